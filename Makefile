@@ -1,0 +1,38 @@
+# Two commands set everything up: `make run` and `make test`.
+BUILD_ROOT ?= build
+JOBS ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
+
+.PHONY: run test deps release asan bench clean format
+
+deps:
+	./scripts/install-deps
+
+$(BUILD_ROOT)/release/build.ninja: | deps
+	cmake -S . -B $(BUILD_ROOT)/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF
+
+release: deps $(BUILD_ROOT)/release/build.ninja
+	cmake --build $(BUILD_ROOT)/release -j $(JOBS)
+
+run: release
+	./$(BUILD_ROOT)/release/quillaret
+
+$(BUILD_ROOT)/asan/build.ninja: | deps
+	cmake -S . -B $(BUILD_ROOT)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLARET_SANITIZE=ON \
+	      -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+
+asan: deps $(BUILD_ROOT)/asan/build.ninja
+	cmake --build $(BUILD_ROOT)/asan -j $(JOBS)
+
+test: asan
+	cd $(BUILD_ROOT)/asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON
+	cmake --build $(BUILD_ROOT)/bench -j $(JOBS)
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_ROOT)

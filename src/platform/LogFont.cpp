@@ -1,0 +1,38 @@
+#include "platform/LogFont.h"
+
+#include <QFont>
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+QFont LogFont::ToQFont() const {
+    QFont font(m_faceName);
+    if (lfHeight != 0) {
+        font.setPixelSize(std::max(1, std::abs(lfHeight)));
+    }
+    const int weight = lfWeight == kWeightDontCare ? kWeightNormal : std::clamp(lfWeight, 1, 1000);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setItalic(lfItalic != 0);
+    font.setUnderline(lfUnderline != 0);
+    font.setStrikeOut(lfStrikeOut != 0);
+    return font;
+}
+
+LogFont LogFont::FromQFont(const QFont& font) {
+    LogFont lf;
+    int pixels = font.pixelSize();
+    if (pixels <= 0) {
+        // Point sizes are taken at the screen resolution of 96 dots per inch.
+        pixels = static_cast<int>(font.pointSizeF() * 96.0 / 72.0 + 0.5);
+    }
+    lf.lfHeight = -pixels;
+    lf.lfWeight = font.weight();
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    lf.SetFaceName(font.family());
+    return lf;
+}
+
+} // namespace platform

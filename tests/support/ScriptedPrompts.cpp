@@ -1,0 +1,55 @@
+#include "support/ScriptedPrompts.h"
+
+#include <memory>
+
+namespace testsupport {
+
+ScriptedPrompts::ScriptedPrompts() { m_previous = platform::PromptService::Install(this); }
+
+ScriptedPrompts::~ScriptedPrompts() { platform::PromptService::Install(m_previous); }
+
+template <typename T> T ScriptedPrompts::Next(RecordedPrompt prompt, T fallback) {
+    m_prompts.push_back(prompt);
+    if (m_answers.empty() || !std::holds_alternative<T>(m_answers.front())) {
+        ADD_FAILURE() << "unexpected prompt: " << prompt.text.toStdString();
+        return fallback;
+    }
+    T answer = std::get<T>(m_answers.front());
+    m_answers.pop_front();
+    return answer;
+}
+
+int ScriptedPrompts::MessageBox(const QString& text, const QString&, unsigned flags) {
+    return Next<int>({RecordedPrompt::Kind::MessageBox, text, flags}, platform::IDCANCEL);
+}
+
+std::optional<QString> ScriptedPrompts::GetOpenFileName(const platform::FileDialogRequest& r) {
+    return Next<std::optional<QString>>({RecordedPrompt::Kind::OpenFile, r.title}, std::nullopt);
+}
+
+std::optional<QString> ScriptedPrompts::GetSaveFileName(const platform::FileDialogRequest& r) {
+    return Next<std::optional<QString>>({RecordedPrompt::Kind::SaveFile, r.title}, std::nullopt);
+}
+
+std::optional<QString> ScriptedPrompts::BrowseForFolder(const QString& title, const QString&) {
+    return Next<std::optional<QString>>({RecordedPrompt::Kind::Folder, title}, std::nullopt);
+}
+
+platform::Choice<platform::COLORREF> ScriptedPrompts::ChooseColor(platform::COLORREF, bool) {
+    return Next<platform::Choice<platform::COLORREF>>({RecordedPrompt::Kind::Color, {}}, {});
+}
+
+platform::Choice<platform::LogFont> ScriptedPrompts::ChooseFont(const platform::LogFont&, bool) {
+    return Next<platform::Choice<platform::LogFont>>({RecordedPrompt::Kind::Font, {}}, {});
+}
+
+namespace {
+// The run-wide service: it has no answers, so every prompt fails the running test.
+std::unique_ptr<ScriptedPrompts> g_strict;
+} // namespace
+
+void ScriptedPromptsEnvironment::SetUp() { g_strict = std::make_unique<ScriptedPrompts>(); }
+
+void ScriptedPromptsEnvironment::TearDown() { g_strict.reset(); }
+
+} // namespace testsupport

@@ -1,0 +1,68 @@
+#pragma once
+// A prompt service for tests: answers from a script, records every prompt, and fails
+// the running test on a prompt nobody expected.
+
+#include "platform/PromptService.h"
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <variant>
+#include <vector>
+
+namespace testsupport {
+
+struct RecordedPrompt {
+    enum class Kind { MessageBox, OpenFile, SaveFile, Folder, Color, Font };
+    Kind kind;
+    QString text; // message text or dialog title
+    unsigned flags = 0;
+};
+
+class ScriptedPrompts : public platform::PromptService {
+public:
+    using Answer = std::variant<int, std::optional<QString>, platform::Choice<platform::COLORREF>,
+                                platform::Choice<platform::LogFont>>;
+
+    // Installs itself for its lifetime.
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    // Queues the answer to the next prompt of its kind: int for a message box,
+    // optional path for the file and folder dialogs, a Choice for colour and font.
+    void ExpectMessageBox(int answer) { m_answers.push_back(answer); }
+    void ExpectPath(std::optional<QString> path) { m_answers.push_back(std::move(path)); }
+    void ExpectColor(platform::Choice<platform::COLORREF> c) { m_answers.push_back(c); }
+    void ExpectFont(platform::Choice<platform::LogFont> f) { m_answers.push_back(f); }
+
+    const std::vector<RecordedPrompt>& Prompts() const { return m_prompts; }
+    // True when every queued answer was used.
+    bool AllAnswered() const { return m_answers.empty(); }
+
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    std::optional<QString> GetOpenFileName(const platform::FileDialogRequest& request) override;
+    std::optional<QString> GetSaveFileName(const platform::FileDialogRequest& request) override;
+    std::optional<QString> BrowseForFolder(const QString& title,
+                                           const QString& startFolder) override;
+    platform::Choice<platform::COLORREF> ChooseColor(platform::COLORREF initial,
+                                                     bool offerDefault) override;
+    platform::Choice<platform::LogFont> ChooseFont(const platform::LogFont& initial,
+                                                   bool offerDefault) override;
+
+private:
+    template <typename T> T Next(RecordedPrompt prompt, T fallback);
+
+    platform::PromptService* m_previous = nullptr;
+    std::deque<Answer> m_answers;
+    std::vector<RecordedPrompt> m_prompts;
+};
+
+// Installed for the whole run: any prompt that a test did not script fails that test.
+class ScriptedPromptsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace testsupport
