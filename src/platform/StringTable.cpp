@@ -1,5 +1,6 @@
 #include "platform/StringTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QStringList>
@@ -59,12 +60,24 @@ std::optional<StringTable::Entries> StringTable::Parse(const QString& source, QS
 
 namespace {
 
+// Every file of the built-in strings folder; each subsystem keeps its texts in its own file.
 Table LoadBuiltIn() {
-    QFile file(QStringLiteral(":/strings.txt"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+    Table table;
+    const QDir folder(QStringLiteral(":/strings"));
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        QString error;
+        auto entries = StringTable::Parse(QString::fromUtf8(file.readAll()), &error);
+        if (!entries) {
+            qWarning("string table %s: %s", qPrintable(name), qPrintable(error));
+            continue;
+        }
+        table.insert(*entries);
     }
-    return StringTable::Parse(QString::fromUtf8(file.readAll())).value_or(Table{});
+    return table;
 }
 
 const Table& TheTable() {

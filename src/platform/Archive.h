@@ -1,0 +1,119 @@
+#pragma once
+// The archive format of every stored file (documents, libraries, the settings file,
+// object default files) and of the object clipboard. Little-endian, no header, no
+// padding; objects written by pointer carry a class record on their class's first
+// occurrence and are written once, later occurrences being back-references.
+//
+// One archive serves one direction: a class's Serialize routine branches on
+// IsStoring(). Each archive carries its own file version (100, 300 or 400), which the
+// routines read to decide which fields are present.
+
+#include "platform/ArchiveError.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class QIODevice;
+
+namespace platform {
+
+class Serializable;
+struct RuntimeClass;
+
+class Archive {
+public:
+    enum class Mode { Store, Load };
+    static constexpr int kCurrentFileVersion = 400;
+
+    // The archive does not own the device, which must be open in the matching mode.
+    Archive(QIODevice* device, Mode mode, int fileVersion = kCurrentFileVersion);
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    ~Archive();
+
+    bool IsStoring() const { return m_mode == Mode::Store; }
+    bool IsLoading() const { return m_mode == Mode::Load; }
+    int FileVersion() const { return m_fileVersion; }
+    void SetFileVersion(int version) { m_fileVersion = version; }
+
+    // Plain values. Reading past the end raises ArchiveError::endOfFile.
+    void WriteU8(uint8_t v);
+    void WriteU16(uint16_t v);
+    void WriteU32(uint32_t v);
+    void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
+    void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
+    void WriteF32(float v);
+    void WriteF64(double v);
+    uint8_t ReadU8();
+    uint16_t ReadU16();
+    uint32_t ReadU32();
+    int16_t ReadI16() { return static_cast<int16_t>(ReadU16()); }
+    int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
+    float ReadF32();
+    double ReadF64();
+
+    // Raw bytes, no length.
+    void WriteBytes(const char* data, qint64 size);
+    void WriteBytes(const QByteArray& bytes) { WriteBytes(bytes.constData(), bytes.size()); }
+    // Exactly size bytes; refuses (before allocating) when fewer are left.
+    QByteArray ReadBytes(qint64 size);
+
+    // Length-prefixed strings: Windows-1252 bytes when every character maps, else the
+    // UTF-16 form (0xFF, 0xFFFE marker, then the length in UTF-16 units). Both are read.
+    void WriteString(const QString& text);
+    QString ReadString();
+
+    // Element counts: u16 below 0xFFFF, else 0xFFFF and a u32.
+    void WriteCount(uint32_t count);
+    // Reads a count and checks that count * minElementSize bytes are left.
+    uint32_t ReadCount(uint32_t minElementSize = 1);
+
+    // Objects by pointer. Null writes as 0; a known object writes its index.
+    void WriteObject(const Serializable* object);
+    // Reads an object written by WriteObject. The first occurrence creates the object:
+    // the caller owns it. A back-reference returns the object read before (not owned by
+    // the caller a second time). Null for a null record. The class must derive from
+    // requiredBase when one is given (ArchiveError::badClass otherwise).
+    Serializable* ReadObject(const RuntimeClass* requiredBase = nullptr);
+    template <typename T> T* ReadObjectAs() {
+        return static_cast<T*>(ReadObject(&T::classInfo));
+    }
+
+    // A class record alone (no object), as written before an object's body.
+    void WriteClass(const RuntimeClass* cls);
+    const RuntimeClass* ReadClass(const RuntimeClass* requiredBase = nullptr);
+
+    // Bytes left to read (loading only).
+    qint64 BytesLeft() const;
+    // Pushes everything written so far to the device; Device() is then positioned at
+    // the archive's logical position and may be read or written directly.
+    void Flush();
+    QIODevice* Device() const { return m_device; }
+
+private:
+    void Require(qint64 size) const;
+    void ReadRaw(char* out, qint64 size);
+    uint32_t ReadLength8();
+    void WriteLength8(uint32_t length);
+    // Index space shared by classes and objects; index 0 stands for null.
+    void WriteIndexTag(uint32_t index, bool isClass);
+    const RuntimeClass* ReadClassFromTag(uint16_t tag, const RuntimeClass* requiredBase);
+
+    QIODevice* m_device;
+    Mode m_mode;
+    int m_fileVersion;
+    uint32_t m_nextIndex = 1;
+    // Storing: what has an index.
+    QHash<const void*, uint32_t> m_storedIndex;
+    // Loading: index -> class or object read. Exactly one of the two is set per entry.
+    struct LoadedEntry {
+        const RuntimeClass* cls = nullptr;
+        Serializable* object = nullptr;
+    };
+    std::vector<LoadedEntry> m_loaded;
+};
+
+} // namespace platform
