@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -78,9 +79,7 @@ public:
     // the caller a second time). Null for a null record. The class must derive from
     // requiredBase when one is given (ArchiveError::badClass otherwise).
     Serializable* ReadObject(const RuntimeClass* requiredBase = nullptr);
-    template <typename T> T* ReadObjectAs() {
-        return static_cast<T*>(ReadObject(&T::classInfo));
-    }
+    template <typename T> T* ReadObjectAs() { return static_cast<T*>(ReadObject(&T::classInfo)); }
 
     // A class record alone (no object), as written before an object's body.
     void WriteClass(const RuntimeClass* cls);
@@ -94,26 +93,40 @@ public:
     QIODevice* Device() const { return m_device; }
 
 private:
+    // A class or object reference as read: a new class record, or an index in the
+    // shared index space, marked as naming a class or an object.
+    struct Tag {
+        bool newClass = false;
+        bool isClass = false;
+        uint32_t index = 0;
+    };
+
     void Require(qint64 size) const;
     void ReadRaw(char* out, qint64 size);
-    uint32_t ReadLength8();
-    void WriteLength8(uint32_t length);
-    // Index space shared by classes and objects; index 0 stands for null.
+    // The string length forms; a u16 of 0xFFFE (the Unicode marker) reads as nothing.
+    std::optional<uint32_t> ReadLengthForm();
+    void WriteLengthForm(uint32_t length);
     void WriteIndexTag(uint32_t index, bool isClass);
-    const RuntimeClass* ReadClassFromTag(uint16_t tag, const RuntimeClass* requiredBase);
+    Tag ReadTag(uint16_t first);
+    const RuntimeClass* ReadNewClass();
+    const RuntimeClass* ClassOf(const Tag& tag, const RuntimeClass* requiredBase);
+    Serializable* ReadNewObject(const RuntimeClass* cls);
 
     QIODevice* m_device;
     Mode m_mode;
     int m_fileVersion;
-    uint32_t m_nextIndex = 1;
-    // Storing: what has an index.
+    // Storing: what has an index (classes and objects); the next index is size() + 1.
     QHash<const void*, uint32_t> m_storedIndex;
-    // Loading: index -> class or object read. Exactly one of the two is set per entry.
+    // Loading: index -> class or object read. Entry 0 stands for null; in every other
+    // entry exactly one of the two is set. The next index is size().
     struct LoadedEntry {
         const RuntimeClass* cls = nullptr;
         Serializable* object = nullptr;
     };
-    std::vector<LoadedEntry> m_loaded;
+    std::vector<LoadedEntry> m_loaded{LoadedEntry{}};
+    // Objects being read inside one another, bounded so a damaged file cannot exhaust
+    // the stack.
+    int m_readDepth = 0;
 };
 
 } // namespace platform
