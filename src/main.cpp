@@ -1,10 +1,12 @@
+#include "app/MainFrame.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillaret"));
-    window.show();
+    QApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
+    QApplication::setApplicationName(QStringLiteral("Quillaret"));
+    clsMainFrame frame;
+    frame.show();
     return QApplication::exec();
 }

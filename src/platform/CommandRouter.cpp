@@ -1,0 +1,148 @@
+#include "platform/CommandRouter.h"
+
+#include "platform/CommandTable.h"
+#include "platform/PromptService.h"
+#include "platform/StringTable.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QTimer>
+#include <exception>
+#include <new>
+
+namespace platform {
+namespace {
+
+QList<QKeySequence> ShortcutsOf(unsigned id) {
+    QList<QKeySequence> keys;
+    for (const Accelerator& accelerator : CommandTable::Accelerators()) {
+        if (accelerator.id == id) {
+            keys.append(QKeySequence(accelerator.key));
+        }
+    }
+    return keys;
+}
+
+// Tells the user why a command failed; nothing is thrown back into the event loop.
+void ReportFailure(const QString& reason) {
+    ShowMessage(reason, MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+CommandRouter::CommandRouter(QObject* parent) : QObject(parent), m_timer(new QTimer(this)) {
+    for (unsigned id : CommandTable::CommandIds()) {
+        auto* action = new QAction(CommandTable::Text(id), this);
+        action->setData(id);
+        action->setStatusTip(StringTable::Prompt(id));
+        // Without a tool tip of its own, Qt shows the item text without its mnemonic.
+        const QString tip = StringTable::ToolTip(id);
+        if (!tip.isEmpty()) {
+            action->setToolTip(tip);
+        }
+        action->setShortcuts(ShortcutsOf(id));
+        connect(action, &QAction::triggered, this, [this, id] { Route(id); });
+        m_actions.emplace(id, action);
+    }
+    connect(m_timer, &QTimer::timeout, this, &CommandRouter::UpdateAll);
+    m_timer->start(kUpdateIntervalMs);
+}
+
+CommandRouter::~CommandRouter() = default;
+
+void CommandRouter::SetChain(Chain chain) {
+    m_chain = std::move(chain);
+}
+
+QAction* CommandRouter::Action(unsigned id) const {
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QList<QAction*> CommandRouter::Actions() const {
+    QList<QAction*> actions;
+    actions.reserve(static_cast<qsizetype>(m_actions.size()));
+    for (const auto& [id, action] : m_actions) {
+        actions.append(action);
+    }
+    return actions;
+}
+
+unsigned CommandRouter::IdOf(const QAction* action) {
+    if (action == nullptr || qobject_cast<const CommandRouter*>(action->parent()) == nullptr) {
+        return 0;
+    }
+    return action->data().toUInt();
+}
+
+bool CommandRouter::Route(unsigned id) {
+    // A key can reach a command whose action was enabled at the last pass but is no
+    // longer; the handlers never see a disabled command.
+    if (!m_chain || !Query(id).enabled) {
+        return false;
+    }
+    try {
+        for (CommandTarget* target : m_chain()) {
+            if (target->OnCommand(id)) {
+                return true;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ReportFailure(QStringLiteral("Out of memory."));
+        return true;
+    } catch (const std::exception& error) {
+        ReportFailure(QString::fromUtf8(error.what()));
+        return true;
+    } catch (...) {
+        ReportFailure(QStringLiteral("The command could not be completed."));
+        return true;
+    }
+    return false;
+}
+
+CommandUpdate CommandRouter::Query(unsigned id) const {
+    CommandUpdate update;
+    update.id = id;
+    if (m_chain) {
+        try {
+            for (CommandTarget* target : m_chain()) {
+                if (target->OnUpdateCommand(update)) {
+                    return update;
+                }
+            }
+        } catch (const std::exception& error) {
+            // The pass runs several times a second: a failing update handler disables its
+            // command rather than showing a message each time.
+            qWarning("update of command %u failed: %s", id, error.what());
+        } catch (...) {
+            qWarning("update of command %u failed", id);
+        }
+    }
+    CommandUpdate disabled;
+    disabled.id = id;
+    disabled.enabled = false;
+    return disabled;
+}
+
+void CommandRouter::Update(const QList<QAction*>& actions) const {
+    for (QAction* action : actions) {
+        const unsigned id = IdOf(action);
+        if (id == 0) {
+            continue;
+        }
+        const CommandUpdate update = Query(id);
+        action->setEnabled(update.enabled);
+        const bool marked = update.check != CommandUpdate::kUnchecked;
+        action->setCheckable(marked);
+        action->setChecked(marked);
+        if (update.text) {
+            action->setText(*update.text);
+        }
+    }
+}
+
+void CommandRouter::UpdateAll() const {
+    Update(Actions());
+}
+
+} // namespace platform

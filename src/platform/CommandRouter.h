@@ -1,0 +1,88 @@
+#pragma once
+// Command routing: one QAction per command id, a chain of command targets that handle the
+// commands, and the update pass that asks the same chain whether each command is enabled,
+// marked, or shown with another text.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QTimer;
+
+namespace platform {
+
+// What an update handler says about one command. A handler that answers without changing
+// anything leaves its command enabled and unmarked.
+struct CommandUpdate {
+    enum Check : int {
+        kUnchecked = 0,
+        kChecked = 1,
+        // Shown as checked: an action has no third state. The mark tells that the setting
+        // is on for part of what the command acts on.
+        kIndeterminate = 2,
+    };
+
+    unsigned id = 0;
+    bool enabled = true;
+    int check = kUnchecked;
+    std::optional<QString> text; // a new item text, "&Name\tKey" like the table's
+};
+
+class CommandTarget {
+public:
+    virtual ~CommandTarget() = default;
+    // Runs the command; true when this target handles it.
+    virtual bool OnCommand(unsigned id) = 0;
+    // Fills in the state of the command; true when this target handles it. A target that
+    // handles a command answers its update too, or the command is disabled.
+    virtual bool OnUpdateCommand(CommandUpdate& update) = 0;
+};
+
+class CommandRouter : public QObject {
+    Q_OBJECT
+
+public:
+    // The targets a command is offered to, in order; asked afresh for every command and
+    // update, so the chain can follow the active window.
+    using Chain = std::function<std::vector<CommandTarget*>()>;
+
+    // How often the update pass runs over every action while the program is idle.
+    static constexpr int kUpdateIntervalMs = 250;
+
+    // Builds the actions of every command of the command table.
+    explicit CommandRouter(QObject* parent = nullptr);
+    ~CommandRouter() override;
+
+    void SetChain(Chain chain);
+
+    // The command's action; null for an id that is not in the command table.
+    QAction* Action(unsigned id) const;
+    // Every action, by ascending command id.
+    QList<QAction*> Actions() const;
+    // The command id of one of the router's actions; 0 for any other action.
+    static unsigned IdOf(const QAction* action);
+
+    // Offers the command along the chain until a target handles it, unless the chain says it
+    // is disabled. An exception thrown by the handler is reported to the user and stops
+    // there. True when a target handled the command.
+    bool Route(unsigned id);
+    // Asks the chain for the state of the command: the first target that answers decides;
+    // with none, the command is disabled.
+    CommandUpdate Query(unsigned id) const;
+    // The update pass over the actions: enabled, check mark and, when a handler gives one,
+    // the text.
+    void Update(const QList<QAction*>& actions) const;
+    void UpdateAll() const;
+
+private:
+    Chain m_chain;
+    std::map<unsigned, QAction*> m_actions; // children of the router
+    QTimer* m_timer;
+};
+
+} // namespace platform
