@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "platform/Serializable.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QApplication::setApplicationName(QStringLiteral("Quillaret"));
+    platform::RegisterArchivedClasses();
     clsMainFrame frame;
     frame.show();
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #include "platform/CommandRouter.h"
 
+#include "platform/ArchiveError.h"
 #include "platform/CommandTable.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
@@ -23,9 +24,21 @@ QList<QKeySequence> ShortcutsOf(unsigned id) {
     return keys;
 }
 
-// Tells the user why a command failed; nothing is thrown back into the event loop.
-void ReportFailure(const QString& reason) {
-    ShowMessage(reason, MB_OK | MB_ICONERROR);
+// The user's words for the exception being handled; called inside a catch block.
+QString FailureText() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory.");
+    } catch (const ArchiveError& error) {
+        return error.Message();
+    } catch (const FileError& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("The command could not be completed.");
+    }
 }
 
 } // namespace
@@ -87,14 +100,9 @@ bool CommandRouter::Route(unsigned id) {
                 return true;
             }
         }
-    } catch (const std::bad_alloc&) {
-        ReportFailure(QStringLiteral("Out of memory."));
-        return true;
-    } catch (const std::exception& error) {
-        ReportFailure(QString::fromUtf8(error.what()));
-        return true;
     } catch (...) {
-        ReportFailure(QStringLiteral("The command could not be completed."));
+        // Told to the user here: nothing is thrown back into the event loop.
+        ShowMessage(FailureText(), MB_OK | MB_ICONERROR);
         return true;
     }
     return false;

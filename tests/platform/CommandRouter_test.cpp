@@ -1,3 +1,4 @@
+#include "platform/ArchiveError.h"
 #include "platform/CommandRouter.h"
 #include "platform/CommandTable.h"
 #include "platform/MenuBuilder.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -38,8 +40,8 @@ public:
             return false;
         }
         ran.push_back(id);
-        if (throwOnCommand) {
-            throw std::runtime_error("The disk is full.");
+        if (failure) {
+            failure();
         }
         return true;
     }
@@ -59,7 +61,7 @@ public:
     }
 
     std::vector<unsigned> ran;
-    bool throwOnCommand = false;
+    std::function<void()> failure; // thrown from the command handler
     bool throwOnUpdate = false;
 
 private:
@@ -149,22 +151,35 @@ TEST_F(CommandRouterTest, UpdatePassAppliesEnabledCheckAndText) {
 }
 
 TEST_F(CommandRouterTest, FailingHandlerIsReportedAndFailingUpdateDisables) {
+    using platform::ArchiveError;
+    using platform::FileError;
+    const std::pair<std::function<void()>, QString> failures[] = {
+        {[] { throw std::runtime_error("The disk is full."); }, "The disk is full."},
+        {[] { throw std::bad_alloc(); }, "Out of memory."},
+        {[] { throw FileError("/tmp/a.qlr", "Permission denied"); },
+         "The file /tmp/a.qlr could not be accessed: Permission denied"},
+        {[] { throw ArchiveError(ArchiveError::Kind::endOfFile, "frame 3"); },
+         "Unexpected end of file."},
+        {[] { throw 42; }, "The command could not be completed."},
+    };
     testsupport::ScriptedPrompts prompts;
-    prompts.ExpectMessageBox(platform::IDOK);
     first.Handle(kNew);
-    first.throwOnCommand = true;
     second.Handle(kNew);
-
-    router.Action(kNew)->trigger();
-    ASSERT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_EQ(prompts.Prompts()[0].text, QStringLiteral("The disk is full."));
-    EXPECT_TRUE(prompts.Prompts()[0].flags & platform::MB_ICONERROR);
-    EXPECT_TRUE(second.ran.empty()); // the failure ends the routing
+    for (const auto& [failure, message] : failures) {
+        prompts.ExpectMessageBox(platform::IDOK);
+        first.failure = failure;
+        router.Action(kNew)->trigger();
+        ASSERT_FALSE(prompts.Prompts().empty());
+        EXPECT_EQ(prompts.Prompts().back().text, message);
+        EXPECT_TRUE(prompts.Prompts().back().flags & platform::MB_ICONERROR);
+    }
+    EXPECT_TRUE(prompts.AllAnswered());
+    EXPECT_TRUE(second.ran.empty()); // a failure ends the routing
 
     first.throwOnUpdate = true;
     router.UpdateAll();
     EXPECT_FALSE(router.Action(kNew)->isEnabled());
-    EXPECT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts().size(), std::size(failures));
 }
 
 TEST_F(CommandRouterTest, MenusShareOneActionPerCommandAndUpdateBeforeShowing) {
