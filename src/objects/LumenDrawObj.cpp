@@ -1,0 +1,113 @@
+#include "objects/LumenDrawObj.h"
+
+#include "objects/ObjectEnvironment.h"
+#include "objects/properties/PropCombo.h"
+#include "objects/properties/PropInt.h"
+#include "objects/properties/PropList.h"
+#include "platform/Archive.h"
+
+#include <new>
+
+QUILLARET_IMPLEMENT_SERIAL(clsLumenDrawObj, clsLumenObj, 0);
+
+void clsLumenDrawObj::Serialize(platform::Archive& ar) {
+    clsLumenObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteU32(m_fillColor);
+        ar.WriteU32(m_lineColor);
+        ar.WriteI32(m_lineWidth);
+        ar.WriteI32(m_penStyle);
+        ar.WriteI32(m_drawingStyle);
+        ar.WriteI32(m_lineStyle);
+    } else if (ar.FileVersion() >= 400) {
+        m_fillColor = ar.ReadU32();
+        m_lineColor = ar.ReadU32();
+        m_lineWidth = ar.ReadI32();
+        m_penStyle = ar.ReadI32();
+        m_drawingStyle = ar.ReadI32();
+        m_lineStyle = ar.ReadI32();
+    }
+}
+
+void clsLumenDrawObj::CopyFrom(const clsLumenObj& src) {
+    clsLumenObj::CopyFrom(src);
+    if (const auto* drawing = dynamic_cast<const clsLumenDrawObj*>(&src)) {
+        m_lineWidth = drawing->m_lineWidth;
+        m_penStyle = drawing->m_penStyle;
+    }
+    m_drawingStyle = src.m_drawingStyle;
+    m_lineStyle = src.m_lineStyle;
+    m_fillColor = src.m_fillColor;
+    m_lineColor = src.m_lineColor;
+}
+
+void clsLumenDrawObj::SetDefaults() {
+    clsLumenObj::SetDefaults();
+    const ObjectOptions& options = ObjectEnvironment::Get().Options();
+    m_lineWidth = options.objPenWidth;
+    m_penStyle = options.objPenStyle;
+    m_drawingStyle = options.objRectStyle;
+    m_lineStyle = options.dfltLineStyle;
+}
+
+std::unique_ptr<clsPropObj> clsLumenDrawObj::CreateProperty(unsigned id, bool full) {
+    if (std::unique_ptr<clsPropObj> value = clsLumenObj::CreateProperty(id, full)) {
+        return value;
+    }
+    if (!ObjectEnvironment::Get().GetCurrentPage()) {
+        return nullptr;
+    }
+    try {
+        switch (id) {
+        case kPropLineWidth:
+            if (!GetLineWidth(nullptr)) {
+                return nullptr;
+            }
+            return std::make_unique<clsLinePropWidth>(&m_lineWidth, id, true, 0, 100);
+        case kPropDrawingStyle: {
+            auto style = std::make_unique<clsPropCombo>(&m_drawingStyle, id);
+            if (full) {
+                style->AddChoice(27204, kOpaque);
+                style->AddChoice(27202, kTranslucent);
+            }
+            style->m_applyAtOnce = true;
+            return style;
+        }
+        case kPropLineStyle: {
+            auto style = std::make_unique<clsPropCombo>(&m_lineStyle, id);
+            if (full) {
+                style->AddChoice(27206, kSolid);
+                style->AddChoice(27207, kDot);
+                style->AddChoice(27489, kDash);
+            }
+            style->m_applyAtOnce = true;
+            return style;
+        }
+        default:
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void clsLumenDrawObj::GetProperties(clsPropList& list, bool full) {
+    clsLumenObj::GetProperties(list, full);
+    list.Add(CreateProperty(kPropLineWidth, full));
+    list.Add(CreateProperty(kPropDrawingStyle, full));
+    list.Add(CreateProperty(kPropLineStyle, full));
+}
+
+bool clsLumenDrawObj::GetLineWidth(int* out) const {
+    if (out) {
+        *out = m_lineWidth;
+    }
+    return true;
+}
+
+bool clsLumenDrawObj::GetPenStyle(int* out) const {
+    if (out) {
+        *out = m_penStyle;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The base of the drawing objects: adds a line width and a GDI pen style.
+
+#include "objects/LumenObj.h"
+
+class clsLumenDrawObj : public clsLumenObj {
+    QUILLARET_DECLARE_SERIAL(clsLumenDrawObj)
+
+public:
+    enum PropertyId : unsigned {
+        kPropLineWidth = 27174,
+        kPropDrawingStyle = 27203,
+        kPropLineStyle = 27205,
+    };
+
+    // The object record, then from version 400 fill colour, line colour, line width, pen
+    // style, drawing style and line style.
+    void Serialize(platform::Archive& ar) override;
+    void CopyFrom(const clsLumenObj& src) override;
+    void SetDefaults() override;
+    std::unique_ptr<clsPropObj> CreateProperty(unsigned id, bool full) override;
+    void GetProperties(clsPropList& list, bool full) override;
+
+    bool GetLineWidth(int* out) const override;
+    bool GetPenStyle(int* out) const override;
+    void SetLineWidth(int width) override { m_lineWidth = width; }
+    void SetPenStyle(int style) override { m_penStyle = style; }
+
+    int m_lineWidth = 1;
+    int m_penStyle = 0;
+};

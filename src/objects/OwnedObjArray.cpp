@@ -1,0 +1,78 @@
+#include "objects/OwnedObjArray.h"
+
+#include "objects/LumenObj.h"
+#include "platform/Archive.h"
+
+clsOwnedObjArray::clsOwnedObjArray() = default;
+clsOwnedObjArray::~clsOwnedObjArray() = default;
+
+void clsOwnedObjArray::Add(std::unique_ptr<clsLumenObj> object) {
+    m_items.push_back(std::move(object));
+}
+
+std::unique_ptr<clsLumenObj> clsOwnedObjArray::Release(int i) {
+    auto object = std::move(m_items[static_cast<size_t>(i)]);
+    m_items.erase(m_items.begin() + i);
+    return object;
+}
+
+void clsOwnedObjArray::DeleteAll() {
+    m_items.clear();
+}
+
+int clsOwnedObjArray::Find(const clsLumenObj* object) const {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].get() == object) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void clsOwnedObjArray::ForEachPropertyChanged(unsigned id) {
+    for (const auto& object : m_items) {
+        if (object) {
+            object->OnPropertyChanged(id);
+        }
+    }
+}
+
+void clsOwnedObjArray::ForEachUpdate() {
+    for (const auto& object : m_items) {
+        if (object) {
+            object->Update(true, 0);
+        }
+    }
+}
+
+void clsOwnedObjArray::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<uint32_t>(m_items.size()));
+        for (const auto& object : m_items) {
+            ar.WriteObject(object.get());
+        }
+        return;
+    }
+    DeleteAll();
+    // Each tagged object takes at least its two-byte tag.
+    const uint32_t count = ar.ReadCount(2);
+    std::vector<std::unique_ptr<clsLumenObj>> read;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<clsLumenObj> object(ar.ReadObjectAs<clsLumenObj>());
+        // A page holds each object once and no empty places: a null record or a
+        // back-reference to an object of this list is damage.
+        if (!object) {
+            throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
+                                         QStringLiteral("empty place in an object list"));
+        }
+        for (const auto& earlier : read) {
+            if (earlier == object) {
+                (void)object.release();
+                throw platform::ArchiveError(platform::ArchiveError::Kind::badIndex,
+                                             QStringLiteral("object listed twice"));
+            }
+        }
+        read.push_back(std::move(object));
+    }
+    m_items = std::move(read);
+}
