@@ -1,0 +1,106 @@
+#include "ObjectDoubles.h"
+
+#include "platform/Archive.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+QUILLARET_IMPLEMENT_SERIAL(TestShape, clsLumenDrawObj, 0);
+
+clsLumenObj* FakeView::FindObjectByName(const QString& name, const platform::RuntimeClass* cls) {
+    clsOwnedObjArray& objects = page->GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        clsLumenObj* object = objects[i];
+        if (object->m_name.compare(name, Qt::CaseInsensitive) == 0 &&
+            (!cls || object->IsKindOf(*cls))) {
+            return object;
+        }
+    }
+    if (page->root && page->root->m_name.compare(name, Qt::CaseInsensitive) == 0) {
+        return page->root.get();
+    }
+    return nullptr;
+}
+
+void FakeView::ObjectsInRect(clsObjArray& out, const platform::Rect& rect) {
+    clsOwnedObjArray& objects = page->GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        if (objects[i]->IntersectsRect(rect)) {
+            out.Add(objects[i]);
+        }
+    }
+}
+
+FakeEnvironment::FakeEnvironment() {
+    ObjectEnvironment::Install(this);
+}
+FakeEnvironment::~FakeEnvironment() {
+    ObjectEnvironment::Install(nullptr);
+}
+
+void RegisterTestClasses() {
+    platform::RegisterArchivedClasses();
+    platform::ClassRegistry::Register(TestShape::classInfo);
+}
+
+QByteArray StoreRecord(platform::Serializable& object, bool tagged) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        platform::Archive ar(&buffer, platform::Archive::Mode::Store);
+        if (tagged) {
+            ar.WriteObject(&object);
+        } else {
+            object.Serialize(ar);
+        }
+        ar.Flush();
+    }
+    return bytes;
+}
+
+void LoadRecord(platform::Serializable& object, const QByteArray& bytes, int version) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Load, version);
+    object.Serialize(ar);
+    EXPECT_EQ(ar.BytesLeft(), 0);
+}
+
+std::unique_ptr<platform::Serializable> LoadTagged(const QByteArray& bytes, int version) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Load, version);
+    return std::unique_ptr<platform::Serializable>(ar.ReadObject());
+}
+
+QByteArray StoreList(clsOwnedObjArray& list) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Store);
+    list.Serialize(ar);
+    ar.Flush();
+    return bytes;
+}
+
+void LoadList(clsOwnedObjArray& list, const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Load);
+    list.Serialize(ar);
+}
+
+TestShape* AddShape(FakePage& page, FakeView& view, const platform::Rect& rect,
+                    const QString& name) {
+    auto shape = std::make_unique<TestShape>();
+    shape->InitNew(&view, &rect, false);
+    shape->BuildOutline();
+    shape->m_name = name;
+    TestShape* added = shape.get();
+    page.GetObjects().Add(std::move(shape));
+    return added;
+}
