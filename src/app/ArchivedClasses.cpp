@@ -1,3 +1,8 @@
+#include "objects/AnchorFmt.h"
+#include "objects/GroupInfo.h"
+#include "objects/LumenDrawObj.h"
+#include "objects/LumenListFmt.h"
+#include "objects/LumenViewObj.h"
 #include "platform/Serializable.h"
 
 namespace platform {
@@ -6,6 +11,12 @@ namespace platform {
 // again changes nothing, so this may run more than once.
 void RegisterArchivedClasses() {
     // One line per archived class: ClassRegistry::Register(clsX::classInfo);
+    ClassRegistry::Register(clsLumenObj::classInfo);
+    ClassRegistry::Register(clsLumenDrawObj::classInfo);
+    ClassRegistry::Register(clsLumenViewObj::classInfo);
+    ClassRegistry::Register(clsGroupInfo::classInfo);
+    ClassRegistry::Register(clsLumenListFmt::classInfo);
+    ClassRegistry::Register(clsAnchorFmt::classInfo);
 }
 
 } // namespace platform
