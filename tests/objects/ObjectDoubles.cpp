@@ -43,29 +43,38 @@ void RegisterTestClasses() {
     platform::ClassRegistry::Register(TestShape::classInfo);
 }
 
-QByteArray StoreRecord(platform::Serializable& object, bool tagged) {
+QByteArray StoreWith(const std::function<void(platform::Archive&)>& store) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    {
-        platform::Archive ar(&buffer, platform::Archive::Mode::Store);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Store);
+    store(ar);
+    ar.Flush();
+    return bytes;
+}
+
+void LoadWith(const QByteArray& bytes, int version,
+              const std::function<void(platform::Archive&)>& load) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Load, version);
+    load(ar);
+    EXPECT_EQ(ar.BytesLeft(), 0);
+}
+
+QByteArray StoreRecord(platform::Serializable& object, bool tagged) {
+    return StoreWith([&](platform::Archive& ar) {
         if (tagged) {
             ar.WriteObject(&object);
         } else {
             object.Serialize(ar);
         }
-        ar.Flush();
-    }
-    return bytes;
+    });
 }
 
 void LoadRecord(platform::Serializable& object, const QByteArray& bytes, int version) {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    platform::Archive ar(&buffer, platform::Archive::Mode::Load, version);
-    object.Serialize(ar);
-    EXPECT_EQ(ar.BytesLeft(), 0);
+    LoadWith(bytes, version, [&](platform::Archive& ar) { object.Serialize(ar); });
 }
 
 std::unique_ptr<platform::Serializable> LoadTagged(const QByteArray& bytes, int version) {
@@ -77,13 +86,7 @@ std::unique_ptr<platform::Serializable> LoadTagged(const QByteArray& bytes, int 
 }
 
 QByteArray StoreList(clsOwnedObjArray& list) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    platform::Archive ar(&buffer, platform::Archive::Mode::Store);
-    list.Serialize(ar);
-    ar.Flush();
-    return bytes;
+    return StoreWith([&](platform::Archive& ar) { list.Serialize(ar); });
 }
 
 void LoadList(clsOwnedObjArray& list, const QByteArray& bytes) {

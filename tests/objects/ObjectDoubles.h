@@ -11,6 +11,7 @@
 #include "objects/OwnedObjArray.h"
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,12 @@ public:
 
 // The classes the tests read back from archives.
 void RegisterTestClasses();
+
+// Runs a storing routine on a new archive and returns the bytes.
+QByteArray StoreWith(const std::function<void(platform::Archive&)>& store);
+// Runs a loading routine over the bytes; fails the test unless every byte was read.
+void LoadWith(const QByteArray& bytes, int version,
+              const std::function<void(platform::Archive&)>& load);
 
 // Stores through the archive: the object's record untagged, or tagged with writeObject.
 QByteArray StoreRecord(platform::Serializable& object, bool tagged = false);
