@@ -3,7 +3,12 @@
 #include "layout/ObjRotTracker.h"
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
+#include "objects/LayoutViewServices.h"
+#include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
+#include "objects/ObjArray.h"
+#include "objects/ObjectEnvironment.h"
+#include "objects/OwnedObjArray.h"
 
 #include <algorithm>
 
@@ -156,4 +161,54 @@ bool clsAnchorHolder::GetAnchorPoint(Point* point, int* id, platform::COLORREF* 
     const bool moved = !(p == *point);
     *point = p;
     return moved;
+}
+
+namespace {
+
+// The current page's lines with at least one attached end.
+clsObjArray LinkedLines() {
+    clsObjArray lines;
+    if (LayoutPage* page = ObjectEnvironment::Get().GetCurrentPage()) {
+        clsOwnedObjArray& objects = page->GetObjects();
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            const clsLineEndLink* link = objects[i]->GetLineEndLink();
+            if (link && (link->IsStartAttached() || link->IsEndAttached())) {
+                lines.Add(objects[i]);
+            }
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+bool clsAnchorHolder::ReRouteLines(const clsObjArray* lines) {
+    if (!m_owner || !HasLinkedAnchors()) {
+        return false;
+    }
+    const clsObjArray found = lines ? clsObjArray() : LinkedLines();
+    bool moved = false;
+    for (clsLumenObj* line : lines ? *lines : found) {
+        if (clsLineEndLink* link = line ? line->GetLineEndLink() : nullptr) {
+            moved = link->FollowAnchors(m_owner->m_name, *this) || moved;
+        }
+    }
+    return moved;
+}
+
+int clsAnchorHolder::DetachLines() {
+    if (!m_owner) {
+        return 0;
+    }
+    int freed = 0;
+    for (clsLumenObj* line : LinkedLines()) {
+        for (clsLineEndLink::End& end : line->GetLineEndLink()->m_ends) {
+            if (!end.target.isEmpty() &&
+                end.target.compare(m_owner->m_name, Qt::CaseInsensitive) == 0) {
+                end = clsLineEndLink::End();
+                ++freed;
+            }
+        }
+    }
+    return freed;
 }

@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 
 class clsLumenObj;
+class clsObjArray;
 
 class clsAnchorHolder {
 public:
@@ -33,6 +34,14 @@ public:
     // it uses one, else none. False and *id := -1 when there is no such anchor.
     bool GetAnchorPoint(platform::Point* point, int* id, platform::COLORREF* color,
                         bool byIndex) const;
+
+    // Moves the attached ends of the given lines (or of every line of the current page
+    // with an attached end) to this holder's anchors; true when a line moved. Only while
+    // an anchor has ends attached.
+    bool ReRouteLines(const clsObjArray* lines);
+    // Frees every end of the current page's lines that names the owner; the anchors'
+    // counts stay. Returns the number of ends freed.
+    int DetachLines();
 
     clsLumenObj* m_owner = nullptr; // not owned
 

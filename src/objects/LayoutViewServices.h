@@ -39,6 +39,9 @@ public:
     virtual int GetGridHeight() const = 0;
     virtual bool GetSingleFocusState() const = 0;
     virtual bool IsUndoEnabled() const = 0;
+    // True while objects are dragged together, the page is read or links are renewed:
+    // lines then skip re-snapping.
+    virtual bool IsInBatchOperation() const = 0;
 
     // The objects selected together (empty when one object has the focus alone); the
     // list never owns them.

@@ -4,6 +4,7 @@
 #include "objects/AnchorHolder.h"
 #include "objects/GroupInfo.h"
 #include "objects/LayoutViewServices.h"
+#include "objects/LineEndLink.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjArray.h"
 #include "objects/ObjUtil.h"
@@ -239,6 +240,11 @@ void clsLumenObj::CopyFrom(const clsLumenObj& src) {
     const clsAnchorHolder* theirs = source.GetAnchorHolder(0);
     if (mine && theirs && mine != theirs) {
         mine->GetAnchorFmt().CopyFrom(theirs->GetAnchorFmt());
+    }
+    clsLineEndLink* link = GetLineEndLink();
+    const clsLineEndLink* sourceLink = src.GetLineEndLink();
+    if (link && sourceLink) {
+        link->CopyFrom(*sourceLink);
     }
     if (src.m_tracker) {
         m_tracker->m_dAngle = src.m_tracker->m_dAngle;
@@ -508,6 +514,9 @@ void clsLumenObj::SetView(LayoutViewServices* view) {
             holder->m_owner = this;
         }
     }
+    if (clsLineEndLink* link = GetLineEndLink()) {
+        link->m_owner = this;
+    }
 }
 
 LayoutViewServices* clsLumenObj::GetView() const {
@@ -600,6 +609,9 @@ void clsLumenObj::Update(bool full, int hint) {
     }
     InvalidateArea(nullptr);
     if (full) {
+        if (clsAnchorHolder* holder = GetAnchorHolder(0)) {
+            holder->ReRouteLines(nullptr);
+        }
         InvalidateOldRect(nullptr);
         UpdateRectFromPoints();
         SaveRects();
@@ -979,8 +991,23 @@ Rect clsLumenObj::GetAnchorRect() const {
 }
 
 bool clsLumenObj::DetachLinks() {
+    if (clsLineEndLink* link = GetLineEndLink()) {
+        link->ClearEndsNaming(nullptr);
+    }
     if (clsAnchorHolder* holder = GetAnchorHolder(0)) {
         holder->ClearSnapCounts();
+    }
+    return true;
+}
+
+bool clsLumenObj::DetachFromAnchors() {
+    if (clsLineEndLink* link = GetLineEndLink()) {
+        link->DetachEnd(2);
+        link->DetachEnd(3);
+    }
+    clsAnchorHolder* holder = GetAnchorHolder(0);
+    if (holder && holder->HasLinkedAnchors()) {
+        holder->DetachLines();
     }
     return true;
 }

@@ -19,6 +19,7 @@ class LayoutViewServices;
 class clsAnchorFmt;
 class clsAnchorHolder;
 class clsGroupInfo;
+class clsLineEndLink;
 class clsObjRotTracker;
 class clsPropCombo;
 class clsPropList;
@@ -175,8 +176,17 @@ public:
     virtual platform::Rect GetAnchorRect() const;
     // Written at the link-or-extra place of the object record; the line family fills it.
     virtual void SerializeExtra(platform::Archive& /*ar*/) {}
-    // Clears every anchor's attached counts of the kind-0 holder.
+    // The straight line's link of its two ends; null for every other object.
+    virtual clsLineEndLink* GetLineEndLink() { return nullptr; }
+    const clsLineEndLink* GetLineEndLink() const {
+        return const_cast<clsLumenObj*>(this)->GetLineEndLink();
+    }
+    // Frees both ends of its own link by name and clears the attached counts of its
+    // kind-0 anchors.
     virtual bool DetachLinks();
+    // Before the object goes: gives its own ends back to their anchors and frees every
+    // line end on the page that names it.
+    virtual bool DetachFromAnchors();
 
     // Colours, font and line.
     virtual platform::COLORREF GetPageColor(LayoutPage* page) const;

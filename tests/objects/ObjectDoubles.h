@@ -54,6 +54,7 @@ public:
     int GetGridHeight() const override { return gridHeight; }
     bool GetSingleFocusState() const override { return true; }
     bool IsUndoEnabled() const override { return undoEnabled; }
+    bool IsInBatchOperation() const override { return batch; }
     clsObjArray& GetSelectionList() override { return selection; }
     int GetFocusIndex() const override { return focus; }
     platform::COLORREF* GetCustomColors() override { return customColors; }
@@ -82,6 +83,7 @@ public:
     int gridWidth = 8;
     int gridHeight = 8;
     bool undoEnabled = true;
+    bool batch = false;
     clsObjArray selection;
     int focus = -1;
     platform::COLORREF customColors[16] = {};
