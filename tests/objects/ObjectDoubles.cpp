@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 QUILLARET_IMPLEMENT_SERIAL(TestShape, clsLumenDrawObj, 0);
+QUILLARET_IMPLEMENT_SERIAL(TestLine, clsLumenDrawObj, 0);
 
 clsLumenObj* FakeView::FindObjectByName(const QString& name, const platform::RuntimeClass* cls) {
     clsOwnedObjArray& objects = page->GetObjects();
@@ -41,6 +42,7 @@ FakeEnvironment::~FakeEnvironment() {
 void RegisterTestClasses() {
     platform::RegisterArchivedClasses();
     platform::ClassRegistry::Register(TestShape::classInfo);
+    platform::ClassRegistry::Register(TestLine::classInfo);
 }
 
 QByteArray StoreWith(const std::function<void(platform::Archive&)>& store) {
@@ -105,5 +107,15 @@ TestShape* AddShape(FakePage& page, FakeView& view, const platform::Rect& rect,
     shape->m_name = name;
     TestShape* added = shape.get();
     page.GetObjects().Add(std::move(shape));
+    return added;
+}
+
+TestLine* AddLine(FakePage& page, FakeView& view, const platform::Rect& rect, const QString& name) {
+    auto line = std::make_unique<TestLine>();
+    line->InitNew(&view, &rect, false);
+    line->m_link.m_swap = false;
+    line->m_name = name;
+    TestLine* added = line.get();
+    page.GetObjects().Add(std::move(line));
     return added;
 }
