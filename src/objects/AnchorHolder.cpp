@@ -7,9 +7,14 @@
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
 #include "objects/ObjArray.h"
+#include "objects/ObjUtil.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/OwnedObjArray.h"
 
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
 #include <algorithm>
 
 using platform::Point;
@@ -211,4 +216,36 @@ int clsAnchorHolder::DetachLines() {
         }
     }
     return freed;
+}
+
+void clsAnchorHolder::DrawMarkers(QPainter& painter, bool show) const {
+    LayoutViewServices* view = m_owner ? m_owner->GetView() : nullptr;
+    if (!view || !view->IsEditable() || !show ||
+        painter.device()->devType() == QInternal::Printer) {
+        return;
+    }
+    const Point origin = view->GetCanvasOrigin();
+    for (int i = 0; i < GetAnchorCount(); ++i) {
+        Point p;
+        int index = i;
+        platform::COLORREF color = platform::kColorNone;
+        GetAnchorPoint(&p, &index, &color, true);
+        Rect marker(p.x + origin.x - 2, p.y + origin.y - 2, p.x + origin.x + 3, p.y + origin.y + 3);
+        ScaleRectCentre(&marker, view->GetZoom());
+        const Point centre = marker.CenterPoint();
+        DrawMarker(painter, centre.x, centre.y, color);
+    }
+}
+
+void clsAnchorHolder::DrawMarker(QPainter& painter, int x, int y, platform::COLORREF color) const {
+    painter.save();
+    const QRect box(x - 2, y - 2, 5, 5);
+    painter.fillRect(box, QGuiApplication::palette().color(QPalette::Base));
+    painter.setPen(
+        QPen(platform::IsColorNone(color) ? QColor(0, 0, 255) : platform::ToQColor(color), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawLine(x - 2, y, x + 2, y);
+    painter.drawLine(x, y - 2, x, y + 2);
+    painter.restore();
 }

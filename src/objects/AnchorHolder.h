@@ -6,6 +6,7 @@
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 
+class QPainter;
 class clsLumenObj;
 class clsObjArray;
 
@@ -34,6 +35,13 @@ public:
     // it uses one, else none. False and *id := -1 when there is no such anchor.
     bool GetAnchorPoint(platform::Point* point, int* id, platform::COLORREF* color,
                         bool byIndex) const;
+
+    // Draws a marker at every anchor in use while the owner's view is editable, show is
+    // set and the painter does not print. The painter works in device units.
+    virtual void DrawMarkers(QPainter& painter, bool show) const;
+    // A 5 by 5 marker about the point: window-coloured, outlined in the colour (blue for
+    // none), crossed through its middle.
+    virtual void DrawMarker(QPainter& painter, int x, int y, platform::COLORREF color) const;
 
     // Moves the attached ends of the given lines (or of every line of the current page
     // with an attached end) to this holder's anchors; true when a line moved. Only while

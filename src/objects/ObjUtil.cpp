@@ -15,3 +15,15 @@ double NormalizeDegrees(double degrees) {
 double DegreesToRadians(double degrees) {
     return NormalizeDegrees(degrees) * 0.017453292519943295;
 }
+
+void ScaleRectCentre(platform::Rect* rect, int percent) {
+    const int width = rect->Width();
+    const int height = rect->Height();
+    const platform::Point centre = rect->CenterPoint();
+    const int cx = platform::MulDiv(centre.x, percent, 100);
+    const int cy = platform::MulDiv(centre.y, percent, 100);
+    rect->left = cx - width / 2;
+    rect->top = cy - height / 2;
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + height;
+}

@@ -10,12 +10,6 @@ void clsOwnedObjArray::Add(std::unique_ptr<clsLumenObj> object) {
     m_items.push_back(std::move(object));
 }
 
-std::unique_ptr<clsLumenObj> clsOwnedObjArray::Release(int i) {
-    auto object = std::move(m_items[static_cast<size_t>(i)]);
-    m_items.erase(m_items.begin() + i);
-    return object;
-}
-
 void clsOwnedObjArray::DeleteAll() {
     m_items.clear();
 }

@@ -21,8 +21,6 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     clsLumenObj* operator[](int i) const { return m_items[static_cast<size_t>(i)].get(); }
     void Add(std::unique_ptr<clsLumenObj> object);
-    // Takes the element out without deleting it.
-    std::unique_ptr<clsLumenObj> Release(int i);
     // Deletes every element and empties the list.
     void DeleteAll();
     int Find(const clsLumenObj* object) const;

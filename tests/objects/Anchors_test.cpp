@@ -5,6 +5,10 @@
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 using platform::Point;
@@ -163,4 +167,34 @@ TEST_F(Anchors, LoadingAListReplacesItsAnchors) {
     EXPECT_EQ(read.GetAnchor(1).m_maxSnappedIn, -1);
     EXPECT_EQ(read.m_nextId, 2);
     EXPECT_EQ(StoreWith([&](platform::Archive& ar) { read.Serialize(ar); }), bytes);
+}
+
+TEST_F(Anchors, MarkersSitAtTheZoomedAnchorPoints) {
+    TestShape* shape = AddShape(page, view, Rect(10, 10, 40, 30));
+    shape->m_anchors.SetDefaultAnchors(1u << clsAnchorItem::kRightMiddle); // (40, 20)
+    struct Case {
+        int zoom;
+        QPoint centre;
+    } cases[] = {{100, {40, 20}}, {200, {80, 40}}};
+    for (const auto& c : cases) {
+        view.zoom = c.zoom;
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        shape->m_anchors.DrawMarkers(painter, true);
+        painter.end();
+        EXPECT_EQ(image.pixelColor(c.centre), QColor(0, 0, 255)) << c.zoom;
+        EXPECT_EQ(image.pixelColor(c.centre + QPoint(1, 1)),
+                  QGuiApplication::palette().color(QPalette::Base))
+            << c.zoom;
+        EXPECT_EQ(image.pixelColor(c.centre + QPoint(4, 0)), QColor(Qt::black)) << c.zoom;
+    }
+    // Nothing while the preview plays.
+    view.editable = false;
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    shape->m_anchors.DrawMarkers(painter, true);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(80, 40), QColor(Qt::black));
 }
