@@ -645,7 +645,7 @@ void clsLumenObj::RefreshLinkedInArea() {
         }
         const clsGroupInfo* group = other->GetOwnGroupInfo();
         const bool otherGroup = group && group->m_groupId != m_groupId;
-        const bool looseObject = other->m_groupId == -1 && !other->IsLineShape();
+        const bool looseObject = other->m_groupId == -1 && !other->GetLineEndLink();
         if (otherGroup || looseObject) {
             view->PostOverlapNotice(this);
             return;
