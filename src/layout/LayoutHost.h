@@ -24,6 +24,8 @@ public:
     // The grid step in pixels (2 to 100).
     virtual int GridWidth() const { return 8; }
     virtual int GridHeight() const { return 8; }
+    // Whether new positions snap to the grid (the grid is shown).
+    virtual bool SnapToGrid() const { return false; }
     // The animation's GIF transparent colour; kColorNone when it has none.
     virtual platform::COLORREF TransColor() const { return platform::kColorNone; }
     // Set while a frame is captured into a raster.
@@ -35,6 +37,8 @@ public:
 
     // Shows a prompt in the main window's status bar.
     virtual void SetStatusText(const QString& /*text*/) {}
+    // Shows an object's position and size (page coordinates) in the status bar.
+    virtual void ShowObjectRect(const platform::Rect& /*rect*/) {}
 
     // The host in force: the installed one, else one with the shipped values.
     static LayoutHost& Get();

@@ -1,0 +1,14 @@
+#pragma once
+// Receivers of the layout framework's private messages that are not the layout view
+// itself (the view receives its own as member calls).
+
+#include <QString>
+
+// The layout frame window, told by its document after a successful save so that it
+// tells its views and deletes the document's autosave file.
+class LayoutFrameSink {
+public:
+    virtual ~LayoutFrameSink() = default;
+    // The path saved to; empty for a Save As without a name.
+    virtual void OnDocumentSaved(const QString& path) = 0;
+};

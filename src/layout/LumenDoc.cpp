@@ -1,0 +1,165 @@
+#include "layout/LumenDoc.h"
+
+#include "layout/FrameworkGlobals.h"
+#include "layout/LayoutMessages.h"
+#include "layout/LumenView.h"
+#include "objects/LumenObj.h"
+#include "objects/LumenViewObj.h"
+#include "platform/Archive.h"
+#include "platform/StringTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+QUILLARET_IMPLEMENT_SERIAL(clsLumenDoc, platform::Serializable, 0xFFFF);
+
+namespace {
+
+// Index just after the last folder separator ('\' or '/'); 0 when there is none.
+qsizetype FileNameStart(const QString& path) {
+    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/'))) + 1;
+}
+
+} // namespace
+
+clsLumenDoc::clsLumenDoc() {
+    SetFileType(QStringLiteral("Quillaret Files (*.qlr)"),
+                platform::StringTable::Text(kStrExtension));
+    SetTitle(QString());
+    // The base class's version: a derived class is not constructed yet.
+    clsLumenDoc::CreateRootObject();
+}
+
+clsLumenDoc::~clsLumenDoc() {
+    m_arrObjects.DeleteAll();
+    m_arrMoreViews.clear();
+    m_pRootObject.reset();
+    const QString& path = GetPathName();
+    if (!path.isEmpty() && IsTempDocumentName(path)) {
+        // A scratch file that cannot be removed stays; the document goes all the same.
+        QFile::remove(path);
+    }
+}
+
+void clsLumenDoc::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_pRootObject.get());
+        m_arrObjects.Serialize(ar);
+        return;
+    }
+    // Read everything aside first: the page changes only when the whole archive was read.
+    std::unique_ptr<clsLumenViewObj> root(ar.ReadObjectAs<clsLumenViewObj>());
+    clsOwnedObjArray objects;
+    objects.Serialize(ar);
+    if (root) {
+        const int twice = objects.Find(root.get());
+        if (twice >= 0) {
+            (void)objects.Release(twice).release();
+            throw platform::ArchiveError(platform::ArchiveError::Kind::badIndex,
+                                         QStringLiteral("the page root listed as an object"));
+        }
+    }
+    m_arrObjects.DeleteAll();
+    while (!objects.IsEmpty()) {
+        m_arrObjects.Add(objects.Release(0));
+    }
+    if (root) {
+        m_pRootObject = std::move(root);
+    } else {
+        CreateRootObject();
+    }
+}
+
+void clsLumenDoc::SetTitle(const QString& /*ignored*/) {
+    const QString& path = GetPathName();
+    if (path.isEmpty()) {
+        platform::Document::SetTitle(platform::StringTable::Text(kStrUnsavedTitle));
+        return;
+    }
+    const qsizetype start = FileNameStart(path);
+    platform::Document::SetTitle(QStringLiteral("%1 (%2)").arg(path.mid(start), path.left(start)));
+}
+
+void clsLumenDoc::SetPathName(const QString& path, bool addToRecent) {
+    const QFileInfo info(path);
+    if ((info.exists() && IsTempDocumentName(path)) || path.contains(QLatin1Char('~'))) {
+        addToRecent = false;
+    }
+    platform::Document::SetPathName(path, addToRecent);
+}
+
+bool clsLumenDoc::DoSave(const QString& path, bool replace) {
+    if (!platform::Document::DoSave(path, replace)) {
+        return false;
+    }
+    if (LayoutFrameSink* frame = GetLayoutFrame()) {
+        frame->OnDocumentSaved(path);
+    }
+    return true;
+}
+
+bool clsLumenDoc::SaveModified() {
+    if (IsPreviewPlaying()) {
+        return true;
+    }
+    return platform::Document::SaveModified();
+}
+
+void clsLumenDoc::CreateRootObject() {
+    m_pRootObject = std::make_unique<clsLumenViewObj>();
+    if (clsLumenView* view = GetActivePageView()) {
+        m_pRootObject->SetView(view);
+    }
+}
+
+clsLumenView* clsLumenDoc::GetLumenView() {
+    if (m_pLumenView) {
+        return m_pLumenView;
+    }
+    for (platform::DocumentView* view : GetViews()) {
+        if (auto* layoutView = dynamic_cast<clsLumenView*>(view)) {
+            if (!m_pLumenView) {
+                m_pLumenView = layoutView;
+            } else {
+                m_arrMoreViews.push_back(layoutView);
+            }
+        }
+    }
+    return m_pLumenView;
+}
+
+LayoutFrameSink* clsLumenDoc::GetLayoutFrame() {
+    clsLumenView* view = GetLumenView();
+    for (QWidget* w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* frame = dynamic_cast<LayoutFrameSink*>(w)) {
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+bool clsLumenDoc::CanFileSave() {
+    return !IsPreviewPlaying();
+}
+
+bool clsLumenDoc::OnFileSave() {
+    const QString extension = platform::StringTable::Text(kStrExtension);
+    const QString& path = GetPathName();
+    // A document that was never saved goes to Save As rather than to a bare ".qlr".
+    if (!path.isEmpty() && path.right(3).toLower() != extension) {
+        SetPathName(path + QLatin1Char('.') + extension, true);
+    }
+    if (IsPreviewPlaying()) {
+        return false;
+    }
+    const QString previous = QDir::currentPath();
+    const QString& work = clsFrameworkGlobals::Get().m_strWorkFolder;
+    QDir().mkpath(work);
+    QDir::setCurrent(work);
+    const bool saved = DoFileSave();
+    SetTitle(QString());
+    QDir::setCurrent(previous);
+    return saved;
+}

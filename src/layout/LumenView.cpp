@@ -1,0 +1,1048 @@
+#include "layout/LumenView.h"
+
+#include "layout/FrameworkGlobals.h"
+#include "layout/LayoutHost.h"
+#include "layout/LumenDoc.h"
+#include "layout/PageBackground.h"
+#include "objects/AnchorHolder.h"
+#include "objects/FontDesc.h"
+#include "objects/GroupInfo.h"
+#include "objects/LumenObj.h"
+#include "objects/LumenViewObj.h"
+#include "platform/Archive.h"
+#include "platform/StringTable.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <set>
+#include <vector>
+
+using platform::MulDiv;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+// The scroll sizes of a page shown at 100 per cent before it is zoomed.
+constexpr Size kNoPageScrollSize{480, 640};
+
+Size ClientSize(const QWidget* viewport) {
+    return Size::FromQSize(viewport->size());
+}
+
+void RemoveAt(clsObjArray& array, int index) {
+    std::vector<clsLumenObj*> kept(array.begin(), array.end());
+    kept.erase(kept.begin() + index);
+    array.RemoveAll();
+    for (clsLumenObj* object : kept) {
+        array.Add(object);
+    }
+}
+
+} // namespace
+
+clsLumenView::clsLumenView(QWidget* parent) : QAbstractScrollArea(parent) {
+    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    clsFontDesc::FromText(&globals.m_lfObjectFont, platform::StringTable::Text(kStrObjectFont));
+    clsFontDesc::FromText(&globals.m_lfFixedFont, platform::StringTable::Text(kStrFixedFont));
+    if (!LayoutHost::Get().SnapToGrid()) {
+        m_nGridFlags &= ~kGridOn;
+    }
+    m_ptDrag = globals.m_ptDragOrigin;
+    m_totalSize = GetCurrentPage() ? LayoutHost::Get().PageSize() : kNoPageScrollSize;
+    UpdateScrollBars();
+}
+
+clsLumenView::~clsLumenView() {
+    OnViewDestroyed();
+}
+
+clsLumenDoc* clsLumenView::GetLumenDocument() const {
+    return dynamic_cast<clsLumenDoc*>(GetDocument());
+}
+
+void clsLumenView::OnInitialUpdate() {
+    m_bFirstUpdate = false;
+    m_totalSize = Size();
+    m_pageStep = Size();
+    m_lineStep = Size();
+    clsLumenDoc* page = GetCurrentPage();
+    if (page) {
+        const Size size = LayoutHost::Get().PageSize();
+        SetPageScrollSizes(size.cx, size.cy);
+    }
+    UpdateScrollBars();
+    std::vector<clsLumenView*>& views = clsFrameworkGlobals::Get().m_arrViews;
+    if (std::find(views.begin(), views.end(), this) == views.end()) {
+        views.push_back(this);
+    }
+    if (page) {
+        clsOwnedObjArray& objects = page->GetObjects();
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            objects[i]->SaveRects();
+        }
+    }
+    viewport()->update();
+}
+
+void clsLumenView::OnActivateView(bool activate) {
+    if (activate != m_bShowMarks) {
+        m_bShowMarks = activate;
+        if (IsEditable()) {
+            viewport()->update();
+        }
+    }
+}
+
+void clsLumenView::OnViewDestroyed() {
+    std::vector<clsLumenView*>& views = clsFrameworkGlobals::Get().m_arrViews;
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    if (clsLumenDoc* page = GetCurrentPage()) {
+        page->GetObjects().DeleteAll();
+    }
+    m_arrSelection.RemoveAll();
+    m_nFocus = -1;
+    m_pPendingGroup.reset();
+}
+
+// --- zoom and scrolling -----------------------------------------------------------------
+
+int clsLumenView::GetMinZoom() const {
+    return MinZoomOf(m_arrZoom);
+}
+
+int clsLumenView::GetMaxZoom() const {
+    if (!GetCurrentPage()) {
+        return 0;
+    }
+    return MaxZoomOf(m_arrZoom, LayoutHost::Get().PageSize());
+}
+
+int clsLumenView::GetNextZoom(int z) const {
+    return NextZoomOf(m_arrZoom, z);
+}
+
+int clsLumenView::GetPrevZoom(int z) const {
+    return PrevZoomOf(m_arrZoom, z);
+}
+
+void clsLumenView::SetZoom(int z, std::optional<Point> position) {
+    if (z < GetMinZoom() || z > GetMaxZoom()) {
+        return;
+    }
+    const Size client = ClientSize(viewport());
+    const Point halfClient(client.cx / 2, client.cy / 2);
+    Point centre;
+    if (!position) {
+        centre = UnscaleByZoom(halfClient + GetScrollPosition(), m_nZoom);
+    }
+    m_nZoom = z;
+    LayoutHost& host = LayoutHost::Get();
+    const Size page = host.PageSize();
+    SetPageScrollSizes(page.cx, page.cy);
+    Point target = position ? *position : ScaleByZoom(centre, z) - halfClient;
+    target.x = ClampScrollAxis(target.x, client.cx, m_totalSize.cx, z, host.GridWidth());
+    target.y = ClampScrollAxis(target.y, client.cy, m_totalSize.cy, z, host.GridHeight());
+    ScrollToPosition(target);
+    viewport()->update();
+}
+
+void clsLumenView::ZoomToRect(const Rect& rect, std::optional<double> factor) {
+    Rect r = rect;
+    r.NormalizeRect();
+    if (r.IsRectEmpty()) {
+        return;
+    }
+    const Size client = ClientSize(viewport());
+    const double f = factor ? *factor
+                            : std::min(static_cast<double>(client.cx) / r.Width(),
+                                       static_cast<double>(client.cy) / r.Height());
+    const int z = ZoomForFactor(f, m_nZoom, GetMinZoom(), GetMaxZoom());
+    const Point corner = UnscaleByZoom(r.TopLeft(), m_nZoom);
+    SetZoom(z, ScaleByZoom(corner, z));
+}
+
+void clsLumenView::SetPageScrollSizes(int cx, int cy) {
+    if (cx == 0 && cy == 0) {
+        if (!GetCurrentPage()) {
+            return;
+        }
+        // The page at 100 per cent with the default page and line sizes.
+        m_totalSize = LayoutHost::Get().PageSize();
+        m_pageStep = Size(m_totalSize.cx / 10, m_totalSize.cy / 10);
+        m_lineStep = Size(m_pageStep.cx / 10, m_pageStep.cy / 10);
+    } else {
+        LayoutHost& host = LayoutHost::Get();
+        const ScrollSizes sizes = PageScrollSizes(Size(cx, cy), m_nZoom, ClientSize(viewport()),
+                                                  Size(host.GridWidth(), host.GridHeight()));
+        m_totalSize = sizes.total;
+        m_pageStep = sizes.page;
+        m_lineStep = sizes.line;
+    }
+    UpdateScrollBars();
+}
+
+void clsLumenView::UpdateScrollBars() {
+    const Size client = ClientSize(viewport());
+    const struct {
+        QScrollBar* bar;
+        int total, client, page, line;
+    } axes[] = {
+        {horizontalScrollBar(), m_totalSize.cx, client.cx, m_pageStep.cx, m_lineStep.cx},
+        {verticalScrollBar(), m_totalSize.cy, client.cy, m_pageStep.cy, m_lineStep.cy},
+    };
+    for (const auto& axis : axes) {
+        axis.bar->setRange(0, std::max(0, axis.total - axis.client));
+        axis.bar->setPageStep(std::max(1, axis.page > 0 ? axis.page : axis.client));
+        axis.bar->setSingleStep(std::max(1, axis.line));
+    }
+}
+
+Point clsLumenView::GetScrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void clsLumenView::ScrollToPosition(Point position) {
+    horizontalScrollBar()->setValue(position.x);
+    verticalScrollBar()->setValue(position.y);
+}
+
+void clsLumenView::OnZoomMessage(int zoom) {
+    SetZoom(zoom);
+    // The size handling runs once the message is done, as a posted size message would.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const Size page = LayoutHost::Get().PageSize();
+            SetPageScrollSizes(page.cx, page.cy);
+        },
+        Qt::QueuedConnection);
+    LayoutHost::Get().SetStatusText(platform::StringTable::Text(kStrZoomPrompt));
+}
+
+void clsLumenView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void clsLumenView::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    viewport()->update();
+}
+
+// --- coordinates -------------------------------------------------------------------------
+
+Point clsLumenView::ActiveCanvasOrigin() {
+    clsLumenView* active = GetActivePageView();
+    return active ? active->GetCanvasOrigin() : Point();
+}
+
+Point clsLumenView::ClientToDoc(Point point) const {
+    return UnscaleByZoom(point + GetScrollPosition(), m_nZoom) - ActiveCanvasOrigin();
+}
+
+Rect clsLumenView::ClientToDocRect(const Rect& rect) const {
+    return Rect(ClientToDoc(rect.TopLeft()), ClientToDoc(rect.BottomRight()));
+}
+
+Point clsLumenView::DocToClient(Point point) const {
+    return ScaleByZoom(point, m_nZoom) - GetScrollPosition() + ActiveCanvasOrigin();
+}
+
+Rect clsLumenView::DocToClientRect(const Rect& rect, bool addOrigin) const {
+    const Point scroll = GetScrollPosition();
+    Rect out(ScaleByZoom(rect.TopLeft(), m_nZoom) - scroll,
+             ScaleByZoom(rect.BottomRight(), m_nZoom) - scroll);
+    if (addOrigin) {
+        out.OffsetRect(ActiveCanvasOrigin());
+    }
+    return out;
+}
+
+Rect clsLumenView::DocToClientRect(const Rect& rect) const {
+    return DocToClientRect(rect, true);
+}
+
+void clsLumenView::OnPrepareDC(QPainter& painter) const {
+    if (!GetCurrentPage()) {
+        return;
+    }
+    const double scale = m_nZoom / 100.0;
+    const Point scroll = GetScrollPosition();
+    painter.setTransform(QTransform(scale, 0, 0, scale, -scroll.x, -scroll.y));
+}
+
+// --- painting ----------------------------------------------------------------------------
+
+void clsLumenView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    OnPrepareDC(painter);
+    PaintPage(painter, ClientToDocRect(Rect::FromQRect(event->rect())));
+}
+
+bool clsLumenView::IsPrinting(const QPainter& painter) const {
+    return m_bScaledRender ||
+           (painter.device() && painter.device()->devType() == QInternal::Printer);
+}
+
+void clsLumenView::PaintPage(QPainter& painter, const Rect& rect, clsLumenDoc* page) {
+    clsLumenDoc* target = page ? page : GetCurrentPage();
+    if (!target) {
+        return;
+    }
+    const LayoutHost& host = LayoutHost::Get();
+    if (host.IsRenderingToBitmap() || !host.IsEditingBackground()) {
+        if (target->ShowsBackgroundPage()) {
+            DrawPage(painter, rect, target, page, true);
+        }
+        DrawPage(painter, rect, target, page, false);
+    } else {
+        DrawPage(painter, rect, GetBackgroundPage(), page, false);
+    }
+}
+
+void clsLumenView::DrawPage(QPainter& painter, const Rect& /*rect*/, clsLumenDoc* page,
+                            clsLumenDoc* pageArgument, bool backgroundMode) {
+    clsLumenDoc* background = GetBackgroundPage();
+    if (!page || !background) {
+        return;
+    }
+    const LayoutHost& host = LayoutHost::Get();
+    clsLumenDoc* source = page;
+    if (backgroundMode) {
+        if (host.IsWritingGif()) {
+            FillTransparentBackground(painter, page);
+        }
+        FillFrameBackground(painter, background);
+        FillFrameBackground(painter, page);
+        if (IsPreviewPlaying() && !host.IsWritingGif()) {
+            DrawTransparencyCheckerboard(painter, background, page);
+        }
+        source = background;
+    }
+    clsOwnedObjArray& objects = source->GetObjects();
+    if (objects.IsEmpty()) {
+        return;
+    }
+    const bool showMarks = m_bShowMarks;
+    m_bShowMarks = false;
+    std::vector<clsLumenObj*> painted;
+    painted.reserve(static_cast<size_t>(objects.GetSize()));
+    for (int i = objects.GetSize() - 1; i >= 0; --i) {
+        objects[i]->Paint(painter);
+        painted.push_back(objects[i]);
+    }
+    m_bShowMarks = showMarks;
+    if (m_bShowMarks && IsEditable() && !IsPrinting(painter) && !host.IsRenderingToBitmap() &&
+        (!pageArgument || !host.IsEditingBackground())) {
+        for (clsLumenObj* object : painted) {
+            DrawSelectionMarks(painter, *object);
+        }
+    }
+}
+
+bool clsLumenView::FillBackground(QPainter& painter, const Rect& rect) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page || !page->GetRootObject()) {
+        return false;
+    }
+    painter.fillRect(rect.ToQRect(), Qt::white);
+    return true;
+}
+
+void clsLumenView::RenderObjectsScaled(QPainter& painter, const clsObjArray& objects, Size target,
+                                       Rect pageRect) {
+    // A rectangle without height has no scale; nothing is drawn.
+    if (pageRect.Height() <= 0) {
+        return;
+    }
+    pageRect.OffsetRect(ActiveCanvasOrigin());
+    const Point scroll = GetScrollPosition();
+    const int zoom = m_nZoom;
+    ScrollToPosition(Point());
+    m_nZoom = 100;
+    OnScaledRender(0);
+    const int scale = MulDiv(1000, target.cy, pageRect.Height());
+    painter.save();
+    painter.setTransform(QTransform(scale / 1000.0, 0, 0, scale / 1000.0,
+                                    MulDiv(-pageRect.left, scale, 1000),
+                                    MulDiv(-pageRect.top, scale, 1000)));
+    FillBackground(painter, pageRect);
+    m_bScaledRender = true;
+    if (clsLumenDoc* page = GetCurrentPage()) {
+        // Back-most first, in page order.
+        clsOwnedObjArray& all = page->GetObjects();
+        int found = 0;
+        for (int i = all.GetSize() - 1; i >= 0 && found < objects.GetSize(); --i) {
+            if (objects.Find(all[i]) >= 0) {
+                all[i]->Paint(painter);
+                ++found;
+            }
+        }
+    }
+    m_bScaledRender = false;
+    OnScaledRender(1);
+    painter.restore();
+    m_nZoom = zoom;
+    ScrollToPosition(scroll);
+}
+
+Rect clsLumenView::PageRect() const {
+    const LayoutHost& host = LayoutHost::Get();
+    Rect rect(Point(), host.PageSize());
+    if (!host.IsRenderingToBitmap()) {
+        rect.OffsetRect(ActiveCanvasOrigin());
+    }
+    return rect;
+}
+
+namespace {
+
+platform::COLORREF FrameColorOf(clsLumenDoc* page) {
+    clsLumenViewObj* root = page->GetRootObject();
+    return root ? root->GetFrameColor() : platform::kColorNone;
+}
+
+} // namespace
+
+void clsLumenView::FillFrameBackground(QPainter& painter, clsLumenDoc* page) {
+    if (!page) {
+        return;
+    }
+    const platform::COLORREF color = FrameColorOf(page);
+    if (color != LayoutHost::Get().TransColor()) {
+        FillPageColor(painter, PageRect(), color);
+    }
+}
+
+void clsLumenView::FillTransparentBackground(QPainter& painter, clsLumenDoc* page) {
+    if (!page) {
+        return;
+    }
+    const LayoutHost& host = LayoutHost::Get();
+    if (!platform::IsColorNone(host.TransColor())) {
+        FillPageColor(painter, PageRect(), host.TransColor());
+    } else {
+        FillPageColor(painter, Rect(Point(), host.PageSize()), platform::RGB(255, 255, 255));
+    }
+}
+
+void clsLumenView::DrawGridMarks(QPainter& painter, clsLumenDoc* page) {
+    if (!page && !GetCurrentPage()) {
+        return;
+    }
+    const LayoutHost& host = LayoutHost::Get();
+    const int gx = GetGridX();
+    const int gy = GetGridY();
+    const Rect rect = PageRect();
+    if (host.IsWritingGif()) {
+        FillPageColor(painter, rect, TransparentFillColor(host.TransColor()));
+    }
+    if (!host.IsRenderingToBitmap() && IsEditable() && gx > 1 && gy > 1) {
+        ::DrawGridMarks(painter, rect, gx, gy);
+    }
+}
+
+void clsLumenView::DrawCheckerboard(QPainter& painter, const Rect& rect) {
+    ::DrawCheckerboard(painter, rect);
+}
+
+void clsLumenView::DrawTransparencyCheckerboard(QPainter& painter, clsLumenDoc* first,
+                                                clsLumenDoc* second) {
+    clsLumenDoc* current = GetCurrentPage();
+    first = first ? first : current;
+    second = second ? second : current;
+    if (!first || !second) {
+        return;
+    }
+    if (ShowsTransparencyCheckerboard(FrameColorOf(first), FrameColorOf(second),
+                                      LayoutHost::Get().TransColor())) {
+        ::DrawCheckerboard(painter, PageRect());
+    }
+}
+
+// --- grid --------------------------------------------------------------------------------
+
+int clsLumenView::GetGridX() const {
+    return IsGridOn() ? LayoutHost::Get().GridWidth() : 1;
+}
+
+int clsLumenView::GetGridY() const {
+    return IsGridOn() ? LayoutHost::Get().GridHeight() : 1;
+}
+
+int clsLumenView::GetGridWidth() const {
+    return LayoutHost::Get().GridWidth();
+}
+
+int clsLumenView::GetGridHeight() const {
+    return LayoutHost::Get().GridHeight();
+}
+
+// --- selection state ---------------------------------------------------------------------
+
+bool clsLumenView::IsEditable() const {
+    return !IsPreviewPlaying();
+}
+
+clsLumenObj* clsLumenView::GetFocusedObject() const {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page || m_nFocus < 0 || m_nFocus >= page->GetObjects().GetSize()) {
+        return nullptr;
+    }
+    return page->GetObjects()[m_nFocus];
+}
+
+void clsLumenView::DeselectAll(bool keepFocus) {
+    if (!m_arrSelection.IsEmpty()) {
+        for (clsLumenObj* object : m_arrSelection) {
+            object->Deselect(true);
+        }
+        m_arrSelection.RemoveAll();
+        if (keepFocus) {
+            if (clsLumenObj* focused = GetFocusedObject()) {
+                focused->Select(true);
+            }
+            return;
+        }
+    } else if (m_nFocus >= 0) {
+        if (clsLumenObj* focused = GetFocusedObject()) {
+            focused->Deselect(true);
+        }
+    } else {
+        return;
+    }
+    m_nFocus = -1;
+    EndSelectionChange(false);
+}
+
+void clsLumenView::RefreshAllObjects() {
+    if (clsLumenDoc* page = GetCurrentPage()) {
+        clsOwnedObjArray& objects = page->GetObjects();
+        for (int i = objects.GetSize() - 1; i >= 0; --i) {
+            objects[i]->SaveRects();
+        }
+    }
+    clsLumenObj* focused = GetFocusedObject();
+    if (!focused) {
+        EndSelectionChange(false);
+        DeselectAll(false);
+        return;
+    }
+    focused->Select(true);
+    for (clsLumenObj* object : m_arrSelection) {
+        if (object != focused) {
+            object->Select(false);
+        }
+    }
+    focused->Update(false, 0);
+    EndSelectionChange(true);
+}
+
+namespace {
+
+constexpr uint32_t kCertainChange = 0xFFFEu; // -2 in the high half
+
+} // namespace
+
+bool clsLumenView::BeginSelectionChange(bool certain) {
+    m_bChangeOpen = true;
+    m_nChangeCount = 0;
+    const uint32_t focus = certain ? kCertainChange : static_cast<uint16_t>(m_nFocus);
+    m_dwSelChange = focus << 16 | static_cast<uint16_t>(m_arrSelection.GetSize());
+    return true;
+}
+
+bool clsLumenView::EndSelectionChange(bool certain) {
+    if (certain) {
+        m_dwSelChange = (m_dwSelChange & 0xFFFFu) | kCertainChange << 16;
+    }
+    if (!m_bChangeOpen) {
+        UpdatePropertySheet();
+    } else {
+        ++m_nChangeCount;
+    }
+    return m_bChangeOpen;
+}
+
+bool clsLumenView::CommitSelectionChange() {
+    m_bChangeOpen = false;
+    const int startFocus = static_cast<int16_t>(m_dwSelChange >> 16);
+    bool refill = false;
+    if (m_nChangeCount > 0 && m_nFocus != startFocus) {
+        refill = true;
+    } else if (m_pPropWnd && clsFrameworkGlobals::Get().m_pPropSheetWnd) {
+        refill = true;
+    }
+    if (refill) {
+        UpdatePropertySheet();
+    }
+    m_nChangeCount = 0;
+    return refill;
+}
+
+int clsLumenView::InvalidateGroups() {
+    for (clsLumenObj* member : m_arrSelection) {
+        clsGroupInfo* group = member->GetOwnGroupInfo();
+        if (!group) {
+            continue;
+        }
+        Rect frame;
+        for (clsLumenObj* other : m_arrSelection) {
+            if (other->m_groupId == member->m_groupId) {
+                frame.UnionRect(frame, other->GetBoundRect(false));
+            }
+        }
+        group->m_groupFrame = frame;
+    }
+    return 1;
+}
+
+void clsLumenView::ClearSelection() {
+    if (clsLumenDoc* page = GetCurrentPage()) {
+        clsOwnedObjArray& objects = page->GetObjects();
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            objects[i]->Deselect(true);
+        }
+    }
+    for (clsLumenObj* object : m_arrSelection) {
+        object->Deselect(true);
+    }
+    m_arrSelection.RemoveAll();
+    m_nFocus = -1;
+}
+
+void clsLumenView::OnSelectFromPropertySheet(int index) {
+    BeginSelectionChange(true);
+    DeselectAll(false);
+    if (index >= 0) {
+        m_nFocus = index;
+        if (clsLumenObj* object = GetFocusedObject()) {
+            object->Select(true);
+        } else {
+            // An index beyond the page selects nothing.
+            m_nFocus = -1;
+        }
+        EndSelectionChange(false);
+    }
+    CommitSelectionChange();
+}
+
+// --- groups ------------------------------------------------------------------------------
+
+void clsLumenView::BuildGroupMap(const clsOwnedObjArray& objects, GroupMap& map, bool onlyChanged) {
+    std::vector<clsLumenObj*> grouped;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        if (objects[i]->m_groupId >= 0) {
+            grouped.push_back(objects[i]);
+        }
+    }
+    for (clsLumenObj* object : grouped) {
+        if (onlyChanged) {
+            if (!object->m_changed) {
+                continue;
+            }
+            object->m_changed = false;
+        }
+        const int id = static_cast<int16_t>(object->m_groupId);
+        if (map.find(id) == map.end()) {
+            map[id].Add(object);
+        }
+    }
+    if (map.empty()) {
+        return;
+    }
+    for (clsLumenObj* object : grouped) {
+        const auto entry = map.find(static_cast<int16_t>(object->m_groupId));
+        if (entry != map.end() && entry->second[0] != object) {
+            entry->second.Add(object);
+        }
+    }
+}
+
+void clsLumenView::FocusGroupLeader() {
+    clsLumenDoc* page = GetCurrentPage();
+    if (m_arrSelection.IsEmpty() || !page) {
+        return;
+    }
+    clsLumenObj* focused = GetFocusedObject();
+    if (!focused || !focused->IsSelected() || focused->m_groupId < 0 ||
+        focused->GetOwnGroupInfo()) {
+        return;
+    }
+    int leaderIndex = -1;
+    for (int i = 0; i < m_arrSelection.GetSize(); ++i) {
+        clsLumenObj* object = m_arrSelection[i];
+        if (object->m_groupId == focused->m_groupId && object->GetOwnGroupInfo()) {
+            leaderIndex = i;
+            break;
+        }
+    }
+    if (leaderIndex < 0) {
+        return;
+    }
+    clsLumenObj* leader = m_arrSelection[leaderIndex];
+    const int focusedIndex = m_arrSelection.Find(focused);
+    m_arrSelection.SetAt(leaderIndex, m_arrSelection[0]);
+    m_arrSelection.SetAt(0, leader);
+    if (focusedIndex > 0 && focusedIndex != leaderIndex) {
+        // The focused object was not first: it takes the leader's old place instead.
+        m_arrSelection.SetAt(focusedIndex, m_arrSelection[leaderIndex]);
+        m_arrSelection.SetAt(leaderIndex, focused);
+    }
+    m_nFocus = page->GetObjects().Find(leader);
+    focused->Select(false);
+    leader->Select(true);
+}
+
+int clsLumenView::NextGroupId() {
+    int largest = m_nGroupCounter;
+    std::set<int> used;
+    if (clsLumenDoc* page = GetCurrentPage()) {
+        const clsOwnedObjArray& objects = page->GetObjects();
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            largest = std::max(largest, objects[i]->m_groupId);
+            used.insert(objects[i]->m_groupId);
+        }
+    }
+    if (largest < kMaxGroupId) {
+        m_nGroupCounter = largest + 1;
+        return m_nGroupCounter;
+    }
+    // Every id up to the stored limit was handed out: the lowest one the page does not use.
+    int id = 0;
+    while (used.count(id) != 0) {
+        ++id;
+    }
+    m_nGroupCounter = id;
+    return id;
+}
+
+void clsLumenView::MakeGroup(const clsObjArray& objects, bool dropAnchors) {
+    if (objects.IsEmpty()) {
+        return;
+    }
+    const int id = NextGroupId();
+    Rect frame = objects[0]->GetBoundRect(false);
+    bool anchors = true;
+    clsGroupInfo* record = nullptr;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        clsLumenObj* object = objects[i];
+        clsAnchorHolder* holder = object->GetAnchorHolder(1);
+        if (anchors && holder && holder->GetAnchorCount() > 0) {
+            if (!dropAnchors || holder->HasLinkedAnchors()) {
+                anchors = false;
+            } else {
+                holder->GetAnchorFmt().RemoveAll();
+            }
+        }
+        object->SetGroupInfo(nullptr);
+        object->m_groupId = id;
+        if (i == 0) {
+            object->SetGroupInfo(m_pPendingGroup ? std::move(m_pPendingGroup)
+                                                 : object->NewGroupInfo());
+            record = object->GetOwnGroupInfo();
+        } else {
+            frame.UnionRect(frame, object->GetBoundRect(false));
+        }
+    }
+    record->m_view = this;
+    record->m_groupId = id;
+    record->m_groupFrame = frame;
+    record->m_hasAnchors = anchors;
+}
+
+void clsLumenView::SetPendingGroup(std::unique_ptr<clsGroupInfo> group) {
+    m_pPendingGroup = std::move(group);
+}
+
+bool clsLumenView::DisableIfGroupLocked(platform::CommandUpdate& update) {
+    if (!IsEditable() || m_arrSelection.IsEmpty()) {
+        return false;
+    }
+    for (clsLumenObj* object : m_arrSelection) {
+        const clsGroupInfo* group = object->GetOwnGroupInfo();
+        if (group && group->GetSymbol()) {
+            update.enabled = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+int clsLumenView::RegroupSelection() {
+    if (m_bRegrouping) {
+        return 1;
+    }
+    m_bRegrouping = true;
+    clsLumenDoc* page = GetCurrentPage();
+    GroupMap map;
+    if (page) {
+        BuildGroupMap(page->GetObjects(), map, true);
+    }
+    for (auto& [id, members] : map) {
+        clsLumenObj* reference = members[0];
+        for (int i = 1; i < members.GetSize(); ++i) {
+            clsLumenObj* member = members[i];
+            if (member->IsSelected() != reference->IsSelected()) {
+                if (!reference->IsSelected()) {
+                    member->Deselect(true);
+                    const int index = m_arrSelection.Find(member);
+                    if (index < 0) {
+                        m_nFocus = -1;
+                        DeselectAll(false);
+                    } else {
+                        RemoveAt(m_arrSelection, index);
+                        if (index == 0 && page && !m_arrSelection.IsEmpty()) {
+                            clsLumenObj* first = m_arrSelection[0];
+                            m_nFocus = page->GetObjects().Find(first);
+                            first->Select(true);
+                            first->m_changed = false;
+                        }
+                        if (m_arrSelection.GetSize() == 1) {
+                            // One object left: it is the focused object on its own.
+                            clsLumenObj* last = m_arrSelection[0];
+                            m_arrSelection.RemoveAll();
+                            if (page) {
+                                m_nFocus = page->GetObjects().Find(last);
+                                last->Select(true);
+                                last->m_changed = false;
+                            }
+                        }
+                    }
+                } else {
+                    if (m_arrSelection.IsEmpty()) {
+                        m_arrSelection.Add(reference);
+                    }
+                    member->Select(false);
+                    m_arrSelection.Add(member);
+                }
+            }
+            member->m_changed = false;
+        }
+    }
+    FocusGroupLeader();
+    m_bRegrouping = false;
+    return 0;
+}
+
+bool clsLumenView::SelectionHasGroupedObject() const {
+    for (clsLumenObj* object : m_arrSelection) {
+        if (object->m_groupId >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int clsLumenView::GetSelectionGroup(const clsObjArray& objects) {
+    if (objects.IsEmpty() || objects[0]->m_groupId < 0) {
+        return -1;
+    }
+    const int id = objects[0]->m_groupId;
+    for (clsLumenObj* object : objects) {
+        if (object->m_groupId != id) {
+            return -1;
+        }
+    }
+    return id;
+}
+
+void clsLumenView::AssignNewGroupIds() {
+    std::map<int, int> renamed;
+    for (clsLumenObj* object : m_arrSelection) {
+        if (object->m_groupId < 0) {
+            continue;
+        }
+        auto it = renamed.find(object->m_groupId);
+        if (it == renamed.end()) {
+            it = renamed.emplace(object->m_groupId, NextGroupId()).first;
+        }
+        object->m_groupId = it->second;
+        if (clsGroupInfo* group = object->GetOwnGroupInfo()) {
+            group->m_groupId = it->second;
+        }
+    }
+}
+
+// --- objects of the page -----------------------------------------------------------------
+
+int clsLumenView::GetObjectsInRect(clsObjArray& out, const Rect& rect, bool group) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page || page->GetObjects().IsEmpty()) {
+        return -1;
+    }
+    const clsOwnedObjArray& objects = page->GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        clsLumenObj* object = objects[i];
+        const clsGroupInfo* record = object->GetOwnGroupInfo();
+        Rect r = group && record ? record->m_groupFrame : object->GetBoundRect(false);
+        if (r.IsRectEmpty()) {
+            r.InflateRect(1, 1);
+        }
+        Rect overlap;
+        if (overlap.IntersectRect(r, rect)) {
+            out.Add(object);
+        }
+    }
+    return out.GetSize();
+}
+
+void clsLumenView::ObjectsInRect(clsObjArray& out, const Rect& rect) {
+    GetObjectsInRect(out, rect, false);
+}
+
+clsLumenObj* clsLumenView::FindObjectByName(const QString& name,
+                                            const platform::RuntimeClass* cls) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page) {
+        return nullptr;
+    }
+    const clsOwnedObjArray& objects = page->GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        clsLumenObj* object = objects[i];
+        if (object->GetName() == name && (!cls || object->IsKindOf(*cls))) {
+            return object;
+        }
+    }
+    clsLumenViewObj* root = page->GetRootObject();
+    return root && root->GetName() == name ? root : nullptr;
+}
+
+void clsLumenView::RegisterTool(unsigned toolId, const platform::RuntimeClass* cls) {
+    m_mapTools[toolId] = cls;
+}
+
+std::unique_ptr<clsLumenObj> clsLumenView::CreateObjectForTool(unsigned toolId) const {
+    if (toolId >= kFirstNonObjectTool && toolId <= kLastNonObjectTool) {
+        return nullptr;
+    }
+    const auto it = m_mapTools.find(toolId);
+    if (it == m_mapTools.end() || !it->second || !it->second->create ||
+        !it->second->IsDerivedFrom(&clsLumenObj::classInfo)) {
+        return nullptr;
+    }
+    return std::unique_ptr<clsLumenObj>(static_cast<clsLumenObj*>(it->second->create()));
+}
+
+void clsLumenView::SetModifiedIfNamed(bool flag) {
+    clsLumenDoc* document = GetLumenDocument();
+    if (flag && document && !document->GetPathName().isEmpty()) {
+        document->SetModifiedFlag(true);
+    }
+}
+
+void clsLumenView::SerializeSettings(platform::Archive& ar) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page) {
+        return;
+    }
+    if (ar.IsStoring()) {
+        m_bArchiving = true;
+        ar.WriteString(QString());
+        ar.WriteI32(m_nGridFlags);
+        ar.WriteU32(m_dwGridSize);
+        for (platform::COLORREF color : m_custColors) {
+            ar.WriteU32(color);
+        }
+        ar.WriteI32(m_nGroupCounter);
+        m_bArchiving = false;
+        return;
+    }
+    // Everything is read before the page is touched, so a short archive changes nothing.
+    ar.ReadString();
+    int flags = ar.ReadI32();
+    if (flags == 1) {
+        flags = 6;
+    }
+    const uint32_t gridSize = ar.ReadU32();
+    std::array<platform::COLORREF, 16> colors{};
+    for (platform::COLORREF& color : colors) {
+        color = ar.ReadU32();
+    }
+    const int counter = ar.ReadI32();
+    m_arrSelection.RemoveAll();
+    page->GetObjects().DeleteAll();
+    m_nFocus = -1;
+    m_nGridFlags = flags;
+    m_dwGridSize = gridSize;
+    m_custColors = colors;
+    m_nGroupCounter = counter;
+}
+
+// --- commands ----------------------------------------------------------------------------
+
+bool clsLumenView::OnCommand(unsigned id) {
+    switch (id) {
+    case kZoomIn:
+        OnZoomMessage(GetNextZoom(m_nZoom));
+        return true;
+    case kZoomOut:
+        OnZoomMessage(GetPrevZoom(m_nZoom));
+        return true;
+    case kZoom100:
+        OnZoomMessage(100);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
+    switch (update.id) {
+    case kZoomIn:
+        update.enabled = IsEditable() && m_nZoom < GetMaxZoom();
+        return true;
+    case kZoomOut:
+        update.enabled = IsEditable() && m_nZoom > GetMinZoom();
+        return true;
+    case kZoom100:
+        update.enabled = IsEditable() && m_nZoom != 100;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- LayoutViewServices ------------------------------------------------------------------
+
+bool clsLumenView::CanSnapHandles() const {
+    // The handles are always shown, so a handle hit may resize.
+    return true;
+}
+
+bool clsLumenView::GetSingleFocusState() const {
+    // Typing onto the focused object edits it; nothing turns that off.
+    return true;
+}
+
+void clsLumenView::InvalidateClientRect(const Rect& rect) {
+    viewport()->update(rect.ToQRect());
+}
+
+void clsLumenView::InvalidateAll() {
+    viewport()->update();
+}
+
+void clsLumenView::RefitZoom() {
+    const int max = GetMaxZoom();
+    if (max > 0) {
+        SetZoom(std::min(m_nZoom, max));
+    }
+}
+
+void clsLumenView::ReportPosition(const Rect& statusRect) {
+    LayoutHost::Get().ShowObjectRect(statusRect);
+}
+
+void clsLumenView::ShowStatusHint(const QString& text) {
+    LayoutHost::Get().SetStatusText(text);
+}
+
+void clsLumenView::RefreshThumbnails() {
+    if (clsLumenDoc* document = GetLumenDocument()) {
+        document->RefreshThumbnail();
+    }
+}
