@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+#include <algorithm>
 
 QUILLARET_IMPLEMENT_SERIAL(clsLumenDoc, platform::Serializable, 0xFFFF);
 
@@ -51,19 +52,29 @@ void clsLumenDoc::Serialize(platform::Archive& ar) {
     }
     // Read everything aside first: the page changes only when the whole archive was read.
     std::unique_ptr<clsLumenViewObj> root(ar.ReadObjectAs<clsLumenViewObj>());
-    clsOwnedObjArray objects;
-    objects.Serialize(ar);
-    if (root) {
-        const int twice = objects.Find(root.get());
-        if (twice >= 0) {
-            (void)objects.Release(twice).release();
-            throw platform::ArchiveError(platform::ArchiveError::Kind::badIndex,
-                                         QStringLiteral("the page root listed as an object"));
+    // Each object record takes at least its two-byte tag.
+    const uint32_t count = ar.ReadCount(2);
+    std::vector<std::unique_ptr<clsLumenObj>> read;
+    for (uint32_t i = 0; i < count; ++i) {
+        clsLumenObj* object = ar.ReadObjectAs<clsLumenObj>();
+        if (!object) {
+            throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
+                                         QStringLiteral("an empty place on the page"));
         }
+        // A back-reference to an object read before would make it owned twice.
+        const bool twice = object == root.get() ||
+                           std::any_of(read.begin(), read.end(), [object](const auto& earlier) {
+                               return earlier.get() == object;
+                           });
+        if (twice) {
+            throw platform::ArchiveError(platform::ArchiveError::Kind::badIndex,
+                                         QStringLiteral("an object listed twice on the page"));
+        }
+        read.emplace_back(object);
     }
     m_arrObjects.DeleteAll();
-    while (!objects.IsEmpty()) {
-        m_arrObjects.Add(objects.Release(0));
+    for (auto& object : read) {
+        m_arrObjects.Add(std::move(object));
     }
     if (root) {
         m_pRootObject = std::move(root);

@@ -1,0 +1,74 @@
+#include "LayoutDoubles.h"
+
+#include "layout/FrameworkGlobals.h"
+#include "platform/Serializable.h"
+
+#include <QPainter>
+
+QUILLARET_IMPLEMENT_SERIAL(TestBox, clsLumenDrawObj, 0);
+
+void TestBox::Draw(QPainter& painter) {
+    painter.fillRect(GetBoundRect(false).ToQRect(), platform::ToQColor(m_fillColor));
+}
+
+FakeHost::FakeHost() : m_previous(LayoutHost::Install(this)) {}
+
+FakeHost::~FakeHost() {
+    LayoutHost::Install(m_previous);
+}
+
+FrameworkEnvironment::FrameworkEnvironment() {
+    ObjectEnvironment::Install(this);
+}
+
+FrameworkEnvironment::~FrameworkEnvironment() {
+    ObjectEnvironment::Install(nullptr);
+}
+
+LayoutPage* FrameworkEnvironment::GetCurrentPage() {
+    return ::GetCurrentPage();
+}
+
+LayoutViewServices* FrameworkEnvironment::GetActiveLayoutView() {
+    return GetActivePageView();
+}
+
+bool FrameworkEnvironment::IsPreviewPlaying() const {
+    return ::IsPreviewPlaying();
+}
+
+bool FrameworkEnvironment::IsEditingBackground() const {
+    return LayoutHost::Get().IsEditingBackground();
+}
+
+LayoutFixture::LayoutFixture() {
+    RegisterLayoutTestClasses();
+    host.activeDocument = &animation;
+    view = std::make_unique<TestPageView>();
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->resize(200, 150);
+    animation.AddView(view.get());
+    view->OnInitialUpdate();
+}
+
+LayoutFixture::~LayoutFixture() {
+    view.reset();
+    host.activeDocument = nullptr;
+}
+
+TestBox* LayoutFixture::AddBox(const platform::Rect& rect, platform::COLORREF fill,
+                               const QString& name) {
+    auto box = std::make_unique<TestBox>();
+    box->InitNew(view.get(), &rect, false);
+    box->m_fillColor = fill;
+    box->m_name = name;
+    TestBox* raw = box.get();
+    Objects().Add(std::move(box));
+    return raw;
+}
+
+void RegisterLayoutTestClasses() {
+    platform::RegisterArchivedClasses();
+    platform::ClassRegistry::Register(TestBox::classInfo);
+}

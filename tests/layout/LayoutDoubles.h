@@ -1,0 +1,124 @@
+#pragma once
+// Test doubles around the layout document and view: a host with scripted options and
+// flags, an animation document with a current and a background page, a frame view that
+// records its selection marks and Property Sheet refills, and a plain box object.
+
+#include "layout/LayoutHost.h"
+#include "layout/LumenDoc.h"
+#include "layout/LumenView.h"
+#include "objects/AnchorHolder.h"
+#include "objects/LumenDrawObj.h"
+#include "objects/ObjectEnvironment.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// A box filled with its fill colour.
+class TestBox : public clsLumenDrawObj {
+    QUILLARET_DECLARE_SERIAL(TestBox)
+
+public:
+    void Draw(QPainter& painter) override;
+    clsAnchorHolder* GetAnchorHolder(int kind) override {
+        return GetAnchorHolderOr(kind, &m_anchors);
+    }
+    clsAnchorHolder m_anchors;
+};
+
+// Installed for its lifetime.
+class FakeHost : public LayoutHost {
+public:
+    FakeHost();
+    ~FakeHost() override;
+
+    clsLumenDoc* ActiveFrameDocument() override { return activeDocument; }
+    platform::Size PageSize() const override { return pageSize; }
+    int GridWidth() const override { return gridWidth; }
+    int GridHeight() const override { return gridHeight; }
+    bool SnapToGrid() const override { return snapToGrid; }
+    platform::COLORREF TransColor() const override { return transColor; }
+    bool IsRenderingToBitmap() const override { return rendering; }
+    bool IsWritingGif() const override { return writingGif; }
+    bool IsEditingBackground() const override { return editingBackground; }
+    void SetStatusText(const QString& text) override { statusTexts << text; }
+
+    clsLumenDoc* activeDocument = nullptr;
+    platform::Size pageSize{320, 240};
+    int gridWidth = 8;
+    int gridHeight = 8;
+    bool snapToGrid = true;
+    platform::COLORREF transColor = platform::kColorNone;
+    bool rendering = false;
+    bool writingGif = false;
+    bool editingBackground = false;
+    QStringList statusTexts;
+
+private:
+    LayoutHost* m_previous;
+};
+
+// A page that shows the background page when asked.
+class FakePage : public clsLumenDoc {
+public:
+    bool ShowsBackgroundPage() const override { return showBackground; }
+    bool showBackground = false;
+};
+
+class FakeAnimation : public clsLumenDoc, public AnimationDocument {
+public:
+    int GetPlayState() const override { return playState; }
+    clsLumenDoc* GetCurrentFrame() override { return &frame; }
+    clsLumenDoc* GetBackgroundPage() override { return &background; }
+
+    int playState = 0;
+    FakePage frame;
+    FakePage background;
+};
+
+class TestPageView : public clsLumenView {
+public:
+    using clsLumenView::clsLumenView;
+    bool IsPageView() const override { return true; }
+
+    std::vector<clsLumenObj*> marked;
+    int refills = 0;
+
+protected:
+    void DrawSelectionMarks(QPainter&, clsLumenObj& object) override { marked.push_back(&object); }
+    void UpdatePropertySheet() override { ++refills; }
+};
+
+// The object model's view of the application, answered by the framework's accessors.
+class FrameworkEnvironment : public ObjectEnvironment {
+public:
+    FrameworkEnvironment();
+    ~FrameworkEnvironment() override;
+    LayoutPage* GetCurrentPage() override;
+    LayoutViewServices* GetActiveLayoutView() override;
+    bool IsPreviewPlaying() const override;
+    bool IsEditingBackground() const override;
+    ObjectOptions& Options() override { return options; }
+    const platform::LogFont& DefaultObjectFont() const override { return font; }
+
+    ObjectOptions options;
+    platform::LogFont font;
+};
+
+// An animation shown in a frame view, active in the host.
+struct LayoutFixture {
+    LayoutFixture();
+    ~LayoutFixture();
+
+    // A box on the current frame at the rectangle, appended behind the others.
+    TestBox* AddBox(const platform::Rect& rect, platform::COLORREF fill,
+                    const QString& name = QString());
+    clsOwnedObjArray& Objects() { return animation.frame.GetObjects(); }
+
+    FakeHost host;
+    FrameworkEnvironment environment;
+    FakeAnimation animation;
+    std::unique_ptr<TestPageView> view;
+};
+
+void RegisterLayoutTestClasses();
