@@ -48,6 +48,7 @@ LayoutFixture::LayoutFixture() {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->resize(200, 150);
+    view->show();
     animation.AddView(view.get());
     view->OnInitialUpdate();
 }
