@@ -684,14 +684,14 @@ void clsLumenView::FocusGroupLeader() {
         return;
     }
     clsLumenObj* leader = m_arrSelection[leaderIndex];
+    // The leader takes the first place and the focused object (first, as a rule) the
+    // leader's old place.
     const int focusedIndex = m_arrSelection.Find(focused);
-    m_arrSelection.SetAt(leaderIndex, m_arrSelection[0]);
-    m_arrSelection.SetAt(0, leader);
-    if (focusedIndex > 0 && focusedIndex != leaderIndex) {
-        // The focused object was not first: it takes the leader's old place instead.
-        m_arrSelection.SetAt(focusedIndex, m_arrSelection[leaderIndex]);
-        m_arrSelection.SetAt(leaderIndex, focused);
+    m_arrSelection.SetAt(leaderIndex, focused);
+    if (focusedIndex > 0) {
+        m_arrSelection.SetAt(focusedIndex, m_arrSelection[0]);
     }
+    m_arrSelection.SetAt(0, leader);
     m_nFocus = page->GetObjects().Find(leader);
     focused->Select(false);
     leader->Select(true);

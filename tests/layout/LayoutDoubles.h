@@ -80,7 +80,9 @@ class TestPageView : public clsLumenView {
 public:
     using clsLumenView::clsLumenView;
     bool IsPageView() const override { return true; }
+    platform::Point GetCanvasOrigin() const override { return canvasOrigin; }
 
+    platform::Point canvasOrigin;
     std::vector<clsLumenObj*> marked;
     int refills = 0;
 

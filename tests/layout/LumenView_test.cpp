@@ -166,6 +166,28 @@ TEST_F(LumenViewTest, PageAndClientCoordinatesFollowZoomAndScroll) {
     EXPECT_EQ(View().ClientToDocRect(Rect(-12, -28, 8, 12)), Rect(10, 10, 20, 30));
 }
 
+TEST_F(LumenViewTest, CanvasOriginOfTheActiveFrameViewMovesThePage) {
+    f.view->canvasOrigin = Point(10, 20);
+    EXPECT_EQ(View().DocToClient(Point(1, 2)), Point(11, 22));
+    EXPECT_EQ(View().ClientToDoc(Point(11, 22)), Point(1, 2));
+    EXPECT_EQ(View().DocToClientRect(Rect(0, 0, 5, 5), false), Rect(0, 0, 5, 5));
+    EXPECT_EQ(View().DocToClientRect(Rect(0, 0, 5, 5)), Rect(10, 20, 15, 25));
+
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    f.animation.frame.GetRootObject()->m_fillColor = kBlue;
+    View().FillFrameBackground(painter, &f.animation.frame);
+    EXPECT_EQ(image.pixel(5, 5), 0xFF000000);
+    EXPECT_EQ(image.pixel(10, 20), kBlueRgb);
+    EXPECT_EQ(image.pixel(329, 259), kBlueRgb);
+    // A captured frame starts at the origin.
+    f.host.rendering = true;
+    f.animation.frame.GetRootObject()->m_fillColor = kRed;
+    View().FillFrameBackground(painter, &f.animation.frame);
+    EXPECT_EQ(image.pixel(5, 5), kRedRgb);
+}
+
 TEST_F(LumenViewTest, SelectionMarksOnlyInTheActiveEditableScreenView) {
     TestBox* a = f.AddBox(Rect(10, 10, 50, 50), kRed);
     f.AddBox(Rect(60, 60, 90, 90), kBlue);
