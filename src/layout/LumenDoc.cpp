@@ -118,6 +118,10 @@ bool clsLumenDoc::SaveModified() {
     return platform::Document::SaveModified();
 }
 
+void clsLumenDoc::DeleteContents() {
+    m_pRootObject.reset();
+}
+
 void clsLumenDoc::CreateRootObject() {
     m_pRootObject = std::make_unique<clsLumenViewObj>();
     if (clsLumenView* view = GetActivePageView()) {
@@ -173,4 +177,35 @@ bool clsLumenDoc::OnFileSave() {
     SetTitle(QString());
     QDir::setCurrent(previous);
     return saved;
+}
+
+void clsLumenDoc::OnFileClose() {
+    if (auto* frame = dynamic_cast<QWidget*>(GetLayoutFrame())) {
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+bool clsLumenDoc::OnCommand(unsigned id) {
+    switch (id) {
+    case kFileSave:
+        OnFileSave();
+        return true;
+    case kFileClose:
+        OnFileClose();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool clsLumenDoc::OnUpdateCommand(platform::CommandUpdate& update) {
+    switch (update.id) {
+    case kFileSave:
+        update.enabled = CanFileSave();
+        return true;
+    case kFileClose:
+        return true;
+    default:
+        return false;
+    }
 }

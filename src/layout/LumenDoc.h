@@ -6,6 +6,7 @@
 
 #include "objects/LayoutViewServices.h"
 #include "objects/OwnedObjArray.h"
+#include "platform/CommandRouter.h"
 #include "platform/Document.h"
 #include "platform/Serializable.h"
 
@@ -15,7 +16,10 @@
 class LayoutFrameSink;
 class clsLumenView;
 
-class clsLumenDoc : public platform::Document, public platform::Serializable, public LayoutPage {
+class clsLumenDoc : public platform::Document,
+                    public platform::Serializable,
+                    public platform::CommandTarget,
+                    public LayoutPage {
     QUILLARET_DECLARE_SERIAL(clsLumenDoc)
 
 public:
@@ -47,6 +51,8 @@ public:
     // The save prompt, skipped (answering true) while the preview plays.
     bool SaveModified() override;
 
+    // Deletes the root object (the animation document empties the object array).
+    virtual void DeleteContents();
     // Replaces the root object with a new frame root object bound to the active page
     // view.
     virtual void CreateRootObject();
@@ -67,6 +73,12 @@ public:
     bool OnFileSave();
     // Enabled exactly while the layout view is editable.
     bool CanFileSave();
+    // File Close: the layout frame is asked to close once the command is done.
+    void OnFileClose();
+
+    // File Save and File Close.
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(platform::CommandUpdate& update) override;
 
     // Whether the page shows the background page beneath it; pages of an animation answer.
     virtual bool ShowsBackgroundPage() const { return false; }

@@ -44,6 +44,14 @@ void RemoveAt(clsObjArray& array, int index) {
 
 } // namespace
 
+void CollectInPageOrder(const clsOwnedObjArray& page, const clsObjArray& set, clsObjArray& out) {
+    for (int i = page.GetSize() - 1; i >= 0 && out.GetSize() < set.GetSize(); --i) {
+        if (set.Find(page[i]) >= 0) {
+            out.Add(page[i]);
+        }
+    }
+}
+
 clsLumenView::clsLumenView(QWidget* parent) : QAbstractScrollArea(parent) {
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     clsFontDesc::FromText(&globals.m_lfObjectFont, platform::StringTable::Text(kStrObjectFont));
@@ -372,14 +380,10 @@ void clsLumenView::RenderObjectsScaled(QPainter& painter, const clsObjArray& obj
     FillBackground(painter, pageRect);
     m_bScaledRender = true;
     if (clsLumenDoc* page = GetCurrentPage()) {
-        // Back-most first, in page order.
-        clsOwnedObjArray& all = page->GetObjects();
-        int found = 0;
-        for (int i = all.GetSize() - 1; i >= 0 && found < objects.GetSize(); --i) {
-            if (objects.Find(all[i]) >= 0) {
-                all[i]->Paint(painter);
-                ++found;
-            }
+        clsObjArray ordered;
+        CollectInPageOrder(page->GetObjects(), objects, ordered);
+        for (clsLumenObj* object : ordered) {
+            object->Paint(painter);
         }
     }
     m_bScaledRender = false;

@@ -26,6 +26,10 @@ namespace platform {
 class Archive;
 }
 
+// Appends to the result the page objects that are in the set, from the back-most to the
+// front-most, stopping once it holds as many objects as the set.
+void CollectInPageOrder(const clsOwnedObjArray& page, const clsObjArray& set, clsObjArray& out);
+
 class clsLumenView : public QAbstractScrollArea,
                      public platform::DocumentView,
                      public platform::CommandTarget,

@@ -8,6 +8,7 @@
 #include "platform/Archive.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -252,6 +253,43 @@ TEST_F(FileSaveTest, SuccessfulSaveTellsTheFrame) {
     EXPECT_TRUE(frame.saved.isEmpty());
     EXPECT_TRUE(page.DoSave(dir.filePath("x.qlr")));
     EXPECT_EQ(frame.saved, QStringList{dir.filePath("x.qlr")});
+}
+
+TEST_F(FileSaveTest, FileCommandsOfTheDocument) {
+    FakeFrame frame;
+    TestPageView view(&frame);
+    FakePage page;
+    page.AddView(&view);
+    frame.show();
+
+    platform::CommandUpdate update;
+    update.id = clsLumenDoc::kFileSave;
+    ASSERT_TRUE(page.OnUpdateCommand(update));
+    EXPECT_TRUE(update.enabled);
+    f.animation.playState = AnimationDocument::kPlaying;
+    page.OnUpdateCommand(update);
+    EXPECT_FALSE(update.enabled);
+    f.animation.playState = 0;
+
+    page.SetPathName(dir.filePath("cmd.qlr"), false);
+    ASSERT_TRUE(page.OnCommand(clsLumenDoc::kFileSave));
+    EXPECT_TRUE(QFile::exists(dir.filePath("cmd.qlr")));
+
+    // Close is posted: the frame closes once the command is done.
+    ASSERT_TRUE(page.OnCommand(clsLumenDoc::kFileClose));
+    EXPECT_TRUE(frame.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_FALSE(page.OnCommand(60561));
+}
+
+TEST(LumenDocContents, DeleteContentsDropsTheRootAndTheDocumentCanMakeANewOne) {
+    FrameworkEnvironment environment;
+    FakePage page;
+    page.DeleteContents();
+    EXPECT_EQ(page.GetRootObject(), nullptr);
+    page.CreateRootObject();
+    EXPECT_NE(page.GetRootObject(), nullptr);
 }
 
 } // namespace
