@@ -232,6 +232,11 @@ TEST_F(FileSaveTest, NothingIsSavedOrAskedWhileThePreviewPlays) {
     EXPECT_TRUE(page.SaveModified());
     prompts.ExpectMessageBox(platform::IDCANCEL);
     EXPECT_FALSE(page.SaveModified());
+    prompts.ExpectMessageBox(platform::IDYES);
+    EXPECT_TRUE(page.SaveModified());
+    EXPECT_TRUE(QFile::exists(dir.filePath("p.qlr")));
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_TRUE(page.SaveModified()); // nothing to ask about now
 }
 
 class FakeFrame : public QWidget, public LayoutFrameSink {
