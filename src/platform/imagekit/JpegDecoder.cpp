@@ -1,0 +1,129 @@
+// libjpeg reports fatal errors through error_exit, which must not return. It jumps
+// back to the setjmp of the running phase. The phases hold no C++ objects with
+// destructors, so nothing is skipped by the jump; the image and the decompressor
+// live in DecodeJpeg's own frame.
+
+#include "platform/imagekit/JpegDecoder.h"
+
+#include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/ImageLimits.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace platform::imagekit {
+namespace {
+
+// Progressive files can hold any number of scans; no real picture needs this many.
+constexpr int kMaxScans = 1000;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnError(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void OnMessage(j_common_ptr, int) {} // warnings are not shown
+
+void OnProgress(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans) {
+        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+        std::snprintf(err->message, sizeof err->message, "too many scans");
+        std::longjmp(err->jump, 1);
+    }
+}
+
+bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const QByteArray* data) {
+    if (setjmp(err->jump)) {
+        return false;
+    }
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(data->constData()),
+                 static_cast<unsigned long>(data->size()));
+    jpeg_read_header(cinfo, TRUE);
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    return true;
+}
+
+bool ReadPixels(jpeg_decompress_struct* cinfo, ErrorManager* err, QImage* image) {
+    if (setjmp(err->jump)) {
+        return false;
+    }
+    jpeg_start_decompress(cinfo);
+    if (static_cast<int>(cinfo->output_width) != image->width() ||
+        static_cast<int>(cinfo->output_height) != image->height() ||
+        cinfo->output_components != 4) {
+        std::snprintf(err->message, sizeof err->message, "unexpected output layout");
+        return false;
+    }
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW row = image->scanLine(static_cast<int>(cinfo->output_scanline));
+        jpeg_read_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+// Adobe writes CMYK inverted: each byte is 255 - ink. The product of the inverted
+// ink and the inverted black gives the channel.
+void CmykToRgb(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* px = reinterpret_cast<uchar*>(image.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(px);
+        for (int x = 0; x < image.width(); ++x) {
+            const int c = px[4 * x], m = px[4 * x + 1], yy = px[4 * x + 2], k = px[4 * x + 3];
+            out[x] = qRgb(c * k / 255, m * k / 255, yy * k / 255);
+        }
+    }
+}
+
+struct Decompressor {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    jpeg_progress_mgr progress{};
+    Decompressor() {
+        cinfo.err = jpeg_std_error(&err.pub);
+        err.pub.error_exit = OnError;
+        err.pub.emit_message = OnMessage;
+        jpeg_create_decompress(&cinfo);
+        progress.progress_monitor = OnProgress;
+        cinfo.progress = &progress;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    [[noreturn]] void Fail() const {
+        throw ImageKitError(QStringLiteral("The JPEG file cannot be read: %1.")
+                                .arg(QString::fromLocal8Bit(err.message)));
+    }
+};
+
+} // namespace
+
+QImage DecodeJpeg(const QByteArray& data) {
+    Decompressor d;
+    if (!ReadHeader(&d.cinfo, &d.err, &data)) {
+        d.Fail();
+    }
+    // The output size is the stored size: no scaling is requested.
+    QImage image =
+        AllocateImage(d.cinfo.image_width, d.cinfo.image_height, QImage::Format_RGB32, "JPEG");
+    if (!ReadPixels(&d.cinfo, &d.err, &image)) {
+        d.Fail();
+    }
+    if (d.cinfo.out_color_space == JCS_CMYK) {
+        CmykToRgb(image);
+    }
+    return image;
+}
+
+} // namespace platform::imagekit

@@ -1,0 +1,12 @@
+#pragma once
+// JPEG pictures through libjpeg (6b interface).
+
+#include <QByteArray>
+#include <QImage>
+
+namespace platform::imagekit {
+
+// The picture as RGB32; ImageKitError when it cannot be decoded.
+QImage DecodeJpeg(const QByteArray& data);
+
+} // namespace platform::imagekit

@@ -1,0 +1,12 @@
+#pragma once
+// Truevision TGA pictures: colour-mapped, true-colour and grey, raw and RLE, any origin.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace platform::imagekit {
+
+// The picture as ARGB32; ImageKitError when it cannot be decoded.
+QImage DecodeTga(const QByteArray& data);
+
+} // namespace platform::imagekit

@@ -1,0 +1,12 @@
+#pragma once
+// TIFF pictures through libtiff: the first page, read as RGBA.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace platform::imagekit {
+
+// The first page as ARGB32; ImageKitError when it cannot be decoded.
+QImage DecodeTiff(const QByteArray& data);
+
+} // namespace platform::imagekit
