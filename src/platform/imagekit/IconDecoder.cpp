@@ -24,7 +24,6 @@ QImage DecodeIcon(const QByteArray& data, int preferredSize) {
     struct Entry {
         int size;
         int depth;
-        uint32_t bytes;
         uint32_t offset;
     };
     Entry best{};
@@ -35,8 +34,6 @@ QImage DecodeIcon(const QByteArray& data, int preferredSize) {
         const int w = e[0] == 0 ? 256 : e[0];
         const int h = e[1] == 0 ? 256 : e[1];
         const Entry entry{std::max(w, h), type == 1 ? (e[6] | (e[7] << 8)) : 0,
-                          uint32_t(e[8]) | (uint32_t(e[9]) << 8) | (uint32_t(e[10]) << 16) |
-                              (uint32_t(e[11]) << 24),
                           uint32_t(e[12]) | (uint32_t(e[13]) << 8) | (uint32_t(e[14]) << 16) |
                               (uint32_t(e[15]) << 24)};
         const int distance = std::abs(entry.size - preferredSize);
@@ -47,15 +44,16 @@ QImage DecodeIcon(const QByteArray& data, int preferredSize) {
             found = true;
         }
     }
-    if (best.offset > r.Size() || best.bytes > r.Size() - best.offset) {
+    // The stated byte count is often wrong (too small) in files that the system reads;
+    // each image runs from its offset and bounds itself within the rest of the file.
+    if (best.offset >= r.Size()) {
         r.Damaged("an image lies outside the file");
     }
     static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
-    const QByteArray head = data.mid(best.offset, 8);
-    if (head == pngSignature) {
-        return DecodePng(data.mid(best.offset, best.bytes)).convertToFormat(QImage::Format_ARGB32);
+    if (data.mid(best.offset, 8) == pngSignature) {
+        return DecodePng(data.mid(best.offset)).convertToFormat(QImage::Format_ARGB32);
     }
-    return DecodeIconDib(data, best.offset, best.bytes);
+    return DecodeIconDib(data, best.offset, r.Size() - best.offset);
 }
 
 QImage DecodeAnimatedCursor(const QByteArray& data, int preferredSize) {

@@ -1,0 +1,152 @@
+#pragma once
+// The drawing state that the WMF and EMF players share: mapping (map mode, window,
+// viewport, world transform), the object table, colours, modes, the current position
+// and the path bracket, played onto a QPainter over a white image. Coordinates passed
+// in are logical units of the metafile.
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QString>
+#include <QTransform>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace platform::imagekit {
+
+struct MetaPen {
+    int style = 0; // PS_* in the low bits, caps and joins above
+    double width = 0;
+    uint32_t colour = 0; // COLORREF
+};
+
+struct MetaBrush {
+    int style = 0; // 0 solid, 1 none, 2 hatched, 3 and up pattern
+    uint32_t colour = 0;
+    int hatch = 0;
+    QImage pattern;
+};
+
+struct MetaFont {
+    int height = 0;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int escapement = 0; // tenths of a degree
+    QString face;
+};
+
+// An object the players keep only to hold its slot (palettes, regions).
+struct MetaOther {};
+
+// monostate marks a free slot.
+using MetaObject = std::variant<std::monostate, MetaPen, MetaBrush, MetaFont, MetaOther>;
+
+class MetafileCanvas {
+public:
+    // Map modes as stored.
+    enum MapMode { MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
+
+    // deviceToImage maps device units onto the pixels of the image; pixelsPerMm is the
+    // reference device's resolution, for the metric and English map modes.
+    MetafileCanvas(QImage& image, const QTransform& deviceToImage, double pixelsPerMm,
+                   size_t objectSlots);
+    ~MetafileCanvas();
+    MetafileCanvas(const MetafileCanvas&) = delete;
+    MetafileCanvas& operator=(const MetafileCanvas&) = delete;
+
+    // Mapping.
+    void SetMapMode(int mode) { m_state.mapMode = mode; }
+    void SetWindowOrg(QPointF p) { m_state.windowOrg = p; }
+    void SetWindowExt(QSizeF s) { m_state.windowExt = s; }
+    void SetViewportOrg(QPointF p) { m_state.viewportOrg = p; }
+    void SetViewportExt(QSizeF s) { m_state.viewportExt = s; }
+    void SetWorldTransform(const QTransform& t) { m_state.world = t; }
+    // 1 identity, 2 left multiply, 3 right multiply, 4 set.
+    void ModifyWorldTransform(const QTransform& t, int mode);
+    void SaveDC();
+    // A negative level counts back from the latest save; a positive one is absolute.
+    void RestoreDC(int level);
+
+    // Objects. AddObject takes the lowest free slot (WMF); PutObject a given one (EMF).
+    void AddObject(const MetaObject& object);
+    void PutObject(size_t index, const MetaObject& object);
+    void SelectObject(size_t index);
+    void SelectStockObject(int stock);
+    void DeleteObject(size_t index);
+
+    // Modes and colours.
+    void SetTextColor(uint32_t c) { m_state.textColour = c; }
+    void SetBkColor(uint32_t c) { m_state.bkColour = c; }
+    void SetBkMode(int mode) { m_state.bkMode = mode; }
+    void SetTextAlign(int align) { m_state.textAlign = align; }
+    void SetPolyFillMode(int mode) { m_state.fillMode = mode; }
+
+    // Drawing.
+    void MoveTo(QPointF p);
+    void LineTo(QPointF p);
+    void Polyline(const QPolygonF& points);
+    void PolylineTo(const QPolygonF& points);
+    void PolyBezier(const QPolygonF& points);
+    void PolyBezierTo(const QPolygonF& points);
+    void Polygon(const QPolygonF& points);
+    void PolyPolygon(const std::vector<QPolygonF>& polygons);
+    void Rectangle(const QRectF& box);
+    void RoundRect(const QRectF& box, QSizeF corner);
+    void Ellipse(const QRectF& box);
+    enum class ArcKind { Arc, Chord, Pie };
+    void ArcShape(ArcKind kind, const QRectF& box, QPointF start, QPointF end);
+    void Text(QPointF reference, const QString& text, bool opaque, const QRectF* clip);
+    void PatBlt(const QRectF& box);
+    // A DIB (already decoded) drawn from its source rectangle into the destination
+    // rectangle with a raster operation.
+    void StretchDib(const QRectF& dest, const QRectF& source, const QImage& dib, uint32_t rop);
+
+    // Path bracket.
+    void BeginPath();
+    void EndPath() { m_inPath = false; }
+    void AbortPath();
+    void CloseFigure() { m_path.closeSubpath(); }
+    void FillPath() { FinishPath(true, false); }
+    void StrokePath() { FinishPath(false, true); }
+    void StrokeAndFillPath() { FinishPath(true, true); }
+
+private:
+    struct State {
+        int mapMode = MM_TEXT;
+        QPointF windowOrg{0, 0};
+        QSizeF windowExt{1, 1};
+        QPointF viewportOrg{0, 0};
+        QSizeF viewportExt{1, 1};
+        QTransform world;
+        MetaPen pen{0, 0, 0};
+        MetaBrush brush{0, 0xFFFFFF, 0, {}};
+        MetaFont font;
+        uint32_t textColour = 0;
+        uint32_t bkColour = 0xFFFFFF;
+        int bkMode = 2; // opaque
+        int textAlign = 0;
+        int fillMode = 1; // alternate
+        QPointF position;
+    };
+
+    QTransform LogicalToImage() const;
+    QPen MakePen() const;
+    QBrush MakeBrush() const;
+    void Draw(const QPainterPath& shape, bool fill);
+    void FinishPath(bool fill, bool stroke);
+
+    QPainter m_painter;
+    QTransform m_deviceToImage;
+    double m_pixelsPerMm;
+    std::vector<MetaObject> m_objects;
+    State m_state;
+    std::vector<State> m_saved;
+    bool m_inPath = false;
+    QPainterPath m_path;
+};
+
+} // namespace platform::imagekit

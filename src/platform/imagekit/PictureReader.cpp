@@ -1,0 +1,93 @@
+#include "platform/imagekit/PictureReader.h"
+
+#include "platform/imagekit/DibDecoder.h"
+#include "platform/imagekit/IconDecoder.h"
+#include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/JpegDecoder.h"
+#include "platform/imagekit/MetafileDecoder.h"
+#include "platform/imagekit/PcxDecoder.h"
+#include "platform/imagekit/PgmDecoder.h"
+#include "platform/imagekit/PngDecoder.h"
+#include "platform/imagekit/TgaDecoder.h"
+#include "platform/imagekit/TiffDecoder.h"
+
+#include <QFile>
+
+namespace platform::imagekit {
+
+PictureFormat FormatFromExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return PictureFormat::Unknown;
+    }
+    const QString ext = path.mid(dot + 1).toLower();
+    struct Entry {
+        const char* ext;
+        PictureFormat format;
+    };
+    static const Entry table[] = {
+        {"bmp", PictureFormat::Bmp},      {"dib", PictureFormat::Bmp},
+        {"rle", PictureFormat::Bmp},      {"jpg", PictureFormat::Jpeg},
+        {"jpe", PictureFormat::Jpeg},     {"jpeg", PictureFormat::Jpeg},
+        {"png", PictureFormat::Png},      {"gif", PictureFormat::Gif},
+        {"tif", PictureFormat::Tiff},     {"tiff", PictureFormat::Tiff},
+        {"tga", PictureFormat::Tga},      {"pcx", PictureFormat::Pcx},
+        {"pgm", PictureFormat::Pgm},      {"ico", PictureFormat::Icon},
+        {"cur", PictureFormat::Cursor},   {"ani", PictureFormat::AnimatedCursor},
+        {"wmf", PictureFormat::Metafile}, {"emf", PictureFormat::Metafile},
+    };
+    for (const Entry& e : table) {
+        if (ext == QLatin1String(e.ext)) {
+            return e.format;
+        }
+    }
+    return PictureFormat::Unknown;
+}
+
+QImage DecodePicture(const QByteArray& data, PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Bmp:
+        return DecodeBmp(data);
+    case PictureFormat::Jpeg:
+        return DecodeJpeg(data);
+    case PictureFormat::Png:
+        return DecodePng(data);
+    case PictureFormat::Tiff:
+        return DecodeTiff(data);
+    case PictureFormat::Tga:
+        return DecodeTga(data);
+    case PictureFormat::Pcx:
+        return DecodePcx(data);
+    case PictureFormat::Pgm:
+        return DecodePgm(data);
+    case PictureFormat::Icon:
+    case PictureFormat::Cursor:
+        return DecodeIcon(data);
+    case PictureFormat::AnimatedCursor:
+        return DecodeAnimatedCursor(data);
+    case PictureFormat::Metafile:
+        return DecodeMetafile(data);
+    case PictureFormat::Gif:
+        throw ImageKitError(QStringLiteral("GIF pictures cannot be read yet."));
+    case PictureFormat::Unknown:
+        break;
+    }
+    throw ImageKitError(QStringLiteral("The picture format is not supported."));
+}
+
+QByteArray ReadPictureFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw ImageKitError(QStringLiteral("The file %1 cannot be opened.").arg(path));
+    }
+    if (file.size() > kMaxPictureFileBytes) {
+        throw ImageKitError(QStringLiteral("The file %1 is too large to be a picture.").arg(path));
+    }
+    QByteArray data = file.readAll();
+    if (data.size() != file.size()) {
+        throw ImageKitError(QStringLiteral("The file %1 cannot be read.").arg(path));
+    }
+    return data;
+}
+
+} // namespace platform::imagekit

@@ -1,0 +1,40 @@
+#pragma once
+// The image kit's front door: which decoder reads a picture file, chosen by its
+// extension, and reading a file through it.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace platform::imagekit {
+
+enum class PictureFormat {
+    Unknown,
+    Bmp,            // .bmp .dib .rle
+    Jpeg,           // .jpg .jpe .jpeg
+    Png,            // .png
+    Gif,            // .gif, read by the GIF reader of the program
+    Tiff,           // .tif .tiff
+    Tga,            // .tga
+    Pcx,            // .pcx
+    Pgm,            // .pgm
+    Icon,           // .ico
+    Cursor,         // .cur
+    AnimatedCursor, // .ani
+    Metafile,       // .wmf .emf
+};
+
+// Files larger than this are not read.
+inline constexpr qint64 kMaxPictureFileBytes = qint64(512) << 20;
+
+// The format for the extension of the path (after its last '.'), in any case.
+PictureFormat FormatFromExtension(const QString& path);
+
+// The picture in the data; ImageKitError when it cannot be decoded, for Unknown, and
+// for Gif, which this kit does not read.
+QImage DecodePicture(const QByteArray& data, PictureFormat format);
+
+// The whole file, or ImageKitError when it cannot be read or is too large.
+QByteArray ReadPictureFile(const QString& path);
+
+} // namespace platform::imagekit
