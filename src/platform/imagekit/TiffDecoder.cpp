@@ -127,7 +127,8 @@ QImage DecodeTiff(const QByteArray& data) {
     }
     QImage image = AllocateImage(width, height, QImage::Format_ARGB32_Premultiplied, "TIFF");
     auto* raster = reinterpret_cast<uint32_t*>(image.bits());
-    if (!TIFFReadRGBAImageOriented(h.tif, width, height, raster, ORIENTATION_TOPLEFT, 0)) {
+    // Stops at the first damaged strip or tile rather than returning a part picture.
+    if (!TIFFReadRGBAImageOriented(h.tif, width, height, raster, ORIENTATION_TOPLEFT, 1)) {
         Fail(src, "the picture data is damaged");
     }
     // libtiff packs R in the low byte and A in the high byte; QImage wants A, R, G, B

@@ -1,0 +1,218 @@
+// JPEG, PNG and TIFF through their libraries: pictures written by the libraries
+// themselves decode with their pixels; damaged data gives a message, never a crash.
+
+#include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/JpegDecoder.h"
+#include "platform/imagekit/PngDecoder.h"
+#include "platform/imagekit/TiffDecoder.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <tiffio.h>
+
+using namespace platform::imagekit;
+
+namespace {
+
+// Four quadrants: red, green, blue, white.
+QRgb QuadrantColour(int x, int y, int w, int h) {
+    static const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                                   qRgb(255, 255, 255)};
+    return colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
+}
+
+QByteArray WriteJpeg(int w, int h, bool grey) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(w);
+    cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = QuadrantColour(x, y, w, h);
+            if (grey) {
+                row[size_t(x)] = static_cast<unsigned char>(qRed(c) / 2 + qBlue(c) / 2);
+            } else {
+                row[size_t(3 * x)] = static_cast<unsigned char>(qRed(c));
+                row[size_t(3 * x + 1)] = static_cast<unsigned char>(qGreen(c));
+                row[size_t(3 * x + 2)] = static_cast<unsigned char>(qBlue(c));
+            }
+        }
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray result(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+    free(out);
+    return result;
+}
+
+::testing::AssertionResult Near(QRgb actual, QRgb expected, int tolerance) {
+    const int d = std::max(
+        {std::abs(qRed(actual) - qRed(expected)), std::abs(qGreen(actual) - qGreen(expected)),
+         std::abs(qBlue(actual) - qBlue(expected)), std::abs(qAlpha(actual) - qAlpha(expected))});
+    if (d <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << std::hex << "pixel " << actual << " differs from "
+                                         << expected << " by " << std::dec << d;
+}
+
+template <typename Decode> void ExpectRefused(Decode decode, const QByteArray& data) {
+    try {
+        decode(data);
+        ADD_FAILURE() << "decoded damaged data";
+    } catch (const ImageKitError& e) {
+        EXPECT_FALSE(e.Text().isEmpty());
+    }
+}
+
+QByteArray WriteTiff(const QString& path, uint16_t compression, int w, int h) {
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+    std::vector<uint8_t> row(size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = QuadrantColour(x, y, w, h);
+            row[size_t(4 * x)] = uint8_t(qRed(c));
+            row[size_t(4 * x + 1)] = uint8_t(qGreen(c));
+            row[size_t(4 * x + 2)] = uint8_t(qBlue(c));
+            row[size_t(4 * x + 3)] = x == 0 && y == 0 ? 0 : 255;
+        }
+        TIFFWriteScanline(tif, row.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tif);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(JpegDecoderTest, DecodesColourAndGreyPictures) {
+    const QImage colour = DecodeJpeg(WriteJpeg(32, 16, false));
+    ASSERT_EQ(colour.size(), QSize(32, 16));
+    EXPECT_TRUE(Near(colour.pixel(4, 4), qRgb(255, 0, 0), 8));
+    EXPECT_TRUE(Near(colour.pixel(28, 4), qRgb(0, 255, 0), 8));
+    EXPECT_TRUE(Near(colour.pixel(4, 12), qRgb(0, 0, 255), 8));
+    EXPECT_TRUE(Near(colour.pixel(28, 12), qRgb(255, 255, 255), 8));
+
+    const QImage grey = DecodeJpeg(WriteJpeg(16, 16, true));
+    EXPECT_TRUE(Near(grey.pixel(2, 2), qRgb(127, 127, 127), 4));
+    EXPECT_TRUE(Near(grey.pixel(13, 13), qRgb(255, 255, 255), 4));
+}
+
+TEST(JpegDecoderTest, RefusesDamagedDataWithoutLeavingTheLibraryInAMess) {
+    const QByteArray good = WriteJpeg(32, 16, false);
+    QByteArray huge = good;
+    // The frame header's height and width (SOF0 marker FF C0, then length, precision).
+    const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    huge[sof + 5] = char(0x7F);
+    huge[sof + 7] = char(0x7F);
+    for (const QByteArray& data : {QByteArray(), QByteArray("not a jpeg"), good.left(100), huge}) {
+        ExpectRefused(DecodeJpeg, data);
+    }
+    // The decoder still works after the failures.
+    EXPECT_EQ(DecodeJpeg(good).size(), QSize(32, 16));
+}
+
+TEST(PngDecoderTest, DecodesAlphaPaletteAndSixteenBitGrey) {
+    struct Case {
+        QImage::Format format;
+        QRgb written;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {QImage::Format_ARGB32, qRgba(10, 20, 30, 128), qRgba(10, 20, 30, 128)},
+        {QImage::Format_RGB32, qRgb(200, 100, 50), qRgb(200, 100, 50)},
+        {QImage::Format_Grayscale16, qRgb(64, 64, 64), qRgb(64, 64, 64)},
+        {QImage::Format_Indexed8, qRgb(1, 2, 3), qRgb(1, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.format));
+        QImage source(5, 3, QImage::Format_ARGB32);
+        source.fill(Qt::white);
+        source.setPixel(2, 1, c.written);
+        source = c.format == QImage::Format_Indexed8
+                     ? source.convertToFormat(c.format, {qRgb(255, 255, 255), c.written})
+                     : source.convertToFormat(c.format);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(source.save(&buffer, "PNG"));
+        const QImage image = DecodePng(png);
+        ASSERT_EQ(image.size(), QSize(5, 3));
+        EXPECT_TRUE(Near(image.pixel(2, 1), c.expected, 0));
+        EXPECT_TRUE(Near(image.pixel(0, 0), qRgb(255, 255, 255), 0));
+    }
+}
+
+TEST(PngDecoderTest, RefusesTruncatedCorruptAndOversizedFiles) {
+    QImage source(40, 40, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    source.save(&buffer, "PNG");
+    QByteArray badCrc = png;
+    badCrc[29] = char(badCrc[29] ^ 0xFF); // inside the IHDR checksum
+    QByteArray huge = png;
+    huge[16] = char(0x7F); // width 0x7F000028
+    for (const QByteArray& data : {png.left(8), png.left(60), badCrc, huge}) {
+        ExpectRefused(DecodePng, data);
+    }
+}
+
+TEST(TiffDecoderTest, DecodesUncompressedAndLzwWithAlpha) {
+    QTemporaryDir dir;
+    for (uint16_t compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_PACKBITS}) {
+        SCOPED_TRACE(compression);
+        const QImage image =
+            DecodeTiff(WriteTiff(dir.filePath(QStringLiteral("t.tif")), compression, 8, 6));
+        ASSERT_EQ(image.size(), QSize(8, 6));
+        EXPECT_EQ(image.pixel(7, 0), qRgb(0, 255, 0));
+        EXPECT_EQ(image.pixel(0, 5), qRgb(0, 0, 255));
+        EXPECT_EQ(image.pixel(7, 5), qRgb(255, 255, 255));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    }
+}
+
+TEST(TiffDecoderTest, RefusesBadLzwDataAndTruncatedFiles) {
+    QTemporaryDir dir;
+    const QByteArray good =
+        WriteTiff(dir.filePath(QStringLiteral("t.tif")), COMPRESSION_LZW, 64, 64);
+    // The LZW strip follows the 8-byte header: fill it with codes beyond any table.
+    QByteArray badLzw = good;
+    for (qsizetype i = 8; i < 40; ++i) {
+        badLzw[i] = char(0xFF);
+    }
+    for (const QByteArray& data : {QByteArray("II*\0", 4), good.left(20), badLzw}) {
+        SCOPED_TRACE(data.size());
+        ExpectRefused(DecodeTiff, data);
+    }
+}
