@@ -298,7 +298,7 @@ QImage DecodeWmf(const QByteArray& data) {
     const size_t start = r.Pos();
     const uint16_t type = r.U16();
     const uint16_t headerWords = r.U16();
-    r.Skip(8); // version, size
+    r.Skip(6); // version, size
     const size_t objects = r.U16();
     if ((type != 1 && type != 2) || headerWords != 9) {
         r.Damaged("it is no Windows metafile");
