@@ -1,0 +1,75 @@
+#pragma once
+// A packed device-independent bitmap: a 40-byte BITMAPINFOHEADER, the colour table and
+// the pixel bits (rows bottom-up, each padded to 4 bytes), held as its little-endian
+// bytes. It is the transfer form of bitmaps between the parts of the program (export
+// rasters, clipboard images, imported frames, rotated images) and the body of BMP
+// files, which it reads and writes.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+class QIODevice;
+
+namespace platform {
+
+class PackedDib {
+public:
+    static constexpr uint32_t kInfoHeaderSize = 40;
+    static constexpr uint32_t kFileHeaderSize = 14;
+    enum Compression : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
+
+    PackedDib() = default;
+
+    // The picture at a bit count of 1, 4, 8, 16 (5-5-5), 24 or 32. One bit is black and
+    // white (each pixel the nearer); at 4 and 8 bits up to 2^bits colours are kept
+    // exactly in the colour table, more are reduced (8 bits: Qt's reduction, 4 bits: the
+    // 16 standard colours). With rle, 4 and 8-bit pictures are stored BI_RLE4 and BI_RLE8.
+    static PackedDib FromImage(const QImage& image, int bitCount = 24, bool rle = false);
+    // A packed DIB as stored (the clipboard's form). imagekit::ImageKitError when the
+    // header, colour table or bits do not fit the data.
+    static PackedDib FromPacked(const QByteArray& bytes);
+    // The DIB of a BMP file image ("BM", file header, DIB). ImageKitError when damaged.
+    static PackedDib FromBmpFile(const QByteArray& file);
+
+    bool IsNull() const { return m_bytes.isEmpty(); }
+    const QByteArray& Bytes() const { return m_bytes; }
+
+    // Header fields.
+    int32_t Width() const { return static_cast<int32_t>(Field(4)); }
+    int32_t Height() const { return static_cast<int32_t>(Field(8)); }
+    int BitCount() const { return static_cast<int>(Field(14) & 0xFFFF); }
+    uint32_t CompressionType() const { return Field(16); }
+    uint32_t SizeImage() const { return Field(20); }
+    uint32_t ClrUsed() const { return Field(32); }
+
+    // Colour-table entries: biClrUsed, or 2^bits up to 8 bits, plus the three masks of
+    // BI_BITFIELDS, as the system counts them.
+    static uint32_t ColorEntries(const QByteArray& header);
+    // biSizeImage, or |height| x row bytes when it is 0.
+    static uint32_t ImageSize(const QByteArray& header);
+    // Bytes of the header and colour table: 40 + 4 x ColorEntries.
+    uint32_t HeaderBytes() const { return kInfoHeaderSize + 4 * ColorEntries(m_bytes); }
+    // The pixel bits.
+    QByteArray Bits() const { return m_bytes.mid(HeaderBytes()); }
+
+    // The picture as RGB32 (ARGB32 when bit fields give alpha).
+    QImage ToImage() const;
+
+    // A BMP file image of this DIB: "BM", bfSize = the whole size, reserved 0,
+    // bfOffBits = 14 + HeaderBytes(), then the DIB.
+    QByteArray ToBmpFile() const;
+    // Writes ToBmpFile() to the device; false when the device takes fewer bytes.
+    bool WriteBmp(QIODevice& device) const;
+    // Saves as a .bmp file, replacing the file only when all is written.
+    bool SaveDibAsBmpFile(const QString& path) const;
+
+private:
+    explicit PackedDib(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    uint32_t Field(int offset) const;
+
+    QByteArray m_bytes;
+};
+
+} // namespace platform

@@ -1,0 +1,127 @@
+// The packed-DIB class: building from pictures at every bit count, its bytes, and BMP
+// file images in both directions.
+
+#include "platform/PackedDib.h"
+#include "platform/imagekit/ImageKitError.h"
+
+#include "support/Bytes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::PackedDib;
+using testsupport::Bytes;
+using testsupport::SameBytes;
+
+namespace {
+
+// 5 x 3 with four colours, so every bit count from 4 keeps it exactly.
+QImage FourColours() {
+    QImage image(5, 3, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            image.setPixel(x, y, colours[(x + 2 * y) % 4]);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+TEST(PackedDibTest, KeepsThePixelsAtEveryBitCountAndCompression) {
+    struct Case {
+        int bits;
+        bool rle;
+        uint32_t compression;
+    };
+    const Case cases[] = {{4, false, 0}, {8, false, 0}, {24, false, 0}, {32, false, 0},
+                          {4, true, 2},  {8, true, 1},  {16, false, 0}};
+    const QImage source = FourColours();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits * 10 + c.rle);
+        const PackedDib dib = PackedDib::FromImage(source, c.bits, c.rle);
+        EXPECT_EQ(dib.BitCount(), c.bits);
+        EXPECT_EQ(dib.CompressionType(), c.compression);
+        EXPECT_EQ(dib.Width(), 5);
+        EXPECT_EQ(dib.Height(), 3); // bottom-up
+        EXPECT_EQ(dib.ToImage(), source.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(PackedDib::FromBmpFile(dib.ToBmpFile()).Bytes(), dib.Bytes());
+    }
+    // One bit: every colour goes to the nearer of black and white.
+    QImage mono(2, 1, QImage::Format_RGB32);
+    mono.setPixel(0, 0, qRgb(250, 0, 250));
+    mono.setPixel(1, 0, qRgb(10, 90, 10));
+    const QImage back = PackedDib::FromImage(mono, 1).ToImage();
+    EXPECT_EQ(back.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(back.pixel(1, 0), qRgb(0, 0, 0));
+    QImage many(300, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 300; ++x) {
+        many.setPixel(x, 0, qRgb(x % 256, x / 2, 0));
+    }
+    const QImage reduced = PackedDib::FromImage(many, 8).ToImage();
+    EXPECT_EQ(reduced.size(), many.size());
+}
+
+TEST(PackedDibTest, WritesTheBytesOfAOneBitBmpFile) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    image.setPixel(0, 0, qRgb(255, 255, 255)); // top-left: the last stored row
+    const PackedDib dib = PackedDib::FromImage(image, 1);
+    const QByteArray file = dib.ToBmpFile();
+    // 14 + 40 + 2 colours + 8 rows of 4 bytes.
+    Bytes expected;
+    expected.ascii("BM").u32(94).u32(0).u32(62);
+    expected.u32(40).i32(8).i32(8).u16(1).u16(1).u32(0).u32(32).u32(0).u32(0).u32(2).u32(0);
+    expected.raw({0, 0, 0, 0, 255, 255, 255, 0});
+    for (int row = 0; row < 7; ++row) {
+        expected.u32(0);
+    }
+    expected.raw({0x80, 0, 0, 0});
+    EXPECT_TRUE(SameBytes(expected, file));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.bmp"));
+    ASSERT_TRUE(dib.SaveDibAsBmpFile(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(SameBytes(expected, saved.readAll()));
+    EXPECT_FALSE(dib.SaveDibAsBmpFile(dir.filePath(QStringLiteral("no/such/folder.bmp"))));
+}
+
+TEST(PackedDibTest, CountsRowsAndColourEntriesAsTheSystemDoes) {
+    // A 3-pixel-wide 24-bit DIB has 12-byte rows; bit fields add three entries.
+    const QByteArray rgb =
+        Bytes().u32(40).i32(3).i32(-2).u16(1).u16(24).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
+    EXPECT_EQ(PackedDib::ImageSize(rgb), 24u);
+    EXPECT_EQ(PackedDib::ColorEntries(rgb), 0u);
+    const QByteArray fields =
+        Bytes().u32(40).i32(1).i32(1).u16(1).u16(16).u32(3).u32(0).u32(0).u32(0).u32(0).u32(0);
+    EXPECT_EQ(PackedDib::ColorEntries(fields), 3u);
+    const QByteArray mono =
+        Bytes().u32(40).i32(1).i32(1).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
+    EXPECT_EQ(PackedDib::ColorEntries(mono), 2u);
+}
+
+TEST(PackedDibTest, RefusesPackedDataThatDoesNotFitItsHeader) {
+    const QByteArray header =
+        Bytes().u32(40).i32(4).i32(4).u16(1).u16(8).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
+    QByteArray bigTable = header;
+    bigTable[32] = char(0x01); // 257 colours at 8 bits
+    bigTable[33] = char(0x01);
+    const QByteArray cases[] = {
+        header + QByteArray(1024 + 10, 0), // bits short of 16
+        bigTable + QByteArray(4000, 0),
+        QByteArray(20, 0),
+        Bytes().u32(12).raw(QByteArray(40, 0)),
+    };
+    for (const QByteArray& data : cases) {
+        EXPECT_THROW(PackedDib::FromPacked(data), platform::imagekit::ImageKitError);
+    }
+    QByteArray file = PackedDib::FromImage(FourColours(), 24).ToBmpFile();
+    file[10] = char(0x7F); // bfOffBits past the end
+    EXPECT_THROW(PackedDib::FromBmpFile(file), platform::imagekit::ImageKitError);
+    EXPECT_THROW(PackedDib::FromBmpFile(QByteArray("BM")), platform::imagekit::ImageKitError);
+}
