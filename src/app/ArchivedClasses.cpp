@@ -1,3 +1,6 @@
+#include "layout/image/Dib.h"
+#include "layout/image/ExtDib.h"
+#include "layout/image/Image.h"
 #include "objects/AnchorFmt.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenDrawObj.h"
@@ -17,6 +20,9 @@ void RegisterArchivedClasses() {
     ClassRegistry::Register(clsGroupInfo::classInfo);
     ClassRegistry::Register(clsLumenListFmt::classInfo);
     ClassRegistry::Register(clsAnchorFmt::classInfo);
+    ClassRegistry::Register(clsDib::classInfo);
+    ClassRegistry::Register(clsExtDib::classInfo);
+    ClassRegistry::Register(clsImage::classInfo);
 }
 
 } // namespace platform

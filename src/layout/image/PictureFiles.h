@@ -1,0 +1,22 @@
+#pragma once
+// Reading any picture file the program accepts, chosen by its extension, and a small
+// blit helper.
+
+#include "platform/Color.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+// Renders the picture file into bitmap (RGB32; transparent parts show white) and writes
+// its size to size. The reader is chosen by the lower-case extension after the last
+// '.'. A file that cannot be read is reported in a message box, unless quiet (the
+// picture preview), and leaves bitmap null. flag and keyColour go to the GIF reader.
+// True when bitmap holds the picture.
+bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, int flag,
+                              platform::COLORREF* keyColour, bool quiet = false);
+
+// Copies bitmap's top-left part, right - left by bottom - top, to (left, top).
+void BlitBitmapToRect(QPainter* dc, const QImage* bitmap, int left, int top, int right, int bottom);
