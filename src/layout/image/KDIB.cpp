@@ -83,8 +83,9 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
     }
     // Rows and the whole image must be countable in the int fields.
     const int64_t rowBytes = (int64_t(m_nWidth) * m_nBitsPerPlane + 31) / 32 * 4;
-    if (m_nWidth < 0 || m_nPlanes < 1 ||
-        rowBytes * m_nPlanes * std::abs(int64_t(m_nHeight)) > INT32_MAX) {
+    const int64_t rows = std::max<int64_t>(1, std::abs(int64_t(m_nHeight)));
+    if (m_nWidth < 0 || m_nPlanes < 1 || rowBytes > INT32_MAX ||
+        rowBytes * m_nPlanes > INT32_MAX / rows) {
         return false;
     }
     if (bits == nullptr && tableEnd > size) {
