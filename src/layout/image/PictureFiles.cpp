@@ -53,11 +53,13 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
         }
         case kit::PictureFormat::Icon:
         case kit::PictureFormat::Cursor:
-        case kit::PictureFormat::AnimatedCursor:
+        case kit::PictureFormat::AnimatedCursor: {
             // Icons and cursors come out 32 x 32 with the image at its own size.
+            const QImage icon = kit::DecodePicture(data, format);
             size = QSize(32, 32);
-            bitmap = OnWhite(size, kit::DecodePicture(data, format));
+            bitmap = OnWhite(size, icon);
             break;
+        }
         default: {
             const QImage image = kit::DecodePicture(data, format);
             size = image.size();
