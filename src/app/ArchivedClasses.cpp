@@ -2,6 +2,7 @@
 #include "layout/image/ExtDib.h"
 #include "layout/image/Image.h"
 #include "objects/AnchorFmt.h"
+#include "objects/BitmapObj.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenDrawObj.h"
 #include "objects/LumenListFmt.h"
@@ -23,6 +24,7 @@ void RegisterArchivedClasses() {
     ClassRegistry::Register(clsDib::classInfo);
     ClassRegistry::Register(clsExtDib::classInfo);
     ClassRegistry::Register(clsImage::classInfo);
+    ClassRegistry::Register(clsBitmapObj::classInfo);
 }
 
 } // namespace platform

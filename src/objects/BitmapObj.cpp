@@ -1,0 +1,321 @@
+#include "objects/BitmapObj.h"
+
+#include "layout/ObjRotTracker.h"
+#include "layout/image/PictureFiles.h"
+#include "objects/LayoutViewServices.h"
+#include "objects/ObjArray.h"
+#include "objects/ObjectEnvironment.h"
+#include "objects/properties/PropColor.h"
+#include "objects/properties/PropCombo.h"
+#include "objects/properties/PropInt.h"
+#include "objects/properties/PropList.h"
+#include "platform/Archive.h"
+
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <cmath>
+
+QUILLARET_IMPLEMENT_SERIAL(clsBitmapObj, clsLumenDrawObj, 0);
+
+using platform::Rect;
+
+namespace {
+
+constexpr unsigned kAnchorsAtSideMiddles = 0xF0;
+constexpr unsigned kNo = 27146, kYes = 27147;
+
+// Set while Update runs again to apply the aspect ratio: that run does not apply it.
+bool g_applyingAspect = false;
+
+// The picture with key pixels cleared (exactly that colour), or at the constant alpha of
+// the opacity, for drawing over the page.
+QImage Prepared(const QImage& cache, platform::COLORREF transparent, int opacity) {
+    QImage image = cache.convertToFormat(QImage::Format_ARGB32);
+    const bool keyed = !platform::IsColorNone(transparent);
+    const QRgb key = platform::ToQRgb(transparent) & 0xFFFFFF;
+    const uint32_t alpha = uint32_t(clsExtDib::OpacityToAlpha(opacity)) << 24;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = line[x] & 0xFFFFFF;
+            line[x] = keyed ? (rgb == key ? 0u : rgb | 0xFF000000u) : rgb | alpha;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+clsBitmapObj::clsBitmapObj() : m_picture(std::make_unique<clsExtDib>()) {
+    m_anchors.m_owner = this;
+}
+
+clsBitmapObj::~clsBitmapObj() = default;
+
+QString clsBitmapObj::GetTypeName() const {
+    return LoadTypeName(kToolId);
+}
+
+void clsBitmapObj::SetImageFile(bool pending, const QString& name) {
+    m_filePending = pending;
+    m_fileName = name;
+}
+
+void clsBitmapObj::Serialize(platform::Archive& ar) {
+    clsLumenDrawObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteU32(m_transparent);
+        ar.WriteI32(m_layout);
+        ar.WriteI32(m_keepAspectRatio);
+        ar.WriteI32(m_opacity);
+        ar.WriteObject(m_picture.get());
+        return;
+    }
+    m_transparent = ar.ReadU32();
+    m_layout = ar.ReadI32();
+    m_keepAspectRatio = ar.ReadI32();
+    if (ar.FileVersion() >= 400) {
+        m_opacity = ar.ReadI32();
+    }
+    // A picture with its class record starts with a new-class or a class tag; an
+    // untagged one with its kind (0 to 3).
+    const QByteArray head = ar.Device()->peek(2);
+    const uint16_t tag =
+        head.size() == 2 ? uint16_t(uint8_t(head[0]) | (uint8_t(head[1]) << 8)) : 0;
+    if (tag == 0xFFFF || (tag & 0x8000) != 0) {
+        std::unique_ptr<clsExtDib> picture(ar.ReadObjectAs<clsExtDib>());
+        if (!picture) {
+            throw platform::ArchiveError(platform::ArchiveError::Kind::badClass,
+                                         QStringLiteral("an image object without its picture"));
+        }
+        m_picture = std::move(picture);
+    } else {
+        m_picture->Serialize(ar);
+    }
+    if (m_picture->GetHeight() >= 1) {
+        m_aspect = float(double(m_picture->GetWidth()) / m_picture->GetHeight());
+    }
+    m_hasCache = false;
+}
+
+void clsBitmapObj::CopyFrom(const clsLumenObj& src) {
+    clsLumenDrawObj::CopyFrom(src);
+    if (const auto* other = dynamic_cast<const clsBitmapObj*>(&src)) {
+        m_picture->CopyFrom(other->m_picture.get());
+        m_layout = other->m_layout;
+        m_keepAspectRatio = other->m_keepAspectRatio;
+        m_aspect = other->m_aspect;
+        m_opacity = other->m_opacity;
+        m_transparent = other->m_transparent;
+        m_hasCache = false;
+    }
+}
+
+void clsBitmapObj::SetDefaults() {
+    m_anchors.SetDefaultAnchors(kAnchorsAtSideMiddles);
+    clsLumenDrawObj::SetDefaults();
+    const ObjectOptions& options = ObjectEnvironment::Get().Options();
+    m_opacity = options.dfltOpacity;
+    m_transparent = platform::kColorNone;
+    m_keepAspectRatio = options.dfltKeepAspectRatio ? 1 : 0;
+}
+
+bool clsBitmapObj::AcquireContent() {
+    if (!m_filePending) {
+        return false; // the image-editing dialog is not available here
+    }
+    auto picture = std::make_unique<clsExtDib>();
+    const QString ext = QFileInfo(m_fileName).suffix().toLower();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool loaded = false;
+    if (ext == QLatin1String("bmp") || ext == QLatin1String("ico") || ext == QLatin1String("dib") ||
+        ext == QLatin1String("rle")) {
+        loaded = picture->LoadFromFile(m_fileName, clsExtDib::kindFile, true);
+    } else {
+        QImage bitmap;
+        QSize size(1600, 1600);
+        platform::COLORREF key = platform::kColorNone;
+        if (DrawImageFileByExtension(m_fileName, bitmap, size, 0, &key) &&
+            picture->CreateFromBitmap(bitmap, 24, false)) {
+            picture->SetSourceKind(clsExtDib::kindFile);
+            picture->SetFileName(m_fileName);
+            picture->SetTransparentColor(key);
+            loaded = true;
+        }
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!loaded) {
+        return false;
+    }
+    m_picture = std::move(picture);
+    m_filePending = false;
+    Rect r = GetBoundRect(false);
+    r.right = r.left + m_picture->GetWidth();
+    r.bottom = r.top + m_picture->GetHeight();
+    SetRect(r);
+    if (m_picture->GetHeight() > 0) {
+        m_aspect = float(m_picture->GetWidth()) / float(m_picture->GetHeight());
+    }
+    if (!ObjectEnvironment::Get().IsEditingBackground()) {
+        Update(false, 0);
+    }
+    return true;
+}
+
+void clsBitmapObj::RefreshCache(bool force) {
+    if (force || !m_hasCache) {
+        m_cache = QImage();
+        m_cachedWidth = m_cachedHeight = 0;
+        if (force || m_picture->GetDataSize() != 0) {
+            QSize size;
+            m_cache = m_picture->SelectIntoDC(&size);
+            m_cachedWidth = size.width();
+            m_cachedHeight = size.height();
+        }
+        m_hasCache = true;
+    }
+    LayoutViewServices* view = GetView();
+    if (view && view->IsInBatchOperation()) {
+        return;
+    }
+    const Rect old = GetBoundRect(false);
+    Rect r = old;
+    EnsureTracker();
+    if (m_layout == kLayoutFixed && m_tracker->m_dAngle == 0.0) {
+        r = Rect(r.left, r.top, r.left + m_cachedWidth, r.top + m_cachedHeight);
+    }
+    if (m_cachedHeight > 0) {
+        m_aspect = float(m_cachedWidth) / float(m_cachedHeight);
+    }
+    if (r != old) {
+        SetRect(r);
+        Update(true, 0);
+    }
+}
+
+void clsBitmapObj::Update(bool full, int hint) {
+    RefreshCache(m_picture->IsDifferent(&m_cachedPicture));
+    m_cachedPicture.CopyFrom(m_picture.get());
+    clsLumenDrawObj::Update(full, hint);
+    if (g_applyingAspect || !m_keepAspectRatio || m_layout == kLayoutFixed || m_aspect <= 0.01f) {
+        return;
+    }
+    Rect r = GetBoundRect(false);
+    const int w = r.Width(), h = r.Height();
+    const int d = static_cast<int>(w - h * double(m_aspect));
+    bool changed = false;
+    if (std::abs(d) >= 2) {
+        r.bottom = r.top + static_cast<int>(w / double(m_aspect));
+        changed = true;
+    } else if (w / double(m_aspect) > h) {
+        r.right = r.left + static_cast<int>(h * double(m_aspect));
+        changed = true;
+    }
+    if (changed) {
+        SetRect(r);
+        g_applyingAspect = true;
+        Update(true, 0);
+        g_applyingAspect = false;
+    }
+}
+
+void clsBitmapObj::Draw(QPainter& painter) {
+    Rect r = GetBoundRect(false);
+    if (LayoutViewServices* view = GetView()) {
+        const platform::Point origin = view->GetCanvasOrigin();
+        r.OffsetRect(origin.x, origin.y);
+    }
+    if (!m_hasCache) {
+        RefreshCache(false);
+    }
+    if (m_cache.isNull()) {
+        return;
+    }
+    const int dw = std::min(m_cachedWidth, r.Width());
+    const int dh = std::min(m_cachedHeight, r.Height());
+    int x = r.left, y = r.top;
+    if (m_layout == 2) {
+        x = r.left + r.Width() - dw;
+        y = r.top + r.Height() - dh;
+    } else if (m_layout == 6 || m_layout == kLayoutFixed) {
+        x = r.left + r.Width() / 2 - dw / 2;
+        y = r.top + r.Height() / 2 - dh / 2;
+    }
+    const QImage image = Prepared(m_cache, m_transparent, m_opacity);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (m_layout == kLayoutZoomed) {
+        painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), image);
+    } else {
+        painter.drawImage(QPoint(x, y), image, QRect(0, 0, dw, dh));
+    }
+    painter.restore();
+}
+
+std::unique_ptr<clsPropObj> clsBitmapObj::CreateProperty(unsigned id, bool full) {
+    switch (id) {
+    case kPropRotationAngle:
+    case kPropFillColor:
+    case kPropDrawingStyle:
+    case kPropLineStyle:
+    case kPropEditImage: // its value class (the image dialog's button) is not built yet
+        return nullptr;
+    default:
+        break;
+    }
+    if (std::unique_ptr<clsPropObj> value = clsLumenDrawObj::CreateProperty(id, full)) {
+        return value;
+    }
+    try {
+        switch (id) {
+        case kPropLayout: {
+            auto layout = std::make_unique<clsPropCombo>(&m_layout, id);
+            if (full) {
+                layout->AddChoice(QStringLiteral("Zoomed"), kLayoutZoomed);
+                layout->AddChoice(QStringLiteral("Fixed Original Size"), kLayoutFixed);
+            }
+            layout->m_applyAtOnce = true;
+            return layout;
+        }
+        case kPropKeepAspectRatio: {
+            auto keep = std::make_unique<clsPropCombo>(&m_keepAspectRatio, id);
+            if (full) {
+                keep->AddChoice(kNo, 0);
+                keep->AddChoice(kYes, 1);
+            }
+            keep->m_applyAtOnce = true;
+            return keep;
+        }
+        case kPropOpacity: {
+            LayoutViewServices* view = GetView();
+            if (view && !view->GetSelectionList().IsEmpty()) {
+                return nullptr;
+            }
+            auto opacity = std::make_unique<clsLinePropWidth>(&m_opacity, id, true, 0, 100);
+            opacity->m_applyAtOnce = true;
+            return opacity;
+        }
+        case kPropTransparentColor: {
+            auto colour = std::make_unique<clsPropCustColor>(&m_transparent, id);
+            colour->SetNoneLabel(QStringLiteral("No Transparent Color"));
+            colour->m_applyAtOnce = true;
+            return colour;
+        }
+        default:
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void clsBitmapObj::GetProperties(clsPropList& list, bool full) {
+    clsLumenDrawObj::GetProperties(list, full);
+    for (unsigned id :
+         {unsigned(kPropEditImage), unsigned(kPropLayout), unsigned(kPropKeepAspectRatio),
+          unsigned(kPropOpacity), unsigned(kPropTransparentColor)}) {
+        list.Add(CreateProperty(id, full));
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The image object (tool 60462 "Image"): a picture on a page, stretched to its box
+// (layout Zoomed) or at its own size (Fixed Original Size), drawn with an opacity and
+// an optional transparent colour, and optionally keeping the picture's aspect ratio
+// while it is resized.
+
+#include "layout/image/ExtDib.h"
+#include "objects/AnchorHolder.h"
+#include "objects/LumenDrawObj.h"
+
+#include <QImage>
+#include <QString>
+
+class clsBitmapObj : public clsLumenDrawObj {
+    QUILLARET_DECLARE_SERIAL(clsBitmapObj)
+
+public:
+    enum Layout { kLayoutZoomed = 8, kLayoutFixed = 255 };
+    enum PropertyId : unsigned {
+        kPropEditImage = 27264,
+        kPropLayout = 27265,
+        kPropKeepAspectRatio = 22155,
+        kPropOpacity = 27175,
+        kPropTransparentColor = 27199,
+    };
+    static constexpr unsigned kToolId = 60462;
+
+    clsBitmapObj();
+    ~clsBitmapObj() override;
+
+    // The drawing object record, then the transparent colour, the layout, the keep-
+    // aspect-ratio flag, from version 400 the opacity, then the picture written with its
+    // class record. Loading also takes an untagged picture record.
+    void Serialize(platform::Archive& ar) override;
+    void CopyFrom(const clsLumenObj& src) override;
+    void SetDefaults() override;
+    void Draw(QPainter& painter) override;
+    void Update(bool full, int hint) override;
+    std::unique_ptr<clsPropObj> CreateProperty(unsigned id, bool full) override;
+    void GetProperties(clsPropList& list, bool full) override;
+    clsAnchorHolder* GetAnchorHolder(int kind) override {
+        return GetAnchorHolderOr(kind, &m_anchors);
+    }
+    // An image has no font, line colour, line width or pen style.
+    bool GetLogFont(platform::LogFont*, bool) const override { return false; }
+    bool GetLineColor(platform::COLORREF*) const override { return false; }
+    bool GetLineWidth(int*) const override { return false; }
+    bool GetPenStyle(int*) const override { return false; }
+    QString GetTypeName() const override;
+
+    // Loads the pending file (bmp, ico, dib and rle through the picture's own loading,
+    // other types through the picture import) and sizes the box to the picture. False,
+    // with nothing changed, when there is no pending file or it cannot be loaded.
+    bool AcquireContent();
+    // The file that AcquireContent loads, pending or not.
+    void SetImageFile(bool pending, const QString& name);
+    // Renders the picture for drawing (always with force, else only when there is no
+    // rendering yet); in the Fixed Original Size layout the box then snaps to its size.
+    void RefreshCache(bool force);
+
+    clsExtDib& Picture() { return *m_picture; }
+    const clsExtDib& Picture() const { return *m_picture; }
+
+    bool m_filePending = false;
+    int m_opacity = 100;
+    platform::COLORREF m_transparent = platform::kColorNone;
+    int m_keepAspectRatio = 1;
+    float m_aspect = 0.0f;
+    int m_layout = kLayoutZoomed;
+    clsAnchorHolder m_anchors;
+    QString m_fileName;
+
+private:
+    std::unique_ptr<clsExtDib> m_picture;
+    // The picture as last rendered for drawing, its size, and a copy of the picture it
+    // was rendered from.
+    QImage m_cache;
+    bool m_hasCache = false;
+    int m_cachedWidth = 0;
+    int m_cachedHeight = 0;
+    clsExtDib m_cachedPicture;
+};
