@@ -11,8 +11,8 @@
 #include "objects/properties/PropList.h"
 #include "platform/Archive.h"
 
-#include <QFileInfo>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <cmath>
