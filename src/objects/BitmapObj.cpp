@@ -5,6 +5,7 @@
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
 #include "objects/ObjectEnvironment.h"
+#include "objects/properties/PropBitmap.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropInt.h"
@@ -260,7 +261,6 @@ std::unique_ptr<clsPropObj> clsBitmapObj::CreateProperty(unsigned id, bool full)
     case kPropFillColor:
     case kPropDrawingStyle:
     case kPropLineStyle:
-    case kPropEditImage: // its value class (the image dialog's button) is not built yet
         return nullptr;
     default:
         break;
@@ -270,6 +270,8 @@ std::unique_ptr<clsPropObj> clsBitmapObj::CreateProperty(unsigned id, bool full)
     }
     try {
         switch (id) {
+        case kPropEditImage:
+            return std::make_unique<clsPropBitmap>(m_picture.get(), id);
         case kPropLayout: {
             auto layout = std::make_unique<clsPropCombo>(&m_layout, id);
             if (full) {

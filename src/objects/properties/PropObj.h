@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <concepts>
+#include <type_traits>
 
 class clsPropObj {
 public:
@@ -101,35 +102,35 @@ public:
     }
     void CopyValue(const clsPropObj& other) override {
         if (const auto* o = dynamic_cast<const clsPropValue*>(&other)) {
-            m_current = o->m_current;
+            Assign(m_current, o->m_current);
         }
     }
     void Apply() override {
         if (m_bound) {
-            *m_bound = m_current;
+            Assign(*m_bound, m_current);
         }
     }
     void ApplyValueOf(const clsPropObj& other) override {
         const auto* o = dynamic_cast<const clsPropValue*>(&other);
         if (o && m_bound) {
-            *m_bound = o->m_current;
+            Assign(*m_bound, o->m_current);
         }
     }
     void Revert() override {
         if (m_bound) {
-            *m_bound = m_initial;
+            Assign(*m_bound, m_initial);
         }
     }
     bool Refresh() override {
         if (!m_bound || Same(*m_bound, m_current)) {
             return false;
         }
-        m_current = *m_bound;
+        Assign(m_current, *m_bound);
         return true;
     }
 
     const T& GetCurrent() const { return m_current; }
-    void SetCurrent(const T& value) { m_current = value; }
+    void SetCurrent(const T& value) { Assign(m_current, value); }
     const T& GetInitial() const { return m_initial; }
 
 protected:
@@ -138,8 +139,16 @@ protected:
                  unsigned propertyId, bool rangeCheck)
         : clsPropObj(controlId, kind, browseCaptionId, propertyId, rangeCheck), m_bound(bound) {
         if (propertyId != 0 && bound) {
-            m_initial = *bound;
-            m_current = m_initial;
+            Assign(m_initial, *bound);
+            Assign(m_current, m_initial);
+        }
+    }
+    // Values that cannot be assigned (images) copy themselves with CopyFrom.
+    static void Assign(T& to, const T& from) {
+        if constexpr (std::is_copy_assignable_v<T>) {
+            to = from;
+        } else {
+            to.CopyFrom(&from);
         }
     }
     virtual bool Same(const T& a, const T& b) const {

@@ -1,5 +1,6 @@
 // The typed property values: value texts and access to the bound fields.
 
+#include "objects/properties/PropBitmap.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropDbl.h"
@@ -146,6 +147,28 @@ bool clsPropFont::GetText(QString* out) const {
 bool clsPropFont::SetText(const QString& text) {
     if (m_bound) {
         m_bound->SetText(text);
+    }
+    return true;
+}
+
+QString clsPropBitmap::GetValueText() const {
+    return QStringLiteral("...");
+}
+
+// Kind 3 marks an image held as a link to its file.
+bool clsPropBitmap::GetText(QString* out) const {
+    if (!m_bound || m_bound->GetSourceKind() != clsExtDib::kindFileOther) {
+        out->clear();
+        return false;
+    }
+    *out = m_bound->GetFileName();
+    return true;
+}
+
+bool clsPropBitmap::SetText(const QString& text) {
+    if (m_bound) {
+        m_bound->SetFileName(text);
+        m_bound->SetSourceKind(clsExtDib::kindFileOther);
     }
     return true;
 }

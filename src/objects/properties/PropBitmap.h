@@ -1,0 +1,26 @@
+#pragma once
+// The image property ("Edit Image"): bound to an image object's picture; images compare
+// and copy as the image class compares and copies them.
+
+#include "layout/image/ExtDib.h"
+#include "objects/properties/PropObj.h"
+
+class clsPropBitmap : public clsPropValue<clsExtDib> {
+public:
+    static constexpr unsigned kBitmapCaption = 26655; // "&Bmp..."
+
+    // The sheet's browse action edits the image in the image dialog, which is not built yet.
+    clsPropBitmap(clsExtDib* bound, unsigned propertyId)
+        : clsPropValue<clsExtDib>(bound, kBrowseButton, kImage, kBitmapCaption, propertyId, false) {
+    }
+
+    // Always "...".
+    QString GetValueText() const override;
+    // The bound image's file name, only while the image is linked to its file.
+    bool GetText(QString* out) const override;
+    // Names the file and links the bound image to it.
+    bool SetText(const QString& text) override;
+
+protected:
+    bool Same(const clsExtDib& a, const clsExtDib& b) const override { return a.IsEqual(&b); }
+};
