@@ -8,6 +8,7 @@
 #include "platform/PackedDib.h"
 #include "platform/PromptService.h"
 #include "support/Bytes.h"
+#include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 using platform::Rect;
 using testsupport::Bytes;
+using testsupport::RedBlueBmp;
 using testsupport::SameBytes;
 
 namespace {
@@ -48,27 +50,6 @@ protected:
     FakePage page;
     FakeView view;
 };
-
-// The 2 x 1 picture's BMP file image, by hand.
-QByteArray RedBlueBmp() {
-    return Bytes()
-        .ascii("BM")
-        .u32(62)
-        .u32(0)
-        .u32(54)
-        .u32(40)
-        .i32(2)
-        .i32(1)
-        .u16(1)
-        .u16(24)
-        .u32(0)
-        .u32(8)
-        .u32(0)
-        .u32(0)
-        .u32(0)
-        .u32(0)
-        .raw({0, 0, 255, 255, 0, 0, 0, 0});
-}
 
 // The object record up to the image part: no name, the rectangle, no group, an empty
 // anchor list, unrotated, then the drawing object part.

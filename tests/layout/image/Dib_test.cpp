@@ -6,6 +6,7 @@
 #include "platform/PackedDib.h"
 
 #include "support/Bytes.h"
+#include "support/Pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,38 +18,11 @@
 using platform::Archive;
 using platform::ArchiveError;
 using testsupport::Bytes;
+using testsupport::RedBlue;
+using testsupport::RedBlueBmp;
 using testsupport::SameBytes;
 
 namespace {
-
-// A 2 x 1, 24-bit picture: red, blue.
-QImage RedBlue() {
-    QImage image(2, 1, QImage::Format_RGB32);
-    image.setPixel(0, 0, qRgb(255, 0, 0));
-    image.setPixel(1, 0, qRgb(0, 0, 255));
-    return image;
-}
-
-// Its BMP file image, written out by hand.
-QByteArray RedBlueBmp() {
-    return Bytes()
-        .ascii("BM")
-        .u32(62)
-        .u32(0)
-        .u32(54)
-        .u32(40)
-        .i32(2)
-        .i32(1)
-        .u16(1)
-        .u16(24)
-        .u32(0)
-        .u32(8)
-        .u32(0)
-        .u32(0)
-        .u32(0)
-        .u32(0)
-        .raw({0, 0, 255, 255, 0, 0, 0, 0});
-}
 
 QByteArray Store(const std::function<void(Archive&)>& write) {
     QByteArray bytes;

@@ -7,6 +7,7 @@
 #include "platform/PromptService.h"
 
 #include "support/Bytes.h"
+#include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QBuffer>
@@ -18,36 +19,11 @@
 using platform::Archive;
 using platform::COLORREF;
 using testsupport::Bytes;
+using testsupport::RedBlue;
+using testsupport::RedBlueBmp;
 using testsupport::SameBytes;
 
 namespace {
-
-QImage RedBlue() {
-    QImage image(2, 1, QImage::Format_RGB32);
-    image.setPixel(0, 0, qRgb(255, 0, 0));
-    image.setPixel(1, 0, qRgb(0, 0, 255));
-    return image;
-}
-
-QByteArray RedBlueBmp() {
-    return Bytes()
-        .ascii("BM")
-        .u32(62)
-        .u32(0)
-        .u32(54)
-        .u32(40)
-        .i32(2)
-        .i32(1)
-        .u16(1)
-        .u16(24)
-        .u32(0)
-        .u32(8)
-        .u32(0)
-        .u32(0)
-        .u32(0)
-        .u32(0)
-        .raw({0, 0, 255, 255, 0, 0, 0, 0});
-}
 
 // The record after any class tag: kind, name, reserved byte, colour, then the DIB.
 QByteArray Record(uint16_t kind, const char* name, COLORREF colour, const QByteArray& bmp) {

@@ -6,12 +6,14 @@
 #include "platform/imagekit/ImageKitError.h"
 
 #include "support/Bytes.h"
+#include "support/Pictures.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace platform::imagekit;
 using testsupport::Bytes;
+using testsupport::ExpectRefused;
 
 namespace {
 
@@ -48,15 +50,6 @@ void ExpectPixels(const QImage& image, QSize size, std::initializer_list<Probe> 
     ASSERT_EQ(image.size(), size);
     for (const Probe& p : probes) {
         EXPECT_EQ(image.pixel(p.x, p.y) & 0xFFFFFF, p.rgb) << "at " << p.x << "," << p.y;
-    }
-}
-
-template <typename Decode> void ExpectRefused(Decode decode, const QByteArray& data) {
-    try {
-        const QImage image = decode(data);
-        ADD_FAILURE() << "decoded as " << image.width() << "x" << image.height();
-    } catch (const ImageKitError& e) {
-        EXPECT_FALSE(e.Text().isEmpty());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/imagekit/JpegDecoder.h"
 #include "platform/imagekit/PngDecoder.h"
 #include "platform/imagekit/TiffDecoder.h"
+#include "support/Pictures.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 #include <tiffio.h>
 
 using namespace platform::imagekit;
+
+using testsupport::ExpectRefused;
 
 namespace {
 
@@ -71,15 +74,6 @@ QByteArray WriteJpeg(int w, int h, bool grey) {
     }
     return ::testing::AssertionFailure() << std::hex << "pixel " << actual << " differs from "
                                          << expected << " by " << std::dec << d;
-}
-
-template <typename Decode> void ExpectRefused(Decode decode, const QByteArray& data) {
-    try {
-        decode(data);
-        ADD_FAILURE() << "decoded damaged data";
-    } catch (const ImageKitError& e) {
-        EXPECT_FALSE(e.Text().isEmpty());
-    }
 }
 
 QByteArray WriteTiff(const QString& path, uint16_t compression, int w, int h) {

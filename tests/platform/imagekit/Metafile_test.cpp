@@ -5,11 +5,13 @@
 #include "platform/imagekit/MetafileDecoder.h"
 
 #include "support/Bytes.h"
+#include "support/Pictures.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::imagekit;
 using testsupport::Bytes;
+using testsupport::ExpectRefused;
 
 namespace {
 
@@ -47,15 +49,6 @@ public:
 private:
     Bytes m_body;
 };
-
-template <typename Decode> void ExpectRefused(Decode decode, const QByteArray& data) {
-    try {
-        decode(data);
-        ADD_FAILURE() << "played damaged data";
-    } catch (const ImageKitError& e) {
-        EXPECT_FALSE(e.Text().isEmpty());
-    }
-}
 
 } // namespace
 

@@ -6,11 +6,13 @@
 #include "platform/imagekit/TgaDecoder.h"
 
 #include "support/Bytes.h"
+#include "support/Pictures.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::imagekit;
 using testsupport::Bytes;
+using testsupport::ExpectRefused;
 
 namespace {
 
@@ -20,15 +22,6 @@ Bytes TgaHeader(uint8_t type, uint16_t w, uint16_t h, uint8_t depth, uint8_t des
     b.u8(0).u8(mapLength != 0 ? 1 : 0).u8(type).u16(0).u16(mapLength).u8(mapDepth);
     b.u16(0).u16(0).u16(w).u16(h).u8(depth).u8(descriptor);
     return b;
-}
-
-template <typename Decode> void ExpectRefused(Decode decode, const QByteArray& data) {
-    try {
-        const QImage image = decode(data);
-        ADD_FAILURE() << "decoded as " << image.width() << "x" << image.height();
-    } catch (const ImageKitError& e) {
-        EXPECT_FALSE(e.Text().isEmpty());
-    }
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#include "support/Pictures.h"
+
+#include "support/Bytes.h"
+
+namespace testsupport {
+
+QImage RedBlue() {
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 0, 255));
+    return image;
+}
+
+QByteArray RedBlueBmp() {
+    return Bytes()
+        .ascii("BM")
+        .u32(62) // file size
+        .u32(0)
+        .u32(54) // bits offset
+        .u32(40) // header size
+        .i32(2)
+        .i32(1)
+        .u16(1)
+        .u16(24)
+        .u32(0)
+        .u32(8) // image size: one row of 6 bytes padded to 8
+        .u32(0)
+        .u32(0)
+        .u32(0)
+        .u32(0)
+        .raw({0, 0, 255, 255, 0, 0, 0, 0});
+}
+
+} // namespace testsupport

@@ -1,0 +1,27 @@
+#pragma once
+// Small picture fixtures shared by the image tests.
+
+#include "platform/imagekit/ImageKitError.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// A 2 x 1 picture: red, blue.
+QImage RedBlue();
+// Its 24-bit BMP file image, written out by hand.
+QByteArray RedBlueBmp();
+
+// The decoder must refuse the data with a message, never hand out a picture.
+template <typename Decode> void ExpectRefused(Decode decode, const QByteArray& data) {
+    try {
+        const QImage image = decode(data);
+        ADD_FAILURE() << "decoded as " << image.width() << "x" << image.height();
+    } catch (const platform::imagekit::ImageKitError& e) {
+        EXPECT_FALSE(e.Text().isEmpty());
+    }
+}
+
+} // namespace testsupport
