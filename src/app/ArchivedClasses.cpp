@@ -2,11 +2,19 @@
 #include "layout/image/ExtDib.h"
 #include "layout/image/Image.h"
 #include "objects/AnchorFmt.h"
+#include "objects/BaseLineObj.h"
 #include "objects/BitmapObj.h"
+#include "objects/BrushObj.h"
+#include "objects/CircleObj.h"
 #include "objects/GroupInfo.h"
+#include "objects/LineObj.h"
 #include "objects/LumenDrawObj.h"
 #include "objects/LumenListFmt.h"
 #include "objects/LumenViewObj.h"
+#include "objects/PenObj.h"
+#include "objects/PolyLineObj.h"
+#include "objects/RectObj.h"
+#include "objects/TextObj.h"
 #include "platform/Serializable.h"
 
 namespace platform {
@@ -25,6 +33,14 @@ void RegisterArchivedClasses() {
     ClassRegistry::Register(clsExtDib::classInfo);
     ClassRegistry::Register(clsImage::classInfo);
     ClassRegistry::Register(clsBitmapObj::classInfo);
+    ClassRegistry::Register(clsBaseLineObj::classInfo);
+    ClassRegistry::Register(clsLineObj::classInfo);
+    ClassRegistry::Register(clsPolyLineObj::classInfo);
+    ClassRegistry::Register(clsBrushObj::classInfo);
+    ClassRegistry::Register(clsPenObj::classInfo);
+    ClassRegistry::Register(clsRectObj::classInfo);
+    ClassRegistry::Register(clsTextObj::classInfo);
+    ClassRegistry::Register(clsCircleObj::classInfo);
 }
 
 } // namespace platform

@@ -27,3 +27,20 @@ void ScaleRectCentre(platform::Rect* rect, int percent) {
     rect->right = rect->left + width;
     rect->bottom = rect->top + height;
 }
+
+double NormalizeRadians(double radians) {
+    constexpr double pi = 3.14159265358979323846;
+    if (radians <= -pi) {
+        radians += 2.0 * pi;
+    } else if (radians > pi) {
+        radians -= 2.0 * pi;
+    }
+    if (radians <= -pi || radians > pi) {
+        return 0.0;
+    }
+    return radians;
+}
+
+double RadiansToDegrees(double radians) {
+    return NormalizeRadians(radians) * 57.29577951308232;
+}

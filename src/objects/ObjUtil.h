@@ -10,3 +10,7 @@ double DegreesToRadians(double degrees);
 // Keeps the rectangle's size and moves its centre to the centre scaled by percent
 // (MulDiv); the new left and top are the centre minus half the size.
 void ScaleRectCentre(platform::Rect* rect, int percent);
+// One wrap into (-pi, pi]; a value still outside after the wrap becomes 0.
+double NormalizeRadians(double radians);
+// NormalizeRadians, then converted to degrees.
+double RadiansToDegrees(double radians);

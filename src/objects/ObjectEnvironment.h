@@ -20,6 +20,8 @@ struct ObjectOptions {
     platform::COLORREF objBkgndColor = platform::RGB(255, 255, 255);
     platform::COLORREF objFrgndColor = platform::RGB(0, 0, 0);
     int objPenWidth = 1;
+    int objBrushWidth = 15;
+    platform::COLORREF objTextColor = platform::RGB(0, 0, 0);
     int objPenStyle = 0;
     int objRectStyle = 0;
     int dfltLineStyle = 0;

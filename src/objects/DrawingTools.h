@@ -1,0 +1,39 @@
+#pragma once
+// The drawing tools of a frame's toolbox: their command ids, the toolbox order, which
+// object class each tool makes, and the factory of the point-drawn kinds.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+struct RuntimeClass;
+}
+class clsLumenObj;
+class clsObjArray;
+
+enum ToolId : unsigned {
+    kToolSelect = 60447,
+    kToolText = 60448,
+    kToolLine = 60450,
+    kToolImage = 60462,
+    kToolEllipse = 60471,
+    kToolPolyline = 60472,
+    kToolRectangle = 60473,
+    kToolBrush = 60479,
+    kToolPen = 60482,
+};
+
+// The toolbox buttons: the count, then the tool ids in button order.
+const uint32_t* GetToolTable();
+
+// Registers each tool with the object class it makes, in the registration order.
+void RegisterDrawingTools(
+    const std::function<void(unsigned toolId, const platform::RuntimeClass& cls)>& registerTool);
+
+bool IsPolylineTool(unsigned toolId);
+
+// A new polyline, brush stroke or pen stroke for the tool, without points; null for any
+// other tool, when the lines given do not form one chain, or when memory runs out. The
+// list is left as it was.
+std::unique_ptr<clsLumenObj> CreateToolObject(const clsObjArray& lines, unsigned toolId);

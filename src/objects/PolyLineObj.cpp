@@ -1,0 +1,496 @@
+#include "objects/PolyLineObj.h"
+
+#include "layout/ObjRotTracker.h"
+#include "objects/ArrowGeometry.h"
+#include "objects/DrawingTools.h"
+#include "objects/LineEndLink.h"
+#include "objects/ObjArray.h"
+#include "objects/SmoothDrawing.h"
+#include "objects/properties/PropObj.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveError.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <QRegion>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+using platform::Point;
+using platform::Rect;
+
+QUILLARET_IMPLEMENT_SERIAL(clsPolyLineObj, clsBaseLineObj, 0);
+
+namespace {
+
+constexpr int kPointBytes = 8;
+// The smallest entry of the older list that may stand in place of the extra mark: a word
+// and an empty string.
+constexpr int kOlderEntryBytes = 3;
+
+// Within 4 pixels in both coordinates.
+bool Meet(Point a, Point b) {
+    return std::abs(a.x - b.x) < 5 && std::abs(a.y - b.y) < 5;
+}
+
+int SegmentTolerance(int zoom) {
+    return 500 / zoom;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Archive
+
+void clsPolyLineObj::Serialize(platform::Archive& ar) {
+    clsBaseLineObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteI32(m_arrowhead);
+        ar.WriteU16(static_cast<uint16_t>(m_arrowheadHeight));
+        ar.WriteI32(m_arrowheadType);
+        ar.WriteI32(m_arrowheadLength);
+        ar.WriteU16(static_cast<uint16_t>(m_outline.size()));
+        for (const Point& p : m_outline) {
+            ar.WriteI32(p.x);
+            ar.WriteI32(p.y);
+        }
+        return;
+    }
+    if (ar.FileVersion() < 400) {
+        m_penStyle = ar.ReadI32();
+        m_lineWidth = ar.ReadI32();
+        m_fillColor = ar.ReadU32();
+        m_lineColor = ar.ReadU32();
+    }
+    m_arrowhead = ar.ReadI32();
+    m_arrowheadHeight = ar.ReadU16();
+    if (ar.FileVersion() >= 400) {
+        m_arrowheadType = ar.ReadI32();
+        m_arrowheadLength = ar.ReadI32();
+    }
+    const int count = ar.ReadU16();
+    if (static_cast<qint64>(count) * kPointBytes > ar.BytesLeft()) {
+        throw platform::ArchiveError(platform::ArchiveError::Kind::endOfFile,
+                                     QStringLiteral("polyline of %1 points").arg(count));
+    }
+    std::vector<Point> points(static_cast<size_t>(count));
+    for (Point& p : points) {
+        p.x = ar.ReadI32();
+        p.y = ar.ReadI32();
+    }
+    m_outline = std::move(points);
+}
+
+void clsPolyLineObj::SerializeExtra(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteU32(kExtraMark);
+        return;
+    }
+    if (ar.ReadU32() == kExtraMark) {
+        return;
+    }
+    ar.ReadU8();
+    const int count = ar.ReadI16();
+    if (static_cast<qint64>(count) * kOlderEntryBytes > ar.BytesLeft()) {
+        throw platform::ArchiveError(platform::ArchiveError::Kind::endOfFile,
+                                     QStringLiteral("older list of %1 entries").arg(count));
+    }
+    for (int i = 0; i < count; ++i) {
+        ar.ReadU16();
+        ar.ReadString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation, copying and properties
+
+void clsPolyLineObj::CopyFrom(const clsLumenObj& src) {
+    clsBaseLineObj::CopyFrom(src);
+    m_outline = src.GetPoints();
+    const clsObjRotTracker* theirs = src.GetTracker();
+    if (theirs && theirs->m_dAngle != 0.0) {
+        m_tracker->m_dAngle = 0.0;
+        Update(true, 0);
+    }
+}
+
+void clsPolyLineObj::SetDefaults() {
+    clsBaseLineObj::SetDefaults();
+    if (m_outline.empty()) {
+        SetRect(Rect(50, 50, 100, 100));
+        m_outline = {{-24, 24}, {25, 24}, {36, -25}, {0, -36}, {-36, -25}, {-24, 24}};
+    }
+    m_anchors.SetDefaultAnchors(0);
+}
+
+std::unique_ptr<clsPropObj> clsPolyLineObj::CreateProperty(unsigned id, bool full) {
+    const bool arrowProperty = id == kPropArrowhead || id == kPropArrowheadType ||
+                               id == kPropArrowheadHeight || id == kPropArrowheadLength;
+    if (arrowProperty && IsClosed()) {
+        return nullptr;
+    }
+    return clsBaseLineObj::CreateProperty(id, full);
+}
+
+QString clsPolyLineObj::GetTypeName() const {
+    return LoadTypeName(kToolPolyline);
+}
+
+// ---------------------------------------------------------------------------------------
+// Hit testing and drawing
+
+int clsPolyLineObj::HitTest(Point pt) {
+    const int hit = clsBaseLineObj::HitTest(pt);
+    if (hit == clsObjRotTracker::kHitMiddle && m_tracker->m_dAngle == 0.0) {
+        return HitTestInside(pt, hit);
+    }
+    return hit;
+}
+
+int clsPolyLineObj::HitTestInside(Point pt, int hit) {
+    if (IsClosed() && !IsFillTransparent()) {
+        QPolygon polygon;
+        for (const Point& p : m_outline) {
+            polygon << p.ToQPoint();
+        }
+        const Point relative = pt - Centre();
+        if (!QRegion(polygon, Qt::WindingFill).contains(relative.ToQPoint())) {
+            return clsObjRotTracker::kHitNothing;
+        }
+        return hit;
+    }
+    int tolerance = SegmentTolerance(ViewZoom());
+    if (tolerance < 2) {
+        tolerance = 1;
+    }
+    for (int i = 1; i < GetVertexCount(); ++i) {
+        const Point a = GetVertex(i - 1);
+        const Point b = GetVertex(i);
+        if (PointNearSegment(pt.x, pt.y, a.x, a.y, b.x, b.y, tolerance)) {
+            return clsObjRotTracker::kHitMiddle;
+        }
+    }
+    return clsObjRotTracker::kHitNothing;
+}
+
+void clsPolyLineObj::Draw(QPainter& painter) {
+    const int count = GetVertexCount();
+    if (count == 0) {
+        return;
+    }
+    platform::COLORREF fill = platform::kColorNone;
+    platform::COLORREF line = platform::kColorNone;
+    GetFillColor(&fill, false);
+    GetLineColor(&line);
+    int width = m_lineWidth;
+    if (width == 0) {
+        line = fill;
+    }
+    width = EffectiveLineWidth(width, ViewZoom());
+
+    std::vector<Point> points(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        points[static_cast<size_t>(i)] = GetVertex(i);
+    }
+    // The end segments under arrowheads are left to the arrowed lines.
+    if (count >= 2 && !IsClosed()) {
+        if ((m_arrowhead & kArrowStart) != 0) {
+            points[0] = points[1];
+        }
+        if ((m_arrowhead & kArrowEnd) != 0) {
+            const Point before = GetVertex(count - 2);
+            const Point tip = GetArrowShaftEnd(before, GetVertex(count - 1), m_arrowheadLength,
+                                               m_arrowheadHeight, width);
+            Point end = GetArrowHeadOffset(before, tip, m_arrowheadLength);
+            if (m_arrowheadType == kArrowBlock || m_arrowheadType == kArrowHollow) {
+                Point head[3];
+                BuildArrowHeadPoints(head, &end, before, tip, m_arrowheadLength, m_arrowheadHeight);
+            }
+            points.back() = end;
+        }
+    }
+    const Point offset = CanvasOffset(*this);
+    if (IsRealColor(line)) {
+        SmoothDrawingScope smooth(painter);
+        painter.setPen(MakeSmoothPen(line, AlphaForDrawingStyle(m_drawingStyle), width,
+                                     DashCodeForLineStyle(m_lineStyle)));
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const Point a = points[i] + offset;
+            const Point b = points[i + 1] + offset;
+            painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+        }
+    }
+    DrawArrowheads(painter);
+}
+
+void clsPolyLineObj::DrawArrowheads(QPainter& painter) {
+    const int count = GetVertexCount();
+    if (m_arrowhead == kArrowNone || count < 2 || IsClosed()) {
+        return;
+    }
+    platform::COLORREF line = platform::kColorNone;
+    GetLineColor(&line);
+    if (!IsRealColor(line)) {
+        return;
+    }
+    const Point offset = CanvasOffset(*this);
+    const int dash = DashCodeForLineStyle(m_lineStyle);
+    const auto arrow = [&](int from, int to, int ends) {
+        DrawArrowLine(painter, GetVertex(from) + offset, GetVertex(to) + offset, line,
+                      m_arrowheadType, ends, m_arrowheadLength, m_arrowheadHeight, m_lineWidth, 255,
+                      dash, false);
+    };
+    if ((m_arrowhead & kArrowStart) != 0) {
+        arrow(0, 1, kArrowAtFirst);
+    }
+    if ((m_arrowhead & kArrowEnd) != 0) {
+        arrow(count - 2, count - 1, kArrowAtSecond);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Geometry
+
+Point clsPolyLineObj::Centre() const {
+    return m_tracker ? m_tracker->GetBoundsCenter() : Point();
+}
+
+bool clsPolyLineObj::IsClosed() const {
+    return m_outline.size() >= 3 && m_outline.front() == m_outline.back();
+}
+
+void clsPolyLineObj::Update(bool full, int hint) {
+    FitPointsToRect();
+    clsBaseLineObj::Update(full, hint);
+}
+
+Point clsPolyLineObj::GetVertex(int i) const {
+    if (i < 0 || i >= GetVertexCount() || !m_tracker || m_tracker->m_dAngle != 0.0) {
+        return {};
+    }
+    return m_outline[static_cast<size_t>(i)] + Centre();
+}
+
+void clsPolyLineObj::SetVertex(int i, Point p) {
+    if (i < 0 || i >= GetVertexCount() || !m_tracker || m_tracker->m_dAngle != 0.0) {
+        return;
+    }
+    m_outline[static_cast<size_t>(i)] = p - Centre();
+}
+
+void clsPolyLineObj::SetVertices(const std::vector<Point>& points) {
+    m_outline = points;
+    NormalizePoints(false);
+}
+
+void clsPolyLineObj::NormalizePoints(bool pointsRelative) {
+    if (m_outline.empty()) {
+        return;
+    }
+    EnsureTracker();
+    if (pointsRelative) {
+        const Point centre = Centre();
+        for (Point& p : m_outline) {
+            p = p + centre;
+        }
+    }
+    SetRect(BoundsOfPoints(m_outline.data(), GetPointCount()));
+    const Point centre = Centre();
+    for (Point& p : m_outline) {
+        p = p - centre;
+    }
+}
+
+void clsPolyLineObj::FitPointsToRect() {
+    if (m_outline.empty() || !m_tracker || m_tracker->m_dAngle != 0.0) {
+        return;
+    }
+    const Rect r = GetBoundRect(false);
+    const Rect b = BoundsOfPoints(m_outline.data(), GetPointCount());
+    if (b.GetSize() == r.GetSize() || b.Width() == 0 || b.Height() == 0) {
+        return;
+    }
+    const double sx = static_cast<double>(r.Width()) / b.Width();
+    const double sy = static_cast<double>(r.Height()) / b.Height();
+    for (Point& p : m_outline) {
+        p.x = static_cast<int>(p.x * sx);
+        p.y = static_cast<int>(p.y * sy);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Point editing
+
+Rect clsPolyLineObj::GetVertexHandleRect(int i) const {
+    const Point p = GetVertex(i);
+    return Rect(p.x - 2, p.y - 2, p.x + 2, p.y + 2);
+}
+
+bool clsPolyLineObj::ArePointsClose(Point a, Point b) const {
+    return Meet(a, b);
+}
+
+bool clsPolyLineObj::CanDeleteVertex() const {
+    return GetVertexCount() > 2 + (IsClosed() ? 1 : 0);
+}
+
+bool clsPolyLineObj::DeleteVertex(int i) {
+    const int count = GetVertexCount();
+    if (i < 0 || i >= count) {
+        return false;
+    }
+    if (IsClosed()) {
+        if (i == count - 1) {
+            i = 0;
+        }
+        if (i == 0) {
+            m_outline.back() = m_outline[1];
+        }
+    }
+    m_outline.erase(m_outline.begin() + i);
+    return true;
+}
+
+int clsPolyLineObj::HitTestVertex(Point pt) const {
+    const int count = GetVertexCount();
+    for (int i = 0; i < count; ++i) {
+        if (GetVertexHandleRect(i).PtInRect(pt)) {
+            if (!IsResizable() && (i == 0 || i == count - 1)) {
+                return -2;
+            }
+            return i;
+        }
+    }
+    return -1;
+}
+
+int clsPolyLineObj::HitTestSegment(Point pt) const {
+    const int tolerance = SegmentTolerance(ViewZoom());
+    for (int i = 0; i + 1 < GetVertexCount(); ++i) {
+        const Point a = GetVertex(i);
+        const Point b = GetVertex(i + 1);
+        if (PointNearSegment(pt.x, pt.y, a.x, a.y, b.x, b.y, tolerance)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void clsPolyLineObj::MergeCloseVertices(bool insertion, int i) {
+    const int count = GetVertexCount();
+    if (count < 2) {
+        return;
+    }
+    if (!insertion && !IsClosed() && ArePointsClose(m_outline.back(), m_outline.front())) {
+        m_outline.back() = m_outline.front();
+        return;
+    }
+    const bool closed = IsClosed();
+    int k = i - 2;
+    int found = -1;
+    for (int pair = 0; pair < 5; ++pair) {
+        const int a = ((k % count) + count) % count;
+        const int b = (a + 1) % count;
+        if (ArePointsClose(m_outline[static_cast<size_t>(a)], m_outline[static_cast<size_t>(b)]) &&
+            !(closed && a == count - 1)) {
+            found = a;
+            break;
+        }
+        k = a + 1;
+    }
+    if (found >= 0 && CanDeleteVertex()) {
+        DeleteVertex(found);
+    }
+}
+
+void clsPolyLineObj::ToggleClosed(Point pt) {
+    if (m_outline.empty() || !m_tracker || m_tracker->m_dAngle != 0.0) {
+        return;
+    }
+    if (IsClosed()) {
+        const int count = GetVertexCount();
+        const int v = HitTestVertex(pt);
+        if (v > 0) {
+            std::vector<Point> turned;
+            for (int k = 0; k < count; ++k) {
+                const int index = (v + k) % count;
+                if (index != count - 1) {
+                    turned.push_back(m_outline[static_cast<size_t>(index)]);
+                }
+            }
+            turned.push_back(turned.front());
+            m_outline = std::move(turned);
+        }
+        const Rect r = GetBoundRect(false);
+        SetVertex(0, Point((r.left + r.right + 1) / 2, (r.top + r.bottom + 1) / 2));
+    } else {
+        m_outline.push_back(m_outline.front());
+    }
+    NormalizePoints(true);
+    Update(true, 0);
+}
+
+bool clsPolyLineObj::JoinLines(const clsObjArray& lines) {
+    try {
+        std::vector<Point> points;
+        if (!BuildChainPoints(lines, &points)) {
+            return false;
+        }
+        SetVertices(points);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool BuildChainPoints(const clsObjArray& lines, std::vector<Point>* out) {
+    const int count = lines.GetSize();
+    if (count < 2) {
+        return false;
+    }
+    // Each line from its start to its end: it is drawn from its second point to its first.
+    std::vector<std::pair<Point, Point>> chain;
+    for (clsLumenObj* object : lines) {
+        const clsLineEndLink* link = object ? object->GetLineEndLink() : nullptr;
+        if (!link) {
+            return false;
+        }
+        chain.emplace_back(link->GetSecondEndPoint(), link->GetFirstEndPoint());
+    }
+    bool reversed = false;
+    for (int i = 1; i < count; ++i) {
+        const Point& previousEnd = chain[static_cast<size_t>(i - 1)].second;
+        auto& [a, b] = chain[static_cast<size_t>(i)];
+        for (;;) {
+            if (Meet(previousEnd, a)) {
+                break;
+            }
+            if (Meet(previousEnd, b)) {
+                std::swap(a, b);
+                break;
+            }
+            if (i == 1 && !reversed) {
+                std::swap(chain[0].first, chain[0].second);
+                reversed = true;
+                continue;
+            }
+            return false;
+        }
+    }
+    if (out) {
+        out->clear();
+        out->push_back(chain[0].first);
+        for (int i = 1; i < count; ++i) {
+            const Point end = chain[static_cast<size_t>(i - 1)].second;
+            const Point start = chain[static_cast<size_t>(i)].first;
+            out->push_back(Point((end.x + start.x) / 2, (end.y + start.y) / 2));
+        }
+        Point last = chain.back().second;
+        if (Meet(last, out->front())) {
+            last = out->front();
+        }
+        out->push_back(last);
+    }
+    return true;
+}

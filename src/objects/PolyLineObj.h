@@ -1,0 +1,90 @@
+#pragma once
+// A page object of straight segments through a list of vertices, open (two ends that may
+// carry arrowheads) or closed (the last vertex equals the first). The vertices are the
+// object's outline, relative to the centre of its unrotated rectangle; vertex operations
+// act only while the angle is 0.
+
+#include "objects/AnchorHolder.h"
+#include "objects/BaseLineObj.h"
+
+#include <vector>
+
+class clsObjArray;
+
+class clsPolyLineObj : public clsBaseLineObj {
+    QUILLARET_DECLARE_SERIAL(clsPolyLineObj)
+
+public:
+    static constexpr uint32_t kExtraMark = 0xEFBF3449u;
+
+    // The drawing object record (with the extra part and the anchor list inside the
+    // object record), then: before version 400 pen style, line width, fill and line
+    // colour; the arrowhead bits, the arrowhead height (word); from version 400 the
+    // arrowhead type and length; the vertex count (word) and the vertices.
+    void Serialize(platform::Archive& ar) override;
+    // Writes the mark; reads the mark or skips the older list that stands in its place.
+    void SerializeExtra(platform::Archive& ar) override;
+
+    void CopyFrom(const clsLumenObj& src) override;
+    void SetDefaults() override;
+    std::unique_ptr<clsPropObj> CreateProperty(unsigned id, bool full) override;
+    QString GetTypeName() const override;
+    clsAnchorHolder* GetAnchorHolder(int kind) override {
+        return GetAnchorHolderOr(kind, &m_anchors);
+    }
+
+    int HitTest(platform::Point pt) override;
+    // Inside a closed filled polyline, else near a segment: the hit given, else -1.
+    virtual int HitTestInside(platform::Point pt, int hit);
+    void Draw(QPainter& painter) override;
+    virtual void DrawArrowheads(QPainter& painter);
+
+    // Fits the vertices to the rectangle first.
+    void Update(bool full, int hint) override;
+    // The vertices are the outline: nothing to build.
+    void BuildOutline() override {}
+    bool IsClosed() const override;
+    bool IsRotatable() const override { return false; }
+
+    // Vertices in page coordinates.
+    int GetVertexCount() const { return GetPointCount(); }
+    virtual platform::Point GetVertex(int i) const;
+    virtual void SetVertex(int i, platform::Point p);
+    // Replaces the vertices by page points and fits the rectangle to them.
+    void SetVertices(const std::vector<platform::Point>& points);
+    // Fits the rectangle to the vertices (taken as page points when pointsRelative is
+    // false) and makes them relative to the new rectangle.
+    virtual void NormalizePoints(bool pointsRelative);
+    // Scales the vertices to the rectangle after a resize.
+    void FitPointsToRect();
+
+    // Point editing.
+    virtual platform::Rect GetVertexHandleRect(int i) const;
+    virtual bool ArePointsClose(platform::Point a, platform::Point b) const;
+    virtual bool CanEditVertices() const { return m_vertexEditing; }
+    virtual bool CanDeleteVertex() const;
+    virtual bool DeleteVertex(int i);
+    // The vertex whose handle holds the point; -1 none; -2 an end vertex that may not be
+    // edited.
+    int HitTestVertex(platform::Point pt) const;
+    // The first segment near the point, -1 none.
+    int HitTestSegment(platform::Point pt) const;
+    // After a vertex moved (or was inserted): closes an open polyline whose ends met, else
+    // removes one of a pair of neighbours that came together.
+    void MergeCloseVertices(bool insertion, int i);
+    // Opens a closed polyline (at the vertex under the point when there is one) or closes
+    // an open one.
+    void ToggleClosed(platform::Point pt);
+    // Joins the lines (ends meeting within 4 pixels) into this polyline's vertices.
+    bool JoinLines(const clsObjArray& lines);
+
+    clsAnchorHolder m_anchors;
+
+private:
+    platform::Point Centre() const;
+};
+
+// The chain test: two or more straight lines whose ends meet within 4 pixels, reversed
+// as needed. With out, the chain's vertices in page coordinates (the midpoints of the
+// meeting ends; a chain ending within 4 pixels of its start closes exactly).
+bool BuildChainPoints(const clsObjArray& lines, std::vector<platform::Point>* out);

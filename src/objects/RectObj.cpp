@@ -1,0 +1,128 @@
+#include "objects/RectObj.h"
+
+#include "layout/ObjRotTracker.h"
+#include "objects/BorderProperties.h"
+#include "objects/DrawingTools.h"
+#include "objects/ObjectEnvironment.h"
+#include "objects/SmoothDrawing.h"
+#include "objects/properties/PropObj.h"
+#include "platform/Archive.h"
+#include "platform/StringTable.h"
+
+#include <QPainter>
+
+using platform::COLORREF;
+using platform::Point;
+using platform::Rect;
+
+QUILLARET_IMPLEMENT_SERIAL(clsRectObj, clsLumenDrawObj, 0);
+
+namespace {
+
+constexpr unsigned kHintMove = 367;
+constexpr unsigned kHintRotated = 378;
+constexpr unsigned kSideMiddleAnchors = 0xF0;
+// An unfilled rectangle is hit within this many page pixels of its edges.
+constexpr int kEdgeReach = 10;
+
+} // namespace
+
+void clsRectObj::Serialize(platform::Archive& ar) {
+    clsLumenDrawObj::Serialize(ar);
+    if (ar.IsLoading() && ar.FileVersion() < 400) {
+        m_fillColor = ar.ReadU32();
+        m_lineColor = ar.ReadU32();
+        m_lineWidth = ar.ReadI32();
+        m_penStyle = ar.ReadI32();
+        ar.ReadU32();
+        ar.ReadU32();
+    }
+}
+
+void clsRectObj::SetDefaults() {
+    clsLumenDrawObj::SetDefaults();
+    const ObjectOptions& options = ObjectEnvironment::Get().Options();
+    SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
+    m_anchors.SetDefaultAnchors(kSideMiddleAnchors);
+    const int minimum = 2 * m_lineWidth + 1;
+    m_tracker->m_sizeMin = {minimum, minimum};
+    m_drawingStyle = options.objRectStyle;
+}
+
+std::unique_ptr<clsPropObj> clsRectObj::CreateProperty(unsigned id, bool full) {
+    bool handled = false;
+    std::unique_ptr<clsPropObj> border = CreateBorderProperty(*this, id, full, &handled);
+    return handled ? std::move(border) : clsLumenDrawObj::CreateProperty(id, full);
+}
+
+void clsRectObj::GetProperties(clsPropList& list, bool full) {
+    clsLumenDrawObj::GetProperties(list, full);
+    AddBorderProperties(*this, list, full);
+}
+
+QString clsRectObj::GetTypeName() const {
+    return LoadTypeName(kToolRectangle);
+}
+
+bool clsRectObj::ShowStatusHint(const QString& /*text*/) {
+    const bool rotated = m_tracker && m_tracker->m_dAngle != 0.0;
+    return clsLumenDrawObj::ShowStatusHint(
+        platform::StringTable::Text(rotated ? kHintRotated : kHintMove));
+}
+
+int clsRectObj::HitTest(Point pt) {
+    const int hit = clsLumenDrawObj::HitTest(pt);
+    if (hit == clsObjRotTracker::kHitMiddle && IsFillTransparent() && m_groupId < 0 &&
+        m_tracker->m_dAngle == 0.0) {
+        Rect middle = GetBoundRect(false);
+        middle.DeflateRect(kEdgeReach, kEdgeReach);
+        if (middle.PtInRect(pt)) {
+            return clsObjRotTracker::kHitNothing;
+        }
+    }
+    return hit;
+}
+
+void clsRectObj::Draw(QPainter& painter) {
+    EnsureTracker();
+    if (m_tracker->m_dAngle != 0.0) {
+        DrawOutline(painter, false);
+        return;
+    }
+    Rect r = GetBoundRect(false);
+    r.OffsetRect(CanvasOffset(*this));
+    const COLORREF fill = m_fillColor;
+    COLORREF line = platform::kColorNone;
+    GetLineColor(&line);
+
+    if (IsRealColor(fill)) {
+        // A plain fill; the translucent style masks it into what lies below.
+        painter.save();
+        if (m_drawingStyle == kTranslucent) {
+            painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        }
+        painter.fillRect(r.ToQRect(), platform::ToQColor(fill));
+        painter.restore();
+    }
+
+    if (m_lineWidth == 0 || !IsRealColor(line)) {
+        return;
+    }
+    const int width = EffectiveLineWidth(m_lineWidth, ViewZoom());
+    const int alpha = AlphaForDrawingStyle(m_drawingStyle);
+    const QRectF box(r.left, r.top, r.Width(), r.Height());
+    SmoothDrawingScope smooth(painter);
+    if (!IsFillTransparent()) {
+        painter.fillRect(box, SmoothColor(fill, alpha));
+    }
+    painter.setPen(MakeSmoothPen(line, alpha, width, DashCodeForLineStyle(m_lineStyle)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+}
+
+void clsRectObj::UpdateRectFromPoints() {
+    EnsureTracker();
+    const int minimum = 2 * m_lineWidth + 1;
+    m_tracker->m_sizeMin = {minimum, minimum};
+    clsLumenDrawObj::UpdateRectFromPoints();
+}

@@ -1,0 +1,73 @@
+#include "objects/SmoothDrawing.h"
+
+#include "objects/LayoutViewServices.h"
+#include "objects/LumenObj.h"
+#include "objects/ObjectEnvironment.h"
+
+#include <QPainter>
+
+using platform::COLORREF;
+
+bool IsRealColor(COLORREF color) {
+    return color != platform::kColorNone && color != ObjectEnvironment::Get().Options().transColor;
+}
+
+int AlphaForDrawingStyle(int drawingStyle) {
+    return drawingStyle == clsLumenObj::kTranslucent ? 219 : 255;
+}
+
+int DashCodeForLineStyle(int lineStyle) {
+    switch (lineStyle) {
+    case clsLumenObj::kDot:
+        return kDashDot;
+    case clsLumenObj::kDash:
+        return kDashDash;
+    default:
+        return kDashSolid;
+    }
+}
+
+int EffectiveLineWidth(int width, int zoom) {
+    return width == 1 && zoom < 100 ? 0 : width;
+}
+
+QColor SmoothColor(COLORREF color, int alpha) {
+    return QColor(platform::GetRValue(color), platform::GetGValue(color),
+                  platform::GetBValue(color), alpha);
+}
+
+QPen MakeSmoothPen(COLORREF color, int alpha, double width, int dashCode) {
+    QPen pen(SmoothColor(color, alpha), width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(30);
+    // Dashes of 3 and dots of 1 line width with gaps of 1, each dash cut flat.
+    switch (dashCode) {
+    case kDashDash:
+        pen.setDashPattern({3, 1});
+        pen.setCapStyle(Qt::FlatCap);
+        break;
+    case kDashDot:
+        pen.setDashPattern({1, 1});
+        pen.setCapStyle(Qt::FlatCap);
+        break;
+    default:
+        break;
+    }
+    return pen;
+}
+
+SmoothDrawingScope::SmoothDrawingScope(QPainter& painter) : m_painter(painter) {
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    m_painter.translate(0.5, 0.5);
+}
+
+SmoothDrawingScope::~SmoothDrawingScope() {
+    m_painter.restore();
+}
+
+platform::Point CanvasOffset(const clsLumenObj& object) {
+    const LayoutViewServices* view = object.GetView();
+    return view ? view->GetCanvasOrigin() : platform::Point();
+}
