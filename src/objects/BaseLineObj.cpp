@@ -26,7 +26,7 @@ void clsBaseLineObj::CopyFrom(const clsLumenObj& src) {
 
 void clsBaseLineObj::SetDefaults() {
     clsLumenDrawObj::SetDefaults();
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     m_tracker->m_sizeMin = {1, 1};
 }
 

@@ -117,7 +117,7 @@ int clsCircleObj::HitTest(Point pt) {
 }
 
 void clsCircleObj::Draw(QPainter& painter) {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     if (m_tracker->m_dAngle != 0.0) {
         DrawOutline(painter, false);
         return;
@@ -144,7 +144,7 @@ void clsCircleObj::Draw(QPainter& painter) {
 }
 
 void clsCircleObj::Update(bool full, int hint) {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     const Rect unrotated = m_tracker->m_rectBounds;
     if (unrotated.Width() == unrotated.Height() && m_tracker->m_dAngle != 0.0) {
         SetAngle(0.0);
@@ -153,14 +153,14 @@ void clsCircleObj::Update(bool full, int hint) {
 }
 
 void clsCircleObj::UpdateRectFromPoints() {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     const int minimum = 2 * m_lineWidth + 1;
     m_tracker->m_sizeMin = {minimum, minimum};
     clsLumenDrawObj::UpdateRectFromPoints();
 }
 
 void clsCircleObj::BuildOutline() {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     const Rect r = m_tracker->m_dAngle != 0.0 ? m_tracker->m_rectBounds : m_tracker->m_rect;
     const int a = r.Width() / 2;
     const int b = r.Height() / 2;

@@ -181,7 +181,7 @@ void clsLineObj::Update(bool full, int hint) {
 }
 
 void clsLineObj::UpdateRectFromPoints() {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     const LayoutViewServices* view = GetView();
     if (!(view && view->IsInBatchOperation())) {
         if (!m_link.m_owner) {
@@ -204,13 +204,13 @@ void clsLineObj::UpdateRectFromPoints() {
 }
 
 void clsLineObj::BuildOutline() {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     const Point centre = m_tracker->GetBoundsCenter();
     m_outline = {m_link.GetFirstEndPoint() - centre, m_link.GetSecondEndPoint() - centre};
 }
 
 void clsLineObj::SetAngle(double degrees) {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     const double old = m_tracker->m_dAngle;
     clsBaseLineObj::SetAngle(degrees);
     const Point oldCentre = GetBoundRect(false).CenterPoint();

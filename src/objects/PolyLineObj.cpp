@@ -288,7 +288,7 @@ void clsPolyLineObj::NormalizePoints(bool pointsRelative) {
     if (m_outline.empty()) {
         return;
     }
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     if (pointsRelative) {
         const Point centre = Centre();
         for (Point& p : m_outline) {

@@ -84,7 +84,7 @@ int clsRectObj::HitTest(Point pt) {
 }
 
 void clsRectObj::Draw(QPainter& painter) {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     if (m_tracker->m_dAngle != 0.0) {
         DrawOutline(painter, false);
         return;
@@ -121,7 +121,7 @@ void clsRectObj::Draw(QPainter& painter) {
 }
 
 void clsRectObj::UpdateRectFromPoints() {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     const int minimum = 2 * m_lineWidth + 1;
     m_tracker->m_sizeMin = {minimum, minimum};
     clsLumenDrawObj::UpdateRectFromPoints();

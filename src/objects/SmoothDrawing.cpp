@@ -60,7 +60,8 @@ QPen MakeSmoothPen(COLORREF color, int alpha, double width, int dashCode) {
 SmoothDrawingScope::SmoothDrawingScope(QPainter& painter) : m_painter(painter) {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
-    m_painter.translate(0.5, 0.5);
+    // Half a device pixel, whatever the zoom's scale.
+    m_painter.setTransform(m_painter.transform() * QTransform::fromTranslate(0.5, 0.5));
 }
 
 SmoothDrawingScope::~SmoothDrawingScope() {

@@ -26,8 +26,8 @@ int EffectiveLineWidth(int width, int zoom);
 QPen MakeSmoothPen(platform::COLORREF color, int alpha, double width, int dashCode);
 QColor SmoothColor(platform::COLORREF color, int alpha);
 
-// For its lifetime the painter draws anti-aliased with pixel centres on whole coordinates,
-// so that a 1-pixel line on a whole coordinate covers exactly one row of pixels.
+// For its lifetime the painter draws anti-aliased with pixel centres on whole device
+// coordinates, so that a 1-pixel line on a whole coordinate covers exactly one row of pixels.
 class SmoothDrawingScope {
 public:
     explicit SmoothDrawingScope(QPainter& painter);

@@ -194,7 +194,7 @@ int clsTextObj::HitTest(Point pt) {
 }
 
 void clsTextObj::Update(bool full, int hint) {
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     if (!m_text.isEmpty() && m_groupId < 0 && m_tracker->m_dAngle == 0.0) {
         Rect r = GetBoundRect(false);
         r.DeflateRect(m_lineWidth, m_lineWidth);

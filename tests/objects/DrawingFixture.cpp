@@ -1,5 +1,7 @@
 #include "DrawingFixture.h"
 
+#include "objects/properties/PropList.h"
+
 #include <QPainter>
 #include <cstdlib>
 
@@ -26,4 +28,14 @@ bool Near(QColor actual, QColor expected, int tolerance) {
     return std::abs(actual.red() - expected.red()) <= tolerance &&
            std::abs(actual.green() - expected.green()) <= tolerance &&
            std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+QStringList PropertyNames(clsLumenObj& object) {
+    clsPropList list;
+    object.GetProperties(list, true);
+    QStringList names;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        names << list[i]->GetName();
+    }
+    return names;
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -34,3 +35,5 @@ QImage Render(clsLumenObj& object, int width = 120, int height = 120);
 bool Painted(const QImage& image, int x, int y);
 // Red, green and blue differ from the colour by at most the tolerance.
 bool Near(QColor actual, QColor expected, int tolerance = 8);
+// The names of the object's full property list, in order.
+QStringList PropertyNames(clsLumenObj& object);
