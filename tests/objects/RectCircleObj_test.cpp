@@ -1,0 +1,195 @@
+// Rectangles and ellipses: defaults, border properties, hit testing, the ellipse outline
+// of rotated ellipses, and drawing of fills and borders.
+
+#include "DrawingFixture.h"
+
+#include "layout/ObjRotTracker.h"
+#include "objects/AnchorFmt.h"
+#include "objects/CircleObj.h"
+#include "objects/RectObj.h"
+
+#include <QPainter>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+class RectCircleObj : public DrawingTest {
+protected:
+    template <typename T> T* Shape(const Rect& rect) {
+        T* shape = Add<T>(rect);
+        shape->m_fillColor = platform::RGB(255, 0, 0);
+        shape->m_lineColor = platform::RGB(0, 0, 255);
+        shape->m_lineWidth = 2;
+        return shape;
+    }
+};
+
+const QStringList kShapeProperties = {
+    "(Name)", "Left",          "Top",          "Fill Color",   "Rotation Angle", "Width",
+    "Height", "Drawing Style", "Border Style", "Border Color", "Border Width"};
+
+} // namespace
+
+TEST_F(RectCircleObj, NewShapesTakeTheDefaultSizeAnchorsAndBorderProperties) {
+    env.options.objSizeX = 80;
+    env.options.objSizeY = 60;
+    env.options.objPenWidth = 3;
+    env.options.objRectStyle = clsLumenObj::kTranslucent;
+    clsRectObj rect;
+    rect.InitNew(&view, nullptr, true);
+    EXPECT_EQ(rect.GetBoundRect(false), Rect(0, 0, 80, 60));
+    EXPECT_EQ(rect.GetAnchorList(1)->GetCount(), 4);
+    EXPECT_EQ(rect.GetTracker()->m_sizeMin, platform::Size(7, 7));
+    EXPECT_EQ(rect.m_drawingStyle, clsLumenObj::kTranslucent);
+    EXPECT_FALSE(rect.GetPenStyle(nullptr));
+    EXPECT_EQ(PropertyNames(rect), kShapeProperties);
+
+    clsCircleObj oval;
+    oval.InitNew(&view, nullptr, true);
+    EXPECT_EQ(oval.GetBoundRect(false), Rect(0, 0, 80, 60));
+    EXPECT_EQ(oval.GetAnchorList(1)->GetCount(), 5);
+    EXPECT_EQ(PropertyNames(oval), kShapeProperties);
+}
+
+TEST_F(RectCircleObj, UnfilledRectangleIsHitOnlyNearItsEdges) {
+    env.options.transColor = platform::RGB(0, 255, 0);
+    auto* rect = Shape<clsRectObj>(Rect(0, 0, 100, 100));
+    EXPECT_EQ(rect->HitTest({11, 50}), clsObjRotTracker::kHitMiddle);
+    for (platform::COLORREF unfilled : {platform::kColorNone, platform::RGB(0, 255, 0)}) {
+        rect->m_fillColor = unfilled;
+        EXPECT_EQ(rect->HitTest({11, 50}), clsObjRotTracker::kHitNothing);
+        EXPECT_EQ(rect->HitTest({9, 50}), clsObjRotTracker::kHitMiddle);
+    }
+    rect->m_groupId = 2;
+    EXPECT_EQ(rect->HitTest({50, 50}), clsObjRotTracker::kHitMiddle);
+}
+
+TEST_F(RectCircleObj, EllipseIsHitInsideItsCurveOnly) {
+    auto* oval = Shape<clsCircleObj>(Rect(0, 0, 100, 60));
+    EXPECT_EQ(oval->HitTest({50, 30}), clsObjRotTracker::kHitMiddle);
+    EXPECT_EQ(oval->HitTest({5, 5}), clsObjRotTracker::kHitNothing);
+    EXPECT_EQ(oval->HitTest({95, 30}), clsObjRotTracker::kHitMiddle);
+}
+
+TEST_F(RectCircleObj, EllipseOutlineHas129PointsRoundItsCentre) {
+    auto* circle = Shape<clsCircleObj>(Rect(0, 0, 100, 100));
+    circle->BuildOutline();
+    const auto& points = circle->GetPoints();
+    ASSERT_EQ(points.size(), 129u);
+    EXPECT_EQ(points[0], Point(50, 0));
+    EXPECT_EQ(points[32], Point(0, -50));
+    EXPECT_EQ(points[128], Point(50, 0));
+
+    auto* wide = Shape<clsCircleObj>(Rect(0, 0, 200, 100));
+    wide->BuildOutline();
+    const auto& ellipse = wide->GetPoints();
+    ASSERT_EQ(ellipse.size(), 129u);
+    EXPECT_EQ(ellipse[0], Point(100, 0));
+    EXPECT_EQ(ellipse[128], Point(100, 1)); // one pixel below the first
+    for (const Point& p : ellipse) {
+        EXPECT_LE(std::abs(p.x), 100);
+        EXPECT_LE(std::abs(p.y), 51);
+    }
+
+    auto* tall = Shape<clsCircleObj>(Rect(0, 0, 100, 200));
+    tall->BuildOutline();
+    EXPECT_EQ(tall->GetPoints()[0], Point(0, 100));
+}
+
+TEST_F(RectCircleObj, EllipseNarrowerThanTwoPixelsHasAFiniteOutline) {
+    for (const Rect& r : {Rect(0, 0, 1, 80), Rect(0, 0, 80, 1), Rect(0, 0, 1, 1)}) {
+        auto* flat = Shape<clsCircleObj>(r);
+        flat->SetAngle(30.0);
+        flat->Update(true, 0);
+        ASSERT_EQ(flat->GetPoints().size(), 129u);
+        for (const Point& p : flat->GetPoints()) {
+            EXPECT_LE(std::abs(p.x), 40);
+            EXPECT_LE(std::abs(p.y), 40);
+        }
+        Render(*flat); // the rotated outline is drawn without harm
+    }
+}
+
+TEST_F(RectCircleObj, CircleDropsItsRotationButAnEllipseKeepsIt) {
+    auto* circle = Shape<clsCircleObj>(Rect(0, 0, 60, 60));
+    circle->SetAngle(45.0);
+    circle->Update(true, 0);
+    EXPECT_EQ(circle->GetTracker()->m_dAngle, 0.0);
+    auto* oval = Shape<clsCircleObj>(Rect(0, 0, 80, 40));
+    oval->SetAngle(45.0);
+    oval->Update(true, 0);
+    EXPECT_EQ(oval->GetTracker()->m_dAngle, 45.0);
+}
+
+TEST_F(RectCircleObj, RectangleDrawsFillThenBorder) {
+    auto* rect = Shape<clsRectObj>(Rect(20, 20, 100, 80));
+    QImage image = Render(*rect);
+    EXPECT_TRUE(Near(image.pixelColor(60, 50), Qt::red));
+    EXPECT_TRUE(Near(image.pixelColor(20, 50), Qt::blue));
+    EXPECT_TRUE(Near(image.pixelColor(60, 80), Qt::blue));
+    EXPECT_FALSE(Painted(image, 10, 10));
+    EXPECT_FALSE(Painted(image, 103, 50));
+
+    rect->m_lineColor = platform::kColorNone;
+    image = Render(*rect);
+    EXPECT_TRUE(Near(image.pixelColor(20, 50), Qt::red)); // the fill alone
+    EXPECT_FALSE(Painted(image, 100, 50));                // right edge excluded
+
+    rect->m_lineColor = platform::RGB(0, 0, 255);
+    rect->m_fillColor = platform::kColorNone;
+    image = Render(*rect);
+    EXPECT_FALSE(Painted(image, 60, 50));
+    EXPECT_TRUE(Near(image.pixelColor(20, 50), Qt::blue));
+}
+
+TEST_F(RectCircleObj, TranslucentRectangleMasksItsFillIntoTheBackground) {
+    auto* rect = Shape<clsRectObj>(Rect(20, 20, 100, 80));
+    rect->m_fillColor = platform::RGB(255, 255, 0);
+    rect->m_lineColor = platform::kColorNone;
+    rect->m_drawingStyle = clsLumenObj::kTranslucent;
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 255));
+    QPainter painter(&image);
+    rect->Paint(painter);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(60, 50), QColor(0, 128, 0)); // yellow AND the background
+}
+
+TEST_F(RectCircleObj, EllipseDrawsFillAndBorderWithTheStylesAlpha) {
+    auto* oval = Shape<clsCircleObj>(Rect(10, 10, 110, 70));
+    QImage image = Render(*oval);
+    EXPECT_TRUE(Near(image.pixelColor(60, 40), Qt::red));
+    EXPECT_TRUE(Near(image.pixelColor(60, 10), Qt::blue, 60));
+    EXPECT_FALSE(Painted(image, 14, 14)); // outside the curve
+    oval->m_drawingStyle = clsLumenObj::kTranslucent;
+    EXPECT_TRUE(Near(Render(*oval).pixelColor(60, 40), QColor(255, 36, 36)));
+    oval->m_lineWidth = 0;
+    oval->m_drawingStyle = clsLumenObj::kOpaque;
+    EXPECT_TRUE(Near(Render(*oval).pixelColor(60, 10), Qt::red, 130)); // no border
+}
+
+TEST_F(RectCircleObj, OnePixelBorderStaysVisibleBelowFullSize) {
+    for (bool ellipse : {false, true}) {
+        clsLumenDrawObj* shape =
+            ellipse ? static_cast<clsLumenDrawObj*>(Shape<clsCircleObj>(Rect(40, 40, 200, 200)))
+                    : Shape<clsRectObj>(Rect(40, 40, 200, 200));
+        shape->m_fillColor = platform::kColorNone;
+        shape->m_lineColor = 0;
+        shape->m_lineWidth = 1;
+        view.zoom = 50;
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.5, 0.5);
+        shape->Paint(painter);
+        painter.end();
+        // The left edge (x = 40 on the page) crosses the middle row at x = 20.
+        int darkest = 255;
+        for (int x = 15; x < 26; ++x) {
+            darkest = std::min(darkest, image.pixelColor(x, 60).red());
+        }
+        EXPECT_LT(darkest, 60) << (ellipse ? "ellipse" : "rectangle");
+    }
+}
