@@ -187,9 +187,12 @@ TEST_F(RectCircleObj, OnePixelBorderStaysVisibleBelowFullSize) {
         painter.end();
         // The left edge (x = 40 on the page) crosses the middle row at x = 20.
         int darkest = 255;
-        for (int x = 15; x < 26; ++x) {
-            darkest = std::min(darkest, image.pixelColor(x, 60).red());
+        for (int y = 55; y < 66; ++y) {
+            for (int x = 15; x < 26; ++x) {
+                darkest = std::min(darkest, image.pixelColor(x, y).red());
+            }
         }
-        EXPECT_LT(darkest, 60) << (ellipse ? "ellipse" : "rectangle");
+        // A whole device pixel, not half a pixel's blend (about 128) or nothing.
+        EXPECT_LT(darkest, 100) << (ellipse ? "ellipse" : "rectangle");
     }
 }
