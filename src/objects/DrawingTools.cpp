@@ -1,5 +1,6 @@
 #include "objects/DrawingTools.h"
 
+#include "objects/BitmapObj.h"
 #include "objects/BrushObj.h"
 #include "objects/CircleObj.h"
 #include "objects/LineObj.h"
@@ -25,7 +26,6 @@ const uint32_t* GetToolTable() {
 
 void RegisterDrawingTools(
     const std::function<void(unsigned, const platform::RuntimeClass&)>& registerTool) {
-    // kToolImage joins the end of this list together with the image object's class.
     registerTool(kToolLine, clsLineObj::classInfo);
     registerTool(kToolPolyline, clsLineObj::classInfo);
     registerTool(kToolBrush, clsBrushObj::classInfo);
@@ -33,6 +33,7 @@ void RegisterDrawingTools(
     registerTool(kToolRectangle, clsRectObj::classInfo);
     registerTool(kToolEllipse, clsCircleObj::classInfo);
     registerTool(kToolText, clsTextObj::classInfo);
+    registerTool(kToolImage, clsBitmapObj::classInfo);
 }
 
 bool IsPolylineTool(unsigned toolId) {

@@ -45,9 +45,9 @@ TEST_F(DrawingTools, ToolsAreRegisteredWithTheirClassesInOrder) {
         registered.emplace_back(id, QByteArray(cls.name));
     });
     const std::vector<std::pair<unsigned, QByteArray>> expected = {
-        {60450, "clsLineObj"}, {60472, "clsLineObj"}, {60479, "clsBrushObj"},
-        {60482, "clsPenObj"},  {60473, "clsRectObj"}, {60471, "clsCircleObj"},
-        {60448, "clsTextObj"}};
+        {60450, "clsLineObj"}, {60472, "clsLineObj"},  {60479, "clsBrushObj"},
+        {60482, "clsPenObj"},  {60473, "clsRectObj"},  {60471, "clsCircleObj"},
+        {60448, "clsTextObj"}, {60462, "clsBitmapObj"}};
     EXPECT_EQ(registered, expected);
     EXPECT_FALSE(IsPolylineTool(60450));
     EXPECT_TRUE(IsPolylineTool(60472));
