@@ -15,6 +15,8 @@
 #include "platform/ArchiveError.h"
 #include "support/Bytes.h"
 
+#include <cstring>
+
 using platform::ArchiveError;
 using platform::Point;
 using platform::Rect;
