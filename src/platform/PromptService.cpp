@@ -29,12 +29,12 @@ QWidget* Parent() {
     return QApplication::activeWindow();
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     int result;
 };
 
-std::vector<ButtonSpec> ButtonsOf(unsigned flags) {
+std::vector<ButtonChoice> ButtonsOf(unsigned flags) {
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
         return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
@@ -137,17 +137,17 @@ int QtPromptService::MessageBox(const QString& text, const QString& caption, uns
                     caption.isEmpty() ? StringTable::Text(StringTable::kAppName) : caption, text,
                     QMessageBox::NoButton, Parent());
     const auto buttons = ButtonsOf(flags);
-    for (const auto& spec : buttons) {
-        box.addButton(spec.button);
+    for (const auto& choice : buttons) {
+        box.addButton(choice.button);
     }
     const size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
     if (defaultIndex < buttons.size()) {
         box.setDefaultButton(buttons[defaultIndex].button);
     }
     const int pressed = box.exec();
-    for (const auto& spec : buttons) {
-        if (spec.button == pressed) {
-            return spec.result;
+    for (const auto& choice : buttons) {
+        if (choice.button == pressed) {
+            return choice.result;
         }
     }
     // Closed by the window's close button: the cancelling answer of the box.
