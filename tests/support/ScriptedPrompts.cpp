@@ -4,9 +4,13 @@
 
 namespace testsupport {
 
-ScriptedPrompts::ScriptedPrompts() { m_previous = platform::PromptService::Install(this); }
+ScriptedPrompts::ScriptedPrompts() {
+    m_previous = platform::PromptService::Install(this);
+}
 
-ScriptedPrompts::~ScriptedPrompts() { platform::PromptService::Install(m_previous); }
+ScriptedPrompts::~ScriptedPrompts() {
+    platform::PromptService::Install(m_previous);
+}
 
 template <typename T> T ScriptedPrompts::Next(RecordedPrompt prompt, T fallback) {
     m_prompts.push_back(prompt);
@@ -20,27 +24,36 @@ template <typename T> T ScriptedPrompts::Next(RecordedPrompt prompt, T fallback)
 }
 
 int ScriptedPrompts::MessageBox(const QString& text, const QString&, unsigned flags) {
-    return Next<int>({RecordedPrompt::Kind::MessageBox, text, flags}, platform::IDCANCEL);
+    return Next<int>({RecordedPrompt::Kind::MessageBox, text, flags, {}, false},
+                     platform::IDCANCEL);
 }
 
 std::optional<QString> ScriptedPrompts::GetOpenFileName(const platform::FileDialogRequest& r) {
-    return Next<std::optional<QString>>({RecordedPrompt::Kind::OpenFile, r.title}, std::nullopt);
+    return Next<std::optional<QString>>(
+        {RecordedPrompt::Kind::OpenFile, r.title, 0, r.directory, false}, std::nullopt);
 }
 
 std::optional<QString> ScriptedPrompts::GetSaveFileName(const platform::FileDialogRequest& r) {
-    return Next<std::optional<QString>>({RecordedPrompt::Kind::SaveFile, r.title}, std::nullopt);
+    return Next<std::optional<QString>>(
+        {RecordedPrompt::Kind::SaveFile, r.title, 0, r.directory, false}, std::nullopt);
 }
 
-std::optional<QString> ScriptedPrompts::BrowseForFolder(const QString& title, const QString&) {
-    return Next<std::optional<QString>>({RecordedPrompt::Kind::Folder, title}, std::nullopt);
+std::optional<QString> ScriptedPrompts::BrowseForFolder(const QString& title,
+                                                        const QString& startFolder) {
+    return Next<std::optional<QString>>(
+        {RecordedPrompt::Kind::Folder, title, 0, startFolder, false}, std::nullopt);
 }
 
-platform::Choice<platform::COLORREF> ScriptedPrompts::ChooseColor(platform::COLORREF, bool) {
-    return Next<platform::Choice<platform::COLORREF>>({RecordedPrompt::Kind::Color, {}}, {});
+platform::Choice<platform::COLORREF> ScriptedPrompts::ChooseColor(platform::COLORREF,
+                                                                  bool offerDefault) {
+    return Next<platform::Choice<platform::COLORREF>>(
+        {RecordedPrompt::Kind::Color, {}, 0, {}, offerDefault}, {});
 }
 
-platform::Choice<platform::LogFont> ScriptedPrompts::ChooseFont(const platform::LogFont&, bool) {
-    return Next<platform::Choice<platform::LogFont>>({RecordedPrompt::Kind::Font, {}}, {});
+platform::Choice<platform::LogFont> ScriptedPrompts::ChooseFont(const platform::LogFont&,
+                                                                bool offerDefault) {
+    return Next<platform::Choice<platform::LogFont>>(
+        {RecordedPrompt::Kind::Font, {}, 0, {}, offerDefault}, {});
 }
 
 namespace {
@@ -48,8 +61,12 @@ namespace {
 std::unique_ptr<ScriptedPrompts> g_strict;
 } // namespace
 
-void ScriptedPromptsEnvironment::SetUp() { g_strict = std::make_unique<ScriptedPrompts>(); }
+void ScriptedPromptsEnvironment::SetUp() {
+    g_strict = std::make_unique<ScriptedPrompts>();
+}
 
-void ScriptedPromptsEnvironment::TearDown() { g_strict.reset(); }
+void ScriptedPromptsEnvironment::TearDown() {
+    g_strict.reset();
+}
 
 } // namespace testsupport

@@ -18,6 +18,8 @@ struct RecordedPrompt {
     Kind kind;
     QString text; // message text or dialog title
     unsigned flags = 0;
+    QString folder;             // the folder a file or folder dialog starts in
+    bool offersDefault = false; // a colour or font dialog with the "&Default" button
 };
 
 class ScriptedPrompts : public platform::PromptService {

@@ -1,10 +1,12 @@
 // Test main: an offscreen QApplication, and a temporary home and configuration folder
 // for the whole run so that no test reads or writes the user's real settings.
 
+#include "platform/UrlOpener.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -28,5 +30,10 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QApplication::setApplicationName(QStringLiteral("Quillaret"));
     ::testing::AddGlobalTestEnvironment(new testsupport::ScriptedPromptsEnvironment);
+    // Nothing is handed to the desktop: a test that opens a page installs its own opener.
+    platform::SetUrlOpener([](const QUrl& url) {
+        ADD_FAILURE() << "unexpected page opened: " << url.toString().toStdString();
+        return false;
+    });
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The program's standard messages, built from string-table texts and shown through the
+// prompt service, and the start-up memory check.
+
+#include <QString>
+#include <cstdint>
+
+namespace CommonText {
+enum : unsigned {
+    kMakerWebAddress = 306,
+    kCannotCreateFile = 326, // "%s": the path
+    kCannotCreateTempFiles = 353,
+    kOutOfMemory = 354,
+    kFiveEasySteps = 361,
+    kFiveEasyStepsTitle = 363,
+    kFileDoesNotExist = 387, // "%s": the path
+};
+} // namespace CommonText
+
+// The string-table text with the path in place of its "%s".
+QString StringWithPath(unsigned stringId, const QString& path);
+
+void ShowOutOfMemoryMessage();
+void ShowLowMemoryMessage();
+void ShowCannotCreateTempFilesMessage();
+// An information message with the string-table text; returns true.
+bool ShowStringMessage(unsigned stringId);
+void ShowCannotCreateFileMessage(const QString& path);
+void ShowFiveEasySteps();
+
+// False, after the low-memory message, when less than 4 KB of physical memory is free;
+// an amount of 0 means the system did not tell and passes.
+bool CheckAvailableMemory();
+bool CheckAvailableMemory(uint64_t freeBytes);
