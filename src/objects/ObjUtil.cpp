@@ -1,46 +1,66 @@
 #include "objects/ObjUtil.h"
 
+#include <QDir>
+#include <numbers>
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+} // namespace
+
+double NormalizeRadians(double radians) {
+    constexpr double pi = std::numbers::pi;
+    if (radians <= -pi) {
+        radians += 2 * pi;
+    } else if (radians > pi) {
+        radians -= 2 * pi;
+    }
+    return radians > -pi && radians <= pi ? radians : 0.0;
+}
+
+double RadiansToDegrees(double radians) {
+    return NormalizeRadians(radians) * kDegreesPerRadian;
+}
+
 double NormalizeDegrees(double degrees) {
     if (degrees <= -180.0) {
         degrees += 360.0;
     } else if (degrees > 180.0) {
         degrees -= 360.0;
     }
-    if (degrees <= -180.0 || degrees > 180.0) {
-        return 0.0;
-    }
-    return degrees;
+    return degrees > -180.0 && degrees <= 180.0 ? degrees : 0.0;
 }
 
 double DegreesToRadians(double degrees) {
-    return NormalizeDegrees(degrees) * 0.017453292519943295;
+    return NormalizeDegrees(degrees) * kRadiansPerDegree;
+}
+
+void SnapToMultiple(int* value, int step) {
+    if (step != 0) {
+        *value = (*value + step / 2) / step * step;
+    }
 }
 
 void ScaleRectCentre(platform::Rect* rect, int percent) {
     const int width = rect->Width();
     const int height = rect->Height();
     const platform::Point centre = rect->CenterPoint();
-    const int cx = platform::MulDiv(centre.x, percent, 100);
-    const int cy = platform::MulDiv(centre.y, percent, 100);
-    rect->left = cx - width / 2;
-    rect->top = cy - height / 2;
+    rect->left = platform::MulDiv(centre.x, percent, 100) - width / 2;
+    rect->top = platform::MulDiv(centre.y, percent, 100) - height / 2;
     rect->right = rect->left + width;
     rect->bottom = rect->top + height;
 }
 
-double NormalizeRadians(double radians) {
-    constexpr double pi = 3.14159265358979323846;
-    if (radians <= -pi) {
-        radians += 2.0 * pi;
-    } else if (radians > pi) {
-        radians -= 2.0 * pi;
+bool CreateFolder(const QString& path, bool makeCurrent) {
+    if (path.isEmpty()) {
+        return true;
     }
-    if (radians <= -pi || radians > pi) {
-        return 0.0;
-    }
-    return radians;
+    QDir().mkdir(path);
+    return makeCurrent ? QDir::setCurrent(path) : true;
 }
 
-double RadiansToDegrees(double radians) {
-    return NormalizeRadians(radians) * 57.29577951308232;
+bool IsHostIdle() {
+    return false;
 }

@@ -1,16 +1,26 @@
 #pragma once
-// Angle and zoom helpers shared by the object model, the trackers and the view.
+// Angle, grid-snap and folder helpers shared by the object model and the trackers.
 
 #include "platform/Geometry.h"
 
-// One wrap into (-180, 180]; a value still outside after the wrap becomes 0.
-double NormalizeDegrees(double degrees);
-// NormalizeDegrees, then converted to radians.
-double DegreesToRadians(double degrees);
-// Keeps the rectangle's size and moves its centre to the centre scaled by percent
-// (MulDiv); the new left and top are the centre minus half the size.
-void ScaleRectCentre(platform::Rect* rect, int percent);
-// One wrap into (-pi, pi]; a value still outside after the wrap becomes 0.
+#include <QString>
+
+// One wrap into (-pi, pi]; a value still outside after it becomes 0.
 double NormalizeRadians(double radians);
-// NormalizeRadians, then converted to degrees.
 double RadiansToDegrees(double radians);
+// One wrap into (-180, 180]; a value still outside after it becomes 0.
+double NormalizeDegrees(double degrees);
+double DegreesToRadians(double degrees);
+
+// Rounds the value to the nearest multiple of the step (halves away from the next lower
+// multiple, division truncating toward zero); a step of 0 leaves it.
+void SnapToMultiple(int* value, int step);
+// Keeps the rectangle's size and moves its centre to the centre scaled by percent / 100.
+void ScaleRectCentre(platform::Rect* rect, int percent);
+// Makes the folder (one level; an existing folder is no error). With makeCurrent the
+// folder becomes the current directory and the result says whether that worked. An empty
+// path gives true.
+bool CreateFolder(const QString& path, bool makeCurrent);
+// Whether the host is idle. The program's main window is a multi-document frame that
+// reports no count, so the answer is always false.
+bool IsHostIdle();
