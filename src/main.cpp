@@ -1,14 +1,15 @@
-#include "app/MainFrame.h"
+#include "app/OrvexApp.h"
 #include "platform/Serializable.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
-    QApplication::setApplicationName(QStringLiteral("Quillaret"));
     platform::RegisterArchivedClasses();
-    clsMainFrame frame;
-    frame.show();
+    // Saves the options when it goes, after the event loop has ended.
+    clsOrvexApp orvex;
+    if (!orvex.InitInstance(QApplication::arguments().mid(1))) {
+        return 1;
+    }
     return QApplication::exec();
 }

@@ -1,0 +1,150 @@
+#include "app/OrvexApp.h"
+
+#include "app/FirstDocument.h"
+#include "app/MainFrame.h"
+#include "app/SettingFile.h"
+#include "layout/common/Messages.h"
+#include "layout/common/StringListUtil.h"
+#include "platform/AppPaths.h"
+#include "platform/PromptService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace {
+
+clsOrvexApp* g_app = nullptr;
+
+const QString kGeneralLibrary = QStringLiteral("General.qlb");
+
+} // namespace
+
+clsOrvexApp::clsOrvexApp() : m_programFolder(platform::DataFolder()) {
+    Q_ASSERT(g_app == nullptr);
+    g_app = this;
+}
+
+clsOrvexApp::~clsOrvexApp() {
+    if (m_optionsLoaded) {
+        SaveOptions();
+    }
+    platform::PromptService::SetDialogParent(nullptr);
+    m_mainFrame.reset();
+    g_app = nullptr;
+}
+
+clsOrvexApp* clsOrvexApp::Get() {
+    return g_app;
+}
+
+clsMainFrame* GetMainFrame() {
+    return g_app ? g_app->MainFrame() : nullptr;
+}
+
+bool clsOrvexApp::InitInstance(const QStringList& arguments) {
+    if (!CheckAvailableMemory()) {
+        return false;
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillaret"));
+    LoadOptions();
+    CreateDocumentTemplate();
+    m_mainFrame = std::make_unique<clsMainFrame>();
+    platform::PromptService::SetDialogParent(m_mainFrame.get());
+    m_mainFrame->show();
+    const bool shiftHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    OpenFirstDocument(
+        PlanFirstDocument(arguments, m_options.IsNotFirstTime400 == 0, m_programFolder, shiftHeld));
+    return true;
+}
+
+// The animation document's template is registered here once the document exists.
+void clsOrvexApp::CreateDocumentTemplate() {}
+
+// Opening a file and starting a new animation are the file commands' work; they are called
+// here once they exist.
+void clsOrvexApp::OpenFirstDocument(const FirstDocumentPlan&) {}
+
+void clsOrvexApp::LoadOptions() {
+    m_optionsLoaded = true;
+    if (m_options.LoadValues(m_programFolder)) {
+        LoadSettingFile();
+    }
+}
+
+void clsOrvexApp::SaveOptions() {
+    m_options.SaveValues();
+    SaveSettingFile();
+}
+
+const QString& clsOrvexApp::SettingFilePath() {
+    if (m_settingFilePath.isEmpty()) {
+        m_settingFilePath = platform::ConfigFolder() + QLatin1String(SettingFile::kFileName);
+    }
+    return m_settingFilePath;
+}
+
+bool clsOrvexApp::LoadSettingFile() {
+    const QString& path = SettingFilePath();
+    bool read = false;
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        if (auto lists = SettingFile::Read(&file)) {
+            m_options.BookDirHistory = std::move(lists->bookDirHistory);
+            m_options.PictureDirHistory = std::move(lists->pictureDirHistory);
+            m_options.LibraryDirHistory = std::move(lists->libraryDirHistory);
+            m_options.OpenLibraries = std::move(lists->openLibraries);
+            read = true;
+        }
+    }
+    if (m_options.IsNotFirstTime400 == 0) {
+        m_options.OpenLibraries.append(m_programFolder + kGeneralLibrary);
+    }
+    return read;
+}
+
+bool clsOrvexApp::SaveSettingFile() {
+    const QString& path = SettingFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    bool written = false;
+    if (file.open(QIODevice::WriteOnly)) {
+        try {
+            SettingFile::Write(&file, m_options);
+            written = file.commit();
+        } catch (const std::runtime_error&) {
+            written = false;
+        }
+    }
+    if (!written) {
+        platform::ShowMessage(QStringLiteral("The Setting file cannot be written. Please make "
+                                             "sure it's not read-only.\nFile: %1")
+                                  .arg(path),
+                              platform::MB_OK);
+    }
+    return written;
+}
+
+bool clsOrvexApp::AddOpenLibrary(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    AddUniqueString(m_options.OpenLibraries, path);
+    return true;
+}
+
+bool clsOrvexApp::RemoveOpenLibrary(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    RemoveString(m_options.OpenLibraries, path);
+    return true;
+}

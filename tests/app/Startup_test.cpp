@@ -1,0 +1,111 @@
+#include "AppFixture.h"
+
+#include "app/FirstDocument.h"
+#include "app/MainFrame.h"
+#include "layout/common/FileDialogs.h"
+#include "layout/common/StatusText.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QStatusBar>
+
+using testsupport::RecordedPrompt;
+using testsupport::ScriptedPrompts;
+
+namespace {
+
+TEST(FirstDocument, CommandLineDecisions) {
+    const QString folder = QStringLiteral("/usr/share/quillaret/");
+    const QString sample = folder + QStringLiteral("Samples400/Sample.qlr");
+    const struct {
+        QStringList arguments;
+        bool firstRun;
+        bool shift;
+        FirstDocumentPlan plan;
+    } cases[] = {
+        {{}, false, false, {QString(), true}},
+        {{}, false, true, {QString(), false}},
+        {{"/C"}, false, false, {QString(), false}},
+        {{"/c"}, true, false, {QString(), false}},
+        // "/C" with more text is a switch like any other; the next word is the file.
+        {{"/C", "a.qlr"}, false, false, {"a.qlr", true}},
+        {{"/home/u/a.qlr"}, false, false, {"/home/u/a.qlr", true}},
+        {{"-x", "/home/u/b.qlr", "c.qlr"}, false, true, {"/home/u/b.qlr", false}},
+        // The first run opens the sample in place of any file.
+        {{"/home/u/a.qlr"}, true, false, {sample, true}},
+        {{}, true, true, {sample, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString() + (c.firstRun ? " first" : "") +
+                     (c.shift ? " shift" : ""));
+        const FirstDocumentPlan plan = PlanFirstDocument(c.arguments, c.firstRun, folder, c.shift);
+        EXPECT_EQ(plan.fileToOpen, c.plan.fileToOpen);
+        EXPECT_EQ(plan.newAnimationOtherwise, c.plan.newAnimationOtherwise);
+    }
+}
+
+TEST_F(AppFixture, StartUpLoadsOptionsShowsTheMainFrameAndShutdownSaves) {
+    Store("IsNotFirstTime400", 1);
+    Store("PageSizeX", 400);
+    {
+        clsOrvexApp app;
+        EXPECT_EQ(GetMainFrame(), nullptr);
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("/C")}));
+        ASSERT_NE(GetMainFrame(), nullptr);
+        EXPECT_TRUE(GetMainFrame()->isVisible());
+        SetStatusBarText(QStringLiteral("Saved: /x.gif"));
+        EXPECT_EQ(GetMainFrame()->statusBar()->currentMessage(), QStringLiteral("Saved: /x.gif"));
+        EXPECT_EQ(app.Options().PageSizeX, 400);
+        app.Options().PageSizeX = 410;
+    }
+    EXPECT_EQ(GetMainFrame(), nullptr);
+    SetStatusBarText(QStringLiteral("nowhere")); // no main window: nothing happens
+    EXPECT_EQ(Stored("PageSizeX").value_or(0).toInt(), 410);
+}
+
+TEST_F(AppFixture, ShutdownBeforeTheOptionsWereLoadedSavesNothing) {
+    Store("PageSizeX", 777);
+    QString path;
+    {
+        clsOrvexApp app;
+        path = app.SettingFilePath();
+    }
+    EXPECT_EQ(Stored("PageSizeX").value_or(0).toInt(), 777);
+    EXPECT_FALSE(Stored("IsNotFirstTime400").has_value());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(AppFixture, SavePromptStartsInTheConfiguredFolderAndRemembersTheLastOne) {
+    ScriptedPrompts prompts;
+    clsOrvexApp app;
+    OrvexOptions& o = app.Options();
+    o.OptionsLastUsedDir = QStringLiteral("/last/");
+    o.OptionsPictureFileDir = QStringLiteral("/pictures/");
+
+    prompts.ExpectPath(QStringLiteral("/out/New.gif")); // a file that does not exist yet
+    QString path;
+    ASSERT_TRUE(PromptSaveFileName(path, {QStringLiteral("GIF Files (*.gif)")}, "anim.gif"));
+    EXPECT_EQ(path, QStringLiteral("/out/New.gif"));
+    EXPECT_EQ(o.OptionsLastUsedDir, QStringLiteral("/out/"));
+    EXPECT_EQ(prompts.Prompts().back().folder, QStringLiteral("/last/"));
+
+    o.OptionsDefaultDirType = 1;
+    prompts.ExpectPath(QStringLiteral("/else/x.gif"));
+    ASSERT_TRUE(PromptSaveFileName(path, {}, QString()));
+    EXPECT_EQ(o.OptionsLastUsedDir, QStringLiteral("/out/"));
+    EXPECT_EQ(prompts.Prompts().back().folder, QStringLiteral("/pictures/"));
+
+    prompts.ExpectPath(std::nullopt);
+    EXPECT_FALSE(PromptSaveFileName(path, {}, QString()));
+    EXPECT_EQ(path, QStringLiteral("/else/x.gif"));
+
+    prompts.ExpectPath(std::nullopt);
+    EXPECT_FALSE(BrowseForFolder(path, QStringLiteral("Folder"), QStringLiteral("/start")));
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(prompts.Prompts().back().kind, RecordedPrompt::Kind::Folder);
+    EXPECT_EQ(prompts.Prompts().back().folder, QStringLiteral("/start"));
+    prompts.ExpectPath(QStringLiteral("/chosen"));
+    EXPECT_TRUE(BrowseForFolder(path, QStringLiteral("Folder")));
+    EXPECT_EQ(path, QStringLiteral("/chosen"));
+}
+
+} // namespace
