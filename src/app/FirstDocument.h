@@ -9,8 +9,6 @@ struct FirstDocumentPlan {
     QString fileToOpen;
     // Whether a new animation is started when there is no file or it cannot be opened.
     bool newAnimationOtherwise = false;
-
-    friend bool operator==(const FirstDocumentPlan&, const FirstDocumentPlan&) = default;
 };
 
 // arguments: the command line without the program name. A command line of just "/C" (any
