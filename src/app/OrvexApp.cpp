@@ -1,5 +1,6 @@
 #include "app/OrvexApp.h"
 
+#include "app/AppLayoutHost.h"
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
 #include "app/SettingFile.h"
@@ -24,7 +25,10 @@ const QString kGeneralLibrary = QStringLiteral("General.qlb");
 
 } // namespace
 
-clsOrvexApp::clsOrvexApp() : m_programFolder(platform::DataFolder()) {
+clsOrvexApp::clsOrvexApp()
+    : m_layoutHost(std::make_unique<AppLayoutHost>(*this)),
+      m_previousLayoutHost(LayoutHost::Install(m_layoutHost.get())),
+      m_programFolder(platform::DataFolder()) {
     Q_ASSERT(g_app == nullptr);
     g_app = this;
 }
@@ -35,6 +39,7 @@ clsOrvexApp::~clsOrvexApp() {
     }
     platform::PromptService::SetDialogParent(nullptr);
     m_mainFrame.reset();
+    LayoutHost::Install(m_previousLayoutHost);
     g_app = nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+class AppLayoutHost;
+class LayoutHost;
 class clsMainFrame;
 struct FirstDocumentPlan;
 
@@ -77,6 +79,9 @@ private:
     void OpenFirstDocument(const FirstDocumentPlan& plan);
 
     OrvexOptions m_options;
+    // The layout framework reads the options through it while the application lives.
+    std::unique_ptr<AppLayoutHost> m_layoutHost;
+    LayoutHost* m_previousLayoutHost = nullptr;
     std::unique_ptr<clsMainFrame> m_mainFrame;
     bool m_optionsLoaded = false;
     QString m_programFolder;

@@ -2,6 +2,7 @@
 
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
+#include "layout/LayoutHost.h"
 #include "layout/common/FileDialogs.h"
 #include "layout/common/StatusText.h"
 #include "support/ScriptedPrompts.h"
@@ -54,10 +55,24 @@ TEST_F(AppFixture, StartUpLoadsOptionsShowsTheMainFrameAndShutdownSaves) {
         EXPECT_TRUE(GetMainFrame()->isVisible());
         SetStatusBarText(QStringLiteral("Saved: /x.gif"));
         EXPECT_EQ(GetMainFrame()->statusBar()->currentMessage(), QStringLiteral("Saved: /x.gif"));
+
+        // The layout framework reads the options and flags of the application.
+        LayoutHost& host = LayoutHost::Get();
+        app.SetGridWidth(12);
+        app.SetSnapToGrid(true);
+        app.m_writingGif = true;
+        EXPECT_EQ(host.PageSize(), platform::Size(400, app.Options().PageSizeY));
+        EXPECT_EQ(host.GridWidth(), 12);
+        EXPECT_TRUE(host.SnapToGrid());
+        EXPECT_TRUE(host.IsWritingGif());
+        EXPECT_FALSE(host.IsEditingBackground());
+        host.SetStatusText(QStringLiteral("Zoom"));
+        EXPECT_EQ(GetMainFrame()->statusBar()->currentMessage(), QStringLiteral("Zoom"));
         EXPECT_EQ(app.Options().PageSizeX, 400);
         app.Options().PageSizeX = 410;
     }
     EXPECT_EQ(GetMainFrame(), nullptr);
+    EXPECT_EQ(LayoutHost::Get().GridWidth(), 8); // the shipped host is back
     SetStatusBarText(QStringLiteral("nowhere")); // no main window: nothing happens
     EXPECT_EQ(Stored("PageSizeX").value_or(0).toInt(), 410);
 }
