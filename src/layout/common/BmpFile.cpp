@@ -1,0 +1,12 @@
+#include "layout/common/BmpFile.h"
+
+#include "layout/common/Messages.h"
+#include "platform/PackedDib.h"
+
+bool SaveDibAsBmpFile(const platform::PackedDib& dib, const QString& path) {
+    if (dib.SaveDibAsBmpFile(path)) {
+        return true;
+    }
+    ShowCannotCreateFileMessage(path);
+    return false;
+}
