@@ -26,6 +26,13 @@ public:
     virtual int GridHeight() const { return 8; }
     // Whether new positions snap to the grid (the grid is shown).
     virtual bool SnapToGrid() const { return false; }
+    // After an insertion the Select tool is chosen again.
+    virtual bool ReturnToSelection() const { return true; }
+    // A double click on a selected image object edits its image.
+    virtual bool IsDoubleClickingEdit() const { return true; }
+    // Store the grid options.
+    virtual void SetSnapToGrid(bool /*on*/) {}
+    virtual void SetGridSize(int /*width*/, int /*height*/) {}
     // The animation's GIF transparent colour; kColorNone when it has none.
     virtual platform::COLORREF TransColor() const { return platform::kColorNone; }
     // Set while a frame is captured into a raster.

@@ -11,4 +11,9 @@ public:
     virtual ~LayoutFrameSink() = default;
     // The path saved to; empty for a Save As without a name.
     virtual void OnDocumentSaved(const QString& path) = 0;
+    // The command id of the frame's current toolbox tool; the Select tool when it keeps
+    // none.
+    virtual unsigned GetCurrentTool() const { return 60447; }
+    // Makes a tool the current one.
+    virtual void SelectTool(unsigned /*tool*/) {}
 };

@@ -60,6 +60,8 @@ public:
     // LayoutPage.
     clsOwnedObjArray& GetObjects() override { return m_arrObjects; }
     clsLumenViewObj* GetRootObject() override { return m_pRootObject.get(); }
+    // The slot of the root object, which an undo record replaces.
+    std::unique_ptr<clsLumenViewObj>& GetRootSlot() { return m_pRootObject; }
 
     // The first layout view among the document's views (cached), null when none; the
     // further ones are kept in GetMoreViews.

@@ -9,6 +9,7 @@
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
+#include "objects/UndoSnapshot.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 
@@ -31,15 +32,6 @@ constexpr Size kNoPageScrollSize{480, 640};
 
 Size ClientSize(const QWidget* viewport) {
     return Size::FromQSize(viewport->size());
-}
-
-void RemoveAt(clsObjArray& array, int index) {
-    std::vector<clsLumenObj*> kept(array.begin(), array.end());
-    kept.erase(kept.begin() + index);
-    array.RemoveAll();
-    for (clsLumenObj* object : kept) {
-        array.Add(object);
-    }
 }
 
 } // namespace
@@ -113,7 +105,7 @@ void clsLumenView::OnViewDestroyed() {
     }
     m_arrSelection.RemoveAll();
     m_nFocus = -1;
-    m_pPendingGroup.reset();
+    ClearUndoHistory();
 }
 
 // --- zoom and scrolling -----------------------------------------------------------------
@@ -288,6 +280,8 @@ void clsLumenView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     OnPrepareDC(painter);
     PaintPage(painter, ClientToDocRect(Rect::FromQRect(event->rect())));
+    painter.resetTransform();
+    PaintOverlay(painter);
 }
 
 bool clsLumenView::IsPrinting(const QPainter& painter) const {
@@ -489,6 +483,18 @@ int clsLumenView::GetGridHeight() const {
 
 bool clsLumenView::IsEditable() const {
     return !IsPreviewPlaying();
+}
+
+void clsLumenView::DrawSelectionMarks(QPainter& painter, clsLumenObj& object) {
+    clsObjRotTracker* tracker = object.GetTracker();
+    if (!tracker) {
+        return;
+    }
+    const Point scroll = GetScrollPosition();
+    painter.save();
+    painter.setTransform(QTransform::fromTranslate(-scroll.x, -scroll.y));
+    tracker->DrawHandles(painter, m_handleColors, m_bFreeRotate, HasSelection());
+    painter.restore();
 }
 
 clsLumenObj* clsLumenView::GetFocusedObject() const {
@@ -798,7 +804,7 @@ int clsLumenView::RegroupSelection() {
                         m_nFocus = -1;
                         DeselectAll(false);
                     } else {
-                        RemoveAt(m_arrSelection, index);
+                        m_arrSelection.RemoveAt(index);
                         if (index == 0 && page && !m_arrSelection.IsEmpty()) {
                             clsLumenObj* first = m_arrSelection[0];
                             m_nFocus = page->GetObjects().Find(first);
@@ -989,8 +995,58 @@ bool clsLumenView::OnCommand(unsigned id) {
     case kZoom100:
         OnZoomMessage(100);
         return true;
+    case kEditUndo:
+        OnEditUndo();
+        return true;
+    case kEditRedo:
+        OnEditRedo();
+        return true;
+    case kGrid:
+        SetGridOn(!IsGridOn());
+        viewport()->update();
+        if (clsLumenDoc* document = GetLumenDocument()) {
+            document->SetModifiedFlag(true);
+        }
+        return true;
+    case kGridSettings:
+        OnGridSettings();
+        return true;
+    case kSnapPoints:
+        m_bSnapPoints = !m_bSnapPoints;
+        viewport()->update();
+        return true;
+    case kEditPoints:
+        OnEditPoints();
+        return true;
     default:
         return false;
+    }
+}
+
+bool clsLumenView::IsPolylineSelected() const {
+    static const QByteArray kPolyline = QByteArrayLiteral("clsPolyLineObj");
+    const platform::RuntimeClass* polyline = platform::ClassRegistry::Find(kPolyline);
+    const clsLumenObj* single = GetSingleSelectedObject();
+    return single && polyline && single->IsKindOf(*polyline);
+}
+
+void clsLumenView::OnGridSettings() {
+    if (!GetCurrentPage()) {
+        return;
+    }
+    LayoutHost& host = LayoutHost::Get();
+    int width = host.GridWidth();
+    int height = host.GridHeight();
+    if (!AskGridSettings(&width, &height)) {
+        return;
+    }
+    m_dwGridSize = static_cast<uint32_t>(height) << 16 | static_cast<uint16_t>(width);
+    host.SetGridSize(width, height);
+    const Size page = host.PageSize();
+    SetPageScrollSizes(page.cx, page.cy);
+    viewport()->update();
+    if (clsLumenDoc* document = GetLumenDocument()) {
+        document->SetModifiedFlag(true);
     }
 }
 
@@ -1004,6 +1060,30 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
         return true;
     case kZoom100:
         update.enabled = IsEditable() && m_nZoom != 100;
+        return true;
+    case kEditUndo:
+        update.enabled = CanUndo();
+        return true;
+    case kEditRedo:
+        update.enabled = CanRedo();
+        return true;
+    case kGrid:
+        update.enabled = IsEditable();
+        update.check =
+            IsGridOn() ? platform::CommandUpdate::kChecked : platform::CommandUpdate::kUnchecked;
+        return true;
+    case kGridSettings:
+        update.enabled = IsEditable();
+        return true;
+    case kSnapPoints:
+        update.enabled = IsEditable();
+        update.check =
+            m_bSnapPoints ? platform::CommandUpdate::kChecked : platform::CommandUpdate::kUnchecked;
+        return true;
+    case kEditPoints:
+        update.enabled = IsEditable() && IsPolylineSelected();
+        update.check =
+            m_bPointEdit ? platform::CommandUpdate::kChecked : platform::CommandUpdate::kUnchecked;
         return true;
     default:
         return false;

@@ -4,6 +4,7 @@
 // to front and the selection marks of the active view, and keeps the selection, the
 // focused object, the group ids and the map from tool ids to object classes.
 
+#include "layout/ObjRotTracker.h"
 #include "layout/ZoomMath.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
@@ -16,9 +17,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
+class LayoutFrameSink;
 class clsGroupInfo;
+class clsTrackingLoop;
+class clsUndoSnapshot;
 class clsLumenDoc;
 class clsPropSheetWnd;
 
@@ -41,6 +46,41 @@ public:
         kZoomIn = 60561,
         kZoomOut = 60562,
         kZoom100 = 60564,
+        kEditUndo = 57643,
+        kEditRedo = 57644,
+        kGrid = 60434,
+        kGridSettings = 60433,
+        kSnapPoints = 60443,
+        kEditPoints = 60597,
+        kOpenClosePolyline = 60598,
+    };
+    // Toolbox tools the view itself tells apart.
+    enum Tool : unsigned {
+        kToolSelect = 60447,
+        kToolLine = 60450,
+        kToolPolyline = 60472,
+        kToolBrush = 60479,
+        kToolConnector = 60481,
+        kToolPen = 60482,
+    };
+    // The cursors the view sets.
+    enum CursorId : int {
+        kCursorOpenHand = 171,
+        kCursorClosedHand = 174,
+        kCursorMoveMember = 27912,
+        kCursorCross = 180,
+        kCursorBrush = 188,
+        kCursorPencil = 107,
+    };
+    // Status-bar prompts.
+    enum Prompt : unsigned {
+        kPromptAddObject = 373,
+        kPromptDragToCreate = 374,
+        kPromptFreehand = 375,
+        kPromptPolyline = 376,
+        kPromptMultiSelection = 380,
+        kPromptSelect = 381,
+        kPromptGroup = 28560,
     };
     enum : unsigned {
         kStrObjectFont = 26645,
@@ -175,6 +215,107 @@ public:
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(platform::CommandUpdate& update) override;
 
+    // --- undo and redo ---
+    virtual bool CanMergeUndo(const clsUndoSnapshot* record, const clsUndoSnapshot* current) const;
+    // Takes the record over; none empties the undo side.
+    virtual void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo);
+    // Takes the record over; none empties the redo side.
+    virtual void AddRedo(std::unique_ptr<clsUndoSnapshot> record);
+    // Puts the current page back as the record holds it.
+    void ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record);
+    void OnEditUndo();
+    void OnEditRedo();
+    // Empties both histories and forgets what the last Ungroup kept, also while recording
+    // is off.
+    void ClearUndoHistory();
+    // A record of the page as it is now with the action code, handed to AddUndo.
+    void RecordUndo(unsigned actionCode);
+    void SetUndoEnabled(bool enabled) { m_bUndoEnabled = enabled; }
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The older records behind the current one on each side.
+    int GetUndoDepth() const;
+    int GetRedoDepth() const;
+    // The objects and the group record the last Ungroup left for Regroup.
+    clsObjArray& GetRegroupList() { return m_arrWork; }
+    bool HasPendingGroup() const { return m_pPendingGroup != nullptr; }
+
+    // --- selection on the page (client points unless said) ---
+    void OnLButtonDown(Qt::KeyboardModifiers modifiers, platform::Point point);
+    void HandleLButtonDown(Qt::KeyboardModifiers modifiers, platform::Point point);
+    // Page coordinates from here on.
+    virtual bool PressOnFocus(int* tracked, int x, int y);
+    virtual bool SelectAndTrackAt(int start, int x, int y);
+    virtual void TrackSelectionBand(int x, int y);
+    virtual bool ToggleSelectionAt(int x, int y, int hitMember);
+    bool CycleFocusObject(bool backward);
+    clsLumenObj* GetFocusedObject() const;
+
+    // --- moving, resizing and rotating ---
+    virtual bool OnKeyAction(int key, int repeat, Qt::KeyboardModifiers modifiers);
+    virtual bool DragSelection(int x, int y);
+    virtual void MoveSelectionBy(int dx, int dy, bool skipFocus);
+    virtual void ScaleSelection(const clsObjArray& objects, const platform::Rect& from,
+                                const platform::Rect& to, bool keepGroupRecord);
+    // A plain object over the union of the model and the selection, owned by the caller.
+    std::unique_ptr<clsLumenObj> MakeSelectionProxy(clsLumenObj* model, bool snap);
+    bool RotateByDrag(platform::Point clientPoint, int x, int y);
+    // The focused object takes the angle (delta 0) or turns by delta.
+    void RotateSelection(double angle, double delta);
+    void SetFreeRotateMode(bool on) { m_bFreeRotate = on; }
+    // Runs a modal loop of a tracker; false when it could not start. Tests script it.
+    virtual bool RunTrackingLoop(clsTrackingLoop& loop);
+    // The outline shown while a loop runs (client points, strokes split by the separator).
+    void SetTrackFeedback(std::vector<platform::Point> points);
+    void ClearTrackFeedback();
+    const std::vector<platform::Point>& GetTrackFeedback() const { return m_trackFeedback; }
+
+    // --- inserting and removing ---
+    virtual void InsertObject(int x, int y, unsigned tool, bool multiPoint, bool noTrack);
+    void InsertObjectAt(int x, int y, unsigned tool);
+    // Puts the object at the front of the page, named and selected; a refused object is
+    // deleted.
+    virtual bool AddObject(std::unique_ptr<clsLumenObj> object, bool select);
+    virtual bool RemoveObjectAt(int index);
+    virtual bool IsMultiPointTool(unsigned tool) const { return tool == kToolPolyline; }
+    // The object a tool draws from a chain of lines; none in the base view.
+    virtual std::unique_ptr<clsLumenObj> CreatePointObject(const clsObjArray& lines, unsigned tool);
+    void FinishPolylineInsert(unsigned tool);
+    bool JoinSelection(unsigned tool);
+    int GetMultiPointCount() const { return m_nMultiPointCount; }
+    bool IsAddingObjects() const { return m_bAddingObjects; }
+
+    // --- tools, cursors, prompts ---
+    LayoutFrameSink* GetFrame() const;
+    unsigned GetCurrentTool() const;
+    void ReturnToSelectTool();
+    // Sets the cursor for a client point; true when the view chose it for the point.
+    bool OnSetCursor(platform::Point client);
+    int GetCursorId() const { return m_nCursorId; }
+    void TrackAnchorHover(int x, int y);
+    bool IsAnchorMarkShown() const { return m_bMarker; }
+    platform::Point GetAnchorMarkPoint() const { return m_ptMarker; }
+    bool AreSnapPointsShown() const { return m_bSnapPoints; }
+    void ShowSelectionPrompt();
+    bool IsSelectionOneGroup() const;
+    void HandleDoubleClick(platform::Point point);
+
+    // --- grid and points ---
+    void SetGridOn(bool on);
+    clsLumenObj* GetSingleSelectedObject() const;
+    platform::Rect GetSelectionBounds(clsLumenObj* object, bool grow) const;
+    void OnEditPoints();
+    bool IsPointEditMode() const { return m_bPointEdit; }
+    // The page area objects may lie in: the whole area, or the visible part.
+    platform::Rect GetWorkArea(bool whole) const;
+    // Grid Settings: asks for the spacing, stores it and repaints.
+    void OnGridSettings();
+    // Whether the single selected object is a polyline (brush and pen strokes included).
+    bool IsPolylineSelected() const;
+    // Asks for the grid spacing; false when cancelled.
+    virtual bool AskGridSettings(int* width, int* height);
+    uint32_t GetGridSize() const { return m_dwGridSize; }
+
     // --- LayoutViewServices ---
     int GetZoom() const override { return m_nZoom; }
     bool IsFreeRotateMode() const override { return m_bFreeRotate; }
@@ -204,12 +345,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-    // Draws an object's selection marks.
-    // The trackers draw them; the base view draws none.
-    virtual void DrawSelectionMarks(QPainter& /*painter*/, clsLumenObj& /*object*/) {}
+    // Draws an object's selection handles (its tracker draws them).
+    virtual void DrawSelectionMarks(QPainter& painter, clsLumenObj& object);
     // Refills the Property Sheet from the selection.
     virtual void UpdatePropertySheet() {}
 
@@ -217,10 +364,17 @@ protected:
     clsPropSheetWnd* m_pPropWnd = nullptr;
 
 private:
+    // Moving or resizing the focused object by a handle, and moving a just-picked object.
+    bool TrackFocusedHandle(clsLumenObj& focused, int x, int y);
+    void TrackPicked(clsLumenObj& target, int x, int y);
+    // The stored anchor mark is shown and painted, or hidden.
+    void SetAnchorMark(bool shown, platform::Point point);
+    void PaintOverlay(QPainter& painter);
+    bool IsKeyHeld(Qt::KeyboardModifier key) const { return (m_modifiers & key) != 0; }
+    void ShowPrompt(unsigned id);
     void DrawPage(QPainter& painter, const platform::Rect& rect, clsLumenDoc* page,
                   clsLumenDoc* pageArgument, bool backgroundMode);
     void UpdateScrollBars();
-    clsLumenObj* GetFocusedObject() const;
     bool IsPrinting(const QPainter& painter) const;
     // The page rectangle (0, 0, PageSizeX, PageSizeY), at the canvas origin of the active
     // page view unless a bitmap is being rendered.
@@ -254,6 +408,29 @@ private:
     std::unique_ptr<clsGroupInfo> m_pPendingGroup;
     bool m_bFreeRotate = false;
     bool m_bPointEdit = false;
+    bool m_bSnapPoints = false;
+
+    // Undo and redo.
+    std::unique_ptr<clsUndoSnapshot> m_pUndoRecord;
+    std::vector<std::unique_ptr<clsUndoSnapshot>> m_arrUndo; // oldest first
+    std::unique_ptr<clsUndoSnapshot> m_pRedoRecord;
+    std::vector<std::unique_ptr<clsUndoSnapshot>> m_arrRedo; // oldest first
+    clsObjArray m_arrWork;
+
+    // Insertion.
+    int m_nMultiPointCount = 0;
+    platform::Point m_ptLastPoint;
+    bool m_bAddingObjects = false;
+    std::map<const platform::RuntimeClass*, int> m_mapPtrWord;
+
+    // Interaction state: the keys held at the event being handled, the cursor set, the
+    // anchor mark and the outline of a running loop.
+    Qt::KeyboardModifiers m_modifiers;
+    int m_nCursorId = kCursorOpenHand;
+    bool m_bMarker = false;
+    platform::Point m_ptMarker{-1, -1};
+    std::vector<platform::Point> m_trackFeedback;
+    HandleColors m_handleColors;
 
     // Set while objects are rendered scaled (no selection marks, as on a printer).
     bool m_bScaledRender = false;

@@ -44,6 +44,12 @@ public:
     int m_symbol = 0; // 0 No, 1 Yes
     bool m_hasAnchors = true;
     clsAnchorHolder m_anchorHolder;
+    // Whether a member may be removed from the page, the group frame resized and a member's
+    // text edited in place.
+    bool AllowsMemberRemoval() const { return m_flags[0]; }
+    bool AllowsFrameResize() const { return m_flags[1]; }
+    bool AllowsMemberTextEdit() const { return m_flags[2]; }
+
     // Copied, never archived.
     bool m_flags[3] = {true, true, true};
 };

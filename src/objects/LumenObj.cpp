@@ -284,7 +284,7 @@ int clsLumenObj::HitTest(Point pt) {
         return clsObjRotTracker::kHitNothing;
     }
     LayoutViewServices* view = GetView();
-    int hit = m_tracker->HitTest(pt, ViewZoom());
+    int hit = m_tracker->HitTest(pt);
     if (view && !view->IsFreeRotateMode() && (!view->CanSnapHandles() || !IsResizable()) &&
         hit != clsObjRotTracker::kHitMiddle) {
         hit = clsObjRotTracker::kHitNothing;

@@ -16,6 +16,7 @@ public:
     void Add(clsLumenObj* object) { m_items.push_back(object); }
     void SetSize(int size) { m_items.assign(static_cast<size_t>(size), nullptr); }
     void RemoveAll() { m_items.clear(); }
+    void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
     // Index of the object, -1 when absent.
     int Find(const clsLumenObj* object) const;
 

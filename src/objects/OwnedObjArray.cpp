@@ -70,3 +70,13 @@ void clsOwnedObjArray::Serialize(platform::Archive& ar) {
     }
     m_items = std::move(read);
 }
+
+void clsOwnedObjArray::InsertAt(int i, std::unique_ptr<clsLumenObj> object) {
+    m_items.insert(m_items.begin() + i, std::move(object));
+}
+
+std::unique_ptr<clsLumenObj> clsOwnedObjArray::RemoveAt(int i) {
+    std::unique_ptr<clsLumenObj> object = std::move(m_items[static_cast<size_t>(i)]);
+    m_items.erase(m_items.begin() + i);
+    return object;
+}

@@ -21,6 +21,9 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     clsLumenObj* operator[](int i) const { return m_items[static_cast<size_t>(i)].get(); }
     void Add(std::unique_ptr<clsLumenObj> object);
+    void InsertAt(int i, std::unique_ptr<clsLumenObj> object);
+    // Takes the element out of the list and hands it over.
+    std::unique_ptr<clsLumenObj> RemoveAt(int i);
     // Deletes every element and empties the list.
     void DeleteAll();
     int Find(const clsLumenObj* object) const;

@@ -42,6 +42,13 @@ public:
     bool IsWritingGif() const override { return writingGif; }
     bool IsEditingBackground() const override { return editingBackground; }
     void SetStatusText(const QString& text) override { statusTexts << text; }
+    bool ReturnToSelection() const override { return returnToSelection; }
+    void SetSnapToGrid(bool on) override { snapToGrid = on; }
+    void SetGridSize(int width, int height) override {
+        gridWidth = width;
+        gridHeight = height;
+    }
+    void ShowObjectRect(const platform::Rect& rect) override { objectRects.push_back(rect); }
 
     clsLumenDoc* activeDocument = nullptr;
     platform::Size pageSize{320, 240};
@@ -52,7 +59,9 @@ public:
     bool rendering = false;
     bool writingGif = false;
     bool editingBackground = false;
+    bool returnToSelection = true;
     QStringList statusTexts;
+    std::vector<platform::Rect> objectRects;
 
 private:
     LayoutHost* m_previous;
@@ -87,7 +96,10 @@ public:
     int refills = 0;
 
 protected:
-    void DrawSelectionMarks(QPainter&, clsLumenObj& object) override { marked.push_back(&object); }
+    void DrawSelectionMarks(QPainter& painter, clsLumenObj& object) override {
+        marked.push_back(&object);
+        clsLumenView::DrawSelectionMarks(painter, object);
+    }
     void UpdatePropertySheet() override { ++refills; }
 };
 

@@ -1,0 +1,328 @@
+// Cursors, the anchor mark, status prompts, double clicks, the grid and point-edit mode,
+// and the overlay of a running drag.
+
+#include "layout/FrameworkGlobals.h"
+#include "layout/GridSettingsDlg.h"
+#include "layout/LayoutHost.h"
+#include "layout/LumenDoc.h"
+#include "layout/LumenView.h"
+#include "objects/AnchorFmt.h"
+#include "objects/AnchorHolder.h"
+#include "objects/AnchorItem.h"
+#include "objects/GroupInfo.h"
+#include "objects/LumenObj.h"
+#include "platform/StringTable.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+Qt::CursorShape ShapeOf(int id) {
+    switch (id) {
+    case clsLumenView::kCursorClosedHand:
+        return Qt::ClosedHandCursor;
+    case clsLumenView::kCursorMoveMember:
+        return Qt::SizeAllCursor;
+    case clsLumenView::kCursorCross:
+    case clsLumenView::kCursorBrush:
+    case clsLumenView::kCursorPencil:
+        return Qt::CrossCursor;
+    default:
+        return Qt::OpenHandCursor;
+    }
+}
+
+// The cursor over a handle or the inside of the focused object; -1 for none.
+Qt::CursorShape HandleCursor(int hit, bool freeRotate) {
+    if (freeRotate && hit >= 0 && hit < 8) {
+        return Qt::PointingHandCursor;
+    }
+    switch (hit) {
+    case 0:
+    case 2:
+        return Qt::SizeFDiagCursor;
+    case 1:
+    case 3:
+        return Qt::SizeBDiagCursor;
+    case 4:
+    case 6:
+        return Qt::SizeVerCursor;
+    case 5:
+    case 7:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::SizeAllCursor;
+    }
+}
+
+} // namespace
+
+void clsLumenView::ShowPrompt(unsigned id) {
+    LayoutHost::Get().SetStatusText(platform::StringTable::Text(id));
+}
+
+bool clsLumenView::OnSetCursor(Point client) {
+    const Point p = ClientToDoc(client);
+    const unsigned tool = GetCurrentTool();
+    if (IsEditable()) {
+        if (tool != kToolSelect) {
+            if (tool == kToolBrush || tool == kToolPen) {
+                m_nCursorId = tool == kToolBrush ? kCursorBrush : kCursorPencil;
+                ShowPrompt(kPromptFreehand);
+            } else {
+                m_nCursorId = kCursorCross;
+                ShowPrompt(tool == kToolPolyline ? kPromptPolyline : kPromptDragToCreate);
+            }
+            viewport()->setCursor(ShapeOf(m_nCursorId));
+            return true;
+        }
+        clsLumenDoc* page = GetCurrentPage();
+        if (HasSelection()) {
+            if (GetSelectionGroup(m_arrSelection) < 0) {
+                for (clsLumenObj* member : m_arrSelection) {
+                    if (member->HitTest(p) == clsObjRotTracker::kHitMiddle) {
+                        m_nCursorId = kCursorMoveMember;
+                        viewport()->setCursor(ShapeOf(m_nCursorId));
+                        return true;
+                    }
+                }
+            }
+        } else if (clsLumenObj* focused = GetFocusedObject();
+                   focused && page && !page->GetObjects().IsEmpty()) {
+            const int hit = focused->HitTest(p);
+            if (hit >= 0) {
+                m_nCursorId = 0;
+                viewport()->setCursor(HandleCursor(hit, m_bFreeRotate));
+                return true;
+            }
+        }
+    }
+    if (IsPreviewPlaying()) {
+        return false;
+    }
+    if (tool == kToolBrush || tool == kToolPen) {
+        m_nCursorId = tool == kToolBrush ? kCursorBrush : kCursorPencil;
+        viewport()->setCursor(ShapeOf(m_nCursorId));
+        return true;
+    }
+    m_nCursorId = kCursorOpenHand;
+    viewport()->setCursor(ShapeOf(m_nCursorId));
+    return false;
+}
+
+void clsLumenView::mouseMoveEvent(QMouseEvent* event) {
+    const Point point = Point::FromQPoint(event->position().toPoint());
+    OnSetCursor(point);
+    const unsigned tool = GetCurrentTool();
+    if (GetFrame() && (tool == kToolConnector || tool == kToolLine)) {
+        std::unique_ptr<clsLumenObj> probe = CreateObjectForTool(tool);
+        if (probe && AreSnapPointsShown()) {
+            TrackAnchorHover(point.x, point.y);
+        }
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void clsLumenView::TrackAnchorHover(int x, int y) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!IsEditable() || !AreSnapPointsShown() || !page) {
+        return;
+    }
+    bool found = false;
+    Point candidate;
+    const clsOwnedObjArray& objects = page->GetObjects();
+    for (int i = objects.GetSize() - 1; i >= 0; --i) {
+        clsAnchorHolder* holder = objects[i]->GetAnchorHolder(0);
+        if (!holder) {
+            continue;
+        }
+        for (int a = 0; a < holder->GetAnchorCount(); ++a) {
+            Point anchor;
+            int index = a;
+            platform::COLORREF color = platform::kColorNone;
+            holder->GetAnchorPoint(&anchor, &index, &color, true);
+            if (index < 0) {
+                continue;
+            }
+            const clsAnchorItem& item = holder->GetAnchorFmt().GetAnchor(a);
+            const Point p = DocToClient(anchor);
+            const Rect box(p.x - 8, p.y - 8, p.x + 8, p.y + 8);
+            if (box.PtInRect(Point(x, y)) && !holder->IsAnchorFull(item, 1)) {
+                found = true;
+                candidate = ClientToDoc(p);
+                break;
+            }
+        }
+    }
+    SetAnchorMark(found, found ? candidate : Point(-1, -1));
+}
+
+void clsLumenView::SetAnchorMark(bool shown, Point point) {
+    if (shown == m_bMarker && point == m_ptMarker) {
+        return;
+    }
+    // The mark is view state, painted with every repaint while it is shown.
+    m_bMarker = shown;
+    m_ptMarker = point;
+    viewport()->update();
+}
+
+void clsLumenView::PaintOverlay(QPainter& painter) {
+    if (m_bMarker && m_bShowMarks && IsEditable()) {
+        const Point c = DocToClient(m_ptMarker);
+        QPainterPath frame;
+        frame.addRect(QRect(c.x - 8, c.y - 8, 16, 16));
+        frame.addRect(QRect(c.x - 5, c.y - 5, 10, 10));
+        painter.fillPath(frame, QBrush(Qt::black, Qt::Dense4Pattern));
+    }
+    if (m_trackFeedback.empty()) {
+        return;
+    }
+    painter.save();
+    QPen pen(Qt::black, 1, Qt::DotLine);
+    painter.setPen(pen);
+    QPolygon stroke;
+    const auto flush = [&painter, &stroke] {
+        if (stroke.size() > 1) {
+            painter.drawPolyline(stroke);
+        }
+        stroke.clear();
+    };
+    for (const Point& p : m_trackFeedback) {
+        if (p == clsLumenObj::kOutlineSeparator) {
+            flush();
+        } else {
+            stroke << p.ToQPoint();
+        }
+    }
+    flush();
+    painter.restore();
+}
+
+bool clsLumenView::IsSelectionOneGroup() const {
+    return HasSelection() && GetSelectionGroup(m_arrSelection) >= 0;
+}
+
+void clsLumenView::ShowSelectionPrompt() {
+    if (clsLumenObj* single = GetSingleSelectedObject()) {
+        single->ShowStatusHint(QString());
+        return;
+    }
+    clsLumenDoc* page = GetCurrentPage();
+    if (page && page->GetObjects().IsEmpty()) {
+        ShowPrompt(kPromptAddObject);
+    } else if (IsSelectionOneGroup()) {
+        ShowPrompt(kPromptGroup);
+    } else {
+        ShowPrompt(HasSelection() ? kPromptMultiSelection : kPromptSelect);
+    }
+}
+
+void clsLumenView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        ShowSelectionPrompt();
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void clsLumenView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    ShowSelectionPrompt();
+    HandleDoubleClick(Point::FromQPoint(event->position().toPoint()));
+}
+
+void clsLumenView::HandleDoubleClick(Point /*point*/) {
+    if (!IsEditable() || m_nMultiPointCount > 0) {
+        return;
+    }
+    UpdatePropertySheet();
+    if (HasSelection()) {
+        ShowPrompt(kPromptMultiSelection);
+    }
+}
+
+void clsLumenView::keyReleaseEvent(QKeyEvent* event) {
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+// --- grid and points ---------------------------------------------------------------------
+
+void clsLumenView::SetGridOn(bool on) {
+    if (on) {
+        m_nGridFlags |= kGridOn;
+    } else {
+        m_nGridFlags &= ~kGridOn;
+    }
+    LayoutHost::Get().SetSnapToGrid(on);
+}
+
+clsLumenObj* clsLumenView::GetSingleSelectedObject() const {
+    clsLumenDoc* page = GetCurrentPage();
+    if (m_nFocus < 0 || HasSelection() || !page || page->GetObjects().IsEmpty()) {
+        return nullptr;
+    }
+    return GetFocusedObject();
+}
+
+Rect clsLumenView::GetSelectionBounds(clsLumenObj* object, bool grow) const {
+    Rect r;
+    int from = 0;
+    if (object) {
+        r = object->GetBoundRect(false);
+    } else if (!m_arrSelection.IsEmpty()) {
+        r = m_arrSelection[0]->GetBoundRect(false);
+        from = 1;
+    }
+    for (int i = from; i < m_arrSelection.GetSize(); ++i) {
+        r.UnionRect(r, m_arrSelection[i]->GetBoundRect(false));
+    }
+    if (grow && IsSnapRectOn()) {
+        const int w = GetGridWidth();
+        const int h = GetGridHeight();
+        r.left = SnapToStep(r.left - w / 2, w);
+        r.top = SnapToStep(r.top - h / 2, h);
+        r.right = SnapToStep(r.right + w / 2, w);
+        r.bottom = SnapToStep(r.bottom + h / 2, h);
+    }
+    return r;
+}
+
+void clsLumenView::OnEditPoints() {
+    m_bPointEdit = !m_bPointEdit;
+    if (clsLumenObj* single = GetSingleSelectedObject()) {
+        if (m_bPointEdit && single->GetTracker() && single->GetTracker()->m_dAngle != 0.0) {
+            single->SetAngle(single->FitToRect(single->GetBoundRect(false)));
+        }
+        single->InvalidateArea(nullptr);
+        single->ShowStatusHint(QString());
+    }
+}
+
+Rect clsLumenView::GetWorkArea(bool whole) const {
+    if (!GetCurrentPage()) {
+        return {10, 10, 100, 100};
+    }
+    if (whole) {
+        return {-1600, -1600, 1600, 1600};
+    }
+    return ClientToDocRect(Rect(Point(), platform::Size::FromQSize(viewport()->size())));
+}
+
+bool clsLumenView::AskGridSettings(int* width, int* height) {
+    clsGridSettingsDlg dialog(this);
+    dialog.SetValues(*width, *height);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    *width = dialog.GridWidth();
+    *height = dialog.GridHeight();
+    return true;
+}

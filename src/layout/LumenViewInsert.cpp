@@ -1,0 +1,247 @@
+// Inserting objects with the toolbox tools, adding finished objects to the page and
+// removing them.
+
+#include "layout/FrameworkGlobals.h"
+#include "layout/LayoutHost.h"
+#include "layout/LayoutMessages.h"
+#include "layout/LumenDoc.h"
+#include "layout/LumenView.h"
+#include "objects/GroupInfo.h"
+#include "objects/LineEndLink.h"
+#include "objects/LumenObj.h"
+#include "objects/UndoSnapshot.h"
+
+#include <cstdlib>
+
+using platform::Point;
+using platform::Rect;
+
+void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bool noTrack) {
+    if (m_nMultiPointCount == 0) {
+        DeselectAll(false);
+    }
+    m_bAddingObjects = true;
+    std::unique_ptr<clsLumenObj> object = CreateObjectForTool(tool);
+    if (!object) {
+        m_bAddingObjects = false;
+        return;
+    }
+    object->InitNew(this, nullptr, true);
+    m_bAddingObjects = false;
+    const Rect defaultRect = object->GetBoundRect(false);
+    clsObjRotTracker* tracker = object->GetTracker();
+    const bool mirrored = object->GetLineEndLink() != nullptr;
+    bool created = false;
+    if (!noTrack) {
+        created = tracker->TrackRubberBand(*this, DocToClient(Point(x, y)), true);
+        if (created) {
+            if (!mirrored) {
+                tracker->m_rect.NormalizeRect();
+            }
+        } else if (!multiPoint && !tracker->m_bChangedLive) {
+            // A click, or a cancel before the rectangle first changed.
+            created = true;
+            tracker->m_rect = Rect(x, y, x, y);
+        }
+    }
+    Rect normal = object->GetBoundRect(false);
+    normal.NormalizeRect();
+    const platform::Size minimum = tracker->m_sizeMin;
+    const bool small = normal.Width() < minimum.cx && normal.Height() < minimum.cy;
+    if (noTrack || (created && small && !multiPoint)) {
+        const int w = defaultRect.Width();
+        const int h = defaultRect.Height();
+        int left = std::max(0, x - w / 2);
+        int top = std::max(0, y - h / 2);
+        left = SnapToStep(left, GetGridX());
+        top = SnapToStep(top, GetGridY());
+        object->SetRect(Rect(left, top, left + w, top + h));
+        created = true;
+    }
+    if (created && multiPoint && normal.Width() <= minimum.cx + 4 &&
+        normal.Height() <= minimum.cy + 4) {
+        created = false;
+    }
+    if (created) {
+        const Rect r = object->GetBoundRect(false);
+        m_ptLastPoint = multiPoint ? r.BottomRight() : Point();
+        clsLumenObj* previous = m_nMultiPointCount == 1 ? GetFocusedObject() : nullptr;
+        clsLumenObj* raw = object.get();
+        created = AddObject(std::move(object), m_nMultiPointCount == 0);
+        if (created) {
+            if (previous) {
+                m_arrSelection.Add(previous);
+            }
+            if (m_nMultiPointCount >= 1) {
+                m_arrSelection.Add(raw);
+            }
+        }
+        EndSelectionChange(true);
+        if (created && !noTrack && (multiPoint || IsMultiPointTool(tool))) {
+            ++m_nMultiPointCount;
+            if (!m_arrSelection.IsEmpty()) {
+                clsLumenObj* first = m_arrSelection[0];
+                if (const clsLineEndLink* link = first->GetLineEndLink()) {
+                    const Point start = link->GetFirstEndPoint();
+                    const int tolerance = GetZoom() < 100 ? 400 / GetZoom() : 4;
+                    if (std::abs(r.right - start.x) <= tolerance &&
+                        std::abs(r.bottom - start.y) <= tolerance) {
+                        // The drawing came back to its start: this segment closes it.
+                        --m_nMultiPointCount;
+                        created = false;
+                    }
+                }
+            }
+        }
+    }
+    if (created) {
+        if (m_nMultiPointCount == 0) {
+            ReturnToSelectTool();
+        }
+        return;
+    }
+    if (m_nMultiPointCount == 0) {
+        DeselectAll(false);
+    }
+    ReturnToSelectTool();
+}
+
+void clsLumenView::InsertObjectAt(int x, int y, unsigned tool) {
+    InsertObject(x, y, tool, false, true);
+}
+
+bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
+    Rect r = object->GetBoundRect(false);
+    r.NormalizeRect();
+    if (r.left + 1 >= r.right && r.top + 1 >= r.bottom) {
+        return false;
+    }
+    // Without a page nothing is added, and no undo step is taken for it.
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page) {
+        return false;
+    }
+    if (!m_bFirstUpdate && select) {
+        RecordUndo(clsUndoSnapshot::kInsert);
+        DeselectAll(false);
+    }
+    m_bAddingObjects = true;
+    if (object->GetView() != this) {
+        object->SetView(this);
+    }
+    object->SetRect(object->GetBoundRect(false));
+    const platform::RuntimeClass* cls = &object->GetRuntimeClass();
+    const auto number = m_mapPtrWord.find(cls);
+    const int first = number == m_mapPtrWord.end() ? 1 : number->second;
+    m_mapPtrWord[cls] = object->MakeUniqueName(object->GetTypeName(), first);
+    clsLumenObj* raw = object.get();
+    page->GetObjects().InsertAt(0, std::move(object));
+    if (!m_bFirstUpdate) {
+        if (select) {
+            m_nFocus = 0;
+        } else if (m_nFocus >= 0) {
+            ++m_nFocus;
+        }
+        raw->Update(true, 0);
+    }
+    m_bAddingObjects = false;
+    if (!m_bFirstUpdate) {
+        raw->Select(select);
+    }
+    return true;
+}
+
+bool clsLumenView::RemoveObjectAt(int index) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page || index < 0 || index >= page->GetObjects().GetSize()) {
+        return false;
+    }
+    clsLumenObj* object = page->GetObjects()[index];
+    if (object->m_groupId >= 0) {
+        for (clsLumenObj* member : m_arrSelection) {
+            const clsGroupInfo* group = member->GetOwnGroupInfo();
+            if (member->m_groupId == object->m_groupId && group) {
+                if (!group->AllowsMemberRemoval()) {
+                    return false;
+                }
+                break;
+            }
+        }
+    }
+    object->DetachFromAnchors();
+    object->InvalidateArea(nullptr);
+    page->GetObjects().RemoveAt(index);
+    return true;
+}
+
+std::unique_ptr<clsLumenObj> clsLumenView::CreatePointObject(const clsObjArray& /*lines*/,
+                                                             unsigned /*tool*/) {
+    return nullptr;
+}
+
+void clsLumenView::FinishPolylineInsert(unsigned tool) {
+    if (!IsMultiPointTool(tool) || m_nMultiPointCount == 0) {
+        return;
+    }
+    int count = 0;
+    do {
+        count = m_nMultiPointCount;
+        InsertObject(m_ptLastPoint.x, m_ptLastPoint.y, tool, true, false);
+    } while (m_nMultiPointCount != count);
+    m_nMultiPointCount = 0;
+    m_ptLastPoint = Point();
+    JoinSelection(tool);
+}
+
+bool clsLumenView::JoinSelection(unsigned tool) {
+    if (tool == 0) {
+        tool = GetCurrentTool();
+    }
+    clsLumenDoc* page = GetCurrentPage();
+    if (m_arrSelection.IsEmpty() || !page) {
+        return false;
+    }
+    std::unique_ptr<clsLumenObj> joined = CreatePointObject(m_arrSelection, tool);
+    if (!joined) {
+        return false;
+    }
+    BeginSelectionChange(false);
+    RecordUndo(clsUndoSnapshot::kDelete);
+    clsObjArray lines;
+    for (clsLumenObj* line : m_arrSelection) {
+        lines.Add(line);
+    }
+    DeselectAll(false);
+    for (clsLumenObj* line : lines) {
+        RemoveObjectAt(page->GetObjects().Find(line));
+    }
+    const bool recording = m_bUndoEnabled;
+    m_bUndoEnabled = false;
+    AddObject(std::move(joined), true);
+    m_bUndoEnabled = recording;
+    CommitSelectionChange();
+    return true;
+}
+
+LayoutFrameSink* clsLumenView::GetFrame() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* frame = dynamic_cast<LayoutFrameSink*>(w)) {
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+unsigned clsLumenView::GetCurrentTool() const {
+    const LayoutFrameSink* frame = GetFrame();
+    return frame ? frame->GetCurrentTool() : kToolSelect;
+}
+
+void clsLumenView::ReturnToSelectTool() {
+    if (!LayoutHost::Get().ReturnToSelection()) {
+        return;
+    }
+    if (LayoutFrameSink* frame = GetFrame()) {
+        frame->SelectTool(kToolSelect);
+    }
+}

@@ -1,0 +1,388 @@
+// Moving, resizing and rotating objects with the mouse and the arrow keys.
+
+#include "layout/FrameworkGlobals.h"
+#include "layout/LumenDoc.h"
+#include "layout/LumenView.h"
+#include "layout/ModalLoopDriver.h"
+#include "objects/GroupInfo.h"
+#include "objects/LineEndLink.h"
+#include "objects/LumenObj.h"
+#include "objects/UndoSnapshot.h"
+
+#include <QKeyEvent>
+#include <cmath>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+// Straight lines keep their direction: their rectangle may run from any corner.
+bool IsMirrored(const clsLumenObj& object) {
+    return object.GetLineEndLink() != nullptr;
+}
+
+} // namespace
+
+bool clsLumenView::RunTrackingLoop(clsTrackingLoop& loop) {
+    return ModalLoopDriver::Run(viewport(), loop);
+}
+
+void clsLumenView::SetTrackFeedback(std::vector<Point> points) {
+    m_trackFeedback = std::move(points);
+    viewport()->update();
+}
+
+void clsLumenView::ClearTrackFeedback() {
+    if (!m_trackFeedback.empty()) {
+        m_trackFeedback.clear();
+        viewport()->update();
+    }
+}
+
+void clsLumenView::keyPressEvent(QKeyEvent* event) {
+    if (!IsEditable() || !OnKeyAction(event->key(), event->isAutoRepeat() ? 1 : event->count(),
+                                      event->modifiers())) {
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+bool clsLumenView::focusNextPrevChild(bool /*next*/) {
+    // Tab moves the focus between the page's objects, not between windows.
+    return false;
+}
+
+bool clsLumenView::OnKeyAction(int key, int repeat, Qt::KeyboardModifiers modifiers) {
+    m_modifiers = modifiers;
+    clsLumenDoc* page = GetCurrentPage();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && page && !page->GetObjects().IsEmpty()) {
+        if (CycleFocusObject(key == Qt::Key_Backtab || IsKeyHeld(Qt::ShiftModifier))) {
+            return true;
+        }
+    }
+    clsLumenObj* focused = GetFocusedObject();
+    if (!focused || !page) {
+        return false;
+    }
+    Rect u = focused->GetBoundRect(false);
+    for (clsLumenObj* member : m_arrSelection) {
+        u.UnionRect(u, member->GetBoundRect(false));
+    }
+    const Rect u0 = u;
+    const int stepX = IsGridOn() ? GetGridWidth() * repeat : repeat;
+    const int stepY = IsGridOn() ? GetGridHeight() * repeat : repeat;
+    switch (key) {
+    case Qt::Key_Left:
+        u.OffsetRect(-stepX, 0);
+        break;
+    case Qt::Key_Up:
+        u.OffsetRect(0, -stepY);
+        break;
+    case Qt::Key_Right:
+        u.OffsetRect(stepX, 0);
+        break;
+    case Qt::Key_Down:
+        u.OffsetRect(0, stepY);
+        break;
+    default:
+        return false;
+    }
+    const Rect w = GetWorkArea(true);
+    if ((u.left < w.left && u.left < u0.left) || (u.right >= w.right && u.right > u0.right) ||
+        (u.top < w.top && u.top < u0.top) || (u.bottom >= w.bottom && u.bottom > u0.bottom)) {
+        return false;
+    }
+    if (HasSelection()) {
+        MoveSelectionBy(u.left - u0.left, u.top - u0.top, false);
+        return true;
+    }
+    const clsObjRotTracker* tracker = focused->GetTracker();
+    if (IsKeyHeld(Qt::ShiftModifier) && tracker &&
+        (u.Width() < tracker->m_sizeMin.cx || u.Height() < tracker->m_sizeMin.cy)) {
+        return false;
+    }
+    RecordUndo(clsUndoSnapshot::kMoveResizeKeys);
+    focused->SetRect(u);
+    focused->Update(true, 0);
+    InvalidateGroups();
+    return false;
+}
+
+void clsLumenView::MoveSelectionBy(int dx, int dy, bool skipFocus) {
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    RecordUndo(clsUndoSnapshot::kMoveResizeMouse);
+    if (GetCurrentPage()) {
+        clsLumenObj* focused = GetFocusedObject();
+        for (clsLumenObj* member : m_arrSelection) {
+            if (skipFocus && member == focused) {
+                continue;
+            }
+            Rect r = member->GetBoundRect(false);
+            r.OffsetRect(dx, dy);
+            member->SetRect(r);
+            member->Update(true, 0);
+        }
+    }
+    InvalidateGroups();
+}
+
+bool clsLumenView::DragSelection(int x, int y) {
+    if (!GetCurrentPage()) {
+        return false;
+    }
+    const Point p(x, y);
+    const bool oneGroup = GetSelectionGroup(m_arrSelection) >= 0;
+    clsLumenObj* model = GetFocusedObject();
+    int hit = 0;
+    for (; hit < m_arrSelection.GetSize(); ++hit) {
+        clsLumenObj* member = m_arrSelection[hit];
+        if (oneGroup && member->GetOwnGroupInfo()) {
+            model = member;
+        }
+        if (member->HitTest(p) == clsObjRotTracker::kHitMiddle) {
+            break;
+        }
+    }
+    if (IsKeyHeld(Qt::ControlModifier) && ToggleSelectionAt(x, y, hit)) {
+        return true;
+    }
+    std::unique_ptr<clsLumenObj> proxy = MakeSelectionProxy(model, true);
+    const Rect r0 = proxy->GetBoundRect(false);
+    double angle = 0.0;
+    if (model && model->IsRotatedShape()) {
+        angle = model->GetTracker()->m_dAngle;
+    } else {
+        for (clsLumenObj* member : m_arrSelection) {
+            if (member->IsRotatedShape()) {
+                angle = member->GetTracker()->m_dAngle;
+                break;
+            }
+        }
+    }
+    proxy->SetAngle(angle);
+    bool frame = false;
+    if (hit >= m_arrSelection.GetSize()) {
+        const clsGroupInfo* group =
+            m_arrSelection.IsEmpty() ? nullptr : m_arrSelection[0]->GetGroupInfo();
+        if (IsKeyHeld(Qt::ControlModifier) || !oneGroup || !group || !group->AllowsFrameResize() ||
+            proxy->HitTest(p) < 0) {
+            return false;
+        }
+        frame = true;
+    }
+    if (!proxy->GetTracker()->Track(*this, DocToClient(p), false)) {
+        return true;
+    }
+    const Rect r1 = proxy->GetBoundRect(false);
+    if (!frame) {
+        MoveSelectionBy(r1.left - r0.left, r1.top - r0.top, false);
+        return true;
+    }
+    RecordUndo(clsUndoSnapshot::kMoveResizeMouse);
+    if (clsGroupInfo* group = m_arrSelection[0]->GetGroupInfo()) {
+        group->m_groupFrame = r1;
+    }
+    ScaleSelection(m_arrSelection, r0, r1, true);
+    InvalidateGroups();
+    return true;
+}
+
+std::unique_ptr<clsLumenObj> clsLumenView::MakeSelectionProxy(clsLumenObj* model, bool snap) {
+    auto proxy = std::make_unique<clsLumenObj>();
+    clsLumenObj* source = model ? model : (m_arrSelection.IsEmpty() ? nullptr : m_arrSelection[0]);
+    if (source) {
+        proxy->CopyFrom(*source);
+        proxy->GetTracker()->m_nStyle = source->GetTracker() ? source->GetTracker()->m_nStyle : 0;
+    } else {
+        proxy->EnsureTracker();
+    }
+    proxy->SetGroupInfo(nullptr);
+    proxy->SetView(this);
+    const Rect r = GetSelectionBounds(model, snap);
+    proxy->GetTracker()->m_rect = r;
+    proxy->SetUnrotatedRect(r);
+    proxy->SaveRects();
+    return proxy;
+}
+
+void clsLumenView::ScaleSelection(const clsObjArray& objects, const Rect& from, const Rect& to,
+                                  bool keepGroupRecord) {
+    if (from == to) {
+        return;
+    }
+    // Each axis scales on its own: a frame without width leaves the heights scaling.
+    const double sx = from.Width() != 0 ? static_cast<double>(to.Width()) / from.Width() : 0.0;
+    const double sy = from.Height() != 0 ? static_cast<double>(to.Height()) / from.Height() : 0.0;
+    clsLumenObj* keeper = nullptr;
+    std::unique_ptr<clsGroupInfo> kept;
+    for (clsLumenObj* object : objects) {
+        Rect r = object->GetBoundRect(false);
+        r.left = to.left + static_cast<int>((r.left - from.left) * sx + 0.5);
+        r.right = to.left + static_cast<int>((r.right - from.left) * sx + 0.5);
+        if (object->GetLineCornerCode() == 8) {
+            r.left = r.right = (r.left + r.right + 1) / 2;
+        }
+        r.top = to.top + static_cast<int>((r.top - from.top) * sy + 0.5);
+        r.bottom = to.top + static_cast<int>((r.bottom - from.top) * sy + 0.5);
+        if (object->GetLineCornerCode() == 6) {
+            r.top = r.bottom = (r.top + r.bottom + 1) / 2;
+        }
+        if (keepGroupRecord && object->GetOwnGroupInfo()) {
+            if (keeper) {
+                keeper->SetGroupInfo(std::move(kept));
+            }
+            keeper = object;
+            kept = std::make_unique<clsGroupInfo>();
+            kept->CopyGroup(*object->GetOwnGroupInfo());
+            object->SetGroupInfo(nullptr);
+        }
+        object->SetRect(r);
+    }
+    if (!keepGroupRecord) {
+        return;
+    }
+    if (keeper) {
+        keeper->SetGroupInfo(std::move(kept));
+    }
+    for (clsLumenObj* object : objects) {
+        if (object != keeper) {
+            object->Update(true, 0);
+        }
+    }
+    if (keeper) {
+        keeper->Update(true, 0);
+    }
+}
+
+bool clsLumenView::TrackFocusedHandle(clsLumenObj& focused, int x, int y) {
+    const Rect r0 = focused.GetBoundRect(false);
+    auto record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kMoveResizeMouse);
+    clsObjRotTracker* tracker = focused.GetTracker();
+    if (!tracker->Track(*this, DocToClient(Point(x, y)), IsMirrored(focused))) {
+        return false;
+    }
+    Rect r1 = focused.GetBoundRect(false);
+    if (!IsMirrored(focused)) {
+        r1.NormalizeRect();
+    }
+    AddUndo(std::move(record), false);
+    if (r1 != r0) {
+        if (tracker->m_nLastHandle == clsObjRotTracker::kHitMiddle) {
+            r1.right = r1.left + r0.Width();
+            r1.bottom = r1.top + r0.Height();
+        }
+        tracker->m_rect = r0;
+        focused.SetRect(r1);
+        focused.Update(true, 0);
+        InvalidateGroups();
+    }
+    return true;
+}
+
+void clsLumenView::TrackPicked(clsLumenObj& target, int x, int y) {
+    auto record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kMoveResizeMouse);
+    const Rect r0 = target.GetBoundRect(false);
+    clsObjRotTracker* tracker = target.GetTracker();
+    if (!tracker->Track(*this, DocToClient(Point(x, y)), IsMirrored(target))) {
+        return;
+    }
+    Rect r1 = target.GetBoundRect(false);
+    if (!IsMirrored(target)) {
+        r1.NormalizeRect();
+    }
+    const clsLineEndLink* link = target.GetLineEndLink();
+    const bool free = link && !link->IsStartAttached() && !link->IsEndAttached();
+    // Unchanged only when the whole rectangle is: a resize by the right or bottom edge
+    // keeps the left and top but is still an edit.
+    if (r1 == r0 && !free) {
+        tracker->m_rect = r0;
+        return;
+    }
+    tracker->m_rect = r0;
+    target.SetRect(r1);
+    target.Update(true, 0);
+    if (free && target.GetBoundRect(false) == r1) {
+        return;
+    }
+    AddUndo(std::move(record), false);
+    EndSelectionChange(false);
+}
+
+bool clsLumenView::RotateByDrag(Point clientPoint, int x, int y) {
+    if (!m_bFreeRotate) {
+        return false;
+    }
+    clsLumenObj* target = GetSingleSelectedObject();
+    std::unique_ptr<clsLumenObj> proxy;
+    if (!target) {
+        clsLumenObj* leader = nullptr;
+        if (GetSelectionGroup(m_arrSelection) >= 0) {
+            for (clsLumenObj* member : m_arrSelection) {
+                if (member->GetOwnGroupInfo()) {
+                    leader = member;
+                }
+            }
+        }
+        if (!leader) {
+            m_bFreeRotate = false;
+            viewport()->update();
+            return true;
+        }
+        proxy = MakeSelectionProxy(leader, true);
+        proxy->SetAngle(0.0);
+        target = proxy.get();
+    }
+    clsObjRotTracker* tracker = target->GetTracker();
+    const int hit = tracker->HitTest(Point(x, y));
+    if (hit < 0 || hit == clsObjRotTracker::kHitMiddle) {
+        m_bFreeRotate = false;
+        viewport()->update();
+        return true;
+    }
+    const double before = tracker->m_dAngle;
+    const Rect bounds = tracker->m_rectBounds;
+    tracker->m_rectBounds = DocToClientRect(bounds, true);
+    const bool changed = tracker->TrackRotate(*this, clientPoint);
+    tracker->m_rectBounds = bounds;
+    const double angle = tracker->m_dAngle;
+    if (changed) {
+        // The angle is applied through the selection, as a recorded step.
+        tracker->m_dAngle = before;
+        if (proxy) {
+            RotateSelection(0.0, angle);
+        } else {
+            RotateSelection(angle, 0.0);
+        }
+    }
+    return true;
+}
+
+void clsLumenView::RotateSelection(double angle, double delta) {
+    clsLumenObj* focused = GetFocusedObject();
+    if (!focused) {
+        return;
+    }
+    RecordUndo(clsUndoSnapshot::kRotate);
+    const auto turn = [angle, delta](clsLumenObj& object) {
+        if (delta == 0.0) {
+            object.SetAngle(angle);
+            return;
+        }
+        double a = object.GetTracker()->m_dAngle + delta;
+        if (a > 180.0) {
+            a -= 360.0;
+        }
+        object.SetAngle(a);
+    };
+    turn(*focused);
+    focused->RebuildPoints();
+    focused->Update(true, 0);
+    for (int i = 1; i < m_arrSelection.GetSize(); ++i) {
+        turn(*m_arrSelection[i]);
+        m_arrSelection[i]->RebuildPoints();
+        m_arrSelection[i]->Update(true, 0);
+    }
+    InvalidateGroups();
+}

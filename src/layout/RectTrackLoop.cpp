@@ -1,0 +1,164 @@
+#include "layout/RectTrackLoop.h"
+
+#include "layout/FrameworkGlobals.h"
+#include "layout/LayoutHost.h"
+#include "layout/LumenView.h"
+#include "layout/ObjRotTracker.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+using platform::Point;
+using platform::Rect;
+
+RectTrackLoop::RectTrackLoop(clsObjRotTracker& tracker, clsLumenView& view, int handle,
+                             const Rect& rect, Point pt)
+    : m_tracker(tracker), m_view(view), m_handle(handle), m_rect(rect), m_saved(rect),
+      m_width(rect.Width()), m_height(rect.Height()), m_cursor(pt) {
+    int* px = nullptr;
+    int* py = nullptr;
+    HandleEdges(m_rect, m_handle, &px, &py);
+    m_offset = {px ? pt.x - *px : 0, py ? pt.y - *py : 0};
+}
+
+int RectTrackLoop::TickInterval() const {
+    const int factor = std::max(1, LayoutHost::Get().GridWidth() * m_view.GetZoom() / 100 / 20);
+    return clsFrameworkGlobals::Get().m_nAutoScrollStep * factor;
+}
+
+void RectTrackLoop::ShowOutline() {
+    m_view.SetTrackFeedback(m_tracker.SelectionOutline(m_rect));
+}
+
+void RectTrackLoop::Step(Point client, Qt::KeyboardModifiers modifiers, bool final) {
+    m_cursor = client;
+    m_modifiers = modifiers;
+    const Rect old = m_rect;
+    int* px = nullptr;
+    int* py = nullptr;
+    HandleEdges(m_rect, m_handle, &px, &py);
+    if (px) {
+        *px = client.x - m_offset.x;
+    }
+    if (py) {
+        *py = client.y - m_offset.y;
+    }
+    if (m_handle == clsObjRotTracker::kHitMiddle) {
+        m_rect.right = m_rect.left + m_width;
+        m_rect.bottom = m_rect.top + m_height;
+    }
+    m_tracker.AdjustRect(m_view, m_handle, &m_rect, modifiers);
+    const bool changed = m_rect != old;
+    if (changed || final) {
+        m_view.ClearTrackFeedback();
+        m_tracker.m_bChangedLive = !final;
+        if (!final) {
+            m_moved = true;
+        }
+    }
+    if (!final && changed) {
+        ShowOutline();
+    }
+}
+
+void RectTrackLoop::OnMouseMove(Point client, Qt::KeyboardModifiers modifiers) {
+    Step(client, modifiers, false);
+}
+
+void RectTrackLoop::OnRelease(Point client, Qt::KeyboardModifiers modifiers) {
+    Step(client, modifiers, true);
+}
+
+void RectTrackLoop::OnCancel() {
+    m_view.ClearTrackFeedback();
+    m_rect = m_saved;
+}
+
+void RectTrackLoop::OnTick() {
+    int dx = 0;
+    int dy = 0;
+    if (!GetAutoScrollDirection(m_view, m_cursor, &dx, &dy)) {
+        return;
+    }
+    const Rect old = m_rect;
+    m_view.ClearTrackFeedback();
+    int movedX = 0;
+    int movedY = 0;
+    AutoScrollStep(m_view, dx, dy, &movedX, &movedY);
+    ShiftFixedEdges(&m_rect, m_handle, movedX, movedY);
+    m_saved.OffsetRect(movedX, movedY);
+    m_tracker.AdjustRect(m_view, m_handle, &m_rect, m_modifiers);
+    if (m_rect != old) {
+        m_tracker.m_bChangedLive = true;
+    }
+    m_moved = true;
+    ShowOutline();
+}
+
+bool RectTrackLoop::Finish() {
+    m_view.ClearTrackFeedback();
+    if (!m_moved) {
+        m_rect = m_saved;
+    }
+    return m_rect != m_saved;
+}
+
+namespace {
+
+// Counts every autoscroll query of the program.
+int g_autoScrollCounter = 0;
+
+} // namespace
+
+bool GetAutoScrollDirection(const clsLumenView& view, Point cursor, int* dx, int* dy) {
+    ++g_autoScrollCounter;
+    *dx = 0;
+    *dy = 0;
+    const Rect client(Point(), platform::Size::FromQSize(view.viewport()->size()));
+    const auto deflated = [&client](int by) {
+        Rect r = client;
+        r.DeflateRect(by, by);
+        return r;
+    };
+    if (deflated(30).PtInRect(cursor)) {
+        return false;
+    }
+    const bool outerBand = deflated(20).PtInRect(cursor);
+    if (outerBand) {
+        if (g_autoScrollCounter % 3 != 0) {
+            return false;
+        }
+    } else if (deflated(10).PtInRect(cursor) && g_autoScrollCounter % 2 != 0) {
+        return false;
+    }
+    const Rect inner = deflated(outerBand ? 31 : 21);
+    const QScrollBar* horizontal = view.horizontalScrollBar();
+    const QScrollBar* vertical = view.verticalScrollBar();
+    if (cursor.x < inner.left && horizontal->value() > horizontal->minimum()) {
+        *dx = -1;
+    } else if (cursor.x >= inner.right && horizontal->value() < horizontal->maximum()) {
+        *dx = 1;
+    }
+    if (cursor.y < inner.top && vertical->value() > vertical->minimum()) {
+        *dy = -1;
+    } else if (cursor.y >= inner.bottom && vertical->value() < vertical->maximum()) {
+        *dy = 1;
+    }
+    return *dx != 0 || *dy != 0;
+}
+
+void AutoScrollStep(clsLumenView& view, int dx, int dy, int* movedX, int* movedY) {
+    const Point old = view.GetScrollPosition();
+    const auto step = [](QScrollBar* bar, int direction) {
+        if (direction < 0) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        } else if (direction > 0) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        }
+    };
+    step(view.horizontalScrollBar(), dx);
+    step(view.verticalScrollBar(), dy);
+    const Point now = view.GetScrollPosition();
+    *movedX = old.x - now.x;
+    *movedY = old.y - now.y;
+}

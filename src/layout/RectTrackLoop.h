@@ -1,0 +1,51 @@
+#pragma once
+// The move and resize loop of a tracker: the mouse moves the edges that the handle names
+// (all four for the inside), the tracker adjusts the rectangle at every step, the view
+// shows the outline, and near the view's edges the view scrolls on the loop's timer. The
+// rectangle is in client coordinates throughout.
+
+#include "layout/TrackingLoop.h"
+
+class clsLumenView;
+class clsObjRotTracker;
+
+class RectTrackLoop : public clsTrackingLoop {
+public:
+    // rect: the starting rectangle (client coordinates); pt: the press point.
+    RectTrackLoop(clsObjRotTracker& tracker, clsLumenView& view, int handle,
+                  const platform::Rect& rect, platform::Point pt);
+
+    void OnMouseMove(platform::Point client, Qt::KeyboardModifiers modifiers) override;
+    void OnRelease(platform::Point client, Qt::KeyboardModifiers modifiers) override;
+    void OnCancel() override;
+    void OnTick() override;
+    int TickInterval() const override;
+
+    // Whether the rectangle differs from the starting one; a loop that moved nothing or
+    // was cancelled has the starting rectangle back.
+    bool Finish();
+    const platform::Rect& GetRect() const { return m_rect; }
+
+private:
+    void Step(platform::Point client, Qt::KeyboardModifiers modifiers, bool final);
+    void ShowOutline();
+
+    clsObjRotTracker& m_tracker;
+    clsLumenView& m_view;
+    int m_handle;
+    platform::Rect m_rect;
+    platform::Rect m_saved;
+    int m_width;
+    int m_height;
+    platform::Point m_offset; // press point minus the moved edges
+    platform::Point m_cursor;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_moved = false;
+};
+
+// Whether the cursor (client coordinates) is near enough to an edge of the view to scroll
+// it, and which way: -1, 0 or +1 per axis. Farther from the edge it scrolls on fewer
+// calls (a call counter shared by the whole program).
+bool GetAutoScrollDirection(const clsLumenView& view, platform::Point cursor, int* dx, int* dy);
+// Scrolls the view one line per axis in the direction; reports old minus new position.
+void AutoScrollStep(clsLumenView& view, int dx, int dy, int* movedX, int* movedY);

@@ -1,0 +1,31 @@
+#pragma once
+// The rotation loop of a tracker: the angle follows the mouse around the centre of the
+// tracker's bounds (client coordinates while the loop runs), and the view shows the turned
+// outline.
+
+#include "layout/TrackingLoop.h"
+
+class clsLumenView;
+class clsObjRotTracker;
+
+class RotateTrackLoop : public clsTrackingLoop {
+public:
+    RotateTrackLoop(clsObjRotTracker& tracker, clsLumenView& view, platform::Point pt);
+
+    void OnMouseMove(platform::Point client, Qt::KeyboardModifiers modifiers) override;
+    void OnRelease(platform::Point client, Qt::KeyboardModifiers modifiers) override;
+    void OnCancel() override;
+
+    // Whether the angle differs from the starting one; a loop that moved nothing or was
+    // cancelled has the starting angle back.
+    bool Finish();
+
+private:
+    void Step(platform::Point client, bool final);
+
+    clsObjRotTracker& m_tracker;
+    clsLumenView& m_view;
+    double m_startAngle;
+    double m_startPointAngle;
+    bool m_moved = false;
+};
