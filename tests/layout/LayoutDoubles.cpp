@@ -73,3 +73,32 @@ void RegisterLayoutTestClasses() {
     platform::RegisterArchivedClasses();
     platform::ClassRegistry::Register(TestBox::classInfo);
 }
+
+bool TestPageView::RunTrackingLoop(clsTrackingLoop& loop) {
+    if (scripts.empty()) {
+        return clsLumenView::RunTrackingLoop(loop);
+    }
+    ++loopsRun;
+    const std::vector<LoopStep> steps = scripts.front();
+    scripts.erase(scripts.begin());
+    platform::Point last;
+    for (const LoopStep& step : steps) {
+        switch (step.kind) {
+        case LoopStep::kMove:
+            loop.OnMouseMove(step.point, step.modifiers);
+            last = step.point;
+            break;
+        case LoopStep::kRelease:
+            loop.OnRelease(step.point, step.modifiers);
+            return true;
+        case LoopStep::kCancel:
+            loop.OnCancel();
+            return true;
+        case LoopStep::kTick:
+            loop.OnTick();
+            break;
+        }
+    }
+    loop.OnRelease(last, Qt::NoModifier);
+    return true;
+}

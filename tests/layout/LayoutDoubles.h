@@ -6,6 +6,7 @@
 #include "layout/LayoutHost.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
+#include "layout/TrackingLoop.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LumenDrawObj.h"
 #include "objects/ObjectEnvironment.h"
@@ -85,11 +86,24 @@ public:
     FakePage background;
 };
 
+// One step of a scripted mouse loop.
+struct LoopStep {
+    enum Kind { kMove, kRelease, kCancel, kTick } kind;
+    platform::Point point; // client coordinates
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
 class TestPageView : public clsLumenView {
 public:
     using clsLumenView::clsLumenView;
     bool IsPageView() const override { return true; }
     platform::Point GetCanvasOrigin() const override { return canvasOrigin; }
+    // With a script, every loop is fed its next steps instead of the mouse; a script
+    // that runs out releases where it last moved.
+    bool RunTrackingLoop(clsTrackingLoop& loop) override;
+
+    std::vector<std::vector<LoopStep>> scripts;
+    int loopsRun = 0;
 
     platform::Point canvasOrigin;
     std::vector<clsLumenObj*> marked;
