@@ -212,9 +212,10 @@ void clsLumenView::ScaleSelection(const clsObjArray& objects, const Rect& from, 
     if (from == to) {
         return;
     }
-    // Each axis scales on its own: a frame without width leaves the heights scaling.
-    const double sx = from.Width() != 0 ? static_cast<double>(to.Width()) / from.Width() : 0.0;
-    const double sy = from.Height() != 0 ? static_cast<double>(to.Height()) / from.Height() : 0.0;
+    // Each axis scales on its own; an axis without extent in the old frame keeps the
+    // objects' offsets, so a flat frame neither collapses nor divides by zero.
+    const double sx = from.Width() != 0 ? static_cast<double>(to.Width()) / from.Width() : 1.0;
+    const double sy = from.Height() != 0 ? static_cast<double>(to.Height()) / from.Height() : 1.0;
     clsLumenObj* keeper = nullptr;
     std::unique_ptr<clsGroupInfo> kept;
     for (clsLumenObj* object : objects) {
