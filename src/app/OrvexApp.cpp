@@ -1,6 +1,7 @@
 #include "app/OrvexApp.h"
 
 #include "app/AppLayoutHost.h"
+#include "app/AppObjectEnvironment.h"
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
 #include "app/SettingFile.h"
@@ -27,6 +28,8 @@ const QString kGeneralLibrary = QStringLiteral("General.qlb");
 
 clsOrvexApp::clsOrvexApp()
     : m_layoutHost(std::make_unique<AppLayoutHost>(*this)),
+      m_objectEnvironment(std::make_unique<AppObjectEnvironment>(*this)),
+      m_previousObjectEnvironment(ObjectEnvironment::Install(m_objectEnvironment.get())),
       m_previousLayoutHost(LayoutHost::Install(m_layoutHost.get())),
       m_programFolder(platform::DataFolder()) {
     Q_ASSERT(g_app == nullptr);
@@ -39,6 +42,7 @@ clsOrvexApp::~clsOrvexApp() {
     }
     platform::PromptService::SetDialogParent(nullptr);
     m_mainFrame.reset();
+    ObjectEnvironment::Install(m_previousObjectEnvironment);
     LayoutHost::Install(m_previousLayoutHost);
     g_app = nullptr;
 }

@@ -9,6 +9,8 @@
 #include <memory>
 
 class AppLayoutHost;
+class AppObjectEnvironment;
+class ObjectEnvironment;
 class LayoutHost;
 class clsMainFrame;
 struct FirstDocumentPlan;
@@ -81,6 +83,8 @@ private:
     OrvexOptions m_options;
     // The layout framework reads the options through it while the application lives.
     std::unique_ptr<AppLayoutHost> m_layoutHost;
+    std::unique_ptr<AppObjectEnvironment> m_objectEnvironment;
+    ObjectEnvironment* m_previousObjectEnvironment = nullptr;
     LayoutHost* m_previousLayoutHost = nullptr;
     std::unique_ptr<clsMainFrame> m_mainFrame;
     bool m_optionsLoaded = false;

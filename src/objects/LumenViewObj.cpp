@@ -75,7 +75,7 @@ void clsLumenViewObj::GetProperties(clsPropList& list, bool full) {
 
 void clsLumenViewObj::Update(bool full, int hint) {
     ObjectEnvironment& env = ObjectEnvironment::Get();
-    env.Options().pageBkColor = m_fillColor;
+    env.SetPageBkColor(m_fillColor);
     LayoutViewServices* view = GetView();
     if (!view) {
         return;

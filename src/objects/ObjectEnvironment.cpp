@@ -1,5 +1,7 @@
 #include "objects/ObjectEnvironment.h"
 
+#include <utility>
+
 namespace {
 
 class DetachedEnvironment final : public ObjectEnvironment {
@@ -29,6 +31,6 @@ ObjectEnvironment& ObjectEnvironment::Get() {
     return g_installed ? *g_installed : Detached();
 }
 
-void ObjectEnvironment::Install(ObjectEnvironment* environment) {
-    g_installed = environment;
+ObjectEnvironment* ObjectEnvironment::Install(ObjectEnvironment* environment) {
+    return std::exchange(g_installed, environment);
 }

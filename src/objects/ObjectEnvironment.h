@@ -46,12 +46,15 @@ public:
     virtual bool IsPreviewPlaying() const = 0;
     virtual bool IsEditingBackground() const = 0;
     virtual ObjectOptions& Options() = 0;
+    // The frame colour option, which the frame root keeps in step with its own colour.
+    virtual void SetPageBkColor(platform::COLORREF color) { Options().pageBkColor = color; }
     // The framework's default object font.
     virtual const platform::LogFont& DefaultObjectFont() const = 0;
 
     // The installed environment; a fixed one with the shipped options and no page when
     // none is installed.
     static ObjectEnvironment& Get();
-    // Installs an environment (not owned); null restores the fixed one.
-    static void Install(ObjectEnvironment* environment);
+    // Installs an environment (not owned); null restores the fixed one. Returns the
+    // environment installed before.
+    static ObjectEnvironment* Install(ObjectEnvironment* environment);
 };

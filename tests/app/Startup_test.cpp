@@ -5,6 +5,7 @@
 #include "layout/LayoutHost.h"
 #include "layout/common/FileDialogs.h"
 #include "layout/common/StatusText.h"
+#include "objects/ObjectEnvironment.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QStatusBar>
@@ -75,6 +76,42 @@ TEST_F(AppFixture, StartUpLoadsOptionsShowsTheMainFrameAndShutdownSaves) {
     EXPECT_EQ(LayoutHost::Get().GridWidth(), 8); // the shipped host is back
     SetStatusBarText(QStringLiteral("nowhere")); // no main window: nothing happens
     EXPECT_EQ(Stored("PageSizeX").value_or(0).toInt(), 410);
+}
+
+TEST_F(AppFixture, LayoutObjectsReadAndWriteTheApplicationsOptions) {
+    clsOrvexApp app;
+    OrvexOptions& o = app.Options();
+    o.ObjSizeX = 150;
+    o.ObjSizeY = 60;
+    o.ObjBkgndColor = platform::RGB(1, 2, 3);
+    o.DisplayTimes = 40;
+    app.m_importLeft = 7;
+    app.m_importTop = 9;
+
+    ObjectEnvironment& env = ObjectEnvironment::Get();
+    const ObjectOptions& values = env.Options();
+    EXPECT_EQ(values.objSizeX, 150);
+    EXPECT_EQ(values.objSizeY, 60);
+    EXPECT_EQ(values.objBkgndColor, platform::RGB(1, 2, 3));
+    EXPECT_EQ(values.displayTimes, 40);
+    EXPECT_EQ(values.defaultInsertPoint, platform::Point(7, 9));
+    EXPECT_EQ(values.objectFont, o.DefaultObjectFont);
+
+    // A change made after the copy was taken is seen at the next read.
+    o.ObjSizeX = 151;
+    EXPECT_EQ(env.Options().objSizeX, 151);
+    // The frame root keeps the frame colour option in step with its own colour.
+    env.SetPageBkColor(platform::RGB(9, 9, 9));
+    EXPECT_EQ(o.PageBKColor, platform::RGB(9, 9, 9));
+}
+
+TEST_F(AppFixture, TheApplicationsEnvironmentEndsWithTheApplication) {
+    {
+        clsOrvexApp app;
+        app.Options().ObjSizeX = 321;
+        EXPECT_EQ(ObjectEnvironment::Get().Options().objSizeX, 321);
+    }
+    EXPECT_EQ(ObjectEnvironment::Get().Options().objSizeX, ObjectOptions().objSizeX);
 }
 
 TEST_F(AppFixture, ShutdownBeforeTheOptionsWereLoadedSavesNothing) {

@@ -25,22 +25,6 @@ FrameworkEnvironment::~FrameworkEnvironment() {
     ObjectEnvironment::Install(nullptr);
 }
 
-LayoutPage* FrameworkEnvironment::GetCurrentPage() {
-    return ::GetCurrentPage();
-}
-
-LayoutViewServices* FrameworkEnvironment::GetActiveLayoutView() {
-    return GetActivePageView();
-}
-
-bool FrameworkEnvironment::IsPreviewPlaying() const {
-    return ::IsPreviewPlaying();
-}
-
-bool FrameworkEnvironment::IsEditingBackground() const {
-    return LayoutHost::Get().IsEditingBackground();
-}
-
 LayoutFixture::LayoutFixture() {
     RegisterLayoutTestClasses();
     host.activeDocument = &animation;

@@ -4,12 +4,12 @@
 // records its selection marks and Property Sheet refills, and a plain box object.
 
 #include "layout/LayoutHost.h"
+#include "layout/LayoutObjectEnvironment.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "layout/TrackingLoop.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LumenDrawObj.h"
-#include "objects/ObjectEnvironment.h"
 
 #include <QStringList>
 #include <memory>
@@ -117,15 +117,11 @@ protected:
     void UpdatePropertySheet() override { ++refills; }
 };
 
-// The object model's view of the application, answered by the framework's accessors.
-class FrameworkEnvironment : public ObjectEnvironment {
+// The framework's environment with options and a default font of the test's own.
+class FrameworkEnvironment : public LayoutObjectEnvironment {
 public:
     FrameworkEnvironment();
     ~FrameworkEnvironment() override;
-    LayoutPage* GetCurrentPage() override;
-    LayoutViewServices* GetActiveLayoutView() override;
-    bool IsPreviewPlaying() const override;
-    bool IsEditingBackground() const override;
     ObjectOptions& Options() override { return options; }
     const platform::LogFont& DefaultObjectFont() const override { return font; }
 
