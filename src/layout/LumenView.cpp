@@ -493,7 +493,7 @@ void clsLumenView::DrawSelectionMarks(QPainter& painter, clsLumenObj& object) {
     const Point scroll = GetScrollPosition();
     painter.save();
     painter.setTransform(QTransform::fromTranslate(-scroll.x, -scroll.y));
-    tracker->DrawHandles(painter, m_handleColors, m_bFreeRotate, HasSelection());
+    object.DrawTracker(painter, m_handleColors, m_bFreeRotate, HasSelection());
     painter.restore();
 }
 
@@ -1018,6 +1018,9 @@ bool clsLumenView::OnCommand(unsigned id) {
     case kEditPoints:
         OnEditPoints();
         return true;
+    case kOpenClosePolyline:
+        OnOpenClosePolyline();
+        return true;
     default:
         return false;
     }
@@ -1085,6 +1088,14 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
         update.check =
             m_bPointEdit ? platform::CommandUpdate::kChecked : platform::CommandUpdate::kUnchecked;
         return true;
+    case kOpenClosePolyline: {
+        update.enabled = IsEditable() && IsPolylineSelected();
+        const clsLumenObj* single = GetSingleSelectedObject();
+        update.check = IsEditable() && single && !single->IsClosed()
+                           ? platform::CommandUpdate::kChecked
+                           : platform::CommandUpdate::kUnchecked;
+        return true;
+    }
     default:
         return false;
     }

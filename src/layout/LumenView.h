@@ -135,9 +135,9 @@ public:
     void OnZoomMessage(int zoom);
 
     // --- coordinates (client = device pixels of the viewport) ---
-    platform::Point ClientToDoc(platform::Point point) const;
+    platform::Point ClientToDoc(platform::Point point) const override;
     platform::Rect ClientToDocRect(const platform::Rect& rect) const;
-    platform::Point DocToClient(platform::Point point) const;
+    platform::Point DocToClient(platform::Point point) const override;
     platform::Rect DocToClientRect(const platform::Rect& rect, bool addOrigin) const;
     // The painter transformation of the zoom and scroll position (page to client).
     void OnPrepareDC(QPainter& painter) const;
@@ -218,7 +218,7 @@ public:
     // --- undo and redo ---
     virtual bool CanMergeUndo(const clsUndoSnapshot* record, const clsUndoSnapshot* current) const;
     // Takes the record over; none empties the undo side.
-    virtual void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo);
+    void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
     // Takes the record over; none empties the redo side.
     virtual void AddRedo(std::unique_ptr<clsUndoSnapshot> record);
     // Puts the current page back as the record holds it.
@@ -265,10 +265,13 @@ public:
     void SetFreeRotateMode(bool on) { m_bFreeRotate = on; }
     // Runs a modal loop of a tracker; false when it could not start. Tests script it.
     virtual bool RunTrackingLoop(clsTrackingLoop& loop);
-    // The outline shown while a loop runs (client points, strokes split by the separator).
-    void SetTrackFeedback(std::vector<platform::Point> points);
+    // The outline shown while a loop runs (client points, strokes split by the separator),
+    // and the frames round line ends that would attach (their page centres).
+    void SetTrackFeedback(std::vector<platform::Point> points,
+                          std::vector<platform::Point> markers = {});
     void ClearTrackFeedback();
     const std::vector<platform::Point>& GetTrackFeedback() const { return m_trackFeedback; }
+    const std::vector<platform::Point>& GetTrackMarkers() const { return m_trackMarkers; }
 
     // --- inserting and removing ---
     virtual void InsertObject(int x, int y, unsigned tool, bool multiPoint, bool noTrack);
@@ -305,7 +308,9 @@ public:
     clsLumenObj* GetSingleSelectedObject() const;
     platform::Rect GetSelectionBounds(clsLumenObj* object, bool grow) const;
     void OnEditPoints();
-    bool IsPointEditMode() const { return m_bPointEdit; }
+    // Open/Close: the single selected object opens or closes its outline.
+    void OnOpenClosePolyline();
+    bool IsPointEditMode() const override { return m_bPointEdit; }
     // The page area objects may lie in: the whole area, or the visible part.
     platform::Rect GetWorkArea(bool whole) const;
     // Grid Settings: asks for the spacing, stores it and repaints.
@@ -342,6 +347,8 @@ public:
     void NotifyObjectChanged(int hint) override { SetModifiedIfNamed(hint != 0); }
     void SetUpdating(bool updating) override { m_bInObjectUpdate = updating; }
     void RefreshThumbnails() override;
+    platform::Point DragVertex(const VertexDrag& drag) override;
+    void RefreshPropertySheet() override { UpdatePropertySheet(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -430,6 +437,7 @@ private:
     bool m_bMarker = false;
     platform::Point m_ptMarker{-1, -1};
     std::vector<platform::Point> m_trackFeedback;
+    std::vector<platform::Point> m_trackMarkers;
     HandleColors m_handleColors;
 
     // Set while objects are rendered scaled (no selection marks, as on a printer).

@@ -11,6 +11,7 @@
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
+#include "objects/PolyLineObj.h"
 #include "platform/StringTable.h"
 
 #include <QMouseEvent>
@@ -31,7 +32,12 @@ Qt::CursorShape ShapeOf(int id) {
     case clsLumenView::kCursorCross:
     case clsLumenView::kCursorBrush:
     case clsLumenView::kCursorPencil:
+    case clsPolyLineObj::kCursorAddVertex:
         return Qt::CrossCursor;
+    case clsPolyLineObj::kCursorMoveVertex:
+        return Qt::SizeAllCursor;
+    case clsPolyLineObj::kCursorDeleteVertex:
+        return Qt::ForbiddenCursor;
     default:
         return Qt::OpenHandCursor;
     }
@@ -94,6 +100,17 @@ bool clsLumenView::OnSetCursor(Point client) {
             }
         } else if (clsLumenObj* focused = GetFocusedObject();
                    focused && page && !page->GetObjects().IsEmpty()) {
+            if (m_bPointEdit) {
+                // The object's points decide; elsewhere the plain cursor.
+                m_nCursorId = focused->SetVertexCursor(p, IsKeyHeld(Qt::ShiftModifier));
+                if (m_nCursorId != 0) {
+                    viewport()->setCursor(ShapeOf(m_nCursorId));
+                    return true;
+                }
+                m_nCursorId = kCursorOpenHand;
+                viewport()->setCursor(ShapeOf(m_nCursorId));
+                return false;
+            }
             const int hit = focused->HitTest(p);
             if (hit >= 0) {
                 m_nCursorId = 0;
@@ -117,6 +134,7 @@ bool clsLumenView::OnSetCursor(Point client) {
 
 void clsLumenView::mouseMoveEvent(QMouseEvent* event) {
     const Point point = Point::FromQPoint(event->position().toPoint());
+    m_modifiers = event->modifiers();
     OnSetCursor(point);
     const unsigned tool = GetCurrentTool();
     if (GetFrame() && (tool == kToolConnector || tool == kToolLine)) {
@@ -172,13 +190,24 @@ void clsLumenView::SetAnchorMark(bool shown, Point point) {
     viewport()->update();
 }
 
+namespace {
+
+// A halftone frame 3 pixels wide round a 16 by 16 square centred on a client point.
+void PaintMarkerFrame(QPainter& painter, Point c) {
+    QPainterPath frame;
+    frame.addRect(QRect(c.x - 8, c.y - 8, 16, 16));
+    frame.addRect(QRect(c.x - 5, c.y - 5, 10, 10));
+    painter.fillPath(frame, QBrush(Qt::black, Qt::Dense4Pattern));
+}
+
+} // namespace
+
 void clsLumenView::PaintOverlay(QPainter& painter) {
     if (m_bMarker && m_bShowMarks && IsEditable()) {
-        const Point c = DocToClient(m_ptMarker);
-        QPainterPath frame;
-        frame.addRect(QRect(c.x - 8, c.y - 8, 16, 16));
-        frame.addRect(QRect(c.x - 5, c.y - 5, 10, 10));
-        painter.fillPath(frame, QBrush(Qt::black, Qt::Dense4Pattern));
+        PaintMarkerFrame(painter, DocToClient(m_ptMarker));
+    }
+    for (const Point& marker : m_trackMarkers) {
+        PaintMarkerFrame(painter, DocToClient(marker));
     }
     if (m_trackFeedback.empty()) {
         return;
@@ -303,6 +332,13 @@ void clsLumenView::OnEditPoints() {
         }
         single->InvalidateArea(nullptr);
         single->ShowStatusHint(QString());
+    }
+}
+
+void clsLumenView::OnOpenClosePolyline() {
+    if (clsLumenObj* single = GetSingleSelectedObject()) {
+        single->ToggleClosed(Point(-1, 1));
+        viewport()->update();
     }
 }
 

@@ -33,7 +33,9 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
     const bool mirrored = object->GetLineEndLink() != nullptr;
     bool created = false;
     if (!noTrack) {
+        object->OnBeginTrack();
         created = tracker->TrackRubberBand(*this, DocToClient(Point(x, y)), true);
+        object->OnEndTrack(0);
         if (created) {
             if (!mirrored) {
                 tracker->m_rect.NormalizeRect();

@@ -44,8 +44,11 @@ void clsLumenView::HandleLButtonDown(Qt::KeyboardModifiers modifiers, Point poin
         return;
     }
     if (m_bPointEdit && m_nFocus >= 0 && !HasSelection()) {
-        // No object here edits points on a press: the press leaves point-edit mode.
-        OnEditPoints();
+        // The focused object edits its points; one that declines the press ends the mode.
+        clsLumenObj* focused = GetFocusedObject();
+        if (!focused || !focused->OnPointEditPress(point, IsKeyHeld(Qt::ShiftModifier))) {
+            OnEditPoints();
+        }
         return;
     }
     BeginSelectionChange(false);

@@ -4,6 +4,7 @@
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "layout/ModalLoopDriver.h"
+#include "layout/PointDragHelper.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
@@ -28,16 +29,24 @@ bool clsLumenView::RunTrackingLoop(clsTrackingLoop& loop) {
     return ModalLoopDriver::Run(viewport(), loop);
 }
 
-void clsLumenView::SetTrackFeedback(std::vector<Point> points) {
+void clsLumenView::SetTrackFeedback(std::vector<Point> points, std::vector<Point> markers) {
     m_trackFeedback = std::move(points);
+    m_trackMarkers = std::move(markers);
     viewport()->update();
 }
 
 void clsLumenView::ClearTrackFeedback() {
-    if (!m_trackFeedback.empty()) {
+    if (!m_trackFeedback.empty() || !m_trackMarkers.empty()) {
         m_trackFeedback.clear();
+        m_trackMarkers.clear();
         viewport()->update();
     }
+}
+
+Point clsLumenView::DragVertex(const VertexDrag& drag) {
+    clsPointDragHelper helper(*this, drag, GetGridX(), GetGridY(),
+                              Rect(Point(), platform::Size::FromQSize(viewport()->size())));
+    return helper.Track();
 }
 
 void clsLumenView::keyPressEvent(QKeyEvent* event) {
@@ -261,7 +270,10 @@ bool clsLumenView::TrackFocusedHandle(clsLumenObj& focused, int x, int y) {
     const Rect r0 = focused.GetBoundRect(false);
     auto record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kMoveResizeMouse);
     clsObjRotTracker* tracker = focused.GetTracker();
-    if (!tracker->Track(*this, DocToClient(Point(x, y)), IsMirrored(focused))) {
+    focused.OnBeginTrack();
+    const bool changed = tracker->Track(*this, DocToClient(Point(x, y)), IsMirrored(focused));
+    focused.OnEndTrack(0);
+    if (!changed) {
         return false;
     }
     Rect r1 = focused.GetBoundRect(false);
@@ -286,7 +298,10 @@ void clsLumenView::TrackPicked(clsLumenObj& target, int x, int y) {
     auto record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kMoveResizeMouse);
     const Rect r0 = target.GetBoundRect(false);
     clsObjRotTracker* tracker = target.GetTracker();
-    if (!tracker->Track(*this, DocToClient(Point(x, y)), IsMirrored(target))) {
+    target.OnBeginTrack();
+    const bool changed = tracker->Track(*this, DocToClient(Point(x, y)), IsMirrored(target));
+    target.OnEndTrack(0);
+    if (!changed) {
         return;
     }
     Rect r1 = target.GetBoundRect(false);

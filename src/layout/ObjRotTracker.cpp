@@ -433,6 +433,9 @@ void clsObjRotTracker::AdjustRect(clsLumenView& view, int handle, Rect* rect,
             }
         }
     }
+    if (inserting) {
+        m_pObject->OnTrackRect(handle, &r);
+    }
     view.ReportPosition(r);
     *rect = view.DocToClientRect(r, true);
 }

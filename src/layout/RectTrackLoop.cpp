@@ -4,6 +4,7 @@
 #include "layout/LayoutHost.h"
 #include "layout/LumenView.h"
 #include "layout/ObjRotTracker.h"
+#include "objects/LumenObj.h"
 
 #include <QScrollBar>
 #include <algorithm>
@@ -22,11 +23,23 @@ RectTrackLoop::RectTrackLoop(clsObjRotTracker& tracker, clsLumenView& view, int 
 }
 
 int RectTrackLoop::TickInterval() const {
-    const int factor = std::max(1, LayoutHost::Get().GridWidth() * m_view.GetZoom() / 100 / 20);
-    return clsFrameworkGlobals::Get().m_nAutoScrollStep * factor;
+    return AutoScrollInterval(m_view);
 }
 
 void RectTrackLoop::ShowOutline() {
+    // An object may show itself (a straight line shows its band and the ends that would
+    // attach); the others show their outline.
+    TrackFeedback own;
+    if (clsLumenObj* object = m_tracker.m_pObject;
+        object && object->DrawTrackFeedback(m_view.ClientToDocRect(m_rect), &own)) {
+        std::vector<Point> band;
+        band.reserve(own.band.size());
+        for (const Point& p : own.band) {
+            band.push_back(m_view.DocToClient(p));
+        }
+        m_view.SetTrackFeedback(std::move(band), std::move(own.markers));
+        return;
+    }
     m_view.SetTrackFeedback(m_tracker.SelectionOutline(m_rect));
 }
 
@@ -109,6 +122,11 @@ namespace {
 int g_autoScrollCounter = 0;
 
 } // namespace
+
+int AutoScrollInterval(const clsLumenView& view) {
+    const int factor = std::max(1, LayoutHost::Get().GridWidth() * view.GetZoom() / 100 / 20);
+    return clsFrameworkGlobals::Get().m_nAutoScrollStep * factor;
+}
 
 bool GetAutoScrollDirection(const clsLumenView& view, Point cursor, int* dx, int* dy) {
     ++g_autoScrollCounter;

@@ -47,5 +47,8 @@ private:
 // it, and which way: -1, 0 or +1 per axis. Farther from the edge it scrolls on fewer
 // calls (a call counter shared by the whole program).
 bool GetAutoScrollDirection(const clsLumenView& view, platform::Point cursor, int* dx, int* dy);
+// The period of a drag loop's autoscroll timer: the framework's step, longer with a wide
+// grid at a high zoom.
+int AutoScrollInterval(const clsLumenView& view);
 // Scrolls the view one line per axis in the direction; reports old minus new position.
 void AutoScrollStep(clsLumenView& view, int dx, int dy, int* movedX, int* movedY);

@@ -249,3 +249,15 @@ void clsAnchorHolder::DrawMarker(QPainter& painter, int x, int y, platform::COLO
     painter.drawLine(x, y - 2, x, y + 2);
     painter.restore();
 }
+
+int CollectAnchoredObjects(clsObjArray& out, const clsLumenObj* except) {
+    if (LayoutPage* page = ObjectEnvironment::Get().GetCurrentPage()) {
+        clsOwnedObjArray& objects = page->GetObjects();
+        for (int i = objects.GetSize() - 1; i >= 0; --i) {
+            if (objects[i] != except && objects[i]->GetAnchorHolder(0)) {
+                out.Add(objects[i]);
+            }
+        }
+    }
+    return out.GetSize();
+}

@@ -56,3 +56,8 @@ public:
 private:
     clsAnchorFmt m_anchors;
 };
+
+// Appends the current page's objects that carry anchors, from the back-most to the
+// front-most, leaving out one object (a line never attaches to itself); answers the
+// array's count.
+int CollectAnchoredObjects(clsObjArray& out, const clsLumenObj* except);

@@ -1,6 +1,8 @@
 #include "objects/BaseLineObj.h"
 
 #include "layout/ObjRotTracker.h"
+#include "objects/AnchorHolder.h"
+#include "objects/LineEndLink.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropInt.h"
@@ -89,6 +91,127 @@ void clsBaseLineObj::GetProperties(clsPropList& list, bool full) {
          {kPropArrowhead, kPropArrowheadType, kPropArrowheadHeight, kPropArrowheadLength}) {
         list.Add(CreateProperty(id, full));
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Feedback while a line is dragged
+
+namespace {
+
+constexpr int kMarkerHalf = 8;
+
+} // namespace
+
+void clsBaseLineObj::ClearLineFeedback() {
+    m_candidates.RemoveAll();
+    if (GetLineEndLink()) {
+        CollectAnchoredObjects(m_candidates, this);
+    }
+    m_startMarker.SetRectEmpty();
+    m_endMarker.SetRectEmpty();
+}
+
+void clsBaseLineObj::ComputeEndPoints(const platform::Rect& rect) {
+    const clsLineEndLink* link = GetLineEndLink();
+    if (!link || !m_tracker) {
+        return;
+    }
+    bool inverted = m_tracker->IsRectInverted(rect);
+    if (link->m_cornerCode == clsLineEndLink::kHorizontal &&
+        (m_tracker->m_nLastHandle == 1 || m_tracker->m_nLastHandle == 3)) {
+        inverted = !inverted;
+    }
+    const bool flipped = (rect.Height() < 0) != link->m_swap;
+    platform::Rect r = rect;
+    r.NormalizeRect();
+    if (!inverted) {
+        m_startPoint = flipped ? r.BottomRight() : r.TopLeft();
+        m_endPoint = flipped ? r.TopLeft() : r.BottomRight();
+    } else {
+        const platform::Point topRight(r.right, r.top);
+        const platform::Point bottomLeft(r.left, r.bottom);
+        m_startPoint = flipped ? bottomLeft : topRight;
+        m_endPoint = flipped ? topRight : bottomLeft;
+    }
+}
+
+bool clsBaseLineObj::FindEndAnchors(const platform::Rect& rect) {
+    m_startAttaches = false;
+    m_endAttaches = false;
+    clsLineEndLink* link = GetLineEndLink();
+    if (!link || !IsEditable()) {
+        return true;
+    }
+    ComputeEndPoints(rect);
+    int position = -1;
+    platform::Point start = m_startPoint;
+    m_startAttaches = link->SnapEnd(0, &start, &position, m_candidates, clsLineEndLink::kSnapSquare,
+                                    nullptr, true);
+    platform::Point end = m_endPoint;
+    m_endAttaches =
+        link->SnapEnd(1, &end, &position, m_candidates, clsLineEndLink::kSnapSquare, nullptr, true);
+    return !m_startAttaches && !m_endAttaches;
+}
+
+bool clsBaseLineObj::DrawLineFeedback(const platform::Rect& rect, TrackFeedback* out) {
+    if (!IsLineShape() || !m_tracker) {
+        return false;
+    }
+    platform::Rect r = rect;
+    r.NormalizeRect();
+    if (m_tracker->IsRectInverted(rect)) {
+        out->band = {platform::Point(r.right, r.top), platform::Point(r.left, r.bottom)};
+    } else {
+        out->band = {r.TopLeft(), r.BottomRight()};
+    }
+    DrawEndMarkers(out);
+    return true;
+}
+
+void clsBaseLineObj::DrawEndMarkers(TrackFeedback* out) {
+    const auto place = [out](bool attaches, platform::Point p, platform::Rect& marker) {
+        if (!attaches) {
+            marker.SetRectEmpty();
+            return;
+        }
+        marker = platform::Rect(p.x - kMarkerHalf, p.y - kMarkerHalf, p.x + kMarkerHalf,
+                                p.y + kMarkerHalf);
+        out->markers.push_back(p);
+    };
+    place(m_startAttaches, m_startPoint, m_startMarker);
+    place(m_endAttaches, m_endPoint, m_endMarker);
+}
+
+void clsBaseLineObj::EraseEndMarkers() {
+    m_startMarker.SetRectEmpty();
+    m_endMarker.SetRectEmpty();
+    m_candidates.RemoveAll();
+}
+
+bool clsBaseLineObj::DrawTrackFeedback(const platform::Rect& rect, TrackFeedback* out) {
+    if (!IsLineShape()) {
+        return false;
+    }
+    FindEndAnchors(rect);
+    return DrawLineFeedback(rect, out);
+}
+
+int clsBaseLineObj::OnTrackRect(int handle, platform::Rect* rect) {
+    clsLineEndLink* link = GetLineEndLink();
+    if (!link || m_candidates.IsEmpty() || handle < 0 || handle > 3) {
+        return 0;
+    }
+    int* px = nullptr;
+    int* py = nullptr;
+    HandleEdges(*rect, handle, &px, &py);
+    platform::Point corner(*px, *py);
+    ComputeEndPoints(*rect);
+    const int end = corner == m_startPoint ? 0 : 1;
+    int position = -1;
+    return link->SnapEnd(end, &corner, &position, m_candidates, clsLineEndLink::kSnapSquare, rect,
+                         true)
+               ? 1
+               : 0;
 }
 
 bool PointNearSegment(int px, int py, int x1, int y1, int x2, int y2, int tolerance) {

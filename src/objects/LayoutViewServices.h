@@ -6,6 +6,7 @@
 #include "platform/Geometry.h"
 
 #include <QString>
+#include <memory>
 
 namespace platform {
 struct RuntimeClass;
@@ -14,6 +15,7 @@ class clsLumenObj;
 class clsLumenViewObj;
 class clsObjArray;
 class clsOwnedObjArray;
+class clsUndoSnapshot;
 
 // A frame's page: its drawing objects (index 0 front-most) and its root object.
 class LayoutPage {
@@ -21,6 +23,16 @@ public:
     virtual ~LayoutPage() = default;
     virtual clsOwnedObjArray& GetObjects() = 0;
     virtual clsLumenViewObj* GetRootObject() = 0;
+};
+
+// One vertex dragged in point-edit mode: where it starts and its two neighbours, in client
+// coordinates; a neighbour flagged absent takes no part in the rubber band.
+struct VertexDrag {
+    platform::Point previous;
+    platform::Point current;
+    platform::Point next;
+    bool noPrevious = false;
+    bool noNext = false;
 };
 
 class LayoutViewServices {
@@ -59,6 +71,9 @@ public:
 
     // Page rectangle to client coordinates (zoom, scroll and canvas origin applied).
     virtual platform::Rect DocToClientRect(const platform::Rect& rect) const = 0;
+    // Client point to page point, and back.
+    virtual platform::Point ClientToDoc(platform::Point point) const = 0;
+    virtual platform::Point DocToClient(platform::Point point) const = 0;
     // The frame view's canvas origin in page pixels.
     virtual platform::Point GetCanvasOrigin() const = 0;
     // Repaints a client rectangle (erasing), unless invalidations are being collected.
@@ -80,4 +95,16 @@ public:
     virtual void SetUpdating(bool updating) = 0;
     // The navigator thumbnail of the current frame is redrawn.
     virtual void RefreshThumbnails() = 0;
+
+    // Whether the polylines' points are being edited.
+    virtual bool IsPointEditMode() const = 0;
+    // Takes the record over as the newest undo step.
+    virtual void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) = 0;
+    // Drags a vertex with the mouse, showing the rubber band through its neighbours;
+    // answers the client point where it was dropped, or its starting point when the drag
+    // was cancelled or could not start.
+    virtual platform::Point DragVertex(const VertexDrag& drag) = 0;
+    // Rebuilds the Property Sheet's rows from the selection (an object's offered
+    // properties changed).
+    virtual void RefreshPropertySheet() = 0;
 };

@@ -294,12 +294,7 @@ bool clsLineEndLink::ReSnap(bool always) {
         return false;
     }
     clsObjArray candidates;
-    clsOwnedObjArray& objects = page->GetObjects();
-    for (int i = objects.GetSize() - 1; i >= 0; --i) {
-        if (objects[i] != m_owner && objects[i]->GetAnchorHolder(0)) {
-            candidates.Add(objects[i]);
-        }
-    }
+    CollectAnchoredObjects(candidates, m_owner);
     Point first;
     Point second;
     int firstPosition = 0;

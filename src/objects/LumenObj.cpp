@@ -313,6 +313,13 @@ void clsLumenObj::Paint(QPainter& painter) {
     Draw(painter);
 }
 
+void clsLumenObj::DrawTracker(QPainter& painter, const HandleColors& colors, bool freeRotate,
+                              bool viewHasSelection) {
+    if (m_tracker) {
+        m_tracker->DrawHandles(painter, colors, freeRotate, viewHasSelection);
+    }
+}
+
 bool clsLumenObj::ShowStatusHint(const QString& text) {
     if (LayoutViewServices* view = GetView()) {
         view->ShowStatusHint(text);

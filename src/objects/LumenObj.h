@@ -24,6 +24,14 @@ class clsObjRotTracker;
 class clsPropCombo;
 class clsPropList;
 class clsPropObj;
+struct HandleColors;
+
+// Drag feedback that an object draws itself: a band through points and square frames
+// centred on points, all in page coordinates.
+struct TrackFeedback {
+    std::vector<platform::Point> band;
+    std::vector<platform::Point> markers;
+};
 
 class clsLumenObj : public platform::Serializable {
     QUILLARET_DECLARE_SERIAL(clsLumenObj)
@@ -148,7 +156,30 @@ public:
     virtual bool IsClosed() const { return true; }
     virtual bool IsEditable();
 
+    // Tracking with the mouse: called before and after a tracker loop runs on the object.
+    virtual void OnBeginTrack() {}
+    virtual void OnEndTrack(int /*reason*/) {}
+    // At each step of a drag while the view has no selection: the object may adjust the
+    // dragged rectangle (page coordinates, the handle's edges); 0 when it leaves it.
+    virtual int OnTrackRect(int /*handle*/, platform::Rect* /*rect*/) { return 0; }
+    // The feedback the object shows itself for the dragged rectangle (page coordinates)
+    // instead of its outline; false when the tracker shows the outline.
+    virtual bool DrawTrackFeedback(const platform::Rect& /*rect*/, TrackFeedback* /*out*/) {
+        return false;
+    }
+
+    // Point editing. A press in the view's point-edit mode (client point): false when the
+    // object edits no points, and the view then leaves the mode.
+    virtual bool OnPointEditPress(platform::Point /*client*/, bool /*shift*/) { return false; }
+    // The cursor the view sets over a page point in point-edit mode; 0 for none.
+    virtual int SetVertexCursor(platform::Point /*pt*/, bool /*shift*/) const { return 0; }
+    // Opens a closed outline or closes an open one; nothing in the base.
+    virtual void ToggleClosed(platform::Point /*pt*/) {}
+
     // Selection.
+    // Draws the selection marks with a painter in device coordinates: the tracker's handles.
+    virtual void DrawTracker(QPainter& painter, const HandleColors& colors, bool freeRotate,
+                             bool viewHasSelection);
     bool IsSelected() const;
     virtual void Select(bool primary);
     virtual void Deselect(bool repaint);

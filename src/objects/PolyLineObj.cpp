@@ -3,17 +3,24 @@
 #include "layout/ObjRotTracker.h"
 #include "objects/ArrowGeometry.h"
 #include "objects/DrawingTools.h"
+#include "objects/LayoutViewServices.h"
 #include "objects/LineEndLink.h"
 #include "objects/ObjArray.h"
+#include "objects/ObjUtil.h"
 #include "objects/SmoothDrawing.h"
+#include "objects/UndoSnapshot.h"
 #include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveError.h"
+#include "platform/StringTable.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPolygon>
 #include <QRegion>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -408,6 +415,10 @@ void clsPolyLineObj::ToggleClosed(Point pt) {
     if (m_outline.empty() || !m_tracker || m_tracker->m_dAngle != 0.0) {
         return;
     }
+    LayoutViewServices* view = GetView();
+    if (view) {
+        view->AddUndo(std::make_unique<clsUndoSnapshot>(view, clsUndoSnapshot::kEditPoints), false);
+    }
     if (IsClosed()) {
         const int count = GetVertexCount();
         const int v = HitTestVertex(pt);
@@ -429,6 +440,126 @@ void clsPolyLineObj::ToggleClosed(Point pt) {
     }
     NormalizePoints(true);
     Update(true, 0);
+    // Fill Color and the arrowhead properties follow the closure.
+    if (view) {
+        view->RefreshPropertySheet();
+    }
+}
+
+bool clsPolyLineObj::EditVertexAt(Point client, bool shift) {
+    LayoutViewServices* view = GetView();
+    if (!view) {
+        return false;
+    }
+    auto record = std::make_unique<clsUndoSnapshot>(view, clsUndoSnapshot::kEditPoints);
+    const Point p = view->ClientToDoc(client);
+    const int v = HitTestVertex(p);
+    const int segment = v == -1 ? HitTestSegment(p) : -1;
+    if (v == -2 || (v == -1 && segment < 0)) {
+        return false;
+    }
+    const bool insertion = segment >= 0;
+    const int count = GetVertexCount();
+    const bool closed = IsClosed();
+    Point start = p;
+    Point previous;
+    Point next;
+    if (insertion) {
+        previous = GetVertex(segment);
+        next = GetVertex((segment + 1) % count);
+    } else {
+        start = GetVertex(v);
+        previous = GetVertex(v > 0 ? v - 1 : count - 1 - (closed ? 1 : 0));
+        next = GetVertex((v + 1) % count);
+        if (shift && CanDeleteVertex()) {
+            DeleteVertex(v);
+            NormalizePoints(true);
+            Update(true, 0);
+            view->AddUndo(std::move(record), false);
+            return true;
+        }
+    }
+    VertexDrag drag;
+    drag.previous = view->DocToClient(previous);
+    drag.current = view->DocToClient(start);
+    drag.next = view->DocToClient(next);
+    drag.noPrevious = !closed && !insertion && v == 0;
+    drag.noNext = !closed && !insertion && v == count - 1;
+    const Point dropped = view->ClientToDoc(view->DragVertex(drag));
+    // A drop where the press was, or a cancelled drag (which answers the vertex's own
+    // place), changes nothing and records nothing.
+    if (dropped == p || dropped == start) {
+        return false;
+    }
+    if (insertion) {
+        try {
+            m_outline.insert(m_outline.begin() + segment + 1, Point());
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        SetVertex(segment + 1, dropped);
+    } else {
+        if (v == 0 && closed) {
+            SetVertex(count - 1, dropped);
+        }
+        SetVertex(v, dropped);
+    }
+    MergeCloseVertices(insertion, insertion ? segment : v);
+    NormalizePoints(true);
+    Update(true, 0);
+    view->AddUndo(std::move(record), false);
+    return true;
+}
+
+int clsPolyLineObj::SetVertexCursor(Point pt, bool shift) const {
+    const int v = HitTestVertex(pt);
+    if (v == -2) {
+        return 0;
+    }
+    if (v >= 0) {
+        return shift && CanDeleteVertex() ? kCursorDeleteVertex : kCursorMoveVertex;
+    }
+    return HitTestSegment(pt) >= 0 ? kCursorAddVertex : 0;
+}
+
+bool clsPolyLineObj::ShowStatusHint(const QString& /*text*/) {
+    const LayoutViewServices* view = GetView();
+    const bool editing = view && view->IsPointEditMode();
+    return clsBaseLineObj::ShowStatusHint(
+        platform::StringTable::Text(editing ? kHintPointEditMode : kHintEditPoints));
+}
+
+void clsPolyLineObj::DrawTracker(QPainter& painter, const HandleColors& colors, bool freeRotate,
+                                 bool viewHasSelection) {
+    const LayoutViewServices* view = GetView();
+    if (view && view->IsPointEditMode() && IsSelected()) {
+        DrawVertexHandles(painter);
+        return;
+    }
+    clsBaseLineObj::DrawTracker(painter, colors, freeRotate, viewHasSelection);
+}
+
+void clsPolyLineObj::DrawVertexHandles(QPainter& painter) {
+    const int count = GetVertexCount();
+    const bool ends = IsResizable();
+    const int first = ends ? 0 : 1;
+    const int last = ends ? count - 1 : count - 2;
+    const Point origin = CanvasOffset(*this);
+    const int zoom = ViewZoom();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPalette palette = QGuiApplication::palette();
+    painter.setPen(QPen(palette.color(QPalette::Base), 0));
+    painter.setBrush(palette.color(QPalette::ButtonText));
+    for (int i = first; i <= last; ++i) {
+        Rect r = GetVertexHandleRect(i);
+        r.InflateRect(1, 1);
+        // The square keeps its size in device pixels; its centre follows the zoom.
+        ScaleRectCentre(&r, zoom);
+        r.OffsetRect(origin);
+        painter.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    }
+    painter.restore();
 }
 
 bool clsPolyLineObj::JoinLines(const clsObjArray& lines) {

@@ -16,6 +16,14 @@ class clsPolyLineObj : public clsBaseLineObj {
 
 public:
     static constexpr uint32_t kExtraMark = 0xEFBF3449u;
+    // Cursors of point editing.
+    enum VertexCursor : int {
+        kCursorAddVertex = 27967,
+        kCursorMoveVertex = 27968,
+        kCursorDeleteVertex = 28006,
+    };
+    // Status hints.
+    enum : unsigned { kHintEditPoints = 371, kHintPointEditMode = 372 };
 
     // The drawing object record (with the extra part and the anchor list inside the
     // object record), then: before version 400 pen style, line width, fill and line
@@ -73,8 +81,28 @@ public:
     // removes one of a pair of neighbours that came together.
     void MergeCloseVertices(bool insertion, int i);
     // Opens a closed polyline (at the vertex under the point when there is one) or closes
-    // an open one.
-    void ToggleClosed(platform::Point pt);
+    // an open one, as an undo step of the view.
+    void ToggleClosed(platform::Point pt) override;
+    // A press in point-edit mode edits a vertex.
+    bool OnPointEditPress(platform::Point client, bool shift) override {
+        return EditVertexAt(client, shift);
+    }
+    // The press on a vertex (client point): Shift deletes it when the polyline can spare
+    // it; otherwise the vertex, or a new one on the segment under the point, is dragged.
+    // Each change is one undo step; false when the press hit no vertex or segment or
+    // changed nothing.
+    bool EditVertexAt(platform::Point client, bool shift);
+    // Over a vertex: the move cursor, or with Shift the delete cursor; over a segment the
+    // add cursor.
+    int SetVertexCursor(platform::Point pt, bool shift) const override;
+    // Status hint: how to edit the points, by the view's point-edit mode.
+    bool ShowStatusHint(const QString& text) override;
+    // In point-edit mode a selected polyline shows its vertex handles instead of the
+    // tracker's.
+    void DrawTracker(QPainter& painter, const HandleColors& colors, bool freeRotate,
+                     bool viewHasSelection) override;
+    // The 6 by 6 squares round the editable vertices, with a painter in device coordinates.
+    virtual void DrawVertexHandles(QPainter& painter);
     // Joins the lines (ends meeting within 4 pixels) into this polyline's vertices.
     bool JoinLines(const clsObjArray& lines);
 

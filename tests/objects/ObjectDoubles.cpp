@@ -8,6 +8,10 @@
 QUILLARET_IMPLEMENT_SERIAL(TestShape, clsLumenDrawObj, 0);
 QUILLARET_IMPLEMENT_SERIAL(TestLine, clsLumenDrawObj, 0);
 
+void FakeView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool /*keepRedo*/) {
+    undo.push_back(std::move(record));
+}
+
 clsLumenObj* FakeView::FindObjectByName(const QString& name, const platform::RuntimeClass* cls) {
     clsOwnedObjArray& objects = page->GetObjects();
     for (int i = 0; i < objects.GetSize(); ++i) {

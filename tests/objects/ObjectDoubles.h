@@ -10,10 +10,12 @@
 #include "objects/ObjArray.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/OwnedObjArray.h"
+#include "objects/UndoSnapshot.h"
 
 #include <QByteArray>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -75,6 +77,8 @@ public:
     clsLumenObj* FindObjectByName(const QString& name, const platform::RuntimeClass* cls) override;
     void ObjectsInRect(clsObjArray& out, const platform::Rect& rect) override;
     platform::Rect DocToClientRect(const platform::Rect& rect) const override { return rect; }
+    platform::Point ClientToDoc(platform::Point point) const override { return point; }
+    platform::Point DocToClient(platform::Point point) const override { return point; }
     platform::Point GetCanvasOrigin() const override { return canvasOrigin; }
     void InvalidateClientRect(const platform::Rect& rect) override { invalidated.push_back(rect); }
     void InvalidateAll() override { ++wholeInvalidations; }
@@ -87,6 +91,14 @@ public:
     void NotifyObjectChanged(int) override {}
     void SetUpdating(bool) override {}
     void RefreshThumbnails() override {}
+    bool IsPointEditMode() const override { return pointEdit; }
+    void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
+    // Drops the vertex at the scripted point, else where it started.
+    platform::Point DragVertex(const VertexDrag& drag) override {
+        drags.push_back(drag);
+        return drop.value_or(drag.current);
+    }
+    void RefreshPropertySheet() override { ++sheetRefills; }
 
     FakePage* page;
     int zoom = 100;
@@ -107,6 +119,11 @@ public:
     std::vector<clsLumenObj*> overlapNotices;
     int wholeInvalidations = 0;
     int zoomRefits = 0;
+    bool pointEdit = false;
+    std::vector<std::unique_ptr<clsUndoSnapshot>> undo;
+    std::optional<platform::Point> drop;
+    std::vector<VertexDrag> drags;
+    int sheetRefills = 0;
 };
 
 // Installed for its lifetime: the fake page is current, the fake view active.
