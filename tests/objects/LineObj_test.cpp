@@ -6,8 +6,10 @@
 #include "layout/ObjRotTracker.h"
 #include "objects/AnchorItem.h"
 #include "objects/LineObj.h"
+#include "objects/PolyLineObj.h"
 
 #include <QPainter>
+#include <vector>
 
 using platform::Point;
 using platform::Rect;
@@ -170,4 +172,51 @@ TEST_F(LineObj, OnePixelLineIsTheThinnestLineBelowFullSize) {
     };
     EXPECT_LT(darkestAtHalfSize(50), 40);  // one whole device pixel
     EXPECT_GT(darkestAtHalfSize(100), 90); // half a pixel, blended
+}
+
+TEST_F(LineObj, DraggedEndNearAnAnchorIsMarkedAndSnapsOnlyWithinReach) {
+    TestShape* shape = AddShape(page, view, Rect(100, 0, 140, 40), "Box");
+    shape->m_anchors.GetAnchorFmt().AddAnchor(clsAnchorItem::kLeftMiddle); // at (100, 20)
+    clsLineObj* line = Line(Rect(20, 20, 60, 30), clsLineEndLink::kTopLeftToBottomRight, false);
+    line->GetTracker()->m_nLastHandle = clsObjRotTracker::kHitBottomRight;
+    line->OnBeginTrack();
+
+    struct Case {
+        Rect rect; // the dragged rectangle, its bottom-right corner being dragged
+        bool marked;
+        Rect snapped; // after OnTrackRect
+    } cases[] = {
+        {{20, 20, 95, 24}, true, {20, 20, 100, 20}},
+        {{20, 20, 107, 27}, true, {20, 20, 100, 20}},
+        {{20, 20, 90, 20}, false, {20, 20, 90, 20}},
+        {{20, 20, 100, 30}, false, {20, 20, 100, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect.right);
+        TrackFeedback feedback;
+        ASSERT_TRUE(line->DrawTrackFeedback(c.rect, &feedback));
+        EXPECT_EQ(feedback.band, (std::vector<Point>{c.rect.TopLeft(), c.rect.BottomRight()}));
+        if (c.marked) {
+            EXPECT_EQ(feedback.markers, std::vector<Point>{c.rect.BottomRight()});
+            EXPECT_EQ(line->m_endMarker, Rect(c.rect.right - 8, c.rect.bottom - 8, c.rect.right + 8,
+                                              c.rect.bottom + 8));
+        } else {
+            EXPECT_TRUE(feedback.markers.empty());
+        }
+        Rect r = c.rect;
+        EXPECT_EQ(line->OnTrackRect(clsObjRotTracker::kHitBottomRight, &r), c.marked ? 1 : 0);
+        EXPECT_EQ(r, c.snapped);
+    }
+    // Snapping while dragging attaches nothing; the end of the drag forgets the candidates.
+    EXPECT_FALSE(line->m_link.IsEndAttached() || line->m_link.IsStartAttached());
+    line->OnEndTrack(0);
+    EXPECT_TRUE(line->m_candidates.IsEmpty());
+    Rect r(20, 20, 95, 24);
+    EXPECT_EQ(line->OnTrackRect(clsObjRotTracker::kHitBottomRight, &r), 0);
+}
+
+TEST_F(LineObj, PolylinesShowTheirOutlineNotALineBand) {
+    clsPolyLineObj* poly = Add<clsPolyLineObj>(Rect(0, 0, 40, 40));
+    TrackFeedback feedback;
+    EXPECT_FALSE(poly->DrawTrackFeedback(Rect(0, 0, 50, 50), &feedback));
 }

@@ -10,6 +10,10 @@
 #include "objects/PenObj.h"
 #include "objects/PolyLineObj.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <optional>
 #include <vector>
 
 using platform::Point;
@@ -236,4 +240,135 @@ TEST_F(PolyLineObj, DrawsSegmentsArrowheadsAndNeverItsInterior) {
     square->m_lineWidth = 2;
     square->m_lineColor = platform::kColorNone;
     EXPECT_FALSE(Painted(Render(*square), 50, 10));
+}
+
+TEST_F(PolyLineObj, PressingAVertexOrSegmentEditsItAsOneUndoStep) {
+    const std::vector<Point> path = {{0, 0}, {40, 0}, {40, 40}, {80, 40}};
+    struct Case {
+        const char* what;
+        std::vector<Point> vertices;
+        Point press;
+        bool shift;
+        std::optional<Point> drop; // none: dropped where the drag started
+        bool edited;
+        std::vector<Point> after;
+    } cases[] = {
+        {"move",
+         path,
+         {40, 0},
+         false,
+         Point(60, -10),
+         true,
+         {{0, 0}, {60, -10}, {40, 40}, {80, 40}}},
+        {"drop onto the neighbour merges",
+         path,
+         {40, 40},
+         false,
+         Point(42, 2),
+         true,
+         {{0, 0}, {42, 2}, {80, 40}}},
+        {"last onto first closes",
+         path,
+         {80, 40},
+         false,
+         Point(2, 3),
+         true,
+         {{0, 0}, {40, 0}, {40, 40}, {0, 0}}},
+        {"insert on a segment",
+         path,
+         {20, 0},
+         false,
+         Point(20, -20),
+         true,
+         {{0, 0}, {20, -20}, {40, 0}, {40, 40}, {80, 40}}},
+        {"shift deletes", path, {40, 40}, true, std::nullopt, true, {{0, 0}, {40, 0}, {80, 40}}},
+        {"shift on a two-point line drags",
+         {{0, 0}, {40, 0}},
+         {40, 0},
+         true,
+         Point(40, 30),
+         true,
+         {{0, 0}, {40, 30}}},
+        {"cancelled", path, {40, 0}, false, std::nullopt, false, path},
+        {"released where pressed", path, {41, 1}, false, Point(41, 1), false, path},
+        {"nothing under the press", path, {20, 30}, false, Point(0, 50), false, path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsPolyLineObj* poly = Poly(c.vertices);
+        view.undo.clear();
+        view.drop = c.drop;
+        EXPECT_EQ(poly->OnPointEditPress(c.press, c.shift), c.edited);
+        EXPECT_EQ(Vertices(*poly), c.after);
+        ASSERT_EQ(view.undo.size(), c.edited ? 1u : 0u);
+        if (c.edited) {
+            EXPECT_EQ(view.undo[0]->GetActionCode(), clsUndoSnapshot::kEditPoints);
+        }
+    }
+}
+
+TEST_F(PolyLineObj, TheDraggedVertexRunsBetweenItsNeighbours) {
+    clsPolyLineObj* path = Poly({{0, 0}, {40, 0}, {40, 40}, {80, 40}});
+    const auto dragOf = [this](clsPolyLineObj* poly, Point press) {
+        view.drags.clear();
+        poly->OnPointEditPress(press, false);
+        return view.drags.at(0);
+    };
+    VertexDrag drag = dragOf(path, {40, 0});
+    EXPECT_EQ(drag.previous, Point(0, 0));
+    EXPECT_EQ(drag.current, Point(40, 0));
+    EXPECT_EQ(drag.next, Point(40, 40));
+    EXPECT_FALSE(drag.noPrevious || drag.noNext);
+    // The ends of an open polyline have one neighbour each.
+    EXPECT_TRUE(dragOf(path, {0, 0}).noPrevious);
+    EXPECT_TRUE(dragOf(path, {80, 40}).noNext);
+    // A new point on a segment runs between the segment's ends.
+    drag = dragOf(path, {40, 20});
+    EXPECT_EQ(drag.current, Point(40, 20));
+    EXPECT_EQ(drag.previous, Point(40, 0));
+    EXPECT_EQ(drag.next, Point(40, 40));
+    // The first vertex of a closed polyline runs from the last distinct one.
+    clsPolyLineObj* pentagon = Poly(kPentagon);
+    drag = dragOf(pentagon, {0, 40});
+    EXPECT_EQ(drag.previous, Point(-10, 10));
+    EXPECT_FALSE(drag.noPrevious || drag.noNext);
+
+    // Moving the first vertex of a closed polyline moves its closing copy along.
+    view.drop = Point(5, 45);
+    pentagon->OnPointEditPress({0, 40}, false);
+    EXPECT_TRUE(pentagon->IsClosed());
+    EXPECT_EQ(pentagon->GetVertex(5), Point(5, 45));
+}
+
+TEST_F(PolyLineObj, VertexCursorsAndHandlesInPointEditMode) {
+    clsPolyLineObj* path = Poly({{0, 0}, {40, 0}, {40, 40}});
+    EXPECT_EQ(path->SetVertexCursor({40, 0}, false), clsPolyLineObj::kCursorMoveVertex);
+    EXPECT_EQ(path->SetVertexCursor({40, 0}, true), clsPolyLineObj::kCursorDeleteVertex);
+    EXPECT_EQ(path->SetVertexCursor({20, 1}, false), clsPolyLineObj::kCursorAddVertex);
+    EXPECT_EQ(path->SetVertexCursor({20, 20}, false), 0);
+    clsPolyLineObj* line = Poly({{0, 0}, {40, 0}});
+    EXPECT_EQ(line->SetVertexCursor({40, 0}, true), clsPolyLineObj::kCursorMoveVertex);
+
+    // Selected in point-edit mode, the polyline marks its vertices with 6 by 6 squares
+    // instead of the tracker's handles.
+    path->Select(true);
+    view.pointEdit = true;
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    path->DrawTracker(painter, HandleColors(), false, false);
+    painter.end();
+    const QColor mark = QGuiApplication::palette().color(QPalette::ButtonText);
+    EXPECT_EQ(image.pixelColor(40, 40), mark);
+    EXPECT_EQ(image.pixelColor(37, 37), QGuiApplication::palette().color(QPalette::Base));
+    EXPECT_FALSE(Painted(image, 46, 46)); // no tracker handle beyond the corner
+    EXPECT_FALSE(Painted(image, 36, 44));
+}
+
+TEST_F(PolyLineObj, OpenCloseIsOneUndoStepAndRefreshesTheSheet) {
+    clsPolyLineObj* pentagon = Poly(kPentagon);
+    pentagon->ToggleClosed({-1, 1});
+    ASSERT_EQ(view.undo.size(), 1u);
+    EXPECT_EQ(view.undo[0]->GetActionCode(), clsUndoSnapshot::kEditPoints);
+    EXPECT_EQ(view.sheetRefills, 1);
 }
