@@ -54,6 +54,8 @@ clsLumenView::clsLumenView(QWidget* parent) : QAbstractScrollArea(parent) {
     m_ptDrag = globals.m_ptDragOrigin;
     m_totalSize = GetCurrentPage() ? LayoutHost::Get().PageSize() : kNoPageScrollSize;
     UpdateScrollBars();
+    // The cursor follows what lies under the mouse also while no button is held.
+    viewport()->setMouseTracking(true);
 }
 
 clsLumenView::~clsLumenView() {

@@ -71,6 +71,9 @@ bool TestPageView::RunTrackingLoop(clsTrackingLoop& loop) {
         case LoopStep::kMove:
             loop.OnMouseMove(step.point, step.modifiers);
             last = step.point;
+            if (afterMove) {
+                afterMove();
+            }
             break;
         case LoopStep::kRelease:
             loop.OnRelease(step.point, step.modifiers);

@@ -12,6 +12,7 @@
 #include "objects/LumenDrawObj.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,8 @@ public:
 
     std::vector<std::vector<LoopStep>> scripts;
     int loopsRun = 0;
+    // Called after each scripted move, while the loop runs.
+    std::function<void()> afterMove;
 
     platform::Point canvasOrigin;
     std::vector<clsLumenObj*> marked;
