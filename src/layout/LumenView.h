@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QPainter;
 class LayoutFrameSink;
 class clsGroupInfo;
@@ -376,6 +377,11 @@ private:
     void TrackPicked(clsLumenObj& target, int x, int y);
     // The stored anchor mark is shown and painted, or hidden.
     void SetAnchorMark(bool shown, platform::Point point);
+    // In point-edit mode, the cursor at the mouse position for the keys now held.
+    void RefreshPointEditCursor();
+    // The modifier keys held once a key event has taken effect (platforms differ in whether
+    // a modifier key's own event reports it).
+    static Qt::KeyboardModifiers ModifiersAfter(const QKeyEvent& event);
     void PaintOverlay(QPainter& painter);
     bool IsKeyHeld(Qt::KeyboardModifier key) const { return (m_modifiers & key) != 0; }
     void ShowPrompt(unsigned id);

@@ -14,6 +14,8 @@
 #include "objects/PolyLineObj.h"
 #include "platform/StringTable.h"
 
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -279,7 +281,39 @@ void clsLumenView::HandleDoubleClick(Point /*point*/) {
 }
 
 void clsLumenView::keyReleaseEvent(QKeyEvent* event) {
+    if (IsEditable()) {
+        m_modifiers = ModifiersAfter(*event);
+        RefreshPointEditCursor();
+    }
     QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+Qt::KeyboardModifiers clsLumenView::ModifiersAfter(const QKeyEvent& event) {
+    Qt::KeyboardModifier own = Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_Shift:
+        own = Qt::ShiftModifier;
+        break;
+    case Qt::Key_Control:
+        own = Qt::ControlModifier;
+        break;
+    case Qt::Key_Alt:
+        own = Qt::AltModifier;
+        break;
+    default:
+        return event.modifiers();
+    }
+    Qt::KeyboardModifiers held = event.modifiers();
+    held.setFlag(own, event.type() == QEvent::KeyPress);
+    return held;
+}
+
+void clsLumenView::RefreshPointEditCursor() {
+    // The vertex cursors depend on Shift: pressing or releasing a key over a polyline's
+    // points sets the cursor again.
+    if (m_bPointEdit && GetSingleSelectedObject()) {
+        OnSetCursor(Point::FromQPoint(viewport()->mapFromGlobal(QCursor::pos())));
+    }
 }
 
 // --- grid and points ---------------------------------------------------------------------

@@ -51,7 +51,7 @@ Point clsLumenView::DragVertex(const VertexDrag& drag) {
 
 void clsLumenView::keyPressEvent(QKeyEvent* event) {
     if (!IsEditable() || !OnKeyAction(event->key(), event->isAutoRepeat() ? 1 : event->count(),
-                                      event->modifiers())) {
+                                      ModifiersAfter(*event))) {
         QAbstractScrollArea::keyPressEvent(event);
     }
 }
@@ -63,6 +63,7 @@ bool clsLumenView::focusNextPrevChild(bool /*next*/) {
 
 bool clsLumenView::OnKeyAction(int key, int repeat, Qt::KeyboardModifiers modifiers) {
     m_modifiers = modifiers;
+    RefreshPointEditCursor();
     clsLumenDoc* page = GetCurrentPage();
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && page && !page->GetObjects().IsEmpty()) {
         if (CycleFocusObject(key == Qt::Key_Backtab || IsKeyHeld(Qt::ShiftModifier))) {

@@ -3,6 +3,8 @@
 
 #include "LayoutDoubles.h"
 
+#include "layout/PointDragHelper.h"
+
 #include "objects/AnchorFmt.h"
 #include "objects/AnchorItem.h"
 #include "objects/LineObj.h"
@@ -10,10 +12,12 @@
 #include "objects/UndoSnapshot.h"
 #include "platform/StringTable.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using platform::Point;
@@ -247,4 +251,53 @@ TEST_F(PointEditTest, LineDragShowsTheBandAndFramesRoundAttachingEndsUntilItEnds
     EXPECT_EQ(FramePixels(Shown(), Point(120, 70)), 0);
     EXPECT_TRUE(line->m_candidates.IsEmpty());
     EXPECT_EQ(line->GetBoundRect(false).BottomRight(), Point(120, 70));
+}
+
+TEST_F(PointEditTest, TheDraggedPointStaysInTheViewAndMeetsTheGridOrItsNeighbours) {
+    View().SetZoom(200);
+    VertexDrag drag;
+    drag.previous = {40, 40};
+    drag.current = {100, 100};
+    drag.next = {160, 60};
+    const Rect client(0, 0, 240, 180);
+    clsPointDragHelper free(View(), drag, 1, 1, client);
+    clsPointDragHelper grid(View(), drag, 10, 10, client);
+    // A page point off the grid, and where the grid takes it.
+    const Point offGrid = View().DocToClient({157, 123});
+    const Point onGrid = View().DocToClient({160, 120});
+    ASSERT_TRUE(client.PtInRect(offGrid) && client.PtInRect(onGrid));
+    struct Case {
+        const char* what;
+        const clsPointDragHelper& helper;
+        Point mouse;
+        Qt::KeyboardModifiers modifiers;
+        Point expected;
+    } cases[] = {
+        {"free", free, {100, 120}, Qt::NoModifier, {100, 120}},
+        {"to the previous x and the next y", free, {43, 63}, Qt::NoModifier, {40, 60}},
+        {"kept in the client area", free, {300, -20}, Qt::NoModifier, {239, 0}},
+        {"grid steps in page pixels", grid, offGrid, Qt::NoModifier, onGrid},
+        {"Alt moves off the grid", grid, offGrid, Qt::AltModifier, offGrid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.helper.ConstrainPoint(c.mouse, c.modifiers), c.expected);
+    }
+    // An empty area holds nothing.
+    clsPointDragHelper anywhere(View(), drag, 1, 1, Rect());
+    EXPECT_EQ(anywhere.ConstrainPoint({-50, 400}, Qt::NoModifier), Point(-50, 400));
+}
+
+TEST_F(PointEditTest, ShiftOverAVertexTurnsTheCursorIntoTheDeleteCursor) {
+    AddPolyline({{20, 20}, {80, 20}, {80, 80}});
+    View().OnCommand(clsLumenView::kEditPoints);
+    QCursor::setPos(f.view->viewport()->mapToGlobal(View().DocToClient({80, 20}).ToQPoint()));
+    if (f.view->viewport()->mapFromGlobal(QCursor::pos()) !=
+        View().DocToClient({80, 20}).ToQPoint()) {
+        GTEST_SKIP() << "the platform does not place the cursor";
+    }
+    QTest::keyPress(f.view.get(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(View().GetCursorId(), clsPolyLineObj::kCursorDeleteVertex);
+    QTest::keyRelease(f.view.get(), Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(View().GetCursorId(), clsPolyLineObj::kCursorMoveVertex);
 }
