@@ -152,6 +152,7 @@ TEST_F(PointEditTest, APressThatEditsNoPointLeavesPointEditMode) {
     Press({50, 60}, {});
     EXPECT_FALSE(View().IsPointEditMode());
     EXPECT_FALSE(View().CanUndo());
+    EXPECT_EQ(f.host.statusTexts.last(), Text(clsPolyLineObj::kHintEditPoints));
 }
 
 TEST_F(PointEditTest, OpenCloseTogglesTheSelectedPolylineAsAnUndoStep) {
@@ -187,7 +188,6 @@ TEST_F(PointEditTest, PointEditModeShowsVertexHandlesAndVertexCursors) {
     const QColor handleFill = platform::ToQColor(HandleColors().fill);
     // Outside the mode the tracker's corner handle covers the first vertex.
     EXPECT_EQ(Shown().pixelColor(View().DocToClient({20, 20}).ToQPoint()), handleFill);
-    EXPECT_EQ(f.host.statusTexts.isEmpty() ? QString() : f.host.statusTexts.last(), QString());
 
     View().OnCommand(clsLumenView::kEditPoints);
     const QImage image = Shown();
