@@ -27,6 +27,7 @@ class clsTrackingLoop;
 class clsUndoSnapshot;
 class clsLumenDoc;
 class clsPropSheetWnd;
+class clsPropList;
 
 namespace platform {
 class Archive;
@@ -251,6 +252,25 @@ public:
     virtual bool ToggleSelectionAt(int x, int y, int hitMember);
     bool CycleFocusObject(bool backward);
     clsLumenObj* GetFocusedObject() const;
+    // Further selection operations (page coordinates; members are positions in the
+    // selection list). The member takes the first place and the focus.
+    virtual bool MakeFirstSelected(int x, int y, int member);
+    // The member takes the focus; a position outside the list clears the selection.
+    virtual bool FocusSelectedAt(int x, int y, int member);
+    // The page index of the first page object (from the front, or from the back) that is
+    // in the selection list from position from on; -1 for none.
+    virtual int FindSelectedIndex(int from, bool backward) const;
+    // The nearest object in the arrow key's direction becomes the single focused object.
+    virtual void FindObjectInDirection(clsLumenObj* from, int key);
+    // Whether b lies in the arrow key's direction from a (beside it, or within 45 degrees),
+    // with the distance along the direction.
+    virtual bool DirectionalDistance(const platform::Rect& a, const platform::Rect& b, int key,
+                                     int* distance) const;
+    // A rubber band that toggles the objects with a corner inside it.
+    virtual void TrackToggleBand(int x, int y);
+    // The property lists of the selected objects, appended to lists, the first reduced to
+    // the properties all of them have; for each of those whether all hold the same value.
+    std::vector<int> BuildCommonProperties(std::vector<std::unique_ptr<clsPropList>>& lists);
 
     // --- moving, resizing and rotating ---
     virtual bool OnKeyAction(int key, int repeat, Qt::KeyboardModifiers modifiers);
@@ -261,7 +281,8 @@ public:
     // A plain object over the union of the model and the selection, owned by the caller.
     std::unique_ptr<clsLumenObj> MakeSelectionProxy(clsLumenObj* model, bool snap);
     bool RotateByDrag(platform::Point clientPoint, int x, int y);
-    // The focused object takes the angle (delta 0) or turns by delta.
+    // The focused object and the selection take the angle (delta 0) or turn by delta; a
+    // selection that is one group turns as a whole about the centre of its frame.
     void RotateSelection(double angle, double delta);
     void SetFreeRotateMode(bool on) { m_bFreeRotate = on; }
     // Runs a modal loop of a tracker; false when it could not start. Tests script it.
@@ -372,6 +393,9 @@ protected:
     clsPropSheetWnd* m_pPropWnd = nullptr;
 
 private:
+    // Turns a one-group selection about the centre of its frame; false when no member
+    // holds the group record.
+    bool RotateGroup(double angle, double delta);
     // Moving or resizing the focused object by a handle, and moving a just-picked object.
     bool TrackFocusedHandle(clsLumenObj& focused, int x, int y);
     void TrackPicked(clsLumenObj& target, int x, int y);

@@ -69,8 +69,11 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
         m_ptLastPoint = multiPoint ? r.BottomRight() : Point();
         clsLumenObj* previous = m_nMultiPointCount == 1 ? GetFocusedObject() : nullptr;
         clsLumenObj* raw = object.get();
-        created = AddObject(std::move(object), m_nMultiPointCount == 0);
+        // A new object refused by its completion (an image without a picture) goes.
+        created = object->AcquireContent() && AddObject(std::move(object), m_nMultiPointCount == 0);
         if (created) {
+            // A new text shows its own name.
+            raw->SetTextContent(raw->GetName());
             if (previous) {
                 m_arrSelection.Add(previous);
             }

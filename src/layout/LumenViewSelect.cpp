@@ -6,8 +6,10 @@
 #include "layout/LumenView.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
+#include "objects/properties/PropList.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 
 using platform::Point;
 using platform::Rect;
@@ -276,4 +278,246 @@ bool clsLumenView::CycleFocusObject(bool backward) {
     }
     CommitSelectionChange();
     return true;
+}
+
+// --- further selection operations ----------------------------------------------------------
+
+bool clsLumenView::MakeFirstSelected(int /*x*/, int /*y*/, int member) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!HasSelection() || member < 0 || member >= m_arrSelection.GetSize() || !page) {
+        return false;
+    }
+    clsLumenObj* chosen = m_arrSelection[member];
+    clsLumenObj* focused = GetFocusedObject();
+    if (chosen != focused) {
+        m_arrSelection.SetAt(member, m_arrSelection[0]);
+        m_arrSelection.SetAt(0, chosen);
+        m_nFocus = page->GetObjects().Find(chosen);
+        chosen->Select(true);
+        if (focused) {
+            focused->Select(false);
+        }
+        EndSelectionChange(false);
+    }
+    return true;
+}
+
+bool clsLumenView::FocusSelectedAt(int /*x*/, int /*y*/, int member) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!HasSelection() || !page) {
+        return false;
+    }
+    if (member < 0 || member >= m_arrSelection.GetSize()) {
+        DeselectAll(false);
+        return false;
+    }
+    clsLumenObj* chosen = m_arrSelection[member];
+    clsLumenObj* focused = GetFocusedObject();
+    m_nFocus = page->GetObjects().Find(chosen);
+    if (focused && focused != chosen) {
+        focused->Select(false);
+    }
+    chosen->Select(true);
+    return true;
+}
+
+int clsLumenView::FindSelectedIndex(int from, bool backward) const {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page) {
+        return -1;
+    }
+    const clsOwnedObjArray& objects = page->GetObjects();
+    const int n = objects.GetSize();
+    for (int step = 0; step < n; ++step) {
+        const int i = backward ? n - 1 - step : step;
+        for (int k = std::max(from, 0); k < m_arrSelection.GetSize(); ++k) {
+            if (m_arrSelection[k] == objects[i]) {
+                return i;
+            }
+        }
+    }
+    return -1;
+}
+
+void clsLumenView::FindObjectInDirection(clsLumenObj* from, int key) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page || !from) {
+        return;
+    }
+    const clsOwnedObjArray& objects = page->GetObjects();
+    const Rect a = from->GetBoundRect(false);
+    int best = 999999;
+    int found = -1;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        int distance = 0;
+        if (objects[i] != from &&
+            DirectionalDistance(a, objects[i]->GetBoundRect(false), key, &distance) &&
+            distance < best) {
+            best = distance;
+            found = i;
+        }
+    }
+    if (found < 0) {
+        return;
+    }
+    DeselectAll(false);
+    m_nFocus = found;
+    objects[found]->Select(true);
+}
+
+bool clsLumenView::DirectionalDistance(const Rect& a, const Rect& b, int key, int* distance) const {
+    const auto within = [](int v, int low, int high) { return v >= low && v <= high; };
+    int d = 0;
+    int gap = 0;
+    bool beside = false;
+    int cross = 0; // the gap across the direction when b lies wholly to one side, else 0
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        d = key == Qt::Key_Left ? a.right - b.right : b.left - a.left;
+        gap = key == Qt::Key_Left ? a.left - b.right : b.left - a.right;
+        beside = within(b.top, a.top, a.bottom) || within(b.bottom, a.top, a.bottom);
+        cross = b.top > a.bottom ? b.top - a.bottom : (b.bottom < a.top ? a.top - b.bottom : 0);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        d = key == Qt::Key_Up ? a.bottom - b.bottom : b.top - a.top;
+        gap = key == Qt::Key_Up ? a.top - b.bottom : b.top - a.bottom;
+        beside = within(b.left, a.left, a.right) || within(b.right, a.left, a.right);
+        cross = b.right < a.left ? a.left - b.right : (b.left > a.right ? b.left - a.right : 0);
+        break;
+    default:
+        return false;
+    }
+    *distance = d;
+    if (d > 0 && beside) {
+        return true;
+    }
+    // Within 45 degrees of the direction: the gap along it is at least the gap across.
+    return cross > 0 && gap / cross >= 1;
+}
+
+void clsLumenView::TrackToggleBand(int x, int y) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page) {
+        return;
+    }
+    clsObjRotTracker band;
+    band.m_sizeMin = {0, 0};
+    if (!band.TrackRubberBand(*this, DocToClient(Point(x, y)), true)) {
+        return;
+    }
+    Rect b = band.m_rect;
+    b.NormalizeRect();
+    b = ClientToDocRect(b);
+    if (m_nFocus >= 0 && !HasSelection()) {
+        m_arrSelection.Add(GetFocusedObject());
+    }
+    const clsOwnedObjArray& objects = page->GetObjects();
+    int firstJoined = -1;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        clsLumenObj* object = objects[i];
+        Rect r = object->GetBoundRect(false);
+        r.NormalizeRect();
+        if (!b.PtInRect(r.TopLeft()) && !b.PtInRect(r.BottomRight()) &&
+            !b.PtInRect(Point(r.right, r.top)) && !b.PtInRect(Point(r.left, r.bottom))) {
+            continue;
+        }
+        const int member = m_arrSelection.Find(object);
+        if (member >= 0) {
+            object->Deselect(true);
+            m_arrSelection.RemoveAt(member);
+            if (i == m_nFocus) {
+                m_nFocus = -1;
+            }
+            if (firstJoined > member) {
+                --firstJoined;
+            }
+        } else {
+            object->Select(false);
+            m_arrSelection.Add(object);
+            if (firstJoined < 0) {
+                firstJoined = m_arrSelection.GetSize() - 1;
+            }
+        }
+    }
+    if (!m_arrSelection.IsEmpty() && (m_nFocus < 0 || firstJoined >= 0)) {
+        const bool keptFocus = m_nFocus >= 0;
+        if (keptFocus) {
+            objects[m_nFocus]->Select(false);
+        }
+        m_nFocus = keptFocus ? FindSelectedIndex(firstJoined, true) : FindSelectedIndex(0, false);
+        if (m_nFocus >= 0) {
+            objects[m_nFocus]->Select(true);
+        }
+    }
+    if (firstJoined >= 0) {
+        EndSelectionChange(false);
+    }
+    if (m_arrSelection.GetSize() == 1) {
+        DeselectAll(true);
+    }
+}
+
+std::vector<int> clsLumenView::BuildCommonProperties(clsPropListArray& lists) {
+    if (m_arrSelection.IsEmpty()) {
+        return {};
+    }
+    // The "Event" properties never count as common.
+    constexpr unsigned kFirstEvent = 27391;
+    constexpr unsigned kLastEvent = 27423;
+    const auto matches = [](const clsPropObj& a, const clsPropObj& b) {
+        return a.GetPropertyId() == b.GetPropertyId() && a.GetKind() == b.GetKind();
+    };
+    const auto findFrom = [&matches](const clsPropList& list, const clsPropObj& value, int from) {
+        for (int j = from; j < list.GetSize(); ++j) {
+            if (matches(*list[j], value)) {
+                return j;
+            }
+        }
+        return -1;
+    };
+    const size_t first = lists.size();
+    lists.push_back(std::make_unique<clsPropList>());
+    clsPropList& common = *lists.back();
+    m_arrSelection[0]->GetProperties(common, true);
+    for (int m = 1; m < m_arrSelection.GetSize(); ++m) {
+        lists.push_back(std::make_unique<clsPropList>());
+        clsPropList& other = *lists.back();
+        m_arrSelection[m]->GetProperties(other, false);
+        for (int k = 0; k < common.GetSize();) {
+            clsPropObj& value = *common[k];
+            if (value.GetPropertyId() == clsLumenObj::kPropName) {
+                QString error;
+                value.StoreText(QString(), &error);
+            }
+            const unsigned id = value.GetPropertyId();
+            if ((id >= kFirstEvent && id <= kLastEvent) || findFrom(other, value, 0) < 0) {
+                common.RemoveAt(k);
+            } else {
+                ++k;
+            }
+        }
+    }
+    std::vector<int> flags(static_cast<size_t>(common.GetSize()), 1);
+    for (size_t l = first + 1; l < lists.size(); ++l) {
+        clsPropList& other = *lists[l];
+        for (int k = 0; k < common.GetSize(); ++k) {
+            const int j = findFrom(other, *common[k], k);
+            if (j < 0) {
+                flags[static_cast<size_t>(k)] = 0;
+                continue;
+            }
+            if (j != k) {
+                other.MoveTo(j, k);
+            }
+            if (!common[k]->IsEqual(*other[k])) {
+                flags[static_cast<size_t>(k)] = 0;
+            }
+        }
+        while (other.GetSize() > common.GetSize()) {
+            other.RemoveAt(other.GetSize() - 1);
+        }
+    }
+    return flags;
 }

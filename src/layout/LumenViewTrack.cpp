@@ -376,12 +376,30 @@ bool clsLumenView::RotateByDrag(Point clientPoint, int x, int y) {
     return true;
 }
 
+namespace {
+
+// An angle brought into (-180, 180].
+double NormalizeTurn(double a) {
+    if (a > 180.0) {
+        return a - 360.0;
+    }
+    if (a <= -180.0) {
+        return a + 360.0;
+    }
+    return a;
+}
+
+} // namespace
+
 void clsLumenView::RotateSelection(double angle, double delta) {
     clsLumenObj* focused = GetFocusedObject();
     if (!focused) {
         return;
     }
     RecordUndo(clsUndoSnapshot::kRotate);
+    if (GetSelectionGroup(m_arrSelection) >= 0 && RotateGroup(angle, delta)) {
+        return;
+    }
     const auto turn = [angle, delta](clsLumenObj& object) {
         if (delta == 0.0) {
             object.SetAngle(angle);
@@ -402,4 +420,47 @@ void clsLumenView::RotateSelection(double angle, double delta) {
         m_arrSelection[i]->Update(true, 0);
     }
     InvalidateGroups();
+}
+
+bool clsLumenView::RotateGroup(double angle, double delta) {
+    clsLumenObj* leader = nullptr;
+    for (clsLumenObj* member : m_arrSelection) {
+        if (member->GetOwnGroupInfo()) {
+            leader = member;
+        }
+    }
+    if (!leader) {
+        return false;
+    }
+    const double turn =
+        delta != 0.0 ? delta : NormalizeTurn(angle - leader->GetTracker()->m_dAngle);
+    // The record stays out of the leader while the members move, so that moving the
+    // leader does not drag the group frame along.
+    std::unique_ptr<clsGroupInfo> group = leader->TakeGroupInfo();
+    const Rect frame = group->m_groupFrame;
+    const Point centre(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2);
+    for (clsLumenObj* member : m_arrSelection) {
+        Rect r = member->GetBoundRect(false);
+        Point c(r.left + r.Width() / 2, r.top + r.Height() / 2);
+        const Point before = c;
+        clsLumenObj::RotatePoints(&c, &c, 1, turn, centre.x, centre.y);
+        r.OffsetRect(c.x - before.x, c.y - before.y);
+        member->SetRect(r);
+        member->GetTracker()->m_dAngle = NormalizeTurn(member->GetTracker()->m_dAngle + turn);
+        member->RebuildPoints();
+    }
+    Rect united = leader->GetBoundRect(false);
+    for (clsLumenObj* member : m_arrSelection) {
+        united.UnionRect(united, member->GetBoundRect(false));
+    }
+    group->m_groupFrame = united;
+    leader->SetGroupInfo(std::move(group));
+    for (clsLumenObj* member : m_arrSelection) {
+        if (member != leader) {
+            member->Update(true, 0);
+        }
+    }
+    leader->Update(true, 0);
+    InvalidateGroups();
+    return true;
 }

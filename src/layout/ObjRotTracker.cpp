@@ -9,6 +9,7 @@
 #include "objects/LumenObj.h"
 #include "objects/ObjArray.h"
 #include "objects/ObjUtil.h"
+#include "objects/PolyLineObj.h"
 #include "platform/Color.h"
 
 #include <QPainter>
@@ -657,6 +658,10 @@ bool clsObjRotTracker::Track(clsLumenView& view, Point pt, bool allowInvert) {
         return false;
     }
     m_rect = m_pObject ? view.ClientToDocRect(loop.GetRect()) : loop.GetRect();
+    // A polyline's vertices follow the accepted rectangle at once.
+    if (auto* polyline = dynamic_cast<clsPolyLineObj*>(m_pObject)) {
+        polyline->FitPointsToRect();
+    }
     return true;
 }
 

@@ -51,7 +51,7 @@ public:
     // Loads the pending file (bmp, ico, dib and rle through the picture's own loading,
     // other types through the picture import) and sizes the box to the picture. False,
     // with nothing changed, when there is no pending file or it cannot be loaded.
-    bool AcquireContent();
+    bool AcquireContent() override;
     // The file that AcquireContent loads, pending or not.
     void SetImageFile(bool pending, const QString& name);
     // Renders the picture for drawing (always with force, else only when there is no

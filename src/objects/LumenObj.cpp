@@ -975,6 +975,10 @@ void clsLumenObj::SetGroupInfo(std::unique_ptr<clsGroupInfo> group) {
     }
 }
 
+std::unique_ptr<clsGroupInfo> clsLumenObj::TakeGroupInfo() {
+    return std::move(m_groupInfo);
+}
+
 clsAnchorHolder* clsLumenObj::GetAnchorHolderOr(int kind, clsAnchorHolder* fallback) {
     if (kind == 0 && m_groupId >= 0 && m_groupInfo) {
         if (clsAnchorHolder* holder = m_groupInfo->GetAnchorHolder(0)) {

@@ -75,6 +75,10 @@ public:
     virtual QString GetDefaultFileName() const;
     // The option layer of a new object's values.
     virtual void SetDefaults();
+    // Completes a new object before it goes on the page; false refuses it.
+    virtual bool AcquireContent() { return true; }
+    // Replaces the text of an object that shows text; nothing for the others.
+    virtual void SetTextContent(const QString& /*text*/) {}
 
     // Hit testing and painting.
     virtual int HitTest(platform::Point pt);
@@ -200,6 +204,8 @@ public:
     virtual clsGroupInfo* GetGroupInfo();
     clsGroupInfo* GetOwnGroupInfo() const { return m_groupInfo.get(); }
     void SetGroupInfo(std::unique_ptr<clsGroupInfo> group);
+    // Detaches the own group record and hands it over.
+    std::unique_ptr<clsGroupInfo> TakeGroupInfo();
     virtual clsAnchorHolder* GetAnchorHolder(int kind) { return GetAnchorHolderOr(kind, nullptr); }
     virtual clsAnchorHolder* GetAnchorHolderOr(int kind, clsAnchorHolder* fallback);
     clsAnchorFmt* GetAnchorList(int kind);

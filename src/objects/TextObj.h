@@ -38,7 +38,7 @@ public:
 
     // 0 left, 1 centre, 2 right.
     int GetAlignmentCode() const;
-    void SetTextContent(const QString& text) { m_text = text; }
+    void SetTextContent(const QString& text) override { m_text = text; }
     bool GetTextContent(QString* out) const;
 
     // The text before its first carriage return.
