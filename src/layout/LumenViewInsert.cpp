@@ -87,7 +87,8 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
             if (!m_arrSelection.IsEmpty()) {
                 clsLumenObj* first = m_arrSelection[0];
                 if (const clsLineEndLink* link = first->GetLineEndLink()) {
-                    const Point start = link->GetFirstEndPoint();
+                    // The route point: where the first segment started.
+                    const Point start = link->GetSecondEndPoint();
                     const int tolerance = GetZoom() < 100 ? 400 / GetZoom() : 4;
                     if (std::abs(r.right - start.x) <= tolerance &&
                         std::abs(r.bottom - start.y) <= tolerance) {

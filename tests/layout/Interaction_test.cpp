@@ -1,9 +1,19 @@
 #include "LayoutDoubles.h"
 
+#include "layout/GridSettingsDlg.h"
 #include "layout/LayoutMessages.h"
+#include "objects/BitmapObj.h"
 #include "objects/GroupInfo.h"
+#include "objects/LineObj.h"
+#include "objects/PolyLineObj.h"
+#include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
+#include "support/ScriptedPrompts.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -12,9 +22,29 @@ using platform::Point;
 using platform::Rect;
 using platform::RGB;
 
+// A box that logs its track hooks and may refuse its completion.
+class HookBox : public TestBox {
+    QUILLARET_DECLARE_SERIAL(HookBox)
+
+public:
+    void OnBeginTrack() override { log << "begin"; }
+    void OnEndTrack(int result) override { log << QStringLiteral("end %1").arg(result); }
+    bool AcquireContent() override {
+        log << "complete";
+        return accepts;
+    }
+    static inline QStringList log;
+    static inline bool accepts = true;
+};
+
+QUILLARET_IMPLEMENT_SERIAL(HookBox, TestBox, 0);
+
 namespace {
 
 constexpr unsigned kBoxTool = 60473;
+constexpr unsigned kHookTool = 60471;
+constexpr unsigned kTextTool = 60448;
+constexpr unsigned kImageTool = 60462;
 
 // A frame that keeps the current tool.
 class ToolFrame : public QWidget, public LayoutFrameSink {
@@ -51,6 +81,15 @@ protected:
         return {LoopStep::kMove, Client(page), m};
     }
     LoopStep Release(Point page) { return {LoopStep::kRelease, Client(page)}; }
+    // Front focused, back the second member.
+    void SelectBoth() {
+        View().DeselectAll(false);
+        View().GetSelectionList().Add(front);
+        View().GetSelectionList().Add(back);
+        View().SetFocusIndex(0);
+        front->Select(true);
+        back->Select(false);
+    }
 
     ToolFrame frame;
     LayoutFixture f;
@@ -281,6 +320,271 @@ TEST_F(InteractionTest, AnchorMarkStaysShownAcrossRepaints) {
     EXPECT_TRUE(View().IsAnchorMarkShown());
     View().TrackAnchorHover(150, 120);
     EXPECT_FALSE(View().IsAnchorMarkShown());
+}
+
+TEST_F(InteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesInsertion) {
+    View().RegisterTool(kHookTool, &HookBox::classInfo);
+    HookBox::log.clear();
+    frame.tool = kHookTool;
+    Press(Point(150, 150), {Move(Point(180, 190)), Release(Point(180, 190))});
+    EXPECT_EQ(HookBox::log, QStringList({"begin", "end 0", "complete"}));
+    auto* hooked = dynamic_cast<HookBox*>(f.Objects()[0]);
+    ASSERT_NE(hooked, nullptr);
+
+    // Moving the new object and resizing it by a handle each run between the hooks.
+    HookBox::log.clear();
+    Press(Point(160, 160), {Move(Point(165, 170)), Release(Point(165, 170))});
+    const Rect r = hooked->GetBoundRect(false);
+    Press(Point(r.right + 1, r.bottom + 1),
+          {Move(Point(r.right + 20, r.bottom + 20)), Release(Point(r.right + 20, r.bottom + 20))});
+    EXPECT_EQ(HookBox::log, QStringList({"begin", "end 0", "begin", "end 0"}));
+    EXPECT_GT(hooked->GetBoundRect(false).Width(), r.Width());
+
+    // A refused completion inserts nothing, records nothing and clears the selection.
+    HookBox::accepts = false;
+    View().ClearUndoHistory();
+    f.view->undoCodes.clear();
+    frame.tool = kHookTool;
+    Press(Point(150, 20), {Release(Point(150, 20))});
+    HookBox::accepts = true;
+    EXPECT_EQ(f.Objects().GetSize(), 3);
+    EXPECT_TRUE(f.view->undoCodes.empty());
+    EXPECT_EQ(View().GetFocusIndex(), -1);
+    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
+}
+
+TEST_F(InteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShowsItsName) {
+    View().RegisterTool(kImageTool, &clsBitmapObj::classInfo);
+    View().RegisterTool(kTextTool, &clsTextObj::classInfo);
+    frame.tool = kImageTool;
+    Press(Point(150, 150), {Release(Point(150, 150))});
+    EXPECT_EQ(f.Objects().GetSize(), 2);
+
+    frame.tool = kTextTool;
+    Press(Point(150, 150), {Release(Point(150, 150))});
+    ASSERT_EQ(f.Objects().GetSize(), 3);
+    auto* text = dynamic_cast<clsTextObj*>(f.Objects()[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetName(), "Text1");
+    EXPECT_EQ(text->m_text, "Text1");
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kInsert});
+}
+
+TEST_F(InteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolyline) {
+    View().RegisterTool(clsLumenView::kToolPolyline, &clsLineObj::classInfo);
+    frame.tool = clsLumenView::kToolPolyline;
+    // The first segment is dragged with the button held; each further one follows the
+    // mouse to the next release; a segment back at the start closes the drawing.
+    f.view->scripts = {{Move(Point(80, 100)), Release(Point(80, 100))},
+                       {Move(Point(80, 140)), Release(Point(80, 140))},
+                       {Move(Point(30, 140)), Release(Point(30, 140))},
+                       {Move(Point(21, 101)), Release(Point(21, 101))},
+                       {{LoopStep::kCancel, {}}}}; // not reached
+    View().HandleLButtonDown(Qt::NoModifier, Client(Point(20, 100)));
+    f.view->scripts.clear();
+    EXPECT_EQ(f.view->loopsRun, 4);
+    EXPECT_EQ(View().GetMultiPointCount(), 0);
+    ASSERT_EQ(f.Objects().GetSize(), 3);
+    auto* polyline = dynamic_cast<clsPolyLineObj*>(f.Objects()[0]);
+    ASSERT_NE(polyline, nullptr);
+    ASSERT_EQ(polyline->GetVertexCount(), 5);
+    const Point expected[] = {{20, 100}, {80, 100}, {80, 140}, {30, 140}, {20, 100}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(polyline->GetVertex(i).x, expected[i].x, 1) << i;
+        EXPECT_NEAR(polyline->GetVertex(i).y, expected[i].y, 1) << i;
+    }
+    EXPECT_EQ(View().GetFocusIndex(), 0);
+    // One Undo brings the separate segments back.
+    View().OnEditUndo();
+    EXPECT_EQ(f.Objects().GetSize(), 6);
+
+    // Esc on a running segment ends the drawing with the segments drawn so far; a short
+    // first segment (a click) draws nothing.
+    View().ClearUndoHistory();
+    while (f.Objects().GetSize() > 2) {
+        View().DeselectAll(false);
+        View().RemoveObjectAt(0);
+    }
+    frame.tool = clsLumenView::kToolPolyline;
+    f.view->scripts = {{Move(Point(80, 100)), Release(Point(80, 100))},
+                       {Move(Point(80, 140)), Release(Point(80, 140))},
+                       {Move(Point(60, 160)), {LoopStep::kCancel, {}}}};
+    View().HandleLButtonDown(Qt::NoModifier, Client(Point(20, 100)));
+    ASSERT_EQ(f.Objects().GetSize(), 3);
+    ASSERT_NE(dynamic_cast<clsPolyLineObj*>(f.Objects()[0]), nullptr);
+    EXPECT_EQ(static_cast<clsPolyLineObj*>(f.Objects()[0])->GetVertexCount(), 3);
+    frame.tool = clsLumenView::kToolPolyline;
+    f.view->scripts = {{Move(Point(25, 105)), Release(Point(25, 105))},
+                       {{LoopStep::kCancel, {}}}}; // not reached
+    View().HandleLButtonDown(Qt::NoModifier, Client(Point(20, 100)));
+    EXPECT_EQ(f.view->scripts.size(), 1u);
+    f.view->scripts.clear();
+    EXPECT_EQ(f.Objects().GetSize(), 3);
+    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
+}
+
+TEST_F(InteractionTest, RotatingByDragIsOneRotateStepThatUndoes) {
+    Press(Point(30, 30), {Release(Point(30, 30))});
+    View().SetFreeRotateMode(true);
+    f.view->undoCodes.clear();
+    // From the top-right handle a quarter turn clockwise about the centre (40, 40).
+    Press(Point(62, 18), {Move(Point(50, 30)), Move(Point(62, 62)), Release(Point(62, 62))});
+    EXPECT_NEAR(front->GetTracker()->m_dAngle, 90.0, 1e-9);
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kRotate});
+    EXPECT_EQ(View().GetUndoDepth(), 0);
+    View().OnEditUndo();
+    EXPECT_EQ(View().GetFocusedObject()->GetTracker()->m_dAngle, 0.0);
+
+    // A cancelled turn changes nothing and records nothing; a press off the handles
+    // leaves free-rotate mode.
+    View().ClearUndoHistory();
+    f.view->undoCodes.clear();
+    clsLumenObj* focused = View().GetFocusedObject();
+    Press(Point(62, 18), {Move(Point(62, 62)), {LoopStep::kCancel, {}}});
+    EXPECT_EQ(focused->GetTracker()->m_dAngle, 0.0);
+    EXPECT_TRUE(f.view->undoCodes.empty());
+    EXPECT_TRUE(View().IsFreeRotateMode());
+    Press(Point(40, 40), {});
+    EXPECT_FALSE(View().IsFreeRotateMode());
+}
+
+TEST_F(InteractionTest, AGroupRotatedByDragTurnsAboutTheCentreOfItsFrame) {
+    SelectBoth();
+    View().MakeGroup(View().GetSelectionList(), false);
+    ASSERT_EQ(front->GetOwnGroupInfo()->m_groupFrame, Rect(20, 20, 140, 70));
+    View().SetFreeRotateMode(true);
+    f.view->undoCodes.clear();
+    // The frame's centre is (80, 45); a quarter turn from its top-right handle.
+    Press(Point(142, 17), {Move(Point(108, 107)), Release(Point(108, 107))});
+    // Each member's centre turns about (80, 45); its size stays.
+    EXPECT_EQ(front->GetBoundRect(false), Rect(65, -15, 105, 25));
+    EXPECT_EQ(back->GetBoundRect(false), Rect(55, 65, 95, 105));
+    EXPECT_NEAR(front->GetTracker()->m_dAngle, 90.0, 1e-9);
+    EXPECT_NEAR(back->GetTracker()->m_dAngle, 90.0, 1e-9);
+    ASSERT_NE(front->GetOwnGroupInfo(), nullptr);
+    EXPECT_EQ(front->GetOwnGroupInfo()->m_groupFrame, Rect(55, -15, 105, 105));
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kRotate});
+
+    // Setting an angle turns the group by the difference to the leader's angle: back to
+    // 0 brings every member home.
+    View().RotateSelection(0.0, 0.0);
+    EXPECT_EQ(front->GetBoundRect(false), Rect(20, 20, 60, 60));
+    EXPECT_EQ(back->GetBoundRect(false), Rect(100, 30, 140, 70));
+    EXPECT_NEAR(back->GetTracker()->m_dAngle, 0.0, 1e-9);
+}
+
+TEST_F(InteractionTest, DraggingPastTheViewEdgeScrollsAndTheObjectFollowsTheCursor) {
+    // The page (320 by 240) is larger than the view (200 by 150).
+    ASSERT_EQ(View().GetScrollPosition(), Point(0, 0));
+    const Point outside(205, 40); // client point just right of the view
+    f.view->scripts = {{Move(Point(100, 40)),
+                        {LoopStep::kMove, outside},
+                        {LoopStep::kTick, {}},
+                        {LoopStep::kTick, {}},
+                        {LoopStep::kTick, {}},
+                        {LoopStep::kRelease, outside}}};
+    View().HandleLButtonDown(Qt::NoModifier, Client(Point(30, 30)));
+    const Point scroll = View().GetScrollPosition();
+    EXPECT_GT(scroll.x, 0);
+    EXPECT_EQ(scroll.y, 0);
+    // The press was 10 pixels inside the object's left edge; it ends under the cursor.
+    EXPECT_EQ(front->GetBoundRect(false), Rect(195 + scroll.x, 30, 235 + scroll.x, 70));
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kMoveResizeMouse});
+
+    // Well inside the view the ticks scroll nothing.
+    f.view->scripts = {{Move(Point(scroll.x + 100, 60)),
+                        {LoopStep::kTick, {}},
+                        {LoopStep::kTick, {}},
+                        {LoopStep::kTick, {}},
+                        Release(Point(scroll.x + 100, 60))}};
+    View().HandleLButtonDown(Qt::NoModifier, Client(Point(scroll.x + 200, 40)));
+    EXPECT_EQ(View().GetScrollPosition(), scroll);
+}
+
+TEST_F(InteractionTest, DoubleClicksSyncThePropertySheetAndPrompt) {
+    const auto doubleClick = [this](Point page) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, Client(page).ToQPoint(),
+                          View().viewport()->mapToGlobal(Client(page).ToQPoint()), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(View().viewport(), &event);
+    };
+    const QString multi = "Multi-selection properties can be changed through Property Sheet.";
+    SelectBoth();
+    f.view->refills = 0;
+    doubleClick(Point(30, 30));
+    EXPECT_EQ(f.view->refills, 1);
+    EXPECT_EQ(f.host.statusTexts.last(), multi);
+
+    // With nothing selected only the selection prompt shows.
+    View().DeselectAll(false);
+    f.view->refills = 0;
+    doubleClick(Point(180, 120));
+    EXPECT_EQ(f.view->refills, 1);
+    EXPECT_EQ(f.host.statusTexts.last(),
+              "Click or select a region to select objects. Change frame properties in Property "
+              "Sheet too.");
+
+    // While the preview plays the view is not editable: no sync.
+    SelectBoth();
+    f.view->refills = 0;
+    f.animation.playState = AnimationDocument::kPlaying;
+    doubleClick(Point(30, 30));
+    f.animation.playState = 0;
+    EXPECT_EQ(f.view->refills, 0);
+}
+
+TEST_F(InteractionTest, GridCommandTogglesTheGridAndItsOption) {
+    platform::CommandUpdate update;
+    update.id = clsLumenView::kGrid;
+    View().OnCommand(clsLumenView::kGrid);
+    EXPECT_TRUE(View().IsGridOn());
+    EXPECT_TRUE(f.host.snapToGrid);
+    EXPECT_EQ(View().GetGridX(), f.host.gridWidth);
+    View().OnUpdateCommand(update);
+    EXPECT_EQ(update.check, platform::CommandUpdate::kChecked);
+    View().OnCommand(clsLumenView::kGrid);
+    EXPECT_FALSE(View().IsGridOn());
+    EXPECT_FALSE(f.host.snapToGrid);
+    EXPECT_EQ(View().GetGridX(), 1);
+    View().OnUpdateCommand(update);
+    EXPECT_EQ(update.check, platform::CommandUpdate::kUnchecked);
+}
+
+TEST_F(InteractionTest, GridSettingsRefusesValuesOutOfRangeAndOkStoresBoth) {
+    testsupport::ScriptedPrompts prompts;
+    const auto fields = [](clsGridSettingsDlg& dialog) {
+        return dialog.findChildren<QLineEdit*>();
+    };
+    const auto clickOk = [](clsGridSettingsDlg& dialog) {
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    };
+    int rounds = 0;
+    // The dialog runs modally; the queued step answers it as a user would: first with a
+    // width of 1, then 101, which it refuses, then with 12 by 20.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<clsGridSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const QList<QLineEdit*> edits = fields(*dialog);
+        ASSERT_EQ(edits.size(), 2);
+        EXPECT_EQ(edits[0]->text(), QString::number(f.host.gridWidth));
+        for (const char* width : {"1", "101"}) {
+            prompts.ExpectMessageBox(platform::IDOK);
+            edits[0]->setText(width);
+            clickOk(*dialog);
+            EXPECT_TRUE(dialog->isVisible()) << width;
+            ++rounds;
+        }
+        edits[0]->setText("12");
+        edits[1]->setText("20");
+        clickOk(*dialog);
+    });
+    View().OnCommand(clsLumenView::kGridSettings);
+    EXPECT_EQ(rounds, 2);
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(prompts.Prompts()[0].text, "Please enter an integer between 2 and 100.");
+    EXPECT_EQ(f.host.gridWidth, 12);
+    EXPECT_EQ(f.host.gridHeight, 20);
+    EXPECT_EQ(View().GetGridSize(), 0x0014000Cu);
 }
 
 } // namespace

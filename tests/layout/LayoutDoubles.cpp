@@ -1,6 +1,9 @@
 #include "LayoutDoubles.h"
 
 #include "layout/FrameworkGlobals.h"
+#include "objects/DrawingTools.h"
+#include "objects/PolyLineObj.h"
+#include "objects/UndoSnapshot.h"
 #include "platform/Serializable.h"
 
 #include <QPainter>
@@ -88,4 +91,25 @@ bool TestPageView::RunTrackingLoop(clsTrackingLoop& loop) {
     }
     loop.OnRelease(last, Qt::NoModifier);
     return true;
+}
+
+void TestPageView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) {
+    if (record) {
+        undoCodes.push_back(record->GetActionCode());
+    }
+    clsLumenView::AddUndo(std::move(record), keepRedo);
+}
+
+std::unique_ptr<clsLumenObj> TestPageView::CreatePointObject(const clsObjArray& lines,
+                                                             unsigned tool) {
+    std::unique_ptr<clsLumenObj> object = CreateToolObject(lines, tool);
+    auto* polyline = dynamic_cast<clsPolyLineObj*>(object.get());
+    if (!polyline) {
+        return nullptr;
+    }
+    polyline->InitNew(this, nullptr, true);
+    if (!polyline->JoinLines(lines)) {
+        return nullptr;
+    }
+    return object;
 }

@@ -102,11 +102,18 @@ public:
     // With a script, every loop is fed its next steps instead of the mouse; a script
     // that runs out releases where it last moved.
     bool RunTrackingLoop(clsTrackingLoop& loop) override;
+    // Records the action code of every step handed to the history.
+    void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
+    // The polyline, brush or pen stroke joined from a chain of lines, as the frame view
+    // makes it.
+    std::unique_ptr<clsLumenObj> CreatePointObject(const clsObjArray& lines,
+                                                   unsigned tool) override;
 
     std::vector<std::vector<LoopStep>> scripts;
     int loopsRun = 0;
     // Called after each scripted move, while the loop runs.
     std::function<void()> afterMove;
+    std::vector<unsigned> undoCodes;
 
     platform::Point canvasOrigin;
     std::vector<clsLumenObj*> marked;

@@ -2,6 +2,7 @@
 
 #include "layout/ObjRotTracker.h"
 #include "layout/RectTrackLoop.h"
+#include "objects/PolyLineObj.h"
 
 #include <QImage>
 #include <QPainter>
@@ -148,6 +149,30 @@ TEST_F(TrackerTest, AutoscrollActsByDistanceFromTheEdge) {
     // At the end of the range it stops.
     f.view->ScrollToPosition(Point(1000000, 0));
     EXPECT_FALSE(GetAutoScrollDirection(*f.view, Point(width + 5, height / 2), &dx, &dy));
+}
+
+TEST_F(TrackerTest, AcceptedResizeOfAPolylineScalesItsPointsAtOnce) {
+    f.view->SetGridOn(false);
+    f.view->SetZoom(200);
+    auto owned = std::make_unique<clsPolyLineObj>();
+    clsPolyLineObj* polyline = owned.get();
+    polyline->InitNew(f.view.get(), nullptr, true);
+    polyline->SetVertices({{40, 40}, {100, 40}, {100, 80}});
+    f.Objects().InsertAt(0, std::move(owned));
+    box->Deselect(false);
+    polyline->Select(true);
+    const std::vector<Point> before = polyline->GetPoints();
+    ASSERT_EQ(before, (std::vector<Point>{{-30, -20}, {30, -20}, {30, 20}}));
+    // Dragging the bottom-right handle doubles the size; a cancelled drag changes nothing.
+    const Point grip = f.view->DocToClient(Point(100, 80)) + Point(4, 4);
+    const Point to = f.view->DocToClient(Point(160, 120)) + Point(4, 4);
+    f.view->scripts = {{{LoopStep::kMove, to}, {LoopStep::kCancel, {}}}};
+    EXPECT_FALSE(polyline->GetTracker()->Track(*f.view, grip, false));
+    EXPECT_EQ(polyline->GetPoints(), before);
+    f.view->scripts = {{{LoopStep::kMove, to}, {LoopStep::kRelease, to}}};
+    ASSERT_TRUE(polyline->GetTracker()->Track(*f.view, grip, false));
+    EXPECT_EQ(polyline->GetBoundRect(false), Rect(40, 40, 160, 120));
+    EXPECT_EQ(polyline->GetPoints(), (std::vector<Point>{{-60, -40}, {60, -40}, {60, 40}}));
 }
 
 } // namespace
