@@ -297,7 +297,9 @@ public:
 
     // --- inserting and removing ---
     virtual void InsertObject(int x, int y, unsigned tool, bool multiPoint, bool noTrack);
-    void InsertObjectAt(int x, int y, unsigned tool);
+    // Inserts an object of the tool in the rectangle its initialisation and completion give
+    // it; an image takes its picture from the file. The point is not used.
+    void InsertObjectAt(int x, int y, unsigned tool, const QString& file);
     // Puts the object at the front of the page, named and selected; a refused object is
     // deleted.
     virtual bool AddObject(std::unique_ptr<clsLumenObj> object, bool select);
@@ -393,6 +395,9 @@ protected:
     clsPropSheetWnd* m_pPropWnd = nullptr;
 
 private:
+    // Completes a new object and puts it on the page (selected, or joining a multi-point
+    // drawing); false, with the object gone, when it is refused.
+    bool CompleteAndAdd(std::unique_ptr<clsLumenObj> object);
     // Turns a one-group selection about the centre of its frame; false when no member
     // holds the group record.
     bool RotateGroup(double angle, double delta);

@@ -6,6 +6,7 @@
 #include "layout/LayoutMessages.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
+#include "objects/BitmapObj.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
@@ -67,20 +68,7 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
     if (created) {
         const Rect r = object->GetBoundRect(false);
         m_ptLastPoint = multiPoint ? r.BottomRight() : Point();
-        clsLumenObj* previous = m_nMultiPointCount == 1 ? GetFocusedObject() : nullptr;
-        clsLumenObj* raw = object.get();
-        // A new object refused by its completion (an image without a picture) goes.
-        created = object->AcquireContent() && AddObject(std::move(object), m_nMultiPointCount == 0);
-        if (created) {
-            // A new text shows its own name.
-            raw->SetTextContent(raw->GetName());
-            if (previous) {
-                m_arrSelection.Add(previous);
-            }
-            if (m_nMultiPointCount >= 1) {
-                m_arrSelection.Add(raw);
-            }
-        }
+        created = CompleteAndAdd(std::move(object));
         EndSelectionChange(true);
         if (created && !noTrack && (multiPoint || IsMultiPointTool(tool))) {
             ++m_nMultiPointCount;
@@ -112,8 +100,49 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
     ReturnToSelectTool();
 }
 
-void clsLumenView::InsertObjectAt(int x, int y, unsigned tool) {
-    InsertObject(x, y, tool, false, true);
+void clsLumenView::InsertObjectAt(int /*x*/, int /*y*/, unsigned tool, const QString& file) {
+    if (m_nMultiPointCount == 0) {
+        DeselectAll(false);
+    }
+    m_bAddingObjects = true;
+    std::unique_ptr<clsLumenObj> object = CreateObjectForTool(tool);
+    if (!object) {
+        m_bAddingObjects = false;
+        return;
+    }
+    object->InitNew(this, nullptr, true);
+    m_bAddingObjects = false;
+    if (auto* image = dynamic_cast<clsBitmapObj*>(object.get())) {
+        image->SetImageFile(true, file);
+    }
+    m_ptLastPoint = Point();
+    // The object keeps the rectangle its initialisation and completion give it.
+    const bool added = CompleteAndAdd(std::move(object));
+    EndSelectionChange(true);
+    if (!added && m_nMultiPointCount == 0) {
+        DeselectAll(false);
+    }
+    if (!added || m_nMultiPointCount == 0) {
+        ReturnToSelectTool();
+    }
+}
+
+bool clsLumenView::CompleteAndAdd(std::unique_ptr<clsLumenObj> object) {
+    clsLumenObj* previous = m_nMultiPointCount == 1 ? GetFocusedObject() : nullptr;
+    clsLumenObj* raw = object.get();
+    // A new object refused by its completion (an image without a picture) goes.
+    if (!object->AcquireContent() || !AddObject(std::move(object), m_nMultiPointCount == 0)) {
+        return false;
+    }
+    // A new text shows its own name.
+    raw->SetTextContent(raw->GetName());
+    if (previous) {
+        m_arrSelection.Add(previous);
+    }
+    if (m_nMultiPointCount >= 1) {
+        m_arrSelection.Add(raw);
+    }
+    return true;
 }
 
 bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {

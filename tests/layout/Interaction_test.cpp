@@ -8,12 +8,14 @@
 #include "objects/PolyLineObj.h"
 #include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
+#include "platform/PackedDib.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -368,6 +370,33 @@ TEST_F(InteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShowsItsNa
     EXPECT_EQ(text->GetName(), "Text1");
     EXPECT_EQ(text->m_text, "Text1");
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kInsert});
+}
+
+TEST_F(InteractionTest, InsertingAnImageFileGivesThePictureSizeOrNothing) {
+    View().RegisterTool(kImageTool, &clsBitmapObj::classInfo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PIC.BMP"));
+    QImage picture(30, 10, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(platform::PackedDib::FromImage(picture).SaveDibAsBmpFile(path));
+    frame.tool = kImageTool;
+    View().InsertObjectAt(150, 150, kImageTool, path);
+    ASSERT_EQ(f.Objects().GetSize(), 3);
+    auto* image = dynamic_cast<clsBitmapObj*>(f.Objects()[0]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetBoundRect(false).GetSize(), platform::Size(30, 10));
+    EXPECT_EQ(View().GetFocusIndex(), 0);
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kInsert});
+    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
+
+    // A file that cannot be loaded (the loader reports it) inserts nothing.
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessageBox(platform::IDOK);
+    frame.tool = kImageTool;
+    View().InsertObjectAt(150, 150, kImageTool, dir.filePath(QStringLiteral("none.png")));
+    EXPECT_EQ(f.Objects().GetSize(), 3);
+    EXPECT_EQ(View().GetFocusIndex(), -1);
+    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
 }
 
 TEST_F(InteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolyline) {
