@@ -19,6 +19,23 @@ bool AppLayoutHost::SnapToGrid() const {
     return m_app.Options().SnapToGrid != 0;
 }
 
+bool AppLayoutHost::ReturnToSelection() const {
+    return m_app.Options().ReturnToSelection != 0;
+}
+
+bool AppLayoutHost::IsDoubleClickingEdit() const {
+    return m_app.Options().IsDoubleClickingEdit != 0;
+}
+
+void AppLayoutHost::SetSnapToGrid(bool on) {
+    m_app.SetSnapToGrid(on);
+}
+
+void AppLayoutHost::SetGridSize(int width, int height) {
+    m_app.SetGridWidth(width);
+    m_app.SetGridHeight(height);
+}
+
 platform::COLORREF AppLayoutHost::TransColor() const {
     return m_app.Options().TransColor;
 }

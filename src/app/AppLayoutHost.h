@@ -8,12 +8,16 @@ class clsOrvexApp;
 
 class AppLayoutHost : public LayoutHost {
 public:
-    explicit AppLayoutHost(const clsOrvexApp& app) : m_app(app) {}
+    explicit AppLayoutHost(clsOrvexApp& app) : m_app(app) {}
 
     platform::Size PageSize() const override;
     int GridWidth() const override;
     int GridHeight() const override;
     bool SnapToGrid() const override;
+    bool ReturnToSelection() const override;
+    bool IsDoubleClickingEdit() const override;
+    void SetSnapToGrid(bool on) override;
+    void SetGridSize(int width, int height) override;
     platform::COLORREF TransColor() const override;
     bool IsRenderingToBitmap() const override;
     bool IsWritingGif() const override;
@@ -21,5 +25,5 @@ public:
     void SetStatusText(const QString& text) override;
 
 private:
-    const clsOrvexApp& m_app;
+    clsOrvexApp& m_app;
 };

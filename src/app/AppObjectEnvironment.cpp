@@ -21,6 +21,7 @@ ObjectOptions& AppObjectEnvironment::Options() {
     v.transColor = o.TransColor;
     v.dfltOpacity = o.DfltOpacity;
     v.dfltKeepAspectRatio = o.DfltKeepAspectRatio != 0;
+    v.isDoubleClickingEdit = o.IsDoubleClickingEdit != 0;
     v.pageBkColor = o.PageBKColor;
     v.displayTimes = o.DisplayTimes;
     v.importDelay = m_app.m_importDisplayTime;

@@ -11,6 +11,7 @@
 #include "objects/properties/PropInt.h"
 #include "objects/properties/PropList.h"
 #include "platform/Archive.h"
+#include "platform/StringTable.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -54,6 +55,12 @@ clsBitmapObj::clsBitmapObj() : m_picture(std::make_unique<clsExtDib>()) {
 }
 
 clsBitmapObj::~clsBitmapObj() = default;
+
+bool clsBitmapObj::ShowStatusHint(const QString& /*text*/) {
+    const bool edits = ObjectEnvironment::Get().Options().isDoubleClickingEdit;
+    return clsLumenDrawObj::ShowStatusHint(
+        platform::StringTable::Text(edits ? kHintEditImage : kHintSetActions));
+}
 
 QString clsBitmapObj::GetTypeName() const {
     return LoadTypeName(kToolId);

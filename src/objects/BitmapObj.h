@@ -24,6 +24,9 @@ public:
         kPropTransparentColor = 27199,
     };
     static constexpr unsigned kToolId = 60462;
+    // Status hints: what a double click on the image does.
+    static constexpr unsigned kHintSetActions = 28558;
+    static constexpr unsigned kHintEditImage = 28559;
 
     clsBitmapObj();
     ~clsBitmapObj() override;
@@ -35,6 +38,8 @@ public:
     void CopyFrom(const clsLumenObj& src) override;
     void SetDefaults() override;
     void Draw(QPainter& painter) override;
+    // Shows what a double click does, by the double-click option, in place of the text.
+    bool ShowStatusHint(const QString& text) override;
     void Update(bool full, int hint) override;
     std::unique_ptr<clsPropObj> CreateProperty(unsigned id, bool full) override;
     void GetProperties(clsPropList& list, bool full) override;

@@ -26,8 +26,9 @@ struct ObjectOptions {
     int objRectStyle = 0;
     int dfltLineStyle = 0;
     platform::COLORREF transColor = platform::kColorNone;
-    int dfltOpacity = 80;            // per cent, new image objects
-    bool dfltKeepAspectRatio = true; // new image objects keep their aspect ratio
+    int dfltOpacity = 80;             // per cent, new image objects
+    bool dfltKeepAspectRatio = true;  // new image objects keep their aspect ratio
+    bool isDoubleClickingEdit = true; // a double click on an image object edits its picture
     platform::COLORREF pageBkColor = platform::RGB(255, 255, 255);
     int displayTimes = 25;
     // Delay of the GIF frame being imported; 0 when none is.

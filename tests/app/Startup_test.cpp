@@ -67,6 +67,15 @@ TEST_F(AppFixture, StartUpLoadsOptionsShowsTheMainFrameAndShutdownSaves) {
         EXPECT_TRUE(host.SnapToGrid());
         EXPECT_TRUE(host.IsWritingGif());
         EXPECT_FALSE(host.IsEditingBackground());
+        app.Options().ReturnToSelection = 0;
+        app.Options().IsDoubleClickingEdit = 0;
+        EXPECT_FALSE(host.ReturnToSelection());
+        EXPECT_FALSE(host.IsDoubleClickingEdit());
+        host.SetGridSize(20, 30);
+        EXPECT_EQ(app.Options().GridWidth, 20);
+        EXPECT_EQ(app.Options().GridHeight, 30);
+        host.SetSnapToGrid(false);
+        EXPECT_FALSE(host.SnapToGrid());
         host.SetStatusText(QStringLiteral("Zoom"));
         EXPECT_EQ(GetMainFrame()->statusBar()->currentMessage(), QStringLiteral("Zoom"));
         EXPECT_EQ(app.Options().PageSizeX, 400);
@@ -96,6 +105,8 @@ TEST_F(AppFixture, LayoutObjectsReadAndWriteTheApplicationsOptions) {
     EXPECT_EQ(values.displayTimes, 40);
     EXPECT_EQ(values.defaultInsertPoint, platform::Point(7, 9));
     EXPECT_EQ(values.objectFont, o.DefaultObjectFont);
+    o.IsDoubleClickingEdit = 0;
+    EXPECT_FALSE(env.Options().isDoubleClickingEdit);
 
     // A change made after the copy was taken is seen at the next read.
     o.ObjSizeX = 151;

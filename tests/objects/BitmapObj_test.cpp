@@ -222,6 +222,15 @@ TEST_F(BitmapObjTest, TakesItsDefaultsFromTheOptions) {
     EXPECT_EQ(obj.m_anchors.GetAnchorCount(), 4);
 }
 
+TEST_F(BitmapObjTest, StatusHintSaysWhatADoubleClickDoes) {
+    auto obj = Make(Rect(0, 0, 10, 10), 2, 2);
+    obj->ShowStatusHint(QStringLiteral("ignored"));
+    EXPECT_EQ(view.statusHint, QStringLiteral("Double-click the image to edit."));
+    env.options.isDoubleClickingEdit = false;
+    obj->ShowStatusHint(QStringLiteral("ignored"));
+    EXPECT_EQ(view.statusHint, QStringLiteral("Double-click to set actions."));
+}
+
 TEST_F(BitmapObjTest, OffersItsPropertiesAndOpacityOnlyForASingleObject) {
     auto obj = Make(Rect(0, 0, 10, 10), 2, 2);
     clsPropList list;

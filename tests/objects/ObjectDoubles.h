@@ -86,7 +86,7 @@ public:
     void ReportPosition(const platform::Rect& statusRect) override {
         reports.push_back(statusRect);
     }
-    void ShowStatusHint(const QString&) override {}
+    void ShowStatusHint(const QString& text) override { statusHint = text; }
     void PostOverlapNotice(clsLumenObj* object) override { overlapNotices.push_back(object); }
     void NotifyObjectChanged(int) override {}
     void SetUpdating(bool) override {}
@@ -120,6 +120,7 @@ public:
     int wholeInvalidations = 0;
     int zoomRefits = 0;
     bool pointEdit = false;
+    QString statusHint; // the last hint shown
     std::vector<std::unique_ptr<clsUndoSnapshot>> undo;
     std::optional<platform::Point> drop;
     std::vector<VertexDrag> drags;
