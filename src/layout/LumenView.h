@@ -249,6 +249,9 @@ public:
     virtual bool PressOnFocus(int* tracked, int x, int y);
     virtual bool SelectAndTrackAt(int start, int x, int y);
     virtual void TrackSelectionBand(int x, int y);
+    // Runs a rubber band from the page point; its normalised page rectangle, or nothing
+    // when it was cancelled.
+    std::optional<platform::Rect> TrackBandInPage(int x, int y);
     virtual bool ToggleSelectionAt(int x, int y, int hitMember);
     bool CycleFocusObject(bool backward);
     clsLumenObj* GetFocusedObject() const;
@@ -300,6 +303,10 @@ public:
     // Inserts an object of the tool in the rectangle its initialisation and completion give
     // it; an image takes its picture from the file. The point is not used.
     void InsertObjectAt(int x, int y, unsigned tool, const QString& file);
+    // The first step of an insertion: a new object of the tool bound to the view with its
+    // defaults (the selection is dropped unless a polyline is being drawn); none when the
+    // tool makes no object.
+    std::unique_ptr<clsLumenObj> StartNewObject(unsigned tool);
     // Puts the object at the front of the page, named and selected; a refused object is
     // deleted.
     virtual bool AddObject(std::unique_ptr<clsLumenObj> object, bool select);

@@ -17,18 +17,24 @@
 using platform::Point;
 using platform::Rect;
 
-void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bool noTrack) {
+std::unique_ptr<clsLumenObj> clsLumenView::StartNewObject(unsigned tool) {
     if (m_nMultiPointCount == 0) {
         DeselectAll(false);
     }
     m_bAddingObjects = true;
     std::unique_ptr<clsLumenObj> object = CreateObjectForTool(tool);
+    if (object) {
+        object->InitNew(this, nullptr, true);
+    }
+    m_bAddingObjects = false;
+    return object;
+}
+
+void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bool noTrack) {
+    std::unique_ptr<clsLumenObj> object = StartNewObject(tool);
     if (!object) {
-        m_bAddingObjects = false;
         return;
     }
-    object->InitNew(this, nullptr, true);
-    m_bAddingObjects = false;
     const Rect defaultRect = object->GetBoundRect(false);
     clsObjRotTracker* tracker = object->GetTracker();
     const bool mirrored = object->GetLineEndLink() != nullptr;
@@ -101,17 +107,10 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
 }
 
 void clsLumenView::InsertObjectAt(int /*x*/, int /*y*/, unsigned tool, const QString& file) {
-    if (m_nMultiPointCount == 0) {
-        DeselectAll(false);
-    }
-    m_bAddingObjects = true;
-    std::unique_ptr<clsLumenObj> object = CreateObjectForTool(tool);
+    std::unique_ptr<clsLumenObj> object = StartNewObject(tool);
     if (!object) {
-        m_bAddingObjects = false;
         return;
     }
-    object->InitNew(this, nullptr, true);
-    m_bAddingObjects = false;
     if (auto* image = dynamic_cast<clsBitmapObj*>(object.get())) {
         image->SetImageFile(true, file);
     }

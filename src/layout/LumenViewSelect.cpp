@@ -148,19 +148,27 @@ bool clsLumenView::SelectAndTrackAt(int /*start*/, int x, int y) {
     return true;
 }
 
+std::optional<Rect> clsLumenView::TrackBandInPage(int x, int y) {
+    clsObjRotTracker band;
+    band.m_sizeMin = {0, 0};
+    if (!band.TrackRubberBand(*this, DocToClient(Point(x, y)), true)) {
+        return std::nullopt;
+    }
+    Rect b = band.m_rect;
+    b.NormalizeRect();
+    return ClientToDocRect(b);
+}
+
 void clsLumenView::TrackSelectionBand(int x, int y) {
     clsLumenDoc* page = GetCurrentPage();
     if (!page) {
         return;
     }
-    clsObjRotTracker band;
-    band.m_sizeMin = {0, 0};
-    if (!band.TrackRubberBand(*this, DocToClient(Point(x, y)), true)) {
+    const std::optional<Rect> band = TrackBandInPage(x, y);
+    if (!band) {
         return;
     }
-    Rect b = band.m_rect;
-    b.NormalizeRect();
-    b = ClientToDocRect(b);
+    const Rect& b = *band;
     bool caught = false;
     const clsOwnedObjArray& objects = page->GetObjects();
     for (int i = 0; i < objects.GetSize(); ++i) {
@@ -402,14 +410,11 @@ void clsLumenView::TrackToggleBand(int x, int y) {
     if (!page) {
         return;
     }
-    clsObjRotTracker band;
-    band.m_sizeMin = {0, 0};
-    if (!band.TrackRubberBand(*this, DocToClient(Point(x, y)), true)) {
+    const std::optional<Rect> band = TrackBandInPage(x, y);
+    if (!band) {
         return;
     }
-    Rect b = band.m_rect;
-    b.NormalizeRect();
-    b = ClientToDocRect(b);
+    const Rect& b = *band;
     if (m_nFocus >= 0 && !HasSelection()) {
         m_arrSelection.Add(GetFocusedObject());
     }
