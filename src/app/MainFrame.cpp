@@ -4,6 +4,8 @@
 #include "platform/MenuBuilder.h"
 #include "platform/StringTable.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 
 using platform::CommandTable;
@@ -19,6 +21,11 @@ clsMainFrame::clsMainFrame(QWidget* parent)
     // The hovered item's status prompt is shown here.
     statusBar();
     m_router->UpdateAll();
+    // Until a saved placement is restored, the window takes the system's usual default:
+    // three quarters of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        resize(screen->availableSize() * 3 / 4);
+    }
 }
 
 clsMainFrame::~clsMainFrame() = default;

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -44,6 +46,12 @@ TEST(MainFrame, MenuBarShowsTheMenusOfTheMainMenu) {
         ASSERT_NE(popups[i]->menu(), nullptr);
         EXPECT_EQ(ItemTexts(popups[i]->menu()), expected[i].second) << i;
     }
+}
+
+TEST(MainFrame, StartsAtThreeQuartersOfTheScreen) {
+    clsMainFrame frame;
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    EXPECT_EQ(frame.size(), screen * 3 / 4);
 }
 
 TEST(MainFrame, OpeningAMenuEnablesOnlyHandledCommands) {
