@@ -266,7 +266,9 @@ QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon) {
         return h.compression == BI_JPEG ? DecodeJpeg(inner) : DecodePng(inner);
     }
     const bool rle = h.compression == BI_RLE4 || h.compression == BI_RLE8;
-    if (!rle && RowBytes(h) * h.height > static_cast<qint64>(r.Left())) {
+    // Divided rather than multiplied: a 32-bit width and height can overflow the product.
+    // An icon of one row has no picture rows left; the allocation below refuses it.
+    if (!rle && h.height != 0 && RowBytes(h) > static_cast<qint64>(r.Left()) / h.height) {
         r.Damaged("the pixel data ends too early");
     }
     const bool hasAlpha = h.masks[3] != 0;

@@ -63,7 +63,9 @@ QImage DecodePgm(const QByteArray& data) {
     // Every value takes at least one byte (two for binary 16-bit): checked before the
     // picture is allocated.
     const bool wide = maxValue > 255;
-    if (qint64(width) * height * (kind == '5' && wide ? 2 : 1) > qint64(r.Left())) {
+    // Two 32-bit sizes fit an unsigned 64-bit product; the bytes a value takes divide the
+    // bytes left so that the product is not multiplied again.
+    if (uint64_t(width) * height > uint64_t(r.Left()) / (kind == '5' && wide ? 2 : 1)) {
         r.Damaged("the pixel data ends too early");
     }
     QImage image = AllocateImage(width, height, QImage::Format_RGB32, "PGM");

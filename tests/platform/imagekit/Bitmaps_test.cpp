@@ -135,6 +135,8 @@ TEST(DibDecoderTest, RefusesHostileHeadersAndData) {
     Bytes rleBeyond = InfoHeader(2, 1, 8, 1, 2);
     Palette(rleBeyond, {kBlack, kWhite}).raw({2, 9, 0, 1});
     Bytes huge = InfoHeader(100000, 100000, 1);
+    // Row bytes times rows beyond 64 bits: refused without overflowing the data check.
+    Bytes overflowing = InfoHeader(INT32_MAX, INT32_MIN, 32);
     Bytes hugeFits = InfoHeader(20000, 20000, 1); // within the data check, beyond the caps
     Palette(hugeFits, {kBlack, kWhite}).raw(QByteArray(20000 / 8 * 20000 + 20000, 0));
     Bytes shortBits = InfoHeader(8, 8, 24);
@@ -142,7 +144,7 @@ TEST(DibDecoderTest, RefusesHostileHeadersAndData) {
     Bytes rleMismatch = InfoHeader(1, 1, 8, 2);
     Bytes zeroWidth = InfoHeader(0, 1, 24);
     const QByteArray dibs[] = {badSize,  bigPalette, indexBeyond, rleBeyond, huge,
-                               hugeFits, shortBits,  rleMismatch, zeroWidth};
+                               hugeFits, shortBits,  rleMismatch, zeroWidth, overflowing};
     for (const QByteArray& dib : dibs) {
         SCOPED_TRACE(testsupport::Hex(dib.left(40)));
         ExpectRefused([](const QByteArray& d) { return DecodePackedDib(d); }, dib);

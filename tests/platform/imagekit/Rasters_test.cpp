@@ -163,7 +163,9 @@ TEST(PgmDecoderTest, DecodesBinaryAndPlainInEightAndSixteenBits) {
 
 TEST(PgmDecoderTest, RefusesDamagedHeadersAndShortData) {
     for (const char* data : {"P6 1 1 255\n", "P5 2 2 255\n\x01", "P5 1 1 0\n\x01",
-                             "P2 99999 99999 255\n1", "P5 x 1 255\n", "P5 1 1 99999999999\n"}) {
+                             "P2 99999 99999 255\n1", "P5 x 1 255\n", "P5 1 1 99999999999\n",
+                             // sizes whose 16-bit byte count is beyond 64 bits
+                             "P5 4294967295 4294967295 65535\n\x01"}) {
         SCOPED_TRACE(data);
         ExpectRefused(DecodePgm, QByteArray(data));
     }
