@@ -146,6 +146,12 @@ const QString kDefaultFace = QStringLiteral("Arial");
 constexpr int32_t kFirstRunFontSize = 24;
 const QString kSamplesFolder = QStringLiteral("Samples400");
 
+// The font height of a stored size and back: negated as 32-bit words, so that the one
+// size without a positive twin stays itself instead of overflowing.
+int32_t Negated(int32_t v) {
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(v));
+}
+
 // Reads one number as the table says; a value of the wrong type reads as absent.
 int32_t ReadNumber(const clsRegKey& key, const QString& name, Absent absent, int32_t current) {
     uint32_t word = absent == Absent::Kept ? static_cast<uint32_t>(current) : 0;
@@ -159,7 +165,7 @@ int32_t ReadNumber(const clsRegKey& key, const QString& name, Absent absent, int
 
 platform::LogFont OrvexOptions::MakeDefaultObjectFont(int size, const QString& face) {
     platform::LogFont font;
-    font.lfHeight = -size;
+    font.lfHeight = Negated(size);
     font.lfWeight = platform::LogFont::kWeightNormal;
     font.lfCharSet = 1;       // default character set
     font.lfOutPrecision = 2;  // character output precision
@@ -234,6 +240,6 @@ void OrvexOptions::SaveValues() const {
     for (const TextValue& value : kTextValues) {
         key.SetString(QLatin1String(value.name), this->*value.field);
     }
-    key.SetDWord(kFontSize, static_cast<uint32_t>(-DefaultObjectFont.lfHeight));
+    key.SetDWord(kFontSize, static_cast<uint32_t>(Negated(DefaultObjectFont.lfHeight)));
     key.SetString(kFontType, DefaultObjectFont.FaceName());
 }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -9,7 +10,9 @@ namespace platform {
 QFont LogFont::ToQFont() const {
     QFont font(m_faceName);
     if (lfHeight != 0) {
-        font.setPixelSize(std::max(1, std::abs(lfHeight)));
+        // Taken wide: the height of a stored font may be the one int whose negation overflows.
+        const int64_t pixels = std::abs(int64_t{lfHeight});
+        font.setPixelSize(static_cast<int>(std::min<int64_t>(pixels, INT32_MAX)));
     }
     const int weight = lfWeight == kWeightDontCare ? kWeightNormal : std::clamp(lfWeight, 1, 1000);
     font.setWeight(static_cast<QFont::Weight>(weight));

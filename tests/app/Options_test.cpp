@@ -219,6 +219,17 @@ TEST_F(AppFixture, SavedOptionsReadBackOnTheNextRun) {
     EXPECT_EQ(o.OpenLibraries, QStringList{QStringLiteral("/lib/one.qlb")});
 }
 
+TEST_F(AppFixture, FontSizeOfTheLowestWordReadsAndSavesAsItsBits) {
+    Store("IsNotFirstTime400", 1);
+    Store("FontSize", 0x80000000u);
+    {
+        clsOrvexApp app;
+        app.LoadOptions();
+        EXPECT_EQ(app.Options().DefaultObjectFont.lfHeight, INT32_MIN);
+    }
+    EXPECT_EQ(Stored("FontSize").value_or(0).toUInt(), 0x80000000u);
+}
+
 TEST_F(AppFixture, OpenLibraryListRefusesEmptyPaths) {
     clsOrvexApp app;
     EXPECT_FALSE(app.AddOpenLibrary(QString()));

@@ -52,6 +52,10 @@ TEST(LogFont, ConvertsToAndFromQFont) {
     lf.lfWeight = 0;
     EXPECT_EQ(lf.ToQFont().pixelSize(), 16);
     EXPECT_EQ(lf.ToQFont().weight(), QFont::Normal);
+
+    // A stored height whose negation does not fit an int gives the largest pixel size.
+    lf.lfHeight = INT32_MIN;
+    EXPECT_EQ(lf.ToQFont().pixelSize(), INT32_MAX);
 }
 
 TEST(LogFont, FaceNameIsCutToThirtyOneCharacters) {
