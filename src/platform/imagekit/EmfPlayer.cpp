@@ -275,8 +275,7 @@ void PlayRecord(MetafileCanvas& dc, uint32_t type, ByteReader& p, const ByteRead
         } catch (const ImageKitError&) {
             break; // one bad picture inside a drawing does not spoil the rest
         }
-        const QRectF source(sx, dib.height() - sy - sh, sw, sh);
-        dc.StretchDib(QRectF(at, QSizeF(dw, dh)), source, dib, rop);
+        dc.StretchDib(QRectF(at, QSizeF(dw, dh)), QRectF(sx, sy, sw, sh), dib, rop);
         break;
     }
     case 82: { // EXTCREATEFONTINDIRECTW

@@ -394,12 +394,13 @@ void MetafileCanvas::StretchDib(const QRectF& dest, const QRectF& source, const 
         return;
     }
     QImage picture = dib.mirrored(dest.width() < 0, dest.height() < 0);
-    QRectF src = source;
+    QRectF src(source.x(), dib.height() - source.y() - source.height(), source.width(),
+               source.height());
     if (dest.width() < 0) {
-        src.moveLeft(dib.width() - source.right());
+        src.moveLeft(dib.width() - src.right());
     }
     if (dest.height() < 0) {
-        src.moveTop(dib.height() - source.bottom());
+        src.moveTop(dib.height() - src.bottom());
     }
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (rop) {

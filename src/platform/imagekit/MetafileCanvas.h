@@ -102,7 +102,8 @@ public:
     void Text(QPointF reference, const QString& text, bool opaque, const QRectF* clip);
     void PatBlt(const QRectF& box);
     // A DIB (already decoded) drawn from its source rectangle into the destination
-    // rectangle with a raster operation.
+    // rectangle with a raster operation. The source rectangle is the records' own: its
+    // rows are counted from the bottom of the DIB.
     void StretchDib(const QRectF& dest, const QRectF& source, const QImage& dib, uint32_t rop);
 
     // Path bracket.

@@ -57,11 +57,6 @@ QImage RestAsDib(ByteReader& p) {
     }
 }
 
-// Source rectangles of DIB records count rows from the bottom of the DIB.
-QRectF DibSource(const QImage& dib, double x, double y, double w, double h) {
-    return QRectF(x, dib.height() - y - h, w, h);
-}
-
 void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
     switch (function) {
     case 0x0103:
@@ -243,7 +238,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         const int dh = p.I16(), dw = p.I16();
         const QPointF at = YX(p);
         const QImage dib = RestAsDib(p);
-        dc.StretchDib(QRectF(at, QSizeF(dw, dh)), DibSource(dib, sx, sy, sw, sh), dib, rop);
+        dc.StretchDib(QRectF(at, QSizeF(dw, dh)), QRectF(sx, sy, sw, sh), dib, rop);
         break;
     }
     case 0x0B41:   // DIBSTRETCHBLT
@@ -267,7 +262,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
             sw = dw;
             sh = dh;
         }
-        dc.StretchDib(QRectF(at, QSizeF(dw, dh)), DibSource(dib, sx, sy, sw, sh), dib, rop);
+        dc.StretchDib(QRectF(at, QSizeF(dw, dh)), QRectF(sx, sy, sw, sh), dib, rop);
         break;
     }
     default:
