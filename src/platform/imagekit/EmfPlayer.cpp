@@ -22,6 +22,16 @@ QPointF PointL(ByteReader& p) {
     return QPointF(x, y);
 }
 
+// A point of 16-bit (small) or 32-bit coordinates.
+QPointF PointOf(ByteReader& p, bool small) {
+    if (!small) {
+        return PointL(p);
+    }
+    const int x = p.I16();
+    const int y = p.I16();
+    return QPointF(x, y);
+}
+
 QRectF RectL(ByteReader& p) {
     const QPointF a = PointL(p);
     const QPointF b = PointL(p);
@@ -50,13 +60,7 @@ QPolygonF CountedPoints(ByteReader& p, bool small) {
     QPolygonF points;
     points.reserve(static_cast<qsizetype>(count));
     for (uint32_t i = 0; i < count; ++i) {
-        if (small) {
-            const int x = p.I16();
-            const int y = p.I16();
-            points.append(QPointF(x, y));
-        } else {
-            points.append(PointL(p));
-        }
+        points.append(PointOf(p, small));
     }
     return points;
 }
@@ -81,13 +85,7 @@ std::vector<QPolygonF> PolyPoints(ByteReader& p, bool small) {
     for (uint32_t c : counts) {
         QPolygonF poly;
         for (uint32_t i = 0; i < c; ++i) {
-            if (small) {
-                const int x = p.I16();
-                const int y = p.I16();
-                poly.append(QPointF(x, y));
-            } else {
-                poly.append(PointL(p));
-            }
+            poly.append(PointOf(p, small));
         }
         result.push_back(poly);
     }
@@ -102,31 +100,46 @@ QByteArray Slice(const ByteReader& record, uint32_t offset, uint32_t size) {
     return QByteArray(reinterpret_cast<const char*>(record.Data() + offset), qsizetype(size));
 }
 
+// The point records 2 to 8 (POLYBEZIER to POLYPOLYGON); small: their 16-bit twins.
+void PlayPoints(MetafileCanvas& dc, uint32_t type, ByteReader& p, bool small) {
+    switch (type) {
+    case 2:
+        dc.PolyBezier(CountedPoints(p, small));
+        break;
+    case 3:
+        dc.Polygon(CountedPoints(p, small));
+        break;
+    case 4:
+        dc.Polyline(CountedPoints(p, small));
+        break;
+    case 5:
+        dc.PolyBezierTo(CountedPoints(p, small));
+        break;
+    case 6:
+        dc.PolylineTo(CountedPoints(p, small));
+        break;
+    case 7:
+        for (const QPolygonF& line : PolyPoints(p, small)) {
+            dc.Polyline(line);
+        }
+        break;
+    default:
+        dc.PolyPolygon(PolyPoints(p, small));
+        break;
+    }
+}
+
 void PlayRecord(MetafileCanvas& dc, uint32_t type, ByteReader& p, const ByteReader& record) {
     using Arc = MetafileCanvas::ArcKind;
     switch (type) {
     case 2:
-        dc.PolyBezier(CountedPoints(p, false));
-        break;
     case 3:
-        dc.Polygon(CountedPoints(p, false));
-        break;
     case 4:
-        dc.Polyline(CountedPoints(p, false));
-        break;
     case 5:
-        dc.PolyBezierTo(CountedPoints(p, false));
-        break;
     case 6:
-        dc.PolylineTo(CountedPoints(p, false));
-        break;
     case 7:
-        for (const QPolygonF& line : PolyPoints(p, false)) {
-            dc.Polyline(line);
-        }
-        break;
     case 8:
-        dc.PolyPolygon(PolyPoints(p, false));
+        PlayPoints(dc, type, p, false);
         break;
     case 9: {
         const QPointF e = PointL(p);
@@ -321,28 +334,14 @@ void PlayRecord(MetafileCanvas& dc, uint32_t type, ByteReader& p, const ByteRead
         dc.Text(at, text, (options & 2) != 0, (options & 6) != 0 ? &clip : nullptr);
         break;
     }
-    case 85:
-        dc.PolyBezier(CountedPoints(p, true));
-        break;
+    case 85: // the same records as 2 to 8, with 16-bit points
     case 86:
-        dc.Polygon(CountedPoints(p, true));
-        break;
     case 87:
-        dc.Polyline(CountedPoints(p, true));
-        break;
     case 88:
-        dc.PolyBezierTo(CountedPoints(p, true));
-        break;
     case 89:
-        dc.PolylineTo(CountedPoints(p, true));
-        break;
     case 90:
-        for (const QPolygonF& line : PolyPoints(p, true)) {
-            dc.Polyline(line);
-        }
-        break;
     case 91:
-        dc.PolyPolygon(PolyPoints(p, true));
+        PlayPoints(dc, type - 83, p, true);
         break;
     case 95: { // EXTCREATEPEN
         const uint32_t index = p.U32();
