@@ -30,8 +30,9 @@ void PutU32(QByteArray& b, uint32_t v) {
     PutU16(b, uint16_t(v >> 16));
 }
 
-uint32_t RowBytes(int width, int bitCount) {
-    return uint32_t((int64_t(width) * bitCount + 31) / 32 * 4);
+// Negative for a negative width; at most 2^44 for any header's width and bit count.
+int64_t RowBytes(int width, int bitCount) {
+    return (int64_t(width) * bitCount + 31) / 32 * 4;
 }
 
 [[noreturn]] void Damaged(const char* why) {
@@ -162,8 +163,12 @@ uint32_t PackedDib::ImageSize(const QByteArray& header) {
     const int64_t height = std::abs(int64_t(int32_t(ReadU32(header, 8))));
     const int bits = int(ReadU32(header, 14) & 0xFFFF);
     const int planes = int(ReadU32(header, 12) & 0xFFFF);
-    return uint32_t(std::min<int64_t>(
-        UINT32_MAX, height * RowBytes(int32_t(ReadU32(header, 4)), bits) * std::max(planes, 1)));
+    // At most 2^60; the product with the height is checked before it is formed.
+    const int64_t row = RowBytes(int32_t(ReadU32(header, 4)), bits) * std::max(planes, 1);
+    if (row < 0 || (row != 0 && height > int64_t{UINT32_MAX} / row)) {
+        return UINT32_MAX;
+    }
+    return uint32_t(height * row);
 }
 
 PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
@@ -189,7 +194,7 @@ PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
     if (encode) {
         bits = EncodeRle(indexed, w, h, bitCount == 4);
     } else {
-        const uint32_t rowBytes = RowBytes(w, bitCount);
+        const auto rowBytes = uint32_t(RowBytes(w, bitCount));
         bits = QByteArray(qsizetype(rowBytes) * h, '\0');
         for (int y = 0; y < h; ++y) {
             auto* out = reinterpret_cast<uint8_t*>(bits.data()) + size_t(h - 1 - y) * rowBytes;

@@ -103,6 +103,10 @@ TEST(PackedDibTest, CountsRowsAndColourEntriesAsTheSystemDoes) {
     const QByteArray mono =
         Bytes().u32(40).i32(1).i32(1).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
     EXPECT_EQ(PackedDib::ColorEntries(mono), 2u);
+    // Rows, row bytes and planes whose product is beyond 64 bits: the largest size.
+    const QByteArray huge =
+        Bytes().u32(40).i32(0x3FFFFFFF).i32(INT32_MIN).u16(0xFFFF).u16(32).raw(QByteArray(24, 0));
+    EXPECT_EQ(PackedDib::ImageSize(huge), UINT32_MAX);
 }
 
 TEST(PackedDibTest, RefusesPackedDataThatDoesNotFitItsHeader) {
