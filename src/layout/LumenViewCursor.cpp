@@ -11,6 +11,7 @@
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
+#include "objects/ObjUtil.h"
 #include "objects/PolyLineObj.h"
 #include "platform/StringTable.h"
 
@@ -350,10 +351,14 @@ Rect clsLumenView::GetSelectionBounds(clsLumenObj* object, bool grow) const {
     if (grow && IsSnapRectOn()) {
         const int w = GetGridWidth();
         const int h = GetGridHeight();
-        r.left = SnapToStep(r.left - w / 2, w);
-        r.top = SnapToStep(r.top - h / 2, h);
-        r.right = SnapToStep(r.right + w / 2, w);
-        r.bottom = SnapToStep(r.bottom + h / 2, h);
+        r.left -= w / 2;
+        r.top -= h / 2;
+        r.right += w / 2;
+        r.bottom += h / 2;
+        SnapToMultiple(&r.left, w);
+        SnapToMultiple(&r.top, h);
+        SnapToMultiple(&r.right, w);
+        SnapToMultiple(&r.bottom, h);
     }
     return r;
 }

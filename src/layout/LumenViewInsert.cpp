@@ -10,6 +10,7 @@
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
+#include "objects/ObjUtil.h"
 #include "objects/UndoSnapshot.h"
 
 #include <cstdlib>
@@ -62,8 +63,8 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
         const int h = defaultRect.Height();
         int left = std::max(0, x - w / 2);
         int top = std::max(0, y - h / 2);
-        left = SnapToStep(left, GetGridX());
-        top = SnapToStep(top, GetGridY());
+        SnapToMultiple(&left, GetGridX());
+        SnapToMultiple(&top, GetGridY());
         object->SetRect(Rect(left, top, left + w, top + h));
         created = true;
     }

@@ -450,20 +450,20 @@ void clsObjRotTracker::SnapEdgesToGrid(const clsLumenView& view, int handle, Rec
     const bool inserting = handle == 2 && m_pObject->GetName().isEmpty();
     const Rect saved = m_pObject->m_savedBoundRect;
     if (inserting || handle == 8 || handle == 0 || handle == 7 || handle == 3) {
-        rect->left = SnapToStep(rect->left, gx);
+        SnapToMultiple(&rect->left, gx);
     }
     if (handle == 8) {
         rect->right = rect->left + saved.Width();
     } else if ((handle == 1 || handle == 5 || handle == 2) && rect->Width() != m_sizeMin.cx) {
-        rect->right = SnapToStep(rect->right, gx);
+        SnapToMultiple(&rect->right, gx);
     }
     if (inserting || handle == 8 || handle == 0 || handle == 4 || handle == 1) {
-        rect->top = SnapToStep(rect->top, gy);
+        SnapToMultiple(&rect->top, gy);
     }
     if (handle == 8) {
         rect->bottom = rect->top + saved.Height();
     } else if ((handle == 3 || handle == 6 || handle == 2) && rect->Height() != m_sizeMin.cy) {
-        rect->bottom = SnapToStep(rect->bottom, gy);
+        SnapToMultiple(&rect->bottom, gy);
     }
 }
 
@@ -478,8 +478,10 @@ void clsObjRotTracker::SnapRectToGrid(const clsLumenView& view, int /*handle*/, 
     const int hx = width - 3 >= gx && ((width + 3) / gx) % 2 == 0 ? 0 : gx / 2;
     const int hy = height - 3 >= gy && ((height + 3) / gy) % 2 == 0 ? 0 : gy / 2;
     const Point centre = rect->CenterPoint();
-    const int x = SnapToStep(centre.x + hx, gx);
-    const int y = SnapToStep(centre.y + hy, gy);
+    int x = centre.x + hx;
+    int y = centre.y + hy;
+    SnapToMultiple(&x, gx);
+    SnapToMultiple(&y, gy);
     rect->left = x - width / 2 - hx;
     rect->right = rect->left + width;
     rect->top = y - height / 2 - hy;

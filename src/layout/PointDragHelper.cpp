@@ -2,7 +2,7 @@
 
 #include "layout/LumenView.h"
 #include "layout/RectTrackLoop.h"
-#include "layout/ZoomMath.h"
+#include "objects/ObjUtil.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,8 +41,8 @@ Point clsPointDragHelper::ConstrainPoint(Point point, Qt::KeyboardModifiers modi
         }
     } else if (!(modifiers & Qt::AltModifier)) {
         Point page = m_view.ClientToDoc(point);
-        page.x = SnapToStep(page.x, m_gridX);
-        page.y = SnapToStep(page.y, m_gridY);
+        SnapToMultiple(&page.x, m_gridX);
+        SnapToMultiple(&page.y, m_gridY);
         point = m_view.DocToClient(page);
     }
     return point;

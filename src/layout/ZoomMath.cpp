@@ -1,5 +1,7 @@
 #include "layout/ZoomMath.h"
 
+#include "objects/ObjUtil.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,18 +96,14 @@ Point UnscaleByZoom(Point point, int z) {
     return {MulDiv(point.x, 100, z), MulDiv(point.y, 100, z)};
 }
 
-int SnapToStep(int value, int step) {
-    if (step == 0) {
-        return value;
-    }
-    return (step / 2 + value) / step * step;
-}
-
 ScrollSizes PageScrollSizes(Size page, int zoom, Size client, Size grid) {
     ScrollSizes sizes;
     sizes.total = {zoom * page.cx / 100, zoom * page.cy / 100};
-    sizes.page = {SnapToStep(client.cx / 2, grid.cx) * zoom / 100,
-                  SnapToStep(client.cy / 2, grid.cy) * zoom / 100};
+    int halfX = client.cx / 2;
+    int halfY = client.cy / 2;
+    SnapToMultiple(&halfX, grid.cx);
+    SnapToMultiple(&halfY, grid.cy);
+    sizes.page = {halfX * zoom / 100, halfY * zoom / 100};
     sizes.line = {grid.cx * zoom / 100, grid.cy * zoom / 100};
     return sizes;
 }
@@ -118,7 +116,7 @@ int ClampScrollAxis(int position, int clientExtent, int totalExtent, int zoom, i
         position = 0;
     }
     if (zoom % 50 == 0) {
-        position = SnapToStep(position, gridStep * zoom / 100);
+        SnapToMultiple(&position, gridStep * zoom / 100);
     }
     return position;
 }

@@ -36,10 +36,6 @@ platform::Size UnscaleByZoom(platform::Size size, int z);
 platform::Point ScaleByZoom(platform::Point point, int z);
 platform::Point UnscaleByZoom(platform::Point point, int z);
 
-// Rounds the value to the nearest multiple of the step (halves up, division truncating
-// toward zero); a step of 0 leaves it.
-int SnapToStep(int value, int step);
-
 struct ScrollSizes {
     platform::Size total; // the zoomed page
     platform::Size page;  // one page of the scroll bars
