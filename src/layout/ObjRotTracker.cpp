@@ -98,10 +98,6 @@ void EnforceMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowI
     }
 }
 
-int RoundHalfUp(double v) {
-    return static_cast<int>(std::floor(v + 0.5));
-}
-
 } // namespace
 
 Rect BaseHandleSquare(const Rect& rect, int handle, int handleSize) {
@@ -241,8 +237,8 @@ Rect clsObjRotTracker::GetHandleRect(int handle, bool device) const {
     const int w = square.Width();
     const int h = square.Height();
     const Rect q = device ? ToDevice(m_rect) : m_rect;
-    const int x = RoundHalfUp((q.right - q.left - w - 1) * 0.5);
-    const int y = RoundHalfUp((q.bottom - q.top - h - 1) * 0.5);
+    const int x = NearestInt((q.right - q.left - w - 1) * 0.5);
+    const int y = NearestInt((q.bottom - q.top - h - 1) * 0.5);
     const int L = q.left;
     const int T = q.top;
     const int R = q.right;
