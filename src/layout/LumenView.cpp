@@ -330,19 +330,13 @@ void clsLumenView::DrawPage(QPainter& painter, const Rect& /*rect*/, clsLumenDoc
     if (objects.IsEmpty()) {
         return;
     }
-    const bool showMarks = m_bShowMarks;
-    m_bShowMarks = false;
-    std::vector<clsLumenObj*> painted;
-    painted.reserve(static_cast<size_t>(objects.GetSize()));
     for (int i = objects.GetSize() - 1; i >= 0; --i) {
         objects[i]->Paint(painter);
-        painted.push_back(objects[i]);
     }
-    m_bShowMarks = showMarks;
     if (m_bShowMarks && IsEditable() && !IsPrinting(painter) && !host.IsRenderingToBitmap() &&
         (!pageArgument || !host.IsEditingBackground())) {
-        for (clsLumenObj* object : painted) {
-            DrawSelectionMarks(painter, *object);
+        for (int i = objects.GetSize() - 1; i >= 0; --i) {
+            DrawSelectionMarks(painter, *objects[i]);
         }
     }
 }
