@@ -921,7 +921,7 @@ void clsLumenView::RegisterTool(unsigned toolId, const platform::RuntimeClass* c
     m_mapTools[toolId] = cls;
 }
 
-std::unique_ptr<clsLumenObj> clsLumenView::CreateObjectForTool(unsigned toolId) const {
+const platform::RuntimeClass* clsLumenView::ObjectClassForTool(unsigned toolId) const {
     if (toolId >= kFirstNonObjectTool && toolId <= kLastNonObjectTool) {
         return nullptr;
     }
@@ -930,7 +930,12 @@ std::unique_ptr<clsLumenObj> clsLumenView::CreateObjectForTool(unsigned toolId) 
         !it->second->IsDerivedFrom(&clsLumenObj::classInfo)) {
         return nullptr;
     }
-    return std::unique_ptr<clsLumenObj>(static_cast<clsLumenObj*>(it->second->create()));
+    return it->second;
+}
+
+std::unique_ptr<clsLumenObj> clsLumenView::CreateObjectForTool(unsigned toolId) const {
+    const platform::RuntimeClass* cls = ObjectClassForTool(toolId);
+    return cls ? std::unique_ptr<clsLumenObj>(static_cast<clsLumenObj*>(cls->create())) : nullptr;
 }
 
 void clsLumenView::SetModifiedIfNamed(bool flag) {

@@ -432,6 +432,8 @@ private:
     static platform::Point ActiveCanvasOrigin();
     // A group id no object of the current page uses, above the counter when it can be.
     int NextGroupId();
+    // The layout object class the tool makes; null for a tool that makes none.
+    const platform::RuntimeClass* ObjectClassForTool(unsigned toolId) const;
 
     bool m_bShowMarks = true;
     int m_nGridFlags = 6;

@@ -139,12 +139,11 @@ void clsLumenView::mouseMoveEvent(QMouseEvent* event) {
     const Point point = Point::FromQPoint(event->position().toPoint());
     m_modifiers = event->modifiers();
     OnSetCursor(point);
+    // Only a line or connector tool that makes an object looks for anchors to attach to.
     const unsigned tool = GetCurrentTool();
-    if (GetFrame() && (tool == kToolConnector || tool == kToolLine)) {
-        std::unique_ptr<clsLumenObj> probe = CreateObjectForTool(tool);
-        if (probe && AreSnapPointsShown()) {
-            TrackAnchorHover(point.x, point.y);
-        }
+    if (AreSnapPointsShown() && GetFrame() && (tool == kToolConnector || tool == kToolLine) &&
+        ObjectClassForTool(tool)) {
+        TrackAnchorHover(point.x, point.y);
     }
     QAbstractScrollArea::mouseMoveEvent(event);
 }

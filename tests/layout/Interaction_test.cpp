@@ -324,6 +324,38 @@ TEST_F(InteractionTest, AnchorMarkStaysShownAcrossRepaints) {
     EXPECT_FALSE(View().IsAnchorMarkShown());
 }
 
+TEST_F(InteractionTest, MouseMovesLookForAnchorsOnlyWithALineToolThatMakesObjects) {
+    front->m_anchors.SetDefaultAnchors(0x1);
+    front->SetView(&View());
+    const Point corner = Client(Point(20, 20));
+    const struct {
+        unsigned tool;
+        bool registered;
+        bool snapPoints;
+        bool shown;
+    } cases[] = {
+        {clsLumenView::kToolLine, true, true, true},
+        {clsLumenView::kToolConnector, true, true, true},
+        {clsLumenView::kToolLine, true, false, false},
+        {clsLumenView::kToolLine, false, true, false},
+        {kBoxTool, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tool << " " << c.registered << c.snapPoints);
+        View().RegisterTool(c.tool, c.registered ? &clsLineObj::classInfo : nullptr);
+        if (View().AreSnapPointsShown() != c.snapPoints) {
+            View().OnCommand(clsLumenView::kSnapPoints);
+        }
+        frame.tool = c.tool;
+        QTest::mouseMove(View().viewport(), QPoint(150, 120));
+        QTest::mouseMove(View().viewport(), QPoint(corner.x + 1, corner.y + 1));
+        EXPECT_EQ(View().IsAnchorMarkShown(), c.shown);
+        View().TrackAnchorHover(150, 120);
+    }
+    View().RegisterTool(kBoxTool, &TestBox::classInfo);
+    frame.tool = clsLumenView::kToolSelect;
+}
+
 TEST_F(InteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesInsertion) {
     View().RegisterTool(kHookTool, &HookBox::classInfo);
     HookBox::log.clear();
