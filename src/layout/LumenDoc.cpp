@@ -35,7 +35,6 @@ clsLumenDoc::clsLumenDoc() {
 
 clsLumenDoc::~clsLumenDoc() {
     m_arrObjects.DeleteAll();
-    m_arrMoreViews.clear();
     m_pRootObject.reset();
     const QString& path = GetPathName();
     if (!path.isEmpty() && IsTempDocumentName(path)) {
@@ -129,30 +128,32 @@ void clsLumenDoc::CreateRootObject() {
     }
 }
 
-clsLumenView* clsLumenDoc::GetLumenView() {
-    if (m_pLumenView) {
-        return m_pLumenView;
-    }
+std::vector<clsLumenView*> clsLumenDoc::LayoutViews() const {
+    std::vector<clsLumenView*> views;
     for (platform::DocumentView* view : GetViews()) {
         if (auto* layoutView = dynamic_cast<clsLumenView*>(view)) {
-            if (!m_pLumenView) {
-                m_pLumenView = layoutView;
-            } else {
-                m_arrMoreViews.push_back(layoutView);
-            }
+            views.push_back(layoutView);
         }
     }
-    return m_pLumenView;
+    return views;
 }
 
-LayoutFrameSink* clsLumenDoc::GetLayoutFrame() {
-    clsLumenView* view = GetLumenView();
-    for (QWidget* w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto* frame = dynamic_cast<LayoutFrameSink*>(w)) {
-            return frame;
-        }
+clsLumenView* clsLumenDoc::GetLumenView() const {
+    const std::vector<clsLumenView*> views = LayoutViews();
+    return views.empty() ? nullptr : views.front();
+}
+
+std::vector<clsLumenView*> clsLumenDoc::GetMoreViews() const {
+    std::vector<clsLumenView*> views = LayoutViews();
+    if (!views.empty()) {
+        views.erase(views.begin());
     }
-    return nullptr;
+    return views;
+}
+
+LayoutFrameSink* clsLumenDoc::GetLayoutFrame() const {
+    const clsLumenView* view = GetLumenView();
+    return view ? view->GetFrame() : nullptr;
 }
 
 bool clsLumenDoc::CanFileSave() {

@@ -63,12 +63,12 @@ public:
     // The slot of the root object, which an undo record replaces.
     std::unique_ptr<clsLumenViewObj>& GetRootSlot() { return m_pRootObject; }
 
-    // The first layout view among the document's views (cached), null when none; the
-    // further ones are kept in GetMoreViews.
-    clsLumenView* GetLumenView();
-    const std::vector<clsLumenView*>& GetMoreViews() const { return m_arrMoreViews; }
+    // The first layout view among the document's views, null when none; the further ones
+    // in GetMoreViews. Both follow the view list, so a view that left is never answered.
+    clsLumenView* GetLumenView() const;
+    std::vector<clsLumenView*> GetMoreViews() const;
     // The frame of the layout view; null when there is none.
-    LayoutFrameSink* GetLayoutFrame();
+    LayoutFrameSink* GetLayoutFrame() const;
 
     // File Save: adds the document extension when the path lacks it; saves (Save As for a
     // document without a path) unless the preview plays. True when the document was saved.
@@ -88,8 +88,9 @@ public:
     virtual void RefreshThumbnail() {}
 
 private:
-    clsLumenView* m_pLumenView = nullptr;
+    // The document's layout views in the order of its view list.
+    std::vector<clsLumenView*> LayoutViews() const;
+
     clsOwnedObjArray m_arrObjects;
     std::unique_ptr<clsLumenViewObj> m_pRootObject;
-    std::vector<clsLumenView*> m_arrMoreViews;
 };

@@ -260,6 +260,25 @@ TEST_F(FileSaveTest, SuccessfulSaveTellsTheFrame) {
     EXPECT_EQ(frame.saved, QStringList{dir.filePath("x.qlr")});
 }
 
+TEST_F(FileSaveTest, AViewThatLeavesIsNoLongerTheDocumentsView) {
+    FakeFrame frame;
+    FakePage page;
+    auto first = std::make_unique<TestPageView>(&frame);
+    TestPageView second(&frame);
+    page.AddView(first.get());
+    page.AddView(&second);
+    ASSERT_EQ(page.GetLumenView(), first.get());
+    EXPECT_EQ(page.GetMoreViews(), std::vector<clsLumenView*>{&second});
+
+    first.reset(); // the view window closes while the document stays
+    EXPECT_EQ(page.GetLumenView(), &second);
+    EXPECT_TRUE(page.GetMoreViews().empty());
+    EXPECT_EQ(page.GetLayoutFrame(), &frame);
+    page.RemoveView(&second);
+    EXPECT_EQ(page.GetLumenView(), nullptr);
+    EXPECT_EQ(page.GetLayoutFrame(), nullptr);
+}
+
 TEST_F(FileSaveTest, FileCommandsOfTheDocument) {
     FakeFrame frame;
     TestPageView view(&frame);
