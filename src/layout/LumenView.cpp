@@ -9,6 +9,7 @@
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
+#include "objects/PolyLineObj.h"
 #include "objects/UndoSnapshot.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
@@ -1028,10 +1029,8 @@ bool clsLumenView::OnCommand(unsigned id) {
 }
 
 bool clsLumenView::IsPolylineSelected() const {
-    static const QByteArray kPolyline = QByteArrayLiteral("clsPolyLineObj");
-    const platform::RuntimeClass* polyline = platform::ClassRegistry::Find(kPolyline);
     const clsLumenObj* single = GetSingleSelectedObject();
-    return single && polyline && single->IsKindOf(*polyline);
+    return single && single->IsKindOf(clsPolyLineObj::classInfo);
 }
 
 void clsLumenView::OnGridSettings() {
