@@ -408,6 +408,8 @@ private:
     // Turns a one-group selection about the centre of its frame; false when no member
     // holds the group record.
     bool RotateGroup(double angle, double delta);
+    // The last member of the selection that holds its group's record; null when none does.
+    clsLumenObj* SelectionGroupLeader() const;
     // Moving or resizing the focused object by a handle, and moving a just-picked object.
     bool TrackFocusedHandle(clsLumenObj& focused, int x, int y);
     void TrackPicked(clsLumenObj& target, int x, int y);

@@ -334,14 +334,8 @@ bool clsLumenView::RotateByDrag(Point clientPoint, int x, int y) {
     clsLumenObj* target = GetSingleSelectedObject();
     std::unique_ptr<clsLumenObj> proxy;
     if (!target) {
-        clsLumenObj* leader = nullptr;
-        if (GetSelectionGroup(m_arrSelection) >= 0) {
-            for (clsLumenObj* member : m_arrSelection) {
-                if (member->GetOwnGroupInfo()) {
-                    leader = member;
-                }
-            }
-        }
+        clsLumenObj* leader =
+            GetSelectionGroup(m_arrSelection) >= 0 ? SelectionGroupLeader() : nullptr;
         if (!leader) {
             m_bFreeRotate = false;
             viewport()->update();
@@ -422,13 +416,18 @@ void clsLumenView::RotateSelection(double angle, double delta) {
     InvalidateGroups();
 }
 
-bool clsLumenView::RotateGroup(double angle, double delta) {
+clsLumenObj* clsLumenView::SelectionGroupLeader() const {
     clsLumenObj* leader = nullptr;
     for (clsLumenObj* member : m_arrSelection) {
         if (member->GetOwnGroupInfo()) {
             leader = member;
         }
     }
+    return leader;
+}
+
+bool clsLumenView::RotateGroup(double angle, double delta) {
+    clsLumenObj* leader = SelectionGroupLeader();
     if (!leader) {
         return false;
     }
