@@ -412,6 +412,9 @@ private:
     clsLumenObj* SelectionGroupLeader() const;
     // Moving or resizing the focused object by a handle, and moving a just-picked object.
     bool TrackFocusedHandle(clsLumenObj& focused, int x, int y);
+    // Runs the object's tracker from the page point; the object's rectangle afterwards
+    // (normalised unless it is a straight line), or nothing when the loop changed nothing.
+    std::optional<platform::Rect> TrackObject(clsLumenObj& object, int x, int y);
     void TrackPicked(clsLumenObj& target, int x, int y);
     // The stored anchor mark is shown and painted, or hidden.
     void SetAnchorMark(bool shown, platform::Point point);

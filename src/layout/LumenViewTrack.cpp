@@ -267,20 +267,30 @@ void clsLumenView::ScaleSelection(const clsObjArray& objects, const Rect& from, 
     }
 }
 
+std::optional<Rect> clsLumenView::TrackObject(clsLumenObj& object, int x, int y) {
+    object.OnBeginTrack();
+    const bool changed =
+        object.GetTracker()->Track(*this, DocToClient(Point(x, y)), IsMirrored(object));
+    object.OnEndTrack(0);
+    if (!changed) {
+        return std::nullopt;
+    }
+    Rect r = object.GetBoundRect(false);
+    if (!IsMirrored(object)) {
+        r.NormalizeRect();
+    }
+    return r;
+}
+
 bool clsLumenView::TrackFocusedHandle(clsLumenObj& focused, int x, int y) {
     const Rect r0 = focused.GetBoundRect(false);
     auto record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kMoveResizeMouse);
     clsObjRotTracker* tracker = focused.GetTracker();
-    focused.OnBeginTrack();
-    const bool changed = tracker->Track(*this, DocToClient(Point(x, y)), IsMirrored(focused));
-    focused.OnEndTrack(0);
-    if (!changed) {
+    const std::optional<Rect> tracked = TrackObject(focused, x, y);
+    if (!tracked) {
         return false;
     }
-    Rect r1 = focused.GetBoundRect(false);
-    if (!IsMirrored(focused)) {
-        r1.NormalizeRect();
-    }
+    Rect r1 = *tracked;
     AddUndo(std::move(record), false);
     if (r1 != r0) {
         if (tracker->m_nLastHandle == clsObjRotTracker::kHitMiddle) {
@@ -299,16 +309,11 @@ void clsLumenView::TrackPicked(clsLumenObj& target, int x, int y) {
     auto record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kMoveResizeMouse);
     const Rect r0 = target.GetBoundRect(false);
     clsObjRotTracker* tracker = target.GetTracker();
-    target.OnBeginTrack();
-    const bool changed = tracker->Track(*this, DocToClient(Point(x, y)), IsMirrored(target));
-    target.OnEndTrack(0);
-    if (!changed) {
+    const std::optional<Rect> tracked = TrackObject(target, x, y);
+    if (!tracked) {
         return;
     }
-    Rect r1 = target.GetBoundRect(false);
-    if (!IsMirrored(target)) {
-        r1.NormalizeRect();
-    }
+    const Rect r1 = *tracked;
     const clsLineEndLink* link = target.GetLineEndLink();
     const bool free = link && !link->IsStartAttached() && !link->IsEndAttached();
     // Unchanged only when the whole rectangle is: a resize by the right or bottom edge
