@@ -14,6 +14,16 @@
 using platform::Point;
 using platform::Rect;
 
+namespace {
+
+// Whether one of the rectangle's four corners lies in the area.
+bool HasCornerIn(const Rect& area, const Rect& r) {
+    return area.PtInRect(r.TopLeft()) || area.PtInRect(r.BottomRight()) ||
+           area.PtInRect(Point(r.right, r.top)) || area.PtInRect(Point(r.left, r.bottom));
+}
+
+} // namespace
+
 void clsLumenView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
@@ -175,18 +185,7 @@ void clsLumenView::TrackSelectionBand(int x, int y) {
         clsLumenObj* object = objects[i];
         Rect r = object->GetBoundRect(false);
         r.NormalizeRect();
-        const auto corners = [](const Rect& q) {
-            return std::array<Point, 4>{q.TopLeft(), q.BottomRight(), Point(q.right, q.top),
-                                        Point(q.left, q.bottom)};
-        };
-        bool inside = false;
-        for (const Point& c : corners(r)) {
-            inside = inside || b.PtInRect(c);
-        }
-        for (const Point& c : corners(b)) {
-            inside = inside || r.PtInRect(c);
-        }
-        if (!inside) {
+        if (!HasCornerIn(b, r) && !HasCornerIn(r, b)) {
             continue;
         }
         caught = true;
@@ -424,8 +423,7 @@ void clsLumenView::TrackToggleBand(int x, int y) {
         clsLumenObj* object = objects[i];
         Rect r = object->GetBoundRect(false);
         r.NormalizeRect();
-        if (!b.PtInRect(r.TopLeft()) && !b.PtInRect(r.BottomRight()) &&
-            !b.PtInRect(Point(r.right, r.top)) && !b.PtInRect(Point(r.left, r.bottom))) {
+        if (!HasCornerIn(b, r)) {
             continue;
         }
         const int member = m_arrSelection.Find(object);
