@@ -157,7 +157,8 @@ bool clsBitmapObj::AcquireContent() {
     if (!loaded) {
         return false;
     }
-    m_picture = std::move(picture);
+    // Into the picture the object holds, which property values may be bound to.
+    m_picture->CopyFrom(picture.get());
     m_filePending = false;
     Rect r = GetBoundRect(false);
     r.right = r.left + m_picture->GetWidth();

@@ -54,8 +54,9 @@ public:
     QString GetTypeName() const override;
 
     // Loads the pending file (bmp, ico, dib and rle through the picture's own loading,
-    // other types through the picture import) and sizes the box to the picture. False,
-    // with nothing changed, when there is no pending file or it cannot be loaded.
+    // other types through the picture import) into the picture in place, so that values
+    // bound to it stay valid, and sizes the box to the picture. False, with nothing
+    // changed, when there is no pending file or it cannot be loaded.
     bool AcquireContent() override;
     // The file that AcquireContent loads, pending or not.
     void SetImageFile(bool pending, const QString& name);

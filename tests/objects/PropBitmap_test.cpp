@@ -9,6 +9,7 @@
 #include "objects/properties/PropList.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using platform::Rect;
@@ -163,6 +164,29 @@ TEST_F(ImageObjectEditImage, EditImageIsBoundToThePicture) {
     image->Apply();
     EXPECT_EQ(obj.Picture().GetWidth(), 8);
     EXPECT_EQ(PixelOf(obj.Picture()), qRgb(0, 0, 255));
+    image->Revert();
+    EXPECT_EQ(obj.Picture().GetWidth(), 4);
+    EXPECT_EQ(PixelOf(obj.Picture()), qRgb(255, 0, 0));
+}
+
+// Acquiring a picture from a file changes the picture in place, so an Edit Image value made
+// before still reads and writes the object's picture.
+TEST_F(ImageObjectEditImage, EditImageStaysBoundWhenAPictureIsAcquired) {
+    std::unique_ptr<clsPropObj> value = obj.CreateProperty(clsBitmapObj::kPropEditImage, false);
+    auto* image = dynamic_cast<clsPropBitmap*>(value.get());
+    ASSERT_NE(image, nullptr);
+
+    QTemporaryDir dir;
+    QImage green(6, 2, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    const QString png = dir.filePath(QStringLiteral("green.png"));
+    ASSERT_TRUE(green.save(png, "PNG"));
+    obj.SetImageFile(true, png);
+    ASSERT_TRUE(obj.AcquireContent());
+    EXPECT_EQ(obj.Picture().GetWidth(), 6);
+    EXPECT_EQ(PixelOf(obj.Picture()), qRgb(0, 255, 0));
+    EXPECT_TRUE(image->Refresh());
+    EXPECT_TRUE(image->GetCurrent().IsEqual(&obj.Picture()));
     image->Revert();
     EXPECT_EQ(obj.Picture().GetWidth(), 4);
     EXPECT_EQ(PixelOf(obj.Picture()), qRgb(255, 0, 0));
