@@ -191,7 +191,7 @@ void clsBitmapObj::RefreshCache(bool force) {
     }
     const Rect old = GetBoundRect(false);
     Rect r = old;
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     if (m_layout == kLayoutFixed && m_tracker->m_dAngle == 0.0) {
         r = Rect(r.left, r.top, r.left + m_cachedWidth, r.top + m_cachedHeight);
     }

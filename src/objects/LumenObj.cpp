@@ -389,7 +389,7 @@ std::unique_ptr<clsPropObj> clsLumenObj::CreateProperty(unsigned id, bool /*full
     if (!ObjectEnvironment::Get().GetCurrentPage()) {
         return nullptr;
     }
-    EnsureTracker();
+    EnsureTrackerKeepingState();
     const Rect bounds = GetBoundRect(false);
     m_width = bounds.Width();
     m_height = bounds.Height();

@@ -3,6 +3,7 @@
 
 #include "ObjectDoubles.h"
 
+#include "layout/ObjRotTracker.h"
 #include "objects/BitmapObj.h"
 #include "objects/properties/PropList.h"
 #include "platform/PackedDib.h"
@@ -245,4 +246,16 @@ TEST_F(BitmapObjTest, OffersItsPropertiesAndOpacityOnlyForASingleObject) {
     view.selection.Add(obj.get());
     view.selection.Add(other.get());
     EXPECT_EQ(obj->CreateProperty(27175, true), nullptr);
+}
+
+// Updating and gathering the properties of a selected image leave its tracker as it was.
+TEST_F(BitmapObjTest, StaysSelectedThroughUpdatesAndProperties) {
+    auto obj = Make(Rect(0, 0, 10, 10), 2, 2);
+    obj->Select(true);
+    obj->Update(true, 0);
+    EXPECT_TRUE(obj->IsSelected());
+    clsPropList list;
+    obj->GetProperties(list, true);
+    EXPECT_TRUE(obj->IsSelected());
+    EXPECT_EQ(obj->GetTracker()->m_nStyle, 0x10u);
 }

@@ -6,6 +6,7 @@
 #include "layout/ObjRotTracker.h"
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
+#include "objects/properties/PropList.h"
 
 #include <QImage>
 #include <QPainter>
@@ -175,6 +176,19 @@ TEST_F(LumenObj, SelectionMarksLiveInTheTrackerStyle) {
     shape->Deselect(true);
     EXPECT_FALSE(shape->IsSelected());
     EXPECT_TRUE(shape->m_changed);
+}
+
+// Gathering the properties of a selected object leaves its tracker as it was.
+TEST_F(LumenObj, GatheringPropertiesKeepsTheSelectionAndMinimumSize) {
+    TestShape* shape = AddShape(page, view, Rect(0, 0, 50, 50));
+    shape->Select(true);
+    shape->GetTracker()->m_sizeMin = {21, 21};
+    clsPropList list;
+    shape->GetProperties(list, true);
+    EXPECT_GT(list.GetSize(), 0);
+    EXPECT_TRUE(shape->IsSelected());
+    EXPECT_EQ(shape->GetTracker()->m_nStyle, 0x10u);
+    EXPECT_EQ(shape->GetTracker()->m_sizeMin, platform::Size(21, 21));
 }
 
 TEST_F(LumenObj, CloneCopiesEverythingButOwnsItsOwnGroupRecord) {
