@@ -1,11 +1,9 @@
 #include "objects/CircleObj.h"
 
 #include "layout/ObjRotTracker.h"
-#include "objects/BorderProperties.h"
 #include "objects/DrawingTools.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/SmoothDrawing.h"
-#include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 
@@ -86,17 +84,6 @@ void clsCircleObj::SetDefaults() {
     SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
     const int minimum = 2 * m_lineWidth + 1;
     m_tracker->m_sizeMin = {minimum, minimum};
-}
-
-std::unique_ptr<clsPropObj> clsCircleObj::CreateProperty(unsigned id, bool full) {
-    bool handled = false;
-    std::unique_ptr<clsPropObj> border = CreateBorderProperty(*this, id, full, &handled);
-    return handled ? std::move(border) : clsLumenDrawObj::CreateProperty(id, full);
-}
-
-void clsCircleObj::GetProperties(clsPropList& list, bool full) {
-    clsLumenDrawObj::GetProperties(list, full);
-    AddBorderProperties(*this, list, full);
 }
 
 QString clsCircleObj::GetTypeName() const {

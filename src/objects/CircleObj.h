@@ -14,8 +14,6 @@ public:
     // width and pen style.
     void Serialize(platform::Archive& ar) override;
     void SetDefaults() override;
-    std::unique_ptr<clsPropObj> CreateProperty(unsigned id, bool full) override;
-    void GetProperties(clsPropList& list, bool full) override;
     QString GetTypeName() const override;
     bool ShowStatusHint(const QString& text) override;
 
@@ -34,4 +32,7 @@ public:
     bool IsRotatable() const override { return m_rotatable; }
 
     clsAnchorHolder m_anchors;
+
+protected:
+    bool HasBorder() const override { return true; }
 };

@@ -1,5 +1,6 @@
 #include "objects/LumenDrawObj.h"
 
+#include "objects/BorderProperties.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropInt.h"
@@ -51,6 +52,13 @@ void clsLumenDrawObj::SetDefaults() {
 }
 
 std::unique_ptr<clsPropObj> clsLumenDrawObj::CreateProperty(unsigned id, bool full) {
+    if (HasBorder()) {
+        bool handled = false;
+        std::unique_ptr<clsPropObj> border = CreateBorderProperty(*this, id, full, &handled);
+        if (handled) {
+            return border;
+        }
+    }
     if (std::unique_ptr<clsPropObj> value = clsLumenObj::CreateProperty(id, full)) {
         return value;
     }
@@ -96,6 +104,9 @@ void clsLumenDrawObj::GetProperties(clsPropList& list, bool full) {
     list.Add(CreateProperty(kPropLineWidth, full));
     list.Add(CreateProperty(kPropDrawingStyle, full));
     list.Add(CreateProperty(kPropLineStyle, full));
+    if (HasBorder()) {
+        AddBorderProperties(*this, list, full);
+    }
 }
 
 bool clsLumenDrawObj::GetLineWidth(int* out) const {

@@ -28,4 +28,9 @@ public:
 
     int m_lineWidth = 1;
     int m_penStyle = 0;
+
+protected:
+    // True for the shapes that call their line a border (BorderProperties.h): their
+    // properties offer Border Style, Border Color and Border Width instead of the line ones.
+    virtual bool HasBorder() const { return false; }
 };

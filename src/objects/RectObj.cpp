@@ -1,11 +1,9 @@
 #include "objects/RectObj.h"
 
 #include "layout/ObjRotTracker.h"
-#include "objects/BorderProperties.h"
 #include "objects/DrawingTools.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/SmoothDrawing.h"
-#include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 
@@ -47,17 +45,6 @@ void clsRectObj::SetDefaults() {
     const int minimum = 2 * m_lineWidth + 1;
     m_tracker->m_sizeMin = {minimum, minimum};
     m_drawingStyle = options.objRectStyle;
-}
-
-std::unique_ptr<clsPropObj> clsRectObj::CreateProperty(unsigned id, bool full) {
-    bool handled = false;
-    std::unique_ptr<clsPropObj> border = CreateBorderProperty(*this, id, full, &handled);
-    return handled ? std::move(border) : clsLumenDrawObj::CreateProperty(id, full);
-}
-
-void clsRectObj::GetProperties(clsPropList& list, bool full) {
-    clsLumenDrawObj::GetProperties(list, full);
-    AddBorderProperties(*this, list, full);
 }
 
 QString clsRectObj::GetTypeName() const {

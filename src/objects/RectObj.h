@@ -12,8 +12,6 @@ public:
     // width, pen style and two dropped words.
     void Serialize(platform::Archive& ar) override;
     void SetDefaults() override;
-    std::unique_ptr<clsPropObj> CreateProperty(unsigned id, bool full) override;
-    void GetProperties(clsPropList& list, bool full) override;
     QString GetTypeName() const override;
     bool ShowStatusHint(const QString& text) override;
 
@@ -30,4 +28,7 @@ public:
     bool GetPenStyle(int* /*out*/) const override { return false; }
 
     clsAnchorHolder m_anchors;
+
+protected:
+    bool HasBorder() const override { return true; }
 };
