@@ -434,20 +434,23 @@ std::unique_ptr<clsPropObj> clsLumenObj::CreateProperty(unsigned id, bool /*full
             color->m_applyAtOnce = true;
             return color;
         }
-        case kPropFont: {
-            if (!GetLogFont(nullptr, true)) {
-                return nullptr;
-            }
-            auto font = std::make_unique<clsPropFont>(&m_font, id);
-            font->m_applyAtOnce = true;
-            return font;
-        }
+        case kPropFont:
+            return CreateFontProperty();
         default:
             return nullptr;
         }
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+std::unique_ptr<clsPropObj> clsLumenObj::CreateFontProperty() {
+    if (!GetLogFont(nullptr, true)) {
+        return nullptr;
+    }
+    auto font = std::make_unique<clsPropFont>(&m_font, kPropFont);
+    font->m_applyAtOnce = true;
+    return font;
 }
 
 void clsLumenObj::GetProperties(clsPropList& list, bool full) {

@@ -283,6 +283,9 @@ protected:
     virtual bool IsFrameRoot() const { return false; }
     // Makes the tracker when there is none, leaving an existing one as it is.
     void EnsureTrackerKeepingState();
+    // The Font value bound to the font record, applied at once; null when the object has
+    // no font (GetLogFont answers false).
+    std::unique_ptr<clsPropObj> CreateFontProperty();
     bool PreviewPlays() const;
     int ViewZoom() const;
 };

@@ -6,7 +6,6 @@
 #include "objects/SmoothDrawing.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
-#include "objects/properties/PropFont.h"
 #include "objects/properties/PropList.h"
 #include "objects/properties/PropStr.h"
 #include "platform/Archive.h"
@@ -129,14 +128,8 @@ std::unique_ptr<clsPropObj> clsTextObj::CreateProperty(unsigned id, bool full) {
             text->m_applyAtOnce = true;
             return text;
         }
-        case kPropFont: {
-            if (!GetLogFont(nullptr, true)) {
-                return nullptr;
-            }
-            auto font = std::make_unique<clsPropFont>(&m_font, id);
-            font->m_applyAtOnce = true;
-            return font;
-        }
+        case kPropFont:
+            return CreateFontProperty();
         default: {
             auto alignment = std::make_unique<clsPropCombo>(&m_alignment, id);
             if (full) {
