@@ -5,6 +5,7 @@
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
 #include "objects/ObjectEnvironment.h"
+#include "objects/SmoothDrawing.h"
 #include "objects/properties/PropBitmap.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
@@ -232,10 +233,7 @@ void clsBitmapObj::Update(bool full, int hint) {
 
 void clsBitmapObj::Draw(QPainter& painter) {
     Rect r = GetBoundRect(false);
-    if (LayoutViewServices* view = GetView()) {
-        const platform::Point origin = view->GetCanvasOrigin();
-        r.OffsetRect(origin.x, origin.y);
-    }
+    r.OffsetRect(CanvasOffset(*this));
     if (!m_hasCache) {
         RefreshCache(false);
     }

@@ -9,6 +9,7 @@
 #include "objects/ObjArray.h"
 #include "objects/ObjUtil.h"
 #include "objects/ObjectEnvironment.h"
+#include "objects/SmoothDrawing.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropDbl.h"
@@ -55,10 +56,6 @@ Rect ReadRectWords(platform::Archive& ar) {
     r.right = ar.ReadI16();
     r.bottom = ar.ReadI16();
     return r;
-}
-
-bool IsRealColor(COLORREF color) {
-    return color != platform::kColorNone && color != ObjectEnvironment::Get().Options().transColor;
 }
 
 // GDI pen styles of the drawing objects.
@@ -363,7 +360,7 @@ void clsLumenObj::DrawOutline(QPainter& painter, bool noCanvasOffset) {
     painter.setBrush(platform::IsColorNone(fill) ? QBrush() : QBrush(platform::ToQColor(fill)));
 
     QPolygon points;
-    const Point origin = noCanvasOffset || !GetView() ? Point() : GetView()->GetCanvasOrigin();
+    const Point origin = noCanvasOffset ? Point() : CanvasOffset(*this);
     for (const Point& p : m_drawn) {
         points << (p + origin).ToQPoint();
     }
