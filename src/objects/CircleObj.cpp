@@ -82,8 +82,6 @@ void clsCircleObj::SetDefaults() {
     m_anchors.SetDefaultAnchors(kSideMiddleAndCentreAnchors);
     const ObjectOptions& options = ObjectEnvironment::Get().Options();
     SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
-    const int minimum = 2 * m_lineWidth + 1;
-    m_tracker->m_sizeMin = {minimum, minimum};
 }
 
 QString clsCircleObj::GetTypeName() const {
@@ -137,13 +135,6 @@ void clsCircleObj::Update(bool full, int hint) {
         SetAngle(0.0);
     }
     clsLumenDrawObj::Update(full, hint);
-}
-
-void clsCircleObj::UpdateRectFromPoints() {
-    EnsureTrackerKeepingState();
-    const int minimum = 2 * m_lineWidth + 1;
-    m_tracker->m_sizeMin = {minimum, minimum};
-    clsLumenDrawObj::UpdateRectFromPoints();
 }
 
 void clsCircleObj::BuildOutline() {

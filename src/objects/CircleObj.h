@@ -21,7 +21,6 @@ public:
     int HitTest(platform::Point pt) override;
     void Draw(QPainter& painter) override;
     void Update(bool full, int hint) override;
-    void UpdateRectFromPoints() override;
     // 129 points round the ellipse relative to its centre, spaced evenly by the angle
     // seen from a focus; the last point closes the outline.
     void BuildOutline() override;

@@ -1,5 +1,6 @@
 #include "objects/LumenDrawObj.h"
 
+#include "layout/ObjRotTracker.h"
 #include "objects/BorderProperties.h"
 #include "objects/ObjectEnvironment.h"
 #include "objects/properties/PropCombo.h"
@@ -49,6 +50,22 @@ void clsLumenDrawObj::SetDefaults() {
     m_penStyle = options.objPenStyle;
     m_drawingStyle = options.objRectStyle;
     m_lineStyle = options.dfltLineStyle;
+    if (HasBorder()) {
+        KeepBorderInside();
+    }
+}
+
+void clsLumenDrawObj::UpdateRectFromPoints() {
+    if (HasBorder()) {
+        KeepBorderInside();
+    }
+    clsLumenObj::UpdateRectFromPoints();
+}
+
+void clsLumenDrawObj::KeepBorderInside() {
+    EnsureTrackerKeepingState();
+    const int minimum = 2 * m_lineWidth + 1;
+    m_tracker->m_sizeMin = {minimum, minimum};
 }
 
 std::unique_ptr<clsPropObj> clsLumenDrawObj::CreateProperty(unsigned id, bool full) {

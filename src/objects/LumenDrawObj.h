@@ -20,6 +20,7 @@ public:
     void SetDefaults() override;
     std::unique_ptr<clsPropObj> CreateProperty(unsigned id, bool full) override;
     void GetProperties(clsPropList& list, bool full) override;
+    void UpdateRectFromPoints() override;
 
     bool GetLineWidth(int* out) const override;
     bool GetPenStyle(int* out) const override;
@@ -31,6 +32,11 @@ public:
 
 protected:
     // True for the shapes that call their line a border (BorderProperties.h): their
-    // properties offer Border Style, Border Color and Border Width instead of the line ones.
+    // properties offer Border Style, Border Color and Border Width instead of the line ones,
+    // and their smallest size keeps the border inside.
     virtual bool HasBorder() const { return false; }
+
+private:
+    // The tracker's minimum size: twice the line width plus one, both ways.
+    void KeepBorderInside();
 };

@@ -42,8 +42,6 @@ void clsRectObj::SetDefaults() {
     const ObjectOptions& options = ObjectEnvironment::Get().Options();
     SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
     m_anchors.SetDefaultAnchors(kSideMiddleAnchors);
-    const int minimum = 2 * m_lineWidth + 1;
-    m_tracker->m_sizeMin = {minimum, minimum};
     m_drawingStyle = options.objRectStyle;
 }
 
@@ -105,11 +103,4 @@ void clsRectObj::Draw(QPainter& painter) {
     painter.setPen(MakeSmoothPen(line, alpha, width, DashCodeForLineStyle(m_lineStyle)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box);
-}
-
-void clsRectObj::UpdateRectFromPoints() {
-    EnsureTrackerKeepingState();
-    const int minimum = 2 * m_lineWidth + 1;
-    m_tracker->m_sizeMin = {minimum, minimum};
-    clsLumenDrawObj::UpdateRectFromPoints();
 }

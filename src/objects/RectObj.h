@@ -18,8 +18,6 @@ public:
     // An unfilled rectangle is hit only within 10 pixels of its edges.
     int HitTest(platform::Point pt) override;
     void Draw(QPainter& painter) override;
-    // The smallest size keeps the border inside.
-    void UpdateRectFromPoints() override;
 
     clsAnchorHolder* GetAnchorHolder(int kind) override {
         return GetAnchorHolderOr(kind, &m_anchors);

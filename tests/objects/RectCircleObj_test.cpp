@@ -53,6 +53,22 @@ TEST_F(RectCircleObj, NewShapesTakeTheDefaultSizeAnchorsAndBorderProperties) {
     EXPECT_EQ(PropertyNames(oval), kShapeProperties);
 }
 
+// The smallest size keeps the border inside and follows a changed border width.
+TEST_F(RectCircleObj, SmallestSizeFollowsTheBorderWidth) {
+    env.options.objPenWidth = 3;
+    clsRectObj rect;
+    clsCircleObj oval;
+    for (clsLumenDrawObj* shape :
+         {static_cast<clsLumenDrawObj*>(&rect), static_cast<clsLumenDrawObj*>(&oval)}) {
+        SCOPED_TRACE(shape->GetTypeName().toStdString());
+        shape->InitNew(&view, nullptr, true);
+        EXPECT_EQ(shape->GetTracker()->m_sizeMin, platform::Size(7, 7));
+        shape->m_lineWidth = 5;
+        shape->UpdateRectFromPoints();
+        EXPECT_EQ(shape->GetTracker()->m_sizeMin, platform::Size(11, 11));
+    }
+}
+
 TEST_F(RectCircleObj, UnfilledRectangleIsHitOnlyNearItsEdges) {
     env.options.transColor = platform::RGB(0, 255, 0);
     auto* rect = Shape<clsRectObj>(Rect(0, 0, 100, 100));
