@@ -42,7 +42,6 @@ void clsRectObj::SetDefaults() {
     const ObjectOptions& options = ObjectEnvironment::Get().Options();
     SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
     m_anchors.SetDefaultAnchors(kSideMiddleAnchors);
-    m_drawingStyle = options.objRectStyle;
 }
 
 QString clsRectObj::GetTypeName() const {

@@ -96,14 +96,10 @@ void clsTextObj::CopyFrom(const clsLumenObj& src) {
     }
 }
 
+// The box's defaults already give the border width, the colours and the default rectangle.
 void clsTextObj::SetDefaults() {
     clsRectObj::SetDefaults();
-    const ObjectOptions& options = ObjectEnvironment::Get().Options();
-    m_lineWidth = options.objPenWidth;
-    m_fillColor = options.objBkgndColor;
-    m_lineColor = options.objFrgndColor;
-    m_textColor = options.objTextColor;
-    SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
+    m_textColor = ObjectEnvironment::Get().Options().objTextColor;
 }
 
 std::unique_ptr<clsPropObj> clsTextObj::CreateProperty(unsigned id, bool full) {

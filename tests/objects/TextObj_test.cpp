@@ -4,6 +4,7 @@
 #include "DrawingFixture.h"
 
 #include "layout/ObjRotTracker.h"
+#include "objects/AnchorFmt.h"
 #include "objects/TextObj.h"
 #include "objects/properties/PropCombo.h"
 
@@ -65,6 +66,26 @@ TEST_F(TextObj, NewTextShowsAQuestionMarkCentredAtTheTop) {
               QStringList({"(Name)", "Left", "Top", "Fill Color", "Font", "Rotation Angle", "Width",
                            "Height", "Drawing Style", "Border Style", "Border Color",
                            "Border Width", "Text", "Alignment", "Text Color"}));
+}
+
+TEST_F(TextObj, NewTextTakesTheOptionDefaults) {
+    env.options.objSizeX = 90;
+    env.options.objSizeY = 40;
+    env.options.objPenWidth = 2;
+    env.options.objBkgndColor = platform::RGB(1, 2, 3);
+    env.options.objFrgndColor = platform::RGB(4, 5, 6);
+    env.options.objTextColor = platform::RGB(7, 8, 9);
+    env.options.objRectStyle = clsLumenObj::kTranslucent;
+    clsTextObj text;
+    text.InitNew(&view, nullptr, true);
+    EXPECT_EQ(text.GetBoundRect(false), Rect(0, 0, 90, 40));
+    EXPECT_EQ(text.m_lineWidth, 2);
+    EXPECT_EQ(text.GetTracker()->m_sizeMin, platform::Size(5, 5));
+    EXPECT_EQ(text.m_fillColor, platform::RGB(1, 2, 3));
+    EXPECT_EQ(text.m_lineColor, platform::RGB(4, 5, 6));
+    EXPECT_EQ(text.m_textColor, platform::RGB(7, 8, 9));
+    EXPECT_EQ(text.m_drawingStyle, clsLumenObj::kTranslucent);
+    EXPECT_EQ(text.GetAnchorList(1)->GetCount(), 4);
 }
 
 TEST_F(TextObj, BoxGrowsToFitItsTextAndNeverShrinks) {
