@@ -286,14 +286,9 @@ int clsLumenObj::HitTest(Point pt) {
         hit != clsObjRotTracker::kHitMiddle) {
         hit = clsObjRotTracker::kHitNothing;
     }
-    if (hit == clsObjRotTracker::kHitMiddle && IsRotatedShape() && !m_drawn.empty()) {
-        QPolygon polygon;
-        for (const Point& p : m_drawn) {
-            polygon << p.ToQPoint();
-        }
-        if (!QRegion(polygon, Qt::WindingFill).contains(pt.ToQPoint())) {
-            hit = clsObjRotTracker::kHitNothing;
-        }
+    if (hit == clsObjRotTracker::kHitMiddle && IsRotatedShape() && !m_drawn.empty() &&
+        !PolygonContains(m_drawn, pt)) {
+        hit = clsObjRotTracker::kHitNothing;
     }
     if (PreviewPlays() && hit != clsObjRotTracker::kHitNothing) {
         hit = clsObjRotTracker::kHitMiddle;
@@ -841,6 +836,14 @@ Rect clsLumenObj::BoundsOfPoints(const Point* points, int count) {
         r.bottom = r.top + 1;
     }
     return r;
+}
+
+bool clsLumenObj::PolygonContains(const std::vector<Point>& points, Point pt) {
+    QPolygon polygon;
+    for (const Point& p : points) {
+        polygon << p.ToQPoint();
+    }
+    return QRegion(polygon, Qt::WindingFill).contains(pt.ToQPoint());
 }
 
 Rect clsLumenObj::GetPointsRect() const {

@@ -139,6 +139,9 @@ public:
     const std::vector<platform::Point>& GetDrawnPoints() const { return m_drawn; }
     platform::Rect GetPointsRect() const;
     static platform::Rect BoundsOfPoints(const platform::Point* points, int count);
+    // Whether the point lies in the pixel region of the polygon through the points, filled
+    // by the winding rule.
+    static bool PolygonContains(const std::vector<platform::Point>& points, platform::Point pt);
     // Turns count points by the angle (degrees, clockwise on the screen) about (cx, cy),
     // each coordinate truncated toward zero after adding 0.5. The same array may be given
     // as source and destination: its points are then taken relative to (cx, cy) first.

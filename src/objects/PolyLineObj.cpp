@@ -17,8 +17,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
-#include <QPolygon>
-#include <QRegion>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -157,15 +155,7 @@ int clsPolyLineObj::HitTest(Point pt) {
 
 int clsPolyLineObj::HitTestInside(Point pt, int hit) {
     if (IsClosed() && !IsFillTransparent()) {
-        QPolygon polygon;
-        for (const Point& p : m_outline) {
-            polygon << p.ToQPoint();
-        }
-        const Point relative = pt - Centre();
-        if (!QRegion(polygon, Qt::WindingFill).contains(relative.ToQPoint())) {
-            return clsObjRotTracker::kHitNothing;
-        }
-        return hit;
+        return PolygonContains(m_outline, pt - Centre()) ? hit : clsObjRotTracker::kHitNothing;
     }
     int tolerance = SegmentTolerance(ViewZoom());
     if (tolerance < 2) {
