@@ -6,7 +6,6 @@
 #include "layout/LayoutMessages.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
-#include "objects/BitmapObj.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
@@ -112,9 +111,7 @@ void clsLumenView::InsertObjectAt(int /*x*/, int /*y*/, unsigned tool, const QSt
     if (!object) {
         return;
     }
-    if (auto* image = dynamic_cast<clsBitmapObj*>(object.get())) {
-        image->SetImageFile(true, file);
-    }
+    object->SetImageFile(true, file);
     m_ptLastPoint = Point();
     // The object keeps the rectangle its initialisation and completion give it.
     const bool added = CompleteAndAdd(std::move(object));

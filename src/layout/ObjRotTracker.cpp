@@ -9,7 +9,6 @@
 #include "objects/LumenObj.h"
 #include "objects/ObjArray.h"
 #include "objects/ObjUtil.h"
-#include "objects/PolyLineObj.h"
 #include "platform/Color.h"
 
 #include <QPainter>
@@ -656,9 +655,9 @@ bool clsObjRotTracker::Track(clsLumenView& view, Point pt, bool allowInvert) {
         return false;
     }
     m_rect = m_pObject ? view.ClientToDocRect(loop.GetRect()) : loop.GetRect();
-    // A polyline's vertices follow the accepted rectangle at once.
-    if (auto* polyline = dynamic_cast<clsPolyLineObj*>(m_pObject)) {
-        polyline->FitPointsToRect();
+    // An object's points (a polyline's vertices) follow the accepted rectangle at once.
+    if (m_pObject) {
+        m_pObject->FitPointsToRect();
     }
     return true;
 }

@@ -59,7 +59,7 @@ public:
     // changed, when there is no pending file or it cannot be loaded.
     bool AcquireContent() override;
     // The file that AcquireContent loads, pending or not.
-    void SetImageFile(bool pending, const QString& name);
+    void SetImageFile(bool pending, const QString& name) override;
     // Renders the picture for drawing (always with force, else only when there is no
     // rendering yet); in the Fixed Original Size layout the box then snaps to its size.
     void RefreshCache(bool force);

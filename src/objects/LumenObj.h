@@ -77,6 +77,9 @@ public:
     virtual void SetDefaults();
     // Completes a new object before it goes on the page; false refuses it.
     virtual bool AcquireContent() { return true; }
+    // Names the file a new object takes its content from when it is completed; only an
+    // image has such content.
+    virtual void SetImageFile(bool /*pending*/, const QString& /*name*/) {}
     // Replaces the text of an object that shows text; nothing for the others.
     virtual void SetTextContent(const QString& /*text*/) {}
 
@@ -127,6 +130,9 @@ public:
     virtual bool IsRotationFitted() const { return true; }
     // Scales the unrotated rectangle to the new bounding width; returns the angle.
     virtual double FitToRect(const platform::Rect& old);
+    // Makes the points follow the rectangle a move or resize has just given the object;
+    // nothing for objects whose points are built from the rectangle.
+    virtual void FitPointsToRect() {}
 
     // Outline and rotation.
     virtual void BuildOutline();

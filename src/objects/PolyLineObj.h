@@ -64,7 +64,7 @@ public:
     // false) and makes them relative to the new rectangle.
     virtual void NormalizePoints(bool pointsRelative);
     // Scales the vertices to the rectangle after a resize.
-    void FitPointsToRect();
+    void FitPointsToRect() override;
 
     // Point editing.
     virtual platform::Rect GetVertexHandleRect(int i) const;
