@@ -12,6 +12,7 @@
 #include "objects/properties/PropInt.h"
 #include "objects/properties/PropList.h"
 #include "platform/Archive.h"
+#include "platform/ByteOrder.h"
 #include "platform/StringTable.h"
 
 #include <QCursor>
@@ -91,8 +92,7 @@ void clsBitmapObj::Serialize(platform::Archive& ar) {
     // A picture with its class record starts with a new-class or a class tag; an
     // untagged one with its kind (0 to 3).
     const QByteArray head = ar.Device()->peek(2);
-    const uint16_t tag =
-        head.size() == 2 ? uint16_t(uint8_t(head[0]) | (uint8_t(head[1]) << 8)) : 0;
+    const uint16_t tag = head.size() == 2 ? platform::U16(head.constData()) : 0;
     if (tag == 0xFFFF || (tag & 0x8000) != 0) {
         std::unique_ptr<clsExtDib> picture(ar.ReadObjectAs<clsExtDib>());
         if (!picture) {

@@ -1,5 +1,6 @@
 #include "platform/Archive.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/Serializable.h"
 #include "platform/Win1252.h"
 
@@ -20,14 +21,6 @@ constexpr uint32_t kMaxClassNameLength = 63;
 // Far deeper than any real nesting of groups, and far below what the stack can take.
 constexpr int kMaxReadDepth = 1000;
 
-template <typename T> T FromLittleEndian(const char* bytes) {
-    T value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) {
-        value |= static_cast<T>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    }
-    return value;
-}
-
 } // namespace
 
 Archive::Archive(QIODevice* device, Mode mode, int fileVersion)
@@ -43,15 +36,14 @@ void Archive::WriteU8(uint8_t v) {
 }
 
 void Archive::WriteU16(uint16_t v) {
-    const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    char bytes[2];
+    qToLittleEndian(v, bytes);
     WriteBytes(bytes, sizeof bytes);
 }
 
 void Archive::WriteU32(uint32_t v) {
     char bytes[4];
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
+    qToLittleEndian(v, bytes);
     WriteBytes(bytes, sizeof bytes);
 }
 
@@ -77,13 +69,13 @@ uint8_t Archive::ReadU8() {
 uint16_t Archive::ReadU16() {
     char bytes[2];
     ReadRaw(bytes, sizeof bytes);
-    return FromLittleEndian<uint16_t>(bytes);
+    return U16(bytes);
 }
 
 uint32_t Archive::ReadU32() {
     char bytes[4];
     ReadRaw(bytes, sizeof bytes);
-    return FromLittleEndian<uint32_t>(bytes);
+    return U32(bytes);
 }
 
 float Archive::ReadF32() {
@@ -202,7 +194,7 @@ QString Archive::ReadString() {
     const QByteArray bytes = ReadBytes(qint64{*units} * 2);
     QString text(static_cast<qsizetype>(*units), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        text[i] = QChar(FromLittleEndian<uint16_t>(bytes.constData() + 2 * i));
+        text[i] = QChar(U16(bytes.constData() + 2 * i));
     }
     return text;
 }

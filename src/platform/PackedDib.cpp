@@ -1,5 +1,6 @@
 #include "platform/PackedDib.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/ImageKitError.h"
 
@@ -11,24 +12,6 @@
 
 namespace platform {
 namespace {
-
-uint32_t ReadU32(const QByteArray& b, int at) {
-    if (at + 4 > b.size()) {
-        return 0;
-    }
-    const auto* p = reinterpret_cast<const uint8_t*>(b.constData() + at);
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutU16(QByteArray& b, uint16_t v) {
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
-}
-
-void PutU32(QByteArray& b, uint32_t v) {
-    PutU16(b, uint16_t(v & 0xFFFF));
-    PutU16(b, uint16_t(v >> 16));
-}
 
 // Negative for a negative width; at most 2^44 for any header's width and bit count.
 int64_t RowBytes(int width, int bitCount) {
@@ -143,28 +126,28 @@ QByteArray EncodeRle(const Indexed& px, int width, int height, bool four) {
 } // namespace
 
 uint32_t PackedDib::Field(int offset) const {
-    return ReadU32(m_bytes, offset);
+    return U32At(m_bytes, offset);
 }
 
 uint32_t PackedDib::ColorEntries(const QByteArray& header) {
-    const int bits = int(ReadU32(header, 14) & 0xFFFF);
-    const uint32_t used = ReadU32(header, 32);
+    const int bits = int(U32At(header, 14) & 0xFFFF);
+    const uint32_t used = U32At(header, 32);
     if (bits > 8) {
-        return used + (ReadU32(header, 16) == BI_BITFIELDS ? 3 : 0);
+        return used + (U32At(header, 16) == BI_BITFIELDS ? 3 : 0);
     }
     return used != 0 ? used : (1u << bits);
 }
 
 uint32_t PackedDib::ImageSize(const QByteArray& header) {
-    const uint32_t stored = ReadU32(header, 20);
+    const uint32_t stored = U32At(header, 20);
     if (stored != 0) {
         return stored;
     }
-    const int64_t height = std::abs(int64_t(int32_t(ReadU32(header, 8))));
-    const int bits = int(ReadU32(header, 14) & 0xFFFF);
-    const int planes = int(ReadU32(header, 12) & 0xFFFF);
+    const int64_t height = std::abs(int64_t(int32_t(U32At(header, 8))));
+    const int bits = int(U32At(header, 14) & 0xFFFF);
+    const int planes = int(U32At(header, 12) & 0xFFFF);
     // At most 2^60; the product with the height is checked before it is formed.
-    const int64_t row = RowBytes(int32_t(ReadU32(header, 4)), bits) * std::max(planes, 1);
+    const int64_t row = RowBytes(int32_t(U32At(header, 4)), bits) * std::max(planes, 1);
     if (row < 0 || (row != 0 && height > int64_t{UINT32_MAX} / row)) {
         return UINT32_MAX;
     }
@@ -213,8 +196,7 @@ PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
                 case 16: {
                     const unsigned v = unsigned(qRed(c) >> 3) << 10 |
                                        unsigned(qGreen(c) >> 3) << 5 | unsigned(qBlue(c) >> 3);
-                    out[2 * x] = uint8_t(v);
-                    out[2 * x + 1] = uint8_t(v >> 8);
+                    qToLittleEndian(uint16_t(v), out + 2 * x);
                     break;
                 }
                 default: {
@@ -250,10 +232,10 @@ PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
 }
 
 PackedDib PackedDib::FromPacked(const QByteArray& bytes) {
-    if (bytes.size() < qsizetype(kInfoHeaderSize) || ReadU32(bytes, 0) != kInfoHeaderSize) {
+    if (bytes.size() < qsizetype(kInfoHeaderSize) || U32At(bytes, 0) != kInfoHeaderSize) {
         Damaged("its header is not a 40-byte info header");
     }
-    const int bits = int(ReadU32(bytes, 14) & 0xFFFF);
+    const int bits = int(U32At(bytes, 14) & 0xFFFF);
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
         Damaged("its bit count is not supported");
     }
@@ -274,7 +256,7 @@ PackedDib PackedDib::FromBmpFile(const QByteArray& file) {
         Damaged("it does not start with \"BM\" and a header");
     }
     PackedDib dib = FromPacked(file.mid(kFileHeaderSize));
-    const uint32_t offBits = ReadU32(file, 10);
+    const uint32_t offBits = U32At(file, 10);
     if (offBits < kFileHeaderSize + dib.HeaderBytes() || offBits > uint32_t(file.size())) {
         Damaged("the offset of its bits lies outside the file");
     }

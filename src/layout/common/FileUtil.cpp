@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 using platform::ShowMessage;
 
@@ -137,6 +138,7 @@ void WriteCrLf(QIODevice* out, int count) {
 }
 
 bool WriteWordLE(uint16_t value, QIODevice* out) {
-    const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+    char bytes[2];
+    qToLittleEndian(value, bytes);
     return out->write(bytes, 2) == 2;
 }

@@ -1,6 +1,7 @@
 #include "layout/image/Dib.h"
 
 #include "platform/Archive.h"
+#include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
 #include "platform/StringTable.h"
 #include "platform/imagekit/DibDecoder.h"
@@ -18,6 +19,7 @@
 QUILLARET_IMPLEMENT_SERIAL(clsDib, platform::Serializable, 0);
 
 using platform::COLORREF;
+using platform::U32At;
 
 namespace {
 
@@ -25,14 +27,6 @@ constexpr int kFileHeader = 14;
 constexpr int kMinImage = kFileHeader + 40;
 // "Bitmaps (*.ico, *.bmp, *.dib)|*.ico; *.bmp;*.dib||": the types read here.
 constexpr unsigned kBitmapFilter = 26649;
-
-uint32_t U32At(const QByteArray& b, qsizetype at) {
-    if (at < 0 || at + 4 > b.size()) {
-        return 0;
-    }
-    const auto* p = reinterpret_cast<const uint8_t*>(b.constData() + at);
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // True when the file's extension (from the first '.' of its name) is one of the
 // filter's first field, each '.' there starting a candidate as long as the extension.
@@ -108,10 +102,8 @@ void clsDib::SetMonoColors(COLORREF c0, COLORREF c1) {
     if (m_nBitCount != 1 || m_data.size() < kMinImage + 8) {
         return;
     }
-    for (int i = 0; i < 4; ++i) {
-        m_data[kMinImage + i] = char((c0 >> (8 * i)) & 0xFF);
-        m_data[kMinImage + 4 + i] = char((c1 >> (8 * i)) & 0xFF);
-    }
+    qToLittleEndian<uint32_t>(c0, m_data.data() + kMinImage);
+    qToLittleEndian<uint32_t>(c1, m_data.data() + kMinImage + 4);
 }
 
 bool clsDib::GetMonoColors(COLORREF* c0, COLORREF* c1) const {

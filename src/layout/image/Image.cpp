@@ -1,6 +1,7 @@
 #include "layout/image/Image.h"
 
 #include "platform/Archive.h"
+#include "platform/ByteOrder.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -10,22 +11,11 @@ QUILLARET_IMPLEMENT_SERIAL(clsImage, platform::Serializable, 0);
 
 namespace {
 
+using platform::PutU32;
+using platform::U32At;
+
 constexpr uint32_t kFileHeader = 14;
 constexpr uint32_t kInfoHeader = 40;
-
-uint32_t U32At(const QByteArray& b, int at) {
-    if (at + 4 > b.size()) {
-        return 0;
-    }
-    const auto* p = reinterpret_cast<const uint8_t*>(b.constData() + at);
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutU32(QByteArray& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b.append(char((v >> (8 * i)) & 0xFF));
-    }
-}
 
 qint64 BytesLeft(const QIODevice& device) {
     return device.isSequential() ? device.bytesAvailable() : device.size() - device.pos();

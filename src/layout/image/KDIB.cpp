@@ -1,5 +1,6 @@
 #include "layout/image/KDIB.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
 
 #include <QIODevice>
@@ -11,18 +12,9 @@ namespace {
 
 constexpr uint32_t BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-void PutU32(QByteArray& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b.append(char((v >> (8 * i)) & 0xFF));
-    }
-}
+using platform::PutU32;
+using platform::U16;
+using platform::U32;
 
 } // namespace
 

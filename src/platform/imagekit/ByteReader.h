@@ -2,6 +2,7 @@
 // Bounded little-endian reading of a byte buffer. Every read checks the bytes that
 // are left and raises ImageKitError with the format's name when the data ends early.
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <QByteArray>
@@ -37,15 +38,8 @@ public:
         return m_data + at;
     }
     uint8_t U8() { return *Take(1); }
-    uint16_t U16() {
-        const uint8_t* p = Take(2);
-        return static_cast<uint16_t>(p[0] | (p[1] << 8));
-    }
-    uint32_t U32() {
-        const uint8_t* p = Take(4);
-        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    }
+    uint16_t U16() { return platform::U16(Take(2)); }
+    uint32_t U32() { return platform::U32(Take(4)); }
     int16_t I16() { return static_cast<int16_t>(U16()); }
     int32_t I32() { return static_cast<int32_t>(U32()); }
 

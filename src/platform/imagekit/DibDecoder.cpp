@@ -1,5 +1,6 @@
 #include "platform/imagekit/DibDecoder.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/ImageLimits.h"
@@ -191,11 +192,7 @@ void DecodeRows(const DibHeader& h, ByteReader& r, QImage& image) {
                 break;
             case 16:
             case 32: {
-                const uint32_t px = h.bitCount == 16
-                                        ? uint32_t(src[2 * x] | (src[2 * x + 1] << 8))
-                                        : uint32_t(src[4 * x]) | (uint32_t(src[4 * x + 1]) << 8) |
-                                              (uint32_t(src[4 * x + 2]) << 16) |
-                                              (uint32_t(src[4 * x + 3]) << 24);
+                const uint32_t px = h.bitCount == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
                 out[x] =
                     qRgba(red.Get(px, 0), green.Get(px, 0), blue.Get(px, 0), alpha.Get(px, 255));
                 break;

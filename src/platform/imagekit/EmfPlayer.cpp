@@ -2,6 +2,7 @@
 // the header with the picture's frame (hundredths of a millimetre) and the reference
 // device's size in pixels and millimetres.
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/ImageLimits.h"
@@ -329,7 +330,7 @@ void PlayRecord(MetafileCanvas& dc, uint32_t type, ByteReader& p, const ByteRead
         const QByteArray chars = Slice(record, offString, count * 2);
         QString text;
         for (qsizetype i = 0; i + 1 < chars.size(); i += 2) {
-            text.append(QChar(uint16_t(uint8_t(chars[i]) | (uint8_t(chars[i + 1]) << 8))));
+            text.append(QChar(U16(chars.constData() + i)));
         }
         dc.Text(at, text, (options & 2) != 0, (options & 6) != 0 ? &clip : nullptr);
         break;

@@ -1,5 +1,6 @@
 #include "platform/imagekit/IconDecoder.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/PngDecoder.h"
@@ -33,9 +34,7 @@ QImage DecodeIcon(const QByteArray& data, int preferredSize) {
         // A width or height byte of 0 stands for 256.
         const int w = e[0] == 0 ? 256 : e[0];
         const int h = e[1] == 0 ? 256 : e[1];
-        const Entry entry{std::max(w, h), type == 1 ? (e[6] | (e[7] << 8)) : 0,
-                          uint32_t(e[12]) | (uint32_t(e[13]) << 8) | (uint32_t(e[14]) << 16) |
-                              (uint32_t(e[15]) << 24)};
+        const Entry entry{std::max(w, h), type == 1 ? int(U16(e + 6)) : 0, U32(e + 12)};
         const int distance = std::abs(entry.size - preferredSize);
         const int bestDistance = std::abs(best.size - preferredSize);
         if (!found || distance < bestDistance ||

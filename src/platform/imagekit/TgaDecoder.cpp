@@ -1,5 +1,6 @@
 #include "platform/imagekit/TgaDecoder.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/ImageLimits.h"
 
@@ -18,7 +19,7 @@ QRgb FromBytes(const uint8_t* p, int depth, bool grey, bool alpha16) {
         if (grey) { // grey and alpha bytes
             return qRgba(p[0], p[0], p[0], p[1]);
         }
-        const int v = p[0] | (p[1] << 8);
+        const int v = U16(p);
         const int r = (v >> 10) & 0x1F, g = (v >> 5) & 0x1F, b = v & 0x1F;
         const int a = alpha16 && (v & 0x8000) == 0 ? 0 : 255;
         return qRgba(r * 255 / 31, g * 255 / 31, b * 255 / 31, a);
@@ -81,7 +82,7 @@ QImage DecodeTga(const QByteArray& data) {
         if (!mapped) {
             return FromBytes(p, depth, grey, alpha16);
         }
-        const int index = (depth == 8 ? p[0] : p[0] | (p[1] << 8)) - mapFirst;
+        const int index = (depth == 8 ? p[0] : U16(p)) - mapFirst;
         if (index < 0 || index >= static_cast<int>(map.size())) {
             r.Damaged("a pixel uses a colour beyond the colour map");
         }
