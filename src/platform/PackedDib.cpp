@@ -133,7 +133,8 @@ uint32_t PackedDib::ColorEntries(const QByteArray& header) {
     const int bits = int(U32At(header, 14) & 0xFFFF);
     const uint32_t used = U32At(header, 32);
     if (bits > 8) {
-        return used + (U32At(header, 16) == BI_BITFIELDS ? 3 : 0);
+        const uint64_t entries = uint64_t{used} + (U32At(header, 16) == BI_BITFIELDS ? 3 : 0);
+        return uint32_t(std::min<uint64_t>(entries, UINT32_MAX));
     }
     return used != 0 ? used : (1u << bits);
 }

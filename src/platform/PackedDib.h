@@ -45,7 +45,7 @@ public:
     uint32_t ClrUsed() const { return Field(32); }
 
     // Colour-table entries: biClrUsed, or 2^bits up to 8 bits, plus the three masks of
-    // BI_BITFIELDS, as the system counts them.
+    // BI_BITFIELDS, as the system counts them; UINT32_MAX for a count beyond 32 bits.
     static uint32_t ColorEntries(const QByteArray& header);
     // biSizeImage, or |height| x row bytes when it is 0.
     static uint32_t ImageSize(const QByteArray& header);

@@ -115,9 +115,15 @@ TEST(PackedDibTest, RefusesPackedDataThatDoesNotFitItsHeader) {
     QByteArray bigTable = header;
     bigTable[32] = char(0x01); // 257 colours at 8 bits
     bigTable[33] = char(0x01);
+    // 16-bit bit fields with 2^32 - 2 used colours: with the three masks the count must not
+    // wrap round to a small one.
+    const QByteArray hugeTable =
+        Bytes().raw(header.left(14)).u16(16).u32(3).raw(QByteArray(12, 0)).u32(0xFFFFFFFE).u32(0);
+    EXPECT_EQ(PackedDib::ColorEntries(hugeTable), UINT32_MAX);
     const QByteArray cases[] = {
         header + QByteArray(1024 + 10, 0), // bits short of 16
         bigTable + QByteArray(4000, 0),
+        hugeTable + QByteArray(4000, 0), // its count once wrapped round to 1
         QByteArray(20, 0),
         Bytes().u32(12).raw(QByteArray(40, 0)),
     };
