@@ -157,17 +157,22 @@ bool SavePackedDibToFile(QIODevice* file, const QByteArray& info, const QByteArr
     if (file == nullptr || info.size() < 40) {
         return false;
     }
-    const uint32_t headerBytes = 40 + 4 * GetDibColorEntries(info);
-    const uint32_t imageSize = GetDibImageSize(info);
+    // In 64 bits: a damaged colour count must not wrap into a small header.
+    const int64_t headerBytes = 40 + 4 * int64_t{GetDibColorEntries(info)};
+    const int64_t imageSize = GetDibImageSize(info);
+    if (info.size() < headerBytes) {
+        return false;
+    }
     const QByteArray pixels = bits.isEmpty() ? info.mid(headerBytes) : bits;
-    if (info.size() < qsizetype(headerBytes) || pixels.size() < qsizetype(imageSize)) {
+    // The BMP file header holds the sizes in 32 bits.
+    if (pixels.size() < imageSize || 14 + headerBytes + imageSize > int64_t{UINT32_MAX}) {
         return false;
     }
     QByteArray head("BM");
-    PutU32(head, 14 + headerBytes + imageSize);
+    PutU32(head, uint32_t(14 + headerBytes + imageSize));
     PutU32(head, 0);
-    PutU32(head, 14 + headerBytes);
+    PutU32(head, uint32_t(14 + headerBytes));
     return file->write(head) == head.size() &&
-           file->write(info.constData(), headerBytes) == qint64(headerBytes) &&
-           file->write(pixels.constData(), imageSize) == qint64(imageSize);
+           file->write(info.constData(), headerBytes) == headerBytes &&
+           file->write(pixels.constData(), imageSize) == imageSize;
 }

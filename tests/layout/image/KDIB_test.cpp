@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using testsupport::Bytes;
@@ -97,4 +98,13 @@ TEST(KDIBTest, SavesAOneBitPackedDibAsABmpFile) {
     EXPECT_TRUE(testsupport::SameBytes(Bytes().ascii("BM").u32(94).u32(0).u32(62), file.left(14)));
     EXPECT_FALSE(SavePackedDibToFile(nullptr, packed));
     EXPECT_TRUE(BitmapToPackedDib(QImage(), 8, 0).isEmpty());
+
+    // A damaged colour count whose table size wraps 32 bits to 0 writes no file.
+    QByteArray damaged = packed;
+    qToLittleEndian<quint32>(0x40000000u, damaged.data() + 32);
+    QByteArray refused;
+    QBuffer refusedBuffer(&refused);
+    refusedBuffer.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(SavePackedDibToFile(&refusedBuffer, damaged));
+    EXPECT_TRUE(refused.isEmpty());
 }
