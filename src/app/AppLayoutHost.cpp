@@ -1,7 +1,7 @@
 #include "app/AppLayoutHost.h"
 
 #include "app/OrvexApp.h"
-#include "layout/common/StatusText.h"
+#include "common/StatusText.h"
 
 platform::Size AppLayoutHost::PageSize() const {
     return {m_app.Options().PageSizeX, m_app.Options().PageSizeY};

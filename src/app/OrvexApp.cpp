@@ -5,8 +5,8 @@
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
 #include "app/SettingFile.h"
-#include "layout/common/Messages.h"
-#include "layout/common/StringListUtil.h"
+#include "common/Messages.h"
+#include "common/StringListUtil.h"
 #include "platform/AppPaths.h"
 #include "platform/PromptService.h"
 

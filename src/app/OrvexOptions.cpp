@@ -1,6 +1,6 @@
 #include "app/OrvexOptions.h"
 
-#include "layout/common/RegKey.h"
+#include "common/RegKey.h"
 
 #include <algorithm>
 #include <climits>

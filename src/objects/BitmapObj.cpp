@@ -1,7 +1,7 @@
 #include "objects/BitmapObj.h"
 
 #include "layout/ObjRotTracker.h"
-#include "layout/image/PictureFiles.h"
+#include "image/PictureFiles.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
 #include "objects/ObjectEnvironment.h"

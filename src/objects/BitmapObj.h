@@ -4,7 +4,7 @@
 // an optional transparent colour, and optionally keeping the picture's aspect ratio
 // while it is resized.
 
-#include "layout/image/ExtDib.h"
+#include "image/ExtDib.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LumenDrawObj.h"
 

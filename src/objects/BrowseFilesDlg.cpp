@@ -1,6 +1,6 @@
 #include "objects/BrowseFilesDlg.h"
 
-#include "layout/common/PathUtil.h"
+#include "common/PathUtil.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
 

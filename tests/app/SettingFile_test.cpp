@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/SettingFile.h"
-#include "layout/common/StringListUtil.h"
+#include "common/StringListUtil.h"
 #include "platform/StringTable.h"
 #include "support/Bytes.h"
 

@@ -3,8 +3,8 @@
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
 #include "layout/LayoutHost.h"
-#include "layout/common/FileDialogs.h"
-#include "layout/common/StatusText.h"
+#include "common/FileDialogs.h"
+#include "common/StatusText.h"
 #include "objects/ObjectEnvironment.h"
 #include "support/ScriptedPrompts.h"
 

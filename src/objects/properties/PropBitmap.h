@@ -2,7 +2,7 @@
 // The image property ("Edit Image"): bound to an image object's picture; images compare
 // and copy as the image class compares and copies them.
 
-#include "layout/image/ExtDib.h"
+#include "image/ExtDib.h"
 #include "objects/properties/PropObj.h"
 
 class clsPropBitmap : public clsPropValue<clsExtDib> {

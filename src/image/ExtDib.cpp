@@ -1,0 +1,190 @@
+#include "image/ExtDib.h"
+
+#include "image/PictureFiles.h"
+#include "platform/Archive.h"
+#include "platform/PromptService.h"
+#include "platform/StringTable.h"
+
+#include <QFile>
+#include <QPainter>
+
+QUILLARET_IMPLEMENT_SERIAL(clsExtDib, clsDib, 0);
+
+using platform::COLORREF;
+
+namespace {
+
+// "%1\nFile not found or bad format;\nUnable to load file."
+constexpr unsigned kLoadFailed = 26650;
+
+clsExtDib::TransColorSource g_transColorSource = nullptr;
+
+COLORREF AnimationTransColor() {
+    return g_transColorSource != nullptr ? g_transColorSource() : platform::kColorNone;
+}
+
+// 7 x 7 in 16 colours: a grey tile with a dark frame and a red cross.
+QImage Placeholder() {
+    QImage image(7, 7, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(192, 192, 192), qRgb(255, 0, 0)});
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const bool frame = x == 0 || y == 0 || x == 6 || y == 6;
+            const bool cross = x == y || x == 6 - y;
+            image.setPixel(x, y, frame ? 1 : cross ? 3 : 2);
+        }
+    }
+    return image;
+}
+
+uint8_t Blend(int s, int d, int a) {
+    return uint8_t((s * a + d * (255 - a) + 127) / 255);
+}
+
+} // namespace
+
+void clsExtDib::SetTransColorSource(TransColorSource source) {
+    g_transColorSource = source;
+}
+
+QImage clsExtDib::LoadBitmapResource(const QString& name) {
+    return name == QString::number(kPlaceholderBitmap) ? Placeholder() : QImage();
+}
+
+QImage clsExtDib::SelectIntoDC(QSize* size) const {
+    QImage image = clsDib::SelectIntoDC(size);
+    if (image.isNull()) {
+        image = Placeholder();
+        *size = image.size();
+    }
+    return image;
+}
+
+bool clsExtDib::UsesDefaultKeyColor() const {
+    return platform::IsColorNone(m_crTransparent) || m_crTransparent == AnimationTransColor();
+}
+
+bool clsExtDib::LoadFromFile(const QString& path, int kind, bool report,
+                             const QString& imageFolder) {
+    COLORREF key = platform::kColorNone;
+    if (path.startsWith(QLatin1Char('*'))) {
+        const QImage bitmap = LoadBitmapResource(path.mid(1));
+        if (bitmap.isNull() || !CreateFromBitmap(bitmap, 0, false)) {
+            return false;
+        }
+    } else {
+        QFile file;
+        if (!imageFolder.isEmpty()) {
+            file.setFileName(imageFolder + QLatin1Char('/') + path);
+        }
+        if (imageFolder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            file.setFileName(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                return false;
+            }
+        }
+        if (!ReadFromFile(file, &key, 0)) {
+            if (report) {
+                platform::ShowMessage(platform::StringTable::Text(kLoadFailed).arg(path),
+                                      platform::MB_OK | platform::MB_ICONWARNING);
+            }
+            return false;
+        }
+    }
+    if (!platform::IsColorNone(key)) {
+        m_crTransparent = key;
+    } else if (!platform::IsColorNone(AnimationTransColor())) {
+        m_crTransparent = AnimationTransColor();
+    }
+    m_nSourceKind = kind;
+    m_strFileName = path;
+    return true;
+}
+
+clsExtDib* clsExtDib::CopyFrom(const clsExtDib* other) {
+    Free();
+    m_nSourceKind = other->m_nSourceKind;
+    m_strFileName = other->m_strFileName;
+    m_crTransparent = other->m_crTransparent;
+    if (other->m_nSourceKind != kindNone) {
+        clsDib::CopyFrom(other);
+    }
+    SetLoader(other->GetLoader());
+    SetAuxFlag(other->GetAuxFlag());
+    return this;
+}
+
+bool clsExtDib::IsEqual(const clsExtDib* other) const {
+    if (m_nSourceKind != other->m_nSourceKind || m_strFileName != other->m_strFileName ||
+        m_crTransparent != other->m_crTransparent) {
+        return false;
+    }
+    return m_nSourceKind == kindNone || GetData() == other->GetData();
+}
+
+void clsExtDib::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteU16(static_cast<uint16_t>(m_nSourceKind));
+        ar.WriteString(m_strFileName);
+        ar.WriteU8(0);
+        ar.WriteU32(m_crTransparent);
+    } else {
+        m_nSourceKind = ar.ReadU16();
+        m_strFileName = ar.ReadString();
+        ar.ReadU8(); // reserved
+        m_crTransparent = ar.ReadU32();
+    }
+    clsDib::Serialize(ar);
+}
+
+int clsExtDib::OpacityToAlpha(int opacity) {
+    // 2.55 as a double lies below 2.55, so 100 per cent would give 254: full opacity is
+    // made fully opaque.
+    if (opacity >= 100) {
+        return 255;
+    }
+    return std::max(0, static_cast<int>(opacity * 2.55));
+}
+
+void clsExtDib::DrawTransparent(const QImage& source, QPoint at, QSize sourceSize, QSize destSize,
+                                COLORREF transparent, QImage& destination, int opacity) {
+    if (source.isNull() || destination.depth() != 32 || sourceSize.isEmpty() ||
+        destSize.isEmpty()) {
+        return;
+    }
+    QImage picture =
+        source.copy(QRect(QPoint(0, 0), sourceSize)).convertToFormat(QImage::Format_RGB32);
+    if (sourceSize != destSize) {
+        picture = picture.scaled(destSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    const bool keyed = !platform::IsColorNone(transparent);
+    const QRgb key = platform::ToQRgb(transparent) & 0xFFFFFF;
+    const int alpha = OpacityToAlpha(opacity);
+    const QRect area = QRect(at, destSize).intersected(destination.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y()));
+        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb s = in[x - at.x()] | 0xFF000000u;
+            if (keyed) {
+                if ((s & 0xFFFFFF) != key) {
+                    out[x] = s;
+                }
+            } else if (alpha == 255) {
+                out[x] = s;
+            } else if (alpha > 0) {
+                const QRgb d = out[x];
+                out[x] = qRgba(Blend(qRed(s), qRed(d), alpha), Blend(qGreen(s), qGreen(d), alpha),
+                               Blend(qBlue(s), qBlue(d), alpha), Blend(255, qAlpha(d), alpha));
+            }
+        }
+    }
+}
+
+void clsExtDib::LoadPictureCallback(QFile& file, COLORREF* keyColour, int /*flag*/,
+                                    QImage& bitmap) {
+    const QString path = file.fileName();
+    file.close();
+    QSize size(1600, 1600);
+    DrawImageFileByExtension(path, bitmap, size, 1, keyColour);
+}

@@ -1,0 +1,153 @@
+#include "image/Image.h"
+
+#include "platform/Archive.h"
+#include "platform/ByteOrder.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <new>
+
+QUILLARET_IMPLEMENT_SERIAL(clsImage, platform::Serializable, 0);
+
+namespace {
+
+using platform::PutU32;
+using platform::U32At;
+
+constexpr uint32_t kFileHeader = 14;
+constexpr uint32_t kInfoHeader = 40;
+
+qint64 BytesLeft(const QIODevice& device) {
+    return device.isSequential() ? device.bytesAvailable() : device.size() - device.pos();
+}
+
+} // namespace
+
+uint32_t clsImage::Field(int offset) const {
+    return U32At(m_header, offset);
+}
+
+void clsImage::Release() {
+    m_header.clear();
+    m_bits.clear();
+    m_nImageSize = 0;
+    m_nColors = 0;
+    m_palette.clear();
+}
+
+void clsImage::CountColors(int bitCount) {
+    const uint32_t used = Field(32);
+    if (used != 0) {
+        m_nColors = used;
+        return;
+    }
+    switch (bitCount) {
+    case 1:
+        m_nColors = 2;
+        break;
+    case 4:
+        m_nColors = 16;
+        break;
+    case 8:
+        m_nColors = 256;
+        break;
+    case 16:
+    case 24:
+    case 32:
+        m_nColors = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void clsImage::ComputeImageSize() {
+    if (Field(0) != kInfoHeader) {
+        return;
+    }
+    m_nImageSize = Field(20);
+    if (m_nImageSize == 0) {
+        const int64_t height = int32_t(Field(8));
+        const int64_t rowBytes = (int64_t(int32_t(Field(4))) * (Field(14) & 0xFFFF) + 31) / 32 * 4;
+        m_nImageSize = uint32_t(std::clamp<int64_t>(height * rowBytes, 0, UINT32_MAX));
+    }
+}
+
+bool clsImage::CreatePaletteFromTable() {
+    if (m_nColors == 0) {
+        return false;
+    }
+    m_palette.clear();
+    for (uint32_t i = 0; i < m_nColors; ++i) {
+        const int at = int(kInfoHeader + 4 * i);
+        if (at + 4 > m_header.size()) {
+            break;
+        }
+        const auto* p = reinterpret_cast<const uint8_t*>(m_header.constData() + at);
+        m_palette.append(qRgb(p[2], p[1], p[0]));
+    }
+    return true;
+}
+
+bool clsImage::WriteBmp(QIODevice& file) const {
+    if (m_header.isEmpty()) {
+        return false;
+    }
+    QByteArray head("BM");
+    PutU32(head, 0);
+    PutU32(head, 0);
+    PutU32(head, kFileHeader + kInfoHeader + 4 * m_nColors);
+    const QByteArray header = m_header.left(kInfoHeader + 4 * m_nColors);
+    const QByteArray bits = m_bits.left(m_nImageSize);
+    return file.write(head) == head.size() && file.write(header) == header.size() &&
+           file.write(bits) == bits.size();
+}
+
+bool clsImage::ReadBmp(QIODevice& file) {
+    Release();
+    const QByteArray head = file.read(kFileHeader);
+    if (head.size() < int(kFileHeader) || head[0] != 'B' || head[1] != 'M') {
+        return false;
+    }
+    const uint32_t offBits = U32At(head, 10);
+    if (offBits < kFileHeader + kInfoHeader || offBits - kFileHeader > BytesLeft(file)) {
+        return false;
+    }
+    try {
+        m_header = file.read(offBits - kFileHeader);
+        if (m_header.size() != qsizetype(offBits - kFileHeader) || Field(0) != kInfoHeader) {
+            Release();
+            return false;
+        }
+        ComputeImageSize();
+        CountColors(int(Field(14) & 0xFFFF));
+        if (m_nColors > 256 || kInfoHeader + 4 * m_nColors > uint32_t(m_header.size()) ||
+            m_nImageSize > BytesLeft(file)) {
+            Release();
+            return false;
+        }
+        CreatePaletteFromTable();
+        m_bits = file.read(m_nImageSize);
+        if (m_bits.size() != qsizetype(m_nImageSize)) {
+            Release();
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        Release();
+        return false;
+    }
+    return true;
+}
+
+void clsImage::Serialize(platform::Archive& ar) {
+    ar.Flush();
+    if (ar.IsStoring()) {
+        if (!WriteBmp(*ar.Device())) {
+            throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
+                                         QStringLiteral("the picture cannot be written"));
+        }
+    } else if (!ReadBmp(*ar.Device())) {
+        throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
+                                     QStringLiteral("the stored picture is damaged"));
+    }
+}

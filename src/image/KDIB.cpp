@@ -1,0 +1,178 @@
+#include "image/KDIB.h"
+
+#include "platform/ByteOrder.h"
+#include "platform/PackedDib.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
+
+using platform::PutU32;
+using platform::U16;
+using platform::U32;
+
+} // namespace
+
+bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
+    if (info == nullptr || size < 12) {
+        return false;
+    }
+    m_pInfo = info;
+    m_pCoreColors = m_pColors = m_pMasks = nullptr;
+    const uint32_t headerSize = U32(info);
+    uint32_t compression = 0;
+    size_t tableEnd = 0;
+    if (headerSize == 12) {
+        m_nWidth = U16(info + 4);
+        m_nHeight = int16_t(U16(info + 6));
+        m_nPlanes = U16(info + 8);
+        m_nBitsPerPlane = U16(info + 10);
+        m_nPixelBytes = 0;
+        m_nColorCount = m_nImportantColors = m_nBitsPerPlane <= 8 ? (1 << m_nBitsPerPlane) : 0;
+        if (m_nColorCount > 0) {
+            m_pCoreColors = info + 12;
+        }
+        tableEnd = 12 + size_t(m_nColorCount) * 3;
+    } else if (headerSize == 40 || headerSize == 108) {
+        if (size < headerSize) {
+            return false;
+        }
+        m_nWidth = int32_t(U32(info + 4));
+        m_nHeight = int32_t(U32(info + 8));
+        m_nPlanes = U16(info + 12);
+        m_nBitsPerPlane = U16(info + 14);
+        compression = U32(info + 16);
+        m_nPixelBytes = int(U32(info + 20));
+        const uint32_t used = U32(info + 32);
+        if (used > 256) {
+            return false;
+        }
+        m_nColorCount = int(used);
+        m_nImportantColors = int(U32(info + 36));
+        if (m_nBitsPerPlane <= 8 && m_nColorCount == 0) {
+            m_nColorCount = 1 << m_nBitsPerPlane;
+        }
+        // The masks follow the header (also after a 108-byte one), then the table.
+        size_t at = headerSize;
+        if (compression == BI_BITFIELDS) {
+            m_pMasks = info + at;
+            at += 12;
+        }
+        if (m_nColorCount > 0) {
+            if (m_nImportantColors == 0) {
+                m_nImportantColors = m_nColorCount;
+            }
+            m_pColors = info + at;
+        }
+        tableEnd = at + size_t(m_nColorCount) * 4;
+    } else {
+        return false;
+    }
+    // Rows and the whole image must be countable in the int fields.
+    const int64_t rowBytes = (int64_t(m_nWidth) * m_nBitsPerPlane + 31) / 32 * 4;
+    const int64_t rows = std::max<int64_t>(1, std::abs(int64_t(m_nHeight)));
+    if (m_nWidth < 0 || m_nPlanes < 1 || rowBytes > INT32_MAX ||
+        rowBytes * m_nPlanes > INT32_MAX / rows) {
+        return false;
+    }
+    if (bits == nullptr && tableEnd > size) {
+        return false;
+    }
+    m_pPixels = bits != nullptr ? bits : info + tableEnd;
+    m_nBitsPerPixel = m_nPlanes * m_nBitsPerPlane;
+    m_nRowBytes = int(rowBytes);
+    if (m_nHeight >= 0) {
+        m_pFirstRow = m_pPixels + ptrdiff_t(std::max(m_nHeight - 1, 0)) * m_nRowBytes * m_nPlanes;
+        m_nRowStep = -m_nRowBytes;
+    } else {
+        m_nHeight = -m_nHeight;
+        m_pFirstRow = m_pPixels;
+        m_nRowStep = m_nRowBytes;
+    }
+    if (m_nPixelBytes == 0) {
+        m_nPixelBytes = m_nRowBytes * m_nPlanes * m_nHeight;
+    }
+    switch (m_nBitsPerPlane) {
+    case 0:
+    case 1:
+        m_nFormat = FMT_1BPP;
+        break;
+    case 2:
+        m_nFormat = FMT_2BPP;
+        break;
+    case 4:
+        m_nFormat = compression == BI_RLE4 ? FMT_4BPP_RLE : FMT_4BPP;
+        break;
+    case 8:
+        m_nFormat = compression == BI_RLE8 ? FMT_8BPP_RLE : FMT_8BPP;
+        break;
+    case 16:
+        m_nFormat = compression == BI_BITFIELDS ? FMT_16_MASKS : FMT_16_555;
+        break;
+    case 24:
+        m_nFormat = FMT_24_888;
+        break;
+    case 32:
+        m_nFormat = compression == BI_BITFIELDS ? FMT_32_MASKS : FMT_32_888;
+        break;
+    default:
+        return false;
+    }
+    if (compression == BI_BITFIELDS && m_pMasks != nullptr && size >= headerSize + 12) {
+        const uint32_t red = U32(m_pMasks), green = U32(m_pMasks + 4), blue = U32(m_pMasks + 8);
+        if (blue == 0x1F && green == 0x3E0 && red == 0x7C00) {
+            m_nFormat = FMT_16_555;
+        } else if (blue == 0x1F && green == 0x7E0 && red == 0xF800) {
+            m_nFormat = FMT_16_565;
+        } else if (blue == 0xFF && green == 0xFF00 && red == 0xFF0000) {
+            m_nFormat = FMT_32_888;
+        }
+    }
+    return true;
+}
+
+uint32_t GetDibImageSize(const QByteArray& infoHeader) {
+    return platform::PackedDib::ImageSize(infoHeader);
+}
+
+uint32_t GetDibColorEntries(const QByteArray& infoHeader) {
+    return platform::PackedDib::ColorEntries(infoHeader);
+}
+
+QByteArray BitmapToPackedDib(const QImage& bitmap, int bitCount, uint32_t compression) {
+    if (bitmap.isNull()) {
+        return {};
+    }
+    const bool rle =
+        (compression == BI_RLE4 && bitCount == 4) || (compression == BI_RLE8 && bitCount == 8);
+    return platform::PackedDib::FromImage(bitmap, bitCount, rle).Bytes();
+}
+
+bool SavePackedDibToFile(QIODevice* file, const QByteArray& info, const QByteArray& bits) {
+    if (file == nullptr || info.size() < 40) {
+        return false;
+    }
+    // In 64 bits: a damaged colour count must not wrap into a small header.
+    const int64_t headerBytes = 40 + 4 * int64_t{GetDibColorEntries(info)};
+    const int64_t imageSize = GetDibImageSize(info);
+    if (info.size() < headerBytes) {
+        return false;
+    }
+    const QByteArray pixels = bits.isEmpty() ? info.mid(headerBytes) : bits;
+    // The BMP file header holds the sizes in 32 bits.
+    if (pixels.size() < imageSize || 14 + headerBytes + imageSize > int64_t{UINT32_MAX}) {
+        return false;
+    }
+    QByteArray head("BM");
+    PutU32(head, uint32_t(14 + headerBytes + imageSize));
+    PutU32(head, 0);
+    PutU32(head, uint32_t(14 + headerBytes));
+    return file->write(head) == head.size() &&
+           file->write(info.constData(), headerBytes) == headerBytes &&
+           file->write(pixels.constData(), imageSize) == imageSize;
+}

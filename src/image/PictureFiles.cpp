@@ -1,0 +1,87 @@
+#include "image/PictureFiles.h"
+
+#include "platform/PromptService.h"
+#include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/PictureReader.h"
+
+#include <QPainter>
+
+namespace kit = platform::imagekit;
+
+namespace {
+
+// A white picture of the size with the image drawn over it at the top-left.
+QImage OnWhite(QSize size, const QImage& image) {
+    QImage canvas(size, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawImage(0, 0, image);
+    return canvas;
+}
+
+} // namespace
+
+bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, int /*flag*/,
+                              platform::COLORREF* /*keyColour*/, bool quiet) {
+    bitmap = QImage();
+    const kit::PictureFormat format = kit::FormatFromExtension(path);
+    auto report = [&](const QString& text) {
+        if (!quiet) {
+            platform::ShowMessage(text, platform::MB_OK | platform::MB_ICONERROR);
+        }
+    };
+    if (format == kit::PictureFormat::Unknown) {
+        report(QStringLiteral("Please make sure image file %1 has a supported file extension.")
+                   .arg(path));
+        return false;
+    }
+    try {
+        const QByteArray data = kit::ReadPictureFile(path);
+        switch (format) {
+        case kit::PictureFormat::Bmp: {
+            // A bitmap that cannot be read gets the bitmap route's own message.
+            QImage image;
+            try {
+                image = kit::DecodePicture(data, format);
+            } catch (const kit::ImageKitError&) {
+                report(QStringLiteral("Bad file format.\n\n%1").arg(path));
+                return false;
+            }
+            size = image.size();
+            bitmap = OnWhite(size, image);
+            break;
+        }
+        case kit::PictureFormat::Icon:
+        case kit::PictureFormat::Cursor:
+        case kit::PictureFormat::AnimatedCursor: {
+            // Icons and cursors come out 32 x 32 with the image at its own size.
+            const QImage icon = kit::DecodePicture(data, format);
+            size = QSize(32, 32);
+            bitmap = OnWhite(size, icon);
+            break;
+        }
+        default: {
+            const QImage image = kit::DecodePicture(data, format);
+            size = image.size();
+            bitmap = OnWhite(size, image);
+            break;
+        }
+        }
+    } catch (const kit::ImageKitError& e) {
+        report(e.Text());
+        bitmap = QImage();
+        return false;
+    }
+    return true;
+}
+
+void BlitBitmapToRect(QPainter* dc, const QImage* bitmap, int left, int top, int right,
+                      int bottom) {
+    if (dc == nullptr || bitmap == nullptr) {
+        return;
+    }
+    const QPainter::CompositionMode mode = dc->compositionMode();
+    dc->setCompositionMode(QPainter::CompositionMode_Source);
+    dc->drawImage(QPoint(left, top), *bitmap, QRect(0, 0, right - left, bottom - top));
+    dc->setCompositionMode(mode);
+}

@@ -1,0 +1,95 @@
+// The serializable image: its BMP file image straight through the archive's device.
+
+#include "image/Image.h"
+
+#include "platform/Archive.h"
+#include "platform/PackedDib.h"
+
+#include "support/Bytes.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using platform::Archive;
+using platform::ArchiveError;
+using testsupport::Bytes;
+
+namespace {
+
+QByteArray FourColourBmp() {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.setPixel(1, 1, qRgb(0, 0, 255));
+    return platform::PackedDib::FromImage(image, 8).ToBmpFile();
+}
+
+} // namespace
+
+TEST(ImageTest, WritesAndReadsTheBmpThroughTheArchiveAndTheFieldsAfterIt) {
+    clsImage image;
+    {
+        QBuffer buffer;
+        buffer.setData(FourColourBmp());
+        buffer.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(image.ReadBmp(buffer));
+    }
+    EXPECT_EQ(image.GetColorCount(), 2u);
+    EXPECT_EQ(image.GetImageSize(), 8u);
+    EXPECT_EQ(image.GetPalette(), (QList<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255)}));
+
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    {
+        Archive ar(&out, Archive::Mode::Store);
+        ar.WriteU16(0x1234);
+        image.Serialize(ar);
+        ar.WriteU32(0xBEEF);
+    }
+    // bfSize is written as 0; the rest is the file image as it was.
+    const QByteArray bmp = FourColourBmp();
+    QByteArray expected = Bytes().u16(0x1234).raw(bmp).u32(0xBEEF);
+    for (int i = 2; i < 6; ++i) {
+        expected[2 + i] = 0;
+    }
+    EXPECT_TRUE(testsupport::SameBytes(expected, bytes));
+
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    Archive ar(&in, Archive::Mode::Load);
+    EXPECT_EQ(ar.ReadU16(), 0x1234);
+    clsImage back;
+    back.Serialize(ar);
+    EXPECT_EQ(ar.ReadU32(), 0xBEEFu);
+    EXPECT_EQ(back.GetHeader(), image.GetHeader());
+    EXPECT_EQ(back.GetBits(), image.GetBits());
+}
+
+TEST(ImageTest, RefusesDamagedImagesWithAnArchiveError) {
+    const QByteArray bmp = FourColourBmp();
+    QByteArray lowOffset = bmp;
+    lowOffset[10] = 20;
+    QByteArray shortTable = bmp;
+    shortTable[14 + 32] = 100; // 100 colours in a 2-colour table
+    QByteArray otherHeader = bmp;
+    otherHeader[14] = 12;
+    const QByteArray cases[] = {bmp.left(bmp.size() - 3),      lowOffset,   shortTable, otherHeader,
+                                QByteArray("BX") + bmp.mid(2), bmp.left(10)};
+    for (const QByteArray& data : cases) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        Archive ar(&buffer, Archive::Mode::Load);
+        clsImage image;
+        EXPECT_THROW(image.Serialize(ar), ArchiveError);
+        EXPECT_TRUE(image.GetHeader().isEmpty());
+    }
+    // Nothing to store is an error too.
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    Archive ar(&out, Archive::Mode::Store);
+    clsImage empty;
+    EXPECT_THROW(empty.Serialize(ar), ArchiveError);
+}

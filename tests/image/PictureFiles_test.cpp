@@ -1,0 +1,154 @@
+// Drawing picture files by extension: each route, its size, and its messages.
+
+#include "image/PictureFiles.h"
+
+#include "platform/PackedDib.h"
+#include "platform/PromptService.h"
+
+#include "support/Bytes.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::Bytes;
+
+namespace {
+
+QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& data) {
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    return path;
+}
+
+QImage Red(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+QByteArray Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST(PictureFilesTest, EveryRouteGivesThePictureAndItsSize) {
+    QTemporaryDir dir;
+    const QByteArray png16 = Png(Red(16, 16));
+    const QByteArray ico = Bytes()
+                               .u16(0)
+                               .u16(1)
+                               .u16(1)
+                               .raw({16, 16, 0, 0})
+                               .u16(1)
+                               .u16(32)
+                               .u32(uint32_t(png16.size()))
+                               .u32(22)
+                               .raw(png16);
+    QImage half(4, 2, QImage::Format_ARGB32);
+    half.fill(Qt::transparent);
+    half.setPixel(0, 0, qRgb(0, 0, 255));
+    struct Case {
+        const char* name;
+        QByteArray data;
+        QSize size;
+        QPoint probe;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {"a.bmp",
+         platform::PackedDib::FromImage(Red(3, 2)).ToBmpFile(),
+         {3, 2},
+         {2, 1},
+         qRgb(255, 0, 0)},
+        {"b.RLE",
+         platform::PackedDib::FromImage(Red(3, 2), 8, true).ToBmpFile(),
+         {3, 2},
+         {0, 0},
+         qRgb(255, 0, 0)},
+        {"c.png", Png(half), {4, 2}, {0, 0}, qRgb(0, 0, 255)},
+        {"d.png", Png(half), {4, 2}, {3, 1}, qRgb(255, 255, 255)}, // transparent on white
+        {"e.tga",
+         Bytes().u8(0).u8(0).u8(2).u16(0).u16(0).u8(0).u16(0).u16(0).u16(1).u16(1).u8(24).u8(0).raw(
+             {0, 255, 0}),
+         {1, 1},
+         {0, 0},
+         qRgb(0, 255, 0)},
+        // An icon comes out 32 x 32, white around the icon drawn at its own size.
+        {"f.ico", ico, {32, 32}, {15, 15}, qRgb(255, 0, 0)},
+        {"g.ico", ico, {32, 32}, {20, 20}, qRgb(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage bitmap;
+        QSize size(1600, 1600);
+        EXPECT_TRUE(DrawImageFileByExtension(Write(dir, c.name, c.data), bitmap, size, 0, nullptr));
+        EXPECT_EQ(size, c.size);
+        ASSERT_EQ(bitmap.size(), c.size);
+        EXPECT_EQ(bitmap.pixel(c.probe), c.colour);
+    }
+}
+
+TEST(PictureFilesTest, FailuresReportAMessageAndGiveNoBitmapUnlessQuiet) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray data;
+        QString message; // the text after the path placeholder is filled
+    };
+    const QString junkBmp = dir.filePath(QStringLiteral("junk.bmp"));
+    const Case cases[] = {
+        {"junk.bmp", QByteArray(60, 'x'), QStringLiteral("Bad file format.\n\n") + junkBmp},
+        {"archive.tar.gz", QByteArray("x"),
+         QStringLiteral("Please make sure image file %1 has a supported file extension.")
+             .arg(dir.filePath(QStringLiteral("archive.tar.gz")))},
+        {"anim.gif", QByteArray("GIF89a"), QStringLiteral("GIF pictures cannot be read yet.")},
+        {"bad.cur", QByteArray(6, 0), QString()},
+        {"bad.ani", QByteArray("RIFF"), QString()},
+        {"bad.png", QByteArray("\x89PNG"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(dir, c.name, c.data);
+        QImage bitmap = Red(1, 1);
+        QSize size(1600, 1600);
+        {
+            testsupport::ScriptedPrompts prompts;
+            prompts.ExpectMessageBox(platform::IDOK);
+            EXPECT_FALSE(DrawImageFileByExtension(path, bitmap, size, 0, nullptr));
+            ASSERT_EQ(prompts.Prompts().size(), 1u);
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(prompts.Prompts()[0].text, c.message);
+            }
+            EXPECT_FALSE(prompts.Prompts()[0].text.isEmpty());
+        }
+        EXPECT_TRUE(bitmap.isNull());
+        EXPECT_EQ(size, QSize(1600, 1600));
+        // The preview loads quietly: no prompt is scripted, none may come.
+        EXPECT_FALSE(DrawImageFileByExtension(path, bitmap, size, 0, nullptr, true));
+    }
+}
+
+TEST(PictureFilesTest, BlitCopiesTheTopLeftPartUnstretched) {
+    QImage target(4, 4, QImage::Format_ARGB32);
+    target.fill(Qt::white);
+    QImage source(3, 3, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    source.setPixel(0, 0, qRgb(255, 0, 0));
+    QPainter painter(&target);
+    BlitBitmapToRect(&painter, &source, 1, 1, 3, 3);
+    painter.end();
+    EXPECT_EQ(target.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(target.pixel(2, 2)), 0); // copied, not blended
+    EXPECT_EQ(target.pixel(3, 3), qRgb(255, 255, 255));
+}
