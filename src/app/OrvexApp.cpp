@@ -1,9 +1,8 @@
 #include "app/OrvexApp.h"
 
-#include "app/AppLayoutHost.h"
-#include "app/AppObjectEnvironment.h"
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
+#include "app/OrvexEnvironment.h"
 #include "app/SettingFile.h"
 #include "common/Messages.h"
 #include "common/StringListUtil.h"
@@ -27,10 +26,8 @@ const QString kGeneralLibrary = QStringLiteral("General.qlb");
 } // namespace
 
 clsOrvexApp::clsOrvexApp()
-    : m_layoutHost(std::make_unique<AppLayoutHost>(*this)),
-      m_objectEnvironment(std::make_unique<AppObjectEnvironment>(*this)),
-      m_previousObjectEnvironment(ObjectEnvironment::Install(m_objectEnvironment.get())),
-      m_previousLayoutHost(LayoutHost::Install(m_layoutHost.get())),
+    : m_environment(std::make_unique<OrvexEnvironment>(*this)),
+      m_previousEnvironment(ProgramEnvironment::Install(m_environment.get())),
       m_programFolder(platform::DataFolder()) {
     Q_ASSERT(g_app == nullptr);
     g_app = this;
@@ -42,8 +39,7 @@ clsOrvexApp::~clsOrvexApp() {
     }
     platform::PromptService::SetDialogParent(nullptr);
     m_mainFrame.reset();
-    ObjectEnvironment::Install(m_previousObjectEnvironment);
-    LayoutHost::Install(m_previousLayoutHost);
+    ProgramEnvironment::Install(m_previousEnvironment);
     g_app = nullptr;
 }
 

@@ -2,16 +2,14 @@
 // The application object: owns the options record and the program-wide run-time values,
 // sets the program up at start and saves the options on the way out.
 
-#include "app/OrvexOptions.h"
+#include "common/OrvexOptions.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class AppLayoutHost;
-class AppObjectEnvironment;
-class ObjectEnvironment;
-class LayoutHost;
+class OrvexEnvironment;
+class ProgramEnvironment;
 class clsMainFrame;
 struct FirstDocumentPlan;
 
@@ -81,11 +79,10 @@ private:
     void OpenFirstDocument(const FirstDocumentPlan& plan);
 
     OrvexOptions m_options;
-    // The layout framework reads the options through it while the application lives.
-    std::unique_ptr<AppLayoutHost> m_layoutHost;
-    std::unique_ptr<AppObjectEnvironment> m_objectEnvironment;
-    ObjectEnvironment* m_previousObjectEnvironment = nullptr;
-    LayoutHost* m_previousLayoutHost = nullptr;
+    // Everything below the application reads the options and the run-time flags through
+    // it while the application lives.
+    std::unique_ptr<OrvexEnvironment> m_environment;
+    ProgramEnvironment* m_previousEnvironment = nullptr;
     std::unique_ptr<clsMainFrame> m_mainFrame;
     bool m_optionsLoaded = false;
     QString m_programFolder;

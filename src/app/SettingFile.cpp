@@ -1,7 +1,7 @@
 #include "app/SettingFile.h"
 
-#include "app/OrvexOptions.h"
 #include "common/Messages.h"
+#include "common/OrvexOptions.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 

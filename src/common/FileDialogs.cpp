@@ -1,7 +1,8 @@
 #include "common/FileDialogs.h"
 
-#include "app/OrvexApp.h"
+#include "common/OrvexOptions.h"
 #include "common/PathUtil.h"
+#include "common/ProgramEnvironment.h"
 #include "platform/PromptService.h"
 
 bool BrowseForFolder(QString& out, const QString& title, const QString& initialFolder) {
@@ -15,7 +16,7 @@ bool BrowseForFolder(QString& out, const QString& title, const QString& initialF
 }
 
 bool PromptSaveFileName(QString& out, const QStringList& filters, const QString& initialName) {
-    OrvexOptions& options = clsOrvexApp::Get()->Options();
+    OrvexOptions& options = ProgramEnvironment::Get().Options();
     const bool lastUsed = options.OptionsDefaultDirType == 0;
     platform::FileDialogRequest request;
     request.directory = lastUsed ? options.OptionsLastUsedDir : options.OptionsPictureFileDir;

@@ -1,16 +1,10 @@
 #include "common/StatusText.h"
 
-#include "app/MainFrame.h"
-#include "app/OrvexApp.h"
+#include "common/ProgramEnvironment.h"
 #include "platform/StringTable.h"
 
-#include <QStatusBar>
-
 void SetStatusBarText(const QString& text) {
-    if (clsMainFrame* frame = GetMainFrame()) {
-        frame->statusBar()->showMessage(text);
-        frame->statusBar()->repaint();
-    }
+    ProgramEnvironment::Get().SetStatusText(text);
 }
 
 void SetStatusBarPrompt(unsigned stringId) {

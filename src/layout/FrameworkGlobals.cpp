@@ -1,6 +1,7 @@
 #include "layout/FrameworkGlobals.h"
 
-#include "layout/LayoutHost.h"
+#include "common/ProgramEnvironment.h"
+#include "layout/AnimationDocument.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 
@@ -20,7 +21,7 @@ bool IsTempDocumentName(const QString& path) {
 }
 
 clsLumenView* GetActivePageView() {
-    clsLumenDoc* document = LayoutHost::Get().ActiveFrameDocument();
+    platform::Document* document = ProgramEnvironment::Get().ActiveFrameDocument();
     if (!document) {
         return nullptr;
     }

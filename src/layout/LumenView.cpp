@@ -1,7 +1,8 @@
 #include "layout/LumenView.h"
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
-#include "layout/LayoutHost.h"
 #include "layout/LumenDoc.h"
 #include "layout/PageBackground.h"
 #include "objects/AnchorHolder.h"
@@ -49,11 +50,12 @@ clsLumenView::clsLumenView(QWidget* parent) : QAbstractScrollArea(parent) {
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     clsFontDesc::FromText(&globals.m_lfObjectFont, platform::StringTable::Text(kStrObjectFont));
     clsFontDesc::FromText(&globals.m_lfFixedFont, platform::StringTable::Text(kStrFixedFont));
-    if (!LayoutHost::Get().SnapToGrid()) {
+    if (ProgramEnvironment::Get().Options().SnapToGrid == 0) {
         m_nGridFlags &= ~kGridOn;
     }
     m_ptDrag = globals.m_ptDragOrigin;
-    m_totalSize = GetCurrentPage() ? LayoutHost::Get().PageSize() : kNoPageScrollSize;
+    m_totalSize =
+        GetCurrentPage() ? ProgramEnvironment::Get().Options().PageSize() : kNoPageScrollSize;
     UpdateScrollBars();
     // The cursor follows what lies under the mouse also while no button is held.
     viewport()->setMouseTracking(true);
@@ -74,7 +76,7 @@ void clsLumenView::OnInitialUpdate() {
     m_lineStep = Size();
     clsLumenDoc* page = GetCurrentPage();
     if (page) {
-        const Size size = LayoutHost::Get().PageSize();
+        const Size size = ProgramEnvironment::Get().Options().PageSize();
         SetPageScrollSizes(size.cx, size.cy);
     }
     UpdateScrollBars();
@@ -121,7 +123,7 @@ int clsLumenView::GetMaxZoom() const {
     if (!GetCurrentPage()) {
         return 0;
     }
-    return MaxZoomOf(m_arrZoom, LayoutHost::Get().PageSize());
+    return MaxZoomOf(m_arrZoom, ProgramEnvironment::Get().Options().PageSize());
 }
 
 int clsLumenView::GetNextZoom(int z) const {
@@ -143,12 +145,12 @@ void clsLumenView::SetZoom(int z, std::optional<Point> position) {
         centre = UnscaleByZoom(halfClient + GetScrollPosition(), m_nZoom);
     }
     m_nZoom = z;
-    LayoutHost& host = LayoutHost::Get();
-    const Size page = host.PageSize();
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    const Size page = env.Options().PageSize();
     SetPageScrollSizes(page.cx, page.cy);
     Point target = position ? *position : ScaleByZoom(centre, z) - halfClient;
-    target.x = ClampScrollAxis(target.x, client.cx, m_totalSize.cx, z, host.GridWidth());
-    target.y = ClampScrollAxis(target.y, client.cy, m_totalSize.cy, z, host.GridHeight());
+    target.x = ClampScrollAxis(target.x, client.cx, m_totalSize.cx, z, env.Options().GridWidth);
+    target.y = ClampScrollAxis(target.y, client.cy, m_totalSize.cy, z, env.Options().GridHeight);
     ScrollToPosition(target);
     viewport()->update();
 }
@@ -174,13 +176,14 @@ void clsLumenView::SetPageScrollSizes(int cx, int cy) {
             return;
         }
         // The page at 100 per cent with the default page and line sizes.
-        m_totalSize = LayoutHost::Get().PageSize();
+        m_totalSize = ProgramEnvironment::Get().Options().PageSize();
         m_pageStep = Size(m_totalSize.cx / 10, m_totalSize.cy / 10);
         m_lineStep = Size(m_pageStep.cx / 10, m_pageStep.cy / 10);
     } else {
-        LayoutHost& host = LayoutHost::Get();
-        const ScrollSizes sizes = PageScrollSizes(Size(cx, cy), m_nZoom, ClientSize(viewport()),
-                                                  Size(host.GridWidth(), host.GridHeight()));
+        ProgramEnvironment& env = ProgramEnvironment::Get();
+        const ScrollSizes sizes =
+            PageScrollSizes(Size(cx, cy), m_nZoom, ClientSize(viewport()),
+                            Size(env.Options().GridWidth, env.Options().GridHeight));
         m_totalSize = sizes.total;
         m_pageStep = sizes.page;
         m_lineStep = sizes.line;
@@ -219,11 +222,11 @@ void clsLumenView::OnZoomMessage(int zoom) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const Size page = LayoutHost::Get().PageSize();
+            const Size page = ProgramEnvironment::Get().Options().PageSize();
             SetPageScrollSizes(page.cx, page.cy);
         },
         Qt::QueuedConnection);
-    LayoutHost::Get().SetStatusText(platform::StringTable::Text(kStrZoomPrompt));
+    ProgramEnvironment::Get().SetStatusText(platform::StringTable::Text(kStrZoomPrompt));
 }
 
 void clsLumenView::resizeEvent(QResizeEvent* event) {
@@ -297,8 +300,8 @@ void clsLumenView::PaintPage(QPainter& painter, const Rect& rect, clsLumenDoc* p
     if (!target) {
         return;
     }
-    const LayoutHost& host = LayoutHost::Get();
-    if (host.IsRenderingToBitmap() || !host.IsEditingBackground()) {
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    if (env.IsRenderingToBitmap() || !env.IsEditingBackground()) {
         if (target->ShowsBackgroundPage()) {
             DrawPage(painter, rect, target, page, true);
         }
@@ -314,15 +317,15 @@ void clsLumenView::DrawPage(QPainter& painter, const Rect& /*rect*/, clsLumenDoc
     if (!page || !background) {
         return;
     }
-    const LayoutHost& host = LayoutHost::Get();
+    ProgramEnvironment& env = ProgramEnvironment::Get();
     clsLumenDoc* source = page;
     if (backgroundMode) {
-        if (host.IsWritingGif()) {
+        if (env.IsWritingGif()) {
             FillTransparentBackground(painter, page);
         }
         FillFrameBackground(painter, background);
         FillFrameBackground(painter, page);
-        if (IsPreviewPlaying() && !host.IsWritingGif()) {
+        if (IsPreviewPlaying() && !env.IsWritingGif()) {
             DrawTransparencyCheckerboard(painter, background, page);
         }
         source = background;
@@ -334,8 +337,8 @@ void clsLumenView::DrawPage(QPainter& painter, const Rect& /*rect*/, clsLumenDoc
     for (int i = objects.GetSize() - 1; i >= 0; --i) {
         objects[i]->Paint(painter);
     }
-    if (m_bShowMarks && IsEditable() && !IsPrinting(painter) && !host.IsRenderingToBitmap() &&
-        (!pageArgument || !host.IsEditingBackground())) {
+    if (m_bShowMarks && IsEditable() && !IsPrinting(painter) && !env.IsRenderingToBitmap() &&
+        (!pageArgument || !env.IsEditingBackground())) {
         for (int i = objects.GetSize() - 1; i >= 0; --i) {
             DrawSelectionMarks(painter, *objects[i]);
         }
@@ -385,9 +388,9 @@ void clsLumenView::RenderObjectsScaled(QPainter& painter, const clsObjArray& obj
 }
 
 Rect clsLumenView::PageRect() const {
-    const LayoutHost& host = LayoutHost::Get();
-    Rect rect(Point(), host.PageSize());
-    if (!host.IsRenderingToBitmap()) {
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    Rect rect(Point(), env.Options().PageSize());
+    if (!env.IsRenderingToBitmap()) {
         rect.OffsetRect(ActiveCanvasOrigin());
     }
     return rect;
@@ -407,7 +410,7 @@ void clsLumenView::FillFrameBackground(QPainter& painter, clsLumenDoc* page) {
         return;
     }
     const platform::COLORREF color = FrameColorOf(page);
-    if (color != LayoutHost::Get().TransColor()) {
+    if (color != ProgramEnvironment::Get().Options().TransColor) {
         FillPageColor(painter, PageRect(), color);
     }
 }
@@ -416,11 +419,12 @@ void clsLumenView::FillTransparentBackground(QPainter& painter, clsLumenDoc* pag
     if (!page) {
         return;
     }
-    const LayoutHost& host = LayoutHost::Get();
-    if (!platform::IsColorNone(host.TransColor())) {
-        FillPageColor(painter, PageRect(), host.TransColor());
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    if (!platform::IsColorNone(env.Options().TransColor)) {
+        FillPageColor(painter, PageRect(), env.Options().TransColor);
     } else {
-        FillPageColor(painter, Rect(Point(), host.PageSize()), platform::RGB(255, 255, 255));
+        FillPageColor(painter, Rect(Point(), env.Options().PageSize()),
+                      platform::RGB(255, 255, 255));
     }
 }
 
@@ -428,14 +432,14 @@ void clsLumenView::DrawGridMarks(QPainter& painter, clsLumenDoc* page) {
     if (!page && !GetCurrentPage()) {
         return;
     }
-    const LayoutHost& host = LayoutHost::Get();
+    ProgramEnvironment& env = ProgramEnvironment::Get();
     const int gx = GetGridX();
     const int gy = GetGridY();
     const Rect rect = PageRect();
-    if (host.IsWritingGif()) {
-        FillPageColor(painter, rect, TransparentFillColor(host.TransColor()));
+    if (env.IsWritingGif()) {
+        FillPageColor(painter, rect, TransparentFillColor(env.Options().TransColor));
     }
-    if (!host.IsRenderingToBitmap() && IsEditable() && gx > 1 && gy > 1) {
+    if (!env.IsRenderingToBitmap() && IsEditable() && gx > 1 && gy > 1) {
         ::DrawGridMarks(painter, rect, gx, gy);
     }
 }
@@ -453,7 +457,7 @@ void clsLumenView::DrawTransparencyCheckerboard(QPainter& painter, clsLumenDoc* 
         return;
     }
     if (ShowsTransparencyCheckerboard(FrameColorOf(first), FrameColorOf(second),
-                                      LayoutHost::Get().TransColor())) {
+                                      ProgramEnvironment::Get().Options().TransColor)) {
         ::DrawCheckerboard(painter, PageRect());
     }
 }
@@ -461,19 +465,19 @@ void clsLumenView::DrawTransparencyCheckerboard(QPainter& painter, clsLumenDoc* 
 // --- grid --------------------------------------------------------------------------------
 
 int clsLumenView::GetGridX() const {
-    return IsGridOn() ? LayoutHost::Get().GridWidth() : 1;
+    return IsGridOn() ? ProgramEnvironment::Get().Options().GridWidth : 1;
 }
 
 int clsLumenView::GetGridY() const {
-    return IsGridOn() ? LayoutHost::Get().GridHeight() : 1;
+    return IsGridOn() ? ProgramEnvironment::Get().Options().GridHeight : 1;
 }
 
 int clsLumenView::GetGridWidth() const {
-    return LayoutHost::Get().GridWidth();
+    return ProgramEnvironment::Get().Options().GridWidth;
 }
 
 int clsLumenView::GetGridHeight() const {
-    return LayoutHost::Get().GridHeight();
+    return ProgramEnvironment::Get().Options().GridHeight;
 }
 
 // --- selection state ---------------------------------------------------------------------
@@ -1037,15 +1041,16 @@ void clsLumenView::OnGridSettings() {
     if (!GetCurrentPage()) {
         return;
     }
-    LayoutHost& host = LayoutHost::Get();
-    int width = host.GridWidth();
-    int height = host.GridHeight();
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    int width = env.Options().GridWidth;
+    int height = env.Options().GridHeight;
     if (!AskGridSettings(&width, &height)) {
         return;
     }
     m_dwGridSize = static_cast<uint32_t>(height) << 16 | static_cast<uint16_t>(width);
-    host.SetGridSize(width, height);
-    const Size page = host.PageSize();
+    env.Options().GridWidth = width;
+    env.Options().GridHeight = height;
+    const Size page = env.Options().PageSize();
     SetPageScrollSizes(page.cx, page.cy);
     viewport()->update();
     if (clsLumenDoc* document = GetLumenDocument()) {
@@ -1129,11 +1134,11 @@ void clsLumenView::RefitZoom() {
 }
 
 void clsLumenView::ReportPosition(const Rect& statusRect) {
-    LayoutHost::Get().ShowObjectRect(statusRect);
+    ProgramEnvironment::Get().ShowObjectRect(statusRect);
 }
 
 void clsLumenView::ShowStatusHint(const QString& text) {
-    LayoutHost::Get().SetStatusText(text);
+    ProgramEnvironment::Get().SetStatusText(text);
 }
 
 void clsLumenView::RefreshThumbnails() {

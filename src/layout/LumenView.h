@@ -4,10 +4,10 @@
 // to front and the selection marks of the active view, and keeps the selection, the
 // focused object, the group ids and the map from tool ids to object classes.
 
-#include "layout/ObjRotTracker.h"
 #include "layout/ZoomMath.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
+#include "objects/ObjRotTracker.h"
 #include "platform/CommandRouter.h"
 #include "platform/Document.h"
 

@@ -1,9 +1,10 @@
 // Cursors, the anchor mark, status prompts, double clicks, the grid and point-edit mode,
 // and the overlay of a running drag.
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/GridSettingsDlg.h"
-#include "layout/LayoutHost.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "objects/AnchorFmt.h"
@@ -72,7 +73,7 @@ Qt::CursorShape HandleCursor(int hit, bool freeRotate) {
 } // namespace
 
 void clsLumenView::ShowPrompt(unsigned id) {
-    LayoutHost::Get().SetStatusText(platform::StringTable::Text(id));
+    ProgramEnvironment::Get().SetStatusText(platform::StringTable::Text(id));
 }
 
 bool clsLumenView::OnSetCursor(Point client) {
@@ -324,7 +325,7 @@ void clsLumenView::SetGridOn(bool on) {
     } else {
         m_nGridFlags &= ~kGridOn;
     }
-    LayoutHost::Get().SetSnapToGrid(on);
+    ProgramEnvironment::Get().Options().SnapToGrid = on ? 1 : 0;
 }
 
 clsLumenObj* clsLumenView::GetSingleSelectedObject() const {

@@ -1,11 +1,13 @@
 // Inserting objects with the toolbox tools, adding finished objects to the page and
 // removing them.
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
-#include "layout/LayoutHost.h"
 #include "layout/LayoutMessages.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
+#include "layout/RectTrackLoop.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
@@ -41,7 +43,7 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
     bool created = false;
     if (!noTrack) {
         object->OnBeginTrack();
-        created = tracker->TrackRubberBand(*this, DocToClient(Point(x, y)), true);
+        created = TrackRubberBand(*tracker, *this, DocToClient(Point(x, y)), true);
         object->OnEndTrack(0);
         if (created) {
             if (!mirrored) {
@@ -270,7 +272,7 @@ unsigned clsLumenView::GetCurrentTool() const {
 }
 
 void clsLumenView::ReturnToSelectTool() {
-    if (!LayoutHost::Get().ReturnToSelection()) {
+    if (ProgramEnvironment::Get().Options().ReturnToSelection == 0) {
         return;
     }
     if (LayoutFrameSink* frame = GetFrame()) {

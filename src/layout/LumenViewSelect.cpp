@@ -4,6 +4,7 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
+#include "layout/RectTrackLoop.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
 #include "objects/properties/PropList.h"
@@ -44,7 +45,7 @@ void clsLumenView::HandleLButtonDown(Qt::KeyboardModifiers modifiers, Point poin
     if (IsKeyHeld(Qt::AltModifier) && !IsKeyHeld(Qt::ShiftModifier)) {
         clsObjRotTracker band;
         band.m_sizeMin = {0, 0};
-        if (band.TrackRubberBand(*this, point, true)) {
+        if (TrackRubberBand(band, *this, point, true)) {
             Rect r = band.m_rect;
             r.OffsetRect(GetScrollPosition());
             ZoomToRect(r);
@@ -161,7 +162,7 @@ bool clsLumenView::SelectAndTrackAt(int /*start*/, int x, int y) {
 std::optional<Rect> clsLumenView::TrackBandInPage(int x, int y) {
     clsObjRotTracker band;
     band.m_sizeMin = {0, 0};
-    if (!band.TrackRubberBand(*this, DocToClient(Point(x, y)), true)) {
+    if (!TrackRubberBand(band, *this, DocToClient(Point(x, y)), true)) {
         return std::nullopt;
     }
     Rect b = band.m_rect;

@@ -5,6 +5,8 @@
 #include "layout/LumenView.h"
 #include "layout/ModalLoopDriver.h"
 #include "layout/PointDragHelper.h"
+#include "layout/RectTrackLoop.h"
+#include "layout/RotateTrackLoop.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
@@ -182,7 +184,7 @@ bool clsLumenView::DragSelection(int x, int y) {
         }
         frame = true;
     }
-    if (!proxy->GetTracker()->Track(*this, DocToClient(p), false)) {
+    if (!TrackRect(*proxy->GetTracker(), *this, DocToClient(p), false)) {
         return true;
     }
     const Rect r1 = proxy->GetBoundRect(false);
@@ -270,7 +272,7 @@ void clsLumenView::ScaleSelection(const clsObjArray& objects, const Rect& from, 
 std::optional<Rect> clsLumenView::TrackObject(clsLumenObj& object, int x, int y) {
     object.OnBeginTrack();
     const bool changed =
-        object.GetTracker()->Track(*this, DocToClient(Point(x, y)), IsMirrored(object));
+        TrackRect(*object.GetTracker(), *this, DocToClient(Point(x, y)), IsMirrored(object));
     object.OnEndTrack(0);
     if (!changed) {
         return std::nullopt;
@@ -360,7 +362,7 @@ bool clsLumenView::RotateByDrag(Point clientPoint, int x, int y) {
     const double before = tracker->m_dAngle;
     const Rect bounds = tracker->m_rectBounds;
     tracker->m_rectBounds = DocToClientRect(bounds, true);
-    const bool changed = tracker->TrackRotate(*this, clientPoint);
+    const bool changed = TrackRotate(*tracker, *this, clientPoint);
     tracker->m_rectBounds = bounds;
     const double angle = tracker->m_dAngle;
     if (changed) {

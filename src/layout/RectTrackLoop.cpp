@@ -1,16 +1,91 @@
 #include "layout/RectTrackLoop.h"
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
-#include "layout/LayoutHost.h"
 #include "layout/LumenView.h"
-#include "layout/ObjRotTracker.h"
 #include "objects/LumenObj.h"
+#include "objects/ObjRotTracker.h"
 
 #include <QScrollBar>
 #include <algorithm>
 
 using platform::Point;
 using platform::Rect;
+
+void AdjustTrackedRect(clsObjRotTracker& tracker, clsLumenView& view, int handle, Rect* rect,
+                       Qt::KeyboardModifiers modifiers) {
+    if (handle != clsObjRotTracker::kHitMiddle) {
+        EnforceMinimumSize(*rect, handle, tracker.m_sizeMin, tracker.m_bAllowInvert);
+    }
+    clsLumenObj* object = tracker.m_pObject;
+    if (!object) {
+        return;
+    }
+    tracker.m_nLastHandle = handle;
+    if (*rect == view.DocToClientRect(object->m_savedBoundRect, true)) {
+        return;
+    }
+    Rect r = view.ClientToDocRect(*rect);
+    const GridSnap grid{view.GetGridX(), view.GetGridY(), view.IsSnapRectOn()};
+    tracker.AdjustPageRect(handle, &r, modifiers, grid, !view.HasSelection());
+    view.ReportPosition(r);
+    *rect = view.DocToClientRect(r, true);
+}
+
+bool TrackRect(clsObjRotTracker& tracker, clsLumenView& view, Point pt, bool allowInvert) {
+    tracker.m_rectStart = tracker.m_rect;
+    const Rect client =
+        tracker.m_pObject ? view.DocToClientRect(tracker.m_rect, true) : tracker.m_rect;
+    int handle = tracker.HitTestClient(client, pt);
+    if (handle < 0) {
+        return false;
+    }
+    if (tracker.m_pObject) {
+        if (handle != clsObjRotTracker::kHitMiddle && !tracker.m_pObject->IsResizable()) {
+            handle = clsObjRotTracker::kHitMiddle;
+        }
+        if (tracker.m_pObject->IsLineShape()) {
+            if (handle == 4 || handle == 7) {
+                handle = clsObjRotTracker::kHitTopLeft;
+            } else if (handle == 5 || handle == 6) {
+                handle = clsObjRotTracker::kHitBottomRight;
+            }
+        }
+        tracker.m_rectLast = tracker.m_rectStart;
+    }
+    tracker.m_bAllowInvert = allowInvert;
+    RectTrackLoop loop(tracker, view, handle, client, pt);
+    const bool changed = view.RunTrackingLoop(loop) && loop.Finish();
+    if (!changed) {
+        tracker.m_rect = tracker.m_rectStart;
+        return false;
+    }
+    tracker.m_rect = tracker.m_pObject ? view.ClientToDocRect(loop.GetRect()) : loop.GetRect();
+    // An object's points (a polyline's vertices) follow the accepted rectangle at once.
+    if (tracker.m_pObject) {
+        tracker.m_pObject->FitPointsToRect();
+    }
+    return true;
+}
+
+bool TrackRubberBand(clsObjRotTracker& tracker, clsLumenView& view, Point pt, bool allowInvert) {
+    tracker.m_rectStart = tracker.m_rect;
+    if (tracker.m_pObject && !tracker.m_pObject->IsLineShape()) {
+        tracker.m_rectLast = tracker.m_rectStart;
+    }
+    tracker.m_bAllowInvert = allowInvert;
+    RectTrackLoop loop(tracker, view, clsObjRotTracker::kHitBottomRight, Rect(pt, pt), pt);
+    const bool changed = view.RunTrackingLoop(loop) && loop.Finish();
+    if (!changed) {
+        tracker.m_rect = tracker.m_rectStart;
+        tracker.m_rect.OffsetRect(pt.x - tracker.m_rect.Width() / 2,
+                                  pt.y - tracker.m_rect.Height() / 2);
+        return false;
+    }
+    tracker.m_rect = tracker.m_pObject ? view.ClientToDocRect(loop.GetRect()) : loop.GetRect();
+    return true;
+}
 
 RectTrackLoop::RectTrackLoop(clsObjRotTracker& tracker, clsLumenView& view, int handle,
                              const Rect& rect, Point pt)
@@ -60,7 +135,7 @@ void RectTrackLoop::Step(Point client, Qt::KeyboardModifiers modifiers, bool fin
         m_rect.right = m_rect.left + m_width;
         m_rect.bottom = m_rect.top + m_height;
     }
-    m_tracker.AdjustRect(m_view, m_handle, &m_rect, modifiers);
+    AdjustTrackedRect(m_tracker, m_view, m_handle, &m_rect, modifiers);
     const bool changed = m_rect != old;
     if (changed || final) {
         m_view.ClearTrackFeedback();
@@ -100,7 +175,7 @@ void RectTrackLoop::OnTick() {
     AutoScrollStep(m_view, dx, dy, &movedX, &movedY);
     ShiftFixedEdges(&m_rect, m_handle, movedX, movedY);
     m_saved.OffsetRect(movedX, movedY);
-    m_tracker.AdjustRect(m_view, m_handle, &m_rect, m_modifiers);
+    AdjustTrackedRect(m_tracker, m_view, m_handle, &m_rect, m_modifiers);
     if (m_rect != old) {
         m_tracker.m_bChangedLive = true;
     }
@@ -124,7 +199,8 @@ int g_autoScrollCounter = 0;
 } // namespace
 
 int AutoScrollInterval(const clsLumenView& view) {
-    const int factor = std::max(1, LayoutHost::Get().GridWidth() * view.GetZoom() / 100 / 20);
+    const int factor =
+        std::max(1, ProgramEnvironment::Get().Options().GridWidth * view.GetZoom() / 100 / 20);
     return clsFrameworkGlobals::Get().m_nAutoScrollStep * factor;
 }
 

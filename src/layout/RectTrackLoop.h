@@ -9,6 +9,19 @@
 class clsLumenView;
 class clsObjRotTracker;
 
+// One step of a move or resize: the rectangle (client coordinates) after the mouse moved
+// the handle's edges is kept to the tracker's minimum size, adjusted in page coordinates
+// by the tracker (grid, aspect, line steps) and reported to the status bar.
+void AdjustTrackedRect(clsObjRotTracker& tracker, clsLumenView& view, int handle,
+                       platform::Rect* rect, Qt::KeyboardModifiers modifiers);
+// Moves or resizes the tracker's rectangle by the handle under the client point. Answers
+// whether the rectangle changed; a cancelled loop puts it back.
+bool TrackRect(clsObjRotTracker& tracker, clsLumenView& view, platform::Point pt, bool allowInvert);
+// Drags out a rectangle from the client point; a click leaves the starting rectangle
+// centred on it. Answers whether a rectangle was dragged out.
+bool TrackRubberBand(clsObjRotTracker& tracker, clsLumenView& view, platform::Point pt,
+                     bool allowInvert);
+
 class RectTrackLoop : public clsTrackingLoop {
 public:
     // rect: the starting rectangle (client coordinates); pt: the press point.

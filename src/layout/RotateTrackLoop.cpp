@@ -1,7 +1,7 @@
 #include "layout/RotateTrackLoop.h"
 
 #include "layout/LumenView.h"
-#include "layout/ObjRotTracker.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/ObjUtil.h"
 
 using platform::Point;
@@ -46,4 +46,9 @@ bool RotateTrackLoop::Finish() {
         m_tracker.m_dAngle = m_startAngle;
     }
     return m_tracker.m_dAngle != m_startAngle;
+}
+
+bool TrackRotate(clsObjRotTracker& tracker, clsLumenView& view, Point pt) {
+    RotateTrackLoop loop(tracker, view, pt);
+    return view.RunTrackingLoop(loop) && loop.Finish();
 }

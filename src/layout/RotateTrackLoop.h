@@ -8,6 +8,10 @@
 class clsLumenView;
 class clsObjRotTracker;
 
+// Turns the tracker's object about the centre of its bounds, which the caller gives in
+// client coordinates. Answers whether the angle changed; a cancelled loop puts it back.
+bool TrackRotate(clsObjRotTracker& tracker, clsLumenView& view, platform::Point pt);
+
 class RotateTrackLoop : public clsTrackingLoop {
 public:
     RotateTrackLoop(clsObjRotTracker& tracker, clsLumenView& view, platform::Point pt);

@@ -26,10 +26,6 @@ const ZoomList& DefaultZoomList() {
     return list;
 }
 
-int NearestInt(double x) {
-    return static_cast<int>(std::floor(x + 0.5));
-}
-
 int MinZoomOf(const ZoomList& list) {
     return HasSteps(list) ? list.front() : 100;
 }
@@ -81,19 +77,6 @@ int ZoomForFactor(double factor, int zoom, int minZoom, int maxZoom) {
         z = maxZoom;
     }
     return z;
-}
-
-Size ScaleByZoom(Size size, int z) {
-    return {MulDiv(size.cx, z, 100), MulDiv(size.cy, z, 100)};
-}
-Size UnscaleByZoom(Size size, int z) {
-    return {MulDiv(size.cx, 100, z), MulDiv(size.cy, 100, z)};
-}
-Point ScaleByZoom(Point point, int z) {
-    return {MulDiv(point.x, z, 100), MulDiv(point.y, z, 100)};
-}
-Point UnscaleByZoom(Point point, int z) {
-    return {MulDiv(point.x, 100, z), MulDiv(point.y, 100, z)};
 }
 
 ScrollSizes PageScrollSizes(Size page, int zoom, Size client, Size grid) {

@@ -2,6 +2,7 @@
 // The arithmetic of a layout view's zoom: the zoom steps, the largest zoom a page allows,
 // the scroll sizes at a zoom and the clamping and snapping of a scroll position.
 
+#include "objects/ObjUtil.h"
 #include "platform/Geometry.h"
 
 #include <vector>
@@ -11,9 +12,6 @@ using ZoomList = std::vector<int>;
 
 // 10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 600, 1000.
 const ZoomList& DefaultZoomList();
-
-// The largest integer not above x + 0.5.
-int NearestInt(double x);
 
 // The first entry; 100 when the list has fewer than two entries.
 int MinZoomOf(const ZoomList& list);
@@ -29,12 +27,6 @@ int PrevZoomOf(const ZoomList& list, int z);
 // The zoom that scales the current zoom by the factor, in steps of 5, kept within the
 // limits.
 int ZoomForFactor(double factor, int zoom, int minZoom, int maxZoom);
-
-// Each member times z / 100, and back (rounded to the nearest).
-platform::Size ScaleByZoom(platform::Size size, int z);
-platform::Size UnscaleByZoom(platform::Size size, int z);
-platform::Point ScaleByZoom(platform::Point point, int z);
-platform::Point UnscaleByZoom(platform::Point point, int z);
 
 struct ScrollSizes {
     platform::Size total; // the zoomed page

@@ -1,14 +1,15 @@
 #include "objects/AnchorHolder.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
 #include "objects/ObjArray.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/ObjUtil.h"
-#include "objects/ObjectEnvironment.h"
 #include "objects/OwnedObjArray.h"
 
 #include <QGuiApplication>
@@ -173,7 +174,7 @@ namespace {
 // The current page's lines with at least one attached end.
 clsObjArray LinkedLines() {
     clsObjArray lines;
-    if (LayoutPage* page = ObjectEnvironment::Get().GetCurrentPage()) {
+    if (LayoutPage* page = ProgramEnvironment::Get().GetCurrentPage()) {
         clsOwnedObjArray& objects = page->GetObjects();
         for (int i = 0; i < objects.GetSize(); ++i) {
             const clsLineEndLink* link = objects[i]->GetLineEndLink();
@@ -251,7 +252,7 @@ void clsAnchorHolder::DrawMarker(QPainter& painter, int x, int y, platform::COLO
 }
 
 int CollectAnchoredObjects(clsObjArray& out, const clsLumenObj* except) {
-    if (LayoutPage* page = ObjectEnvironment::Get().GetCurrentPage()) {
+    if (LayoutPage* page = ProgramEnvironment::Get().GetCurrentPage()) {
         clsOwnedObjArray& objects = page->GetObjects();
         for (int i = objects.GetSize() - 1; i >= 0; --i) {
             if (objects[i] != except && objects[i]->GetAnchorHolder(0)) {

@@ -1,9 +1,10 @@
 #include "objects/BaseLineObj.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LineEndLink.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropInt.h"
 #include "objects/properties/PropList.h"
@@ -35,7 +36,7 @@ void clsBaseLineObj::SetDefaults() {
 bool clsBaseLineObj::GetLineColor(platform::COLORREF* out) const {
     clsLumenDrawObj::GetLineColor(out);
     if (out && m_lineColor == platform::kColorNone && m_altLineColor != platform::kColorNone &&
-        ObjectEnvironment::Get().Options().transColor != platform::kColorNone) {
+        ProgramEnvironment::Get().Options().TransColor != platform::kColorNone) {
         *out = m_altLineColor;
     }
     return true;

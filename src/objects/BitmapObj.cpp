@@ -1,10 +1,11 @@
 #include "objects/BitmapObj.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "image/PictureFiles.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/SmoothDrawing.h"
 #include "objects/properties/PropBitmap.h"
 #include "objects/properties/PropColor.h"
@@ -59,7 +60,7 @@ clsBitmapObj::clsBitmapObj() : m_picture(std::make_unique<clsExtDib>()) {
 clsBitmapObj::~clsBitmapObj() = default;
 
 bool clsBitmapObj::ShowStatusHint(const QString& /*text*/) {
-    const bool edits = ObjectEnvironment::Get().Options().isDoubleClickingEdit;
+    const bool edits = ProgramEnvironment::Get().Options().IsDoubleClickingEdit != 0;
     return clsLumenDrawObj::ShowStatusHint(
         platform::StringTable::Text(edits ? kHintEditImage : kHintSetActions));
 }
@@ -125,10 +126,10 @@ void clsBitmapObj::CopyFrom(const clsLumenObj& src) {
 void clsBitmapObj::SetDefaults() {
     m_anchors.SetDefaultAnchors(kAnchorsAtSideMiddles);
     clsLumenDrawObj::SetDefaults();
-    const ObjectOptions& options = ObjectEnvironment::Get().Options();
-    m_opacity = options.dfltOpacity;
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    m_opacity = options.DfltOpacity;
     m_transparent = platform::kColorNone;
-    m_keepAspectRatio = options.dfltKeepAspectRatio ? 1 : 0;
+    m_keepAspectRatio = options.DfltKeepAspectRatio != 0 ? 1 : 0;
 }
 
 bool clsBitmapObj::AcquireContent() {
@@ -168,7 +169,7 @@ bool clsBitmapObj::AcquireContent() {
     if (m_picture->GetHeight() > 0) {
         m_aspect = float(m_picture->GetWidth()) / float(m_picture->GetHeight());
     }
-    if (!ObjectEnvironment::Get().IsEditingBackground()) {
+    if (!ProgramEnvironment::Get().IsEditingBackground()) {
         Update(false, 0);
     }
     return true;

@@ -1,7 +1,8 @@
 #include "objects/BorderProperties.h"
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/LumenDrawObj.h"
-#include "objects/ObjectEnvironment.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropInt.h"
@@ -26,7 +27,7 @@ std::unique_ptr<clsPropObj> CreateBorderProperty(clsLumenDrawObj& object, unsign
         *handled = false;
         return nullptr;
     }
-    if (!ObjectEnvironment::Get().GetCurrentPage()) {
+    if (!ProgramEnvironment::Get().GetCurrentPage()) {
         return nullptr;
     }
     try {

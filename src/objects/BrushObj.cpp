@@ -1,16 +1,17 @@
 #include "objects/BrushObj.h"
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/DrawingTools.h"
-#include "objects/ObjectEnvironment.h"
 #include "objects/properties/PropObj.h"
 
 QUILLARET_IMPLEMENT_SERIAL(clsBrushObj, clsPolyLineObj, 0);
 
 void clsBrushObj::SetDefaults() {
     clsPolyLineObj::SetDefaults();
-    const ObjectOptions& options = ObjectEnvironment::Get().Options();
-    m_lineColor = options.objFrgndColor;
-    m_lineWidth = options.objBrushWidth;
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    m_lineColor = options.ObjFrgndColor;
+    m_lineWidth = options.ObjBrushWidth;
 }
 
 std::unique_ptr<clsPropObj> clsBrushObj::CreateProperty(unsigned id, bool full) {

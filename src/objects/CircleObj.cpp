@@ -1,8 +1,9 @@
 #include "objects/CircleObj.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/DrawingTools.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/SmoothDrawing.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
@@ -80,8 +81,8 @@ void clsCircleObj::Serialize(platform::Archive& ar) {
 void clsCircleObj::SetDefaults() {
     clsLumenDrawObj::SetDefaults();
     m_anchors.SetDefaultAnchors(kSideMiddleAndCentreAnchors);
-    const ObjectOptions& options = ObjectEnvironment::Get().Options();
-    SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    SetRect(Rect(0, 0, options.ObjSizeX, options.ObjSizeY));
 }
 
 QString clsCircleObj::GetTypeName() const {

@@ -1,12 +1,13 @@
 #include "objects/LineEndLink.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/AnchorHolder.h"
 #include "objects/AnchorItem.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LumenObj.h"
 #include "objects/ObjArray.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/OwnedObjArray.h"
 #include "platform/Archive.h"
 
@@ -286,7 +287,7 @@ bool clsLineEndLink::SnapEnds(Point* first, int* firstPosition, Point* second, i
 
 bool clsLineEndLink::ReSnap(bool always) {
     LayoutViewServices* view = m_owner ? m_owner->GetView() : nullptr;
-    LayoutPage* page = ObjectEnvironment::Get().GetCurrentPage();
+    LayoutPage* page = ProgramEnvironment::Get().GetCurrentPage();
     if (!view || !page || view->IsInBatchOperation()) {
         return false;
     }

@@ -1,14 +1,15 @@
 #include "objects/LineObj.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/AnchorHolder.h"
 #include "objects/AnchorItem.h"
 #include "objects/ArrowGeometry.h"
 #include "objects/DrawingTools.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/ObjUtil.h"
-#include "objects/ObjectEnvironment.h"
 #include "objects/SmoothDrawing.h"
 #include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
@@ -54,8 +55,8 @@ void clsLineObj::SerializeExtra(platform::Archive& ar) {
 
 void clsLineObj::SetDefaults() {
     clsBaseLineObj::SetDefaults();
-    const ObjectOptions& options = ObjectEnvironment::Get().Options();
-    SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    SetRect(Rect(0, 0, options.ObjSizeX, options.ObjSizeY));
     m_link.m_swap = true;
 }
 

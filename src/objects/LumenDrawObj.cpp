@@ -1,8 +1,9 @@
 #include "objects/LumenDrawObj.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/BorderProperties.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropInt.h"
 #include "objects/properties/PropList.h"
@@ -45,11 +46,11 @@ void clsLumenDrawObj::CopyFrom(const clsLumenObj& src) {
 
 void clsLumenDrawObj::SetDefaults() {
     clsLumenObj::SetDefaults();
-    const ObjectOptions& options = ObjectEnvironment::Get().Options();
-    m_lineWidth = options.objPenWidth;
-    m_penStyle = options.objPenStyle;
-    m_drawingStyle = options.objRectStyle;
-    m_lineStyle = options.dfltLineStyle;
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    m_lineWidth = options.ObjPenWidth;
+    m_penStyle = options.ObjPenStyle;
+    m_drawingStyle = options.ObjRectStyle;
+    m_lineStyle = options.DfltLineStyle;
     if (HasBorder()) {
         KeepBorderInside();
     }
@@ -79,7 +80,7 @@ std::unique_ptr<clsPropObj> clsLumenDrawObj::CreateProperty(unsigned id, bool fu
     if (std::unique_ptr<clsPropObj> value = clsLumenObj::CreateProperty(id, full)) {
         return value;
     }
-    if (!ObjectEnvironment::Get().GetCurrentPage()) {
+    if (!ProgramEnvironment::Get().GetCurrentPage()) {
         return nullptr;
     }
     try {

@@ -1,14 +1,15 @@
 #include "objects/LumenObj.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/AnchorHolder.h"
 #include "objects/GroupInfo.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjArray.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/ObjUtil.h"
-#include "objects/ObjectEnvironment.h"
 #include "objects/SmoothDrawing.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
@@ -85,7 +86,7 @@ bool clsLumenObj::PreviewPlays() const {
     if (LayoutViewServices* view = GetView()) {
         return !view->IsEditable();
     }
-    return ObjectEnvironment::Get().IsPreviewPlaying();
+    return ProgramEnvironment::Get().IsPreviewPlaying();
 }
 
 int clsLumenObj::ViewZoom() const {
@@ -181,22 +182,22 @@ void clsLumenObj::InitNew(LayoutViewServices* view, const Rect* rect, bool useDe
 }
 
 void clsLumenObj::SetDefaults() {
-    const ObjectOptions& options = ObjectEnvironment::Get().Options();
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
     m_drawingStyle = kOpaque;
     m_lineStyle = kSolid;
-    m_fillColor = options.objBkgndColor;
-    m_lineColor = options.objFrgndColor;
-    SetLogFont(options.objectFont);
-    m_visible = options.objIsVisible;
-    m_enabled = options.objIsEnabled;
+    m_fillColor = options.ObjBkgndColor;
+    m_lineColor = options.ObjFrgndColor;
+    SetLogFont(options.DefaultObjectFont);
+    m_visible = options.ObjIsVisible != 0;
+    m_enabled = options.ObjIsEnabled != 0;
 }
 
 void clsLumenObj::EnsureTracker() {
     if (!m_tracker) {
-        const ObjectOptions& options = ObjectEnvironment::Get().Options();
-        m_tracker = std::make_unique<clsObjRotTracker>(Rect(options.defaultInsertPoint.x,
-                                                            options.defaultInsertPoint.y,
-                                                            options.objSizeX, options.objSizeY));
+        const OrvexOptions& options = ProgramEnvironment::Get().Options();
+        const Point origin = ProgramEnvironment::Get().ImportOrigin();
+        m_tracker = std::make_unique<clsObjRotTracker>(
+            Rect(origin.x, origin.y, options.ObjSizeX, options.ObjSizeY));
     }
     m_tracker->m_pObject = this;
     m_tracker->m_nHandleSize = kHandleSize;
@@ -378,7 +379,7 @@ void clsLumenObj::DrawOutline(QPainter& painter, bool noCanvasOffset) {
 // Properties
 
 std::unique_ptr<clsPropObj> clsLumenObj::CreateProperty(unsigned id, bool /*full*/) {
-    if (!ObjectEnvironment::Get().GetCurrentPage()) {
+    if (!ProgramEnvironment::Get().GetCurrentPage()) {
         return nullptr;
     }
     EnsureTrackerKeepingState();
@@ -522,7 +523,7 @@ void clsLumenObj::SetView(LayoutViewServices* view) {
 }
 
 LayoutViewServices* clsLumenObj::GetView() const {
-    return m_view ? m_view : ObjectEnvironment::Get().GetActiveLayoutView();
+    return m_view ? m_view : ProgramEnvironment::Get().GetActiveLayoutView();
 }
 
 Rect clsLumenObj::GetPaintRect(bool device) {
@@ -1031,7 +1032,7 @@ bool clsLumenObj::DetachFromAnchors() {
 
 COLORREF clsLumenObj::GetPageColor(LayoutPage* page) const {
     if (!page) {
-        page = ObjectEnvironment::Get().GetCurrentPage();
+        page = ProgramEnvironment::Get().GetCurrentPage();
     }
     const clsLumenViewObj* root = page ? page->GetRootObject() : nullptr;
     return root ? root->GetFrameColor() : 0;
@@ -1041,7 +1042,7 @@ const platform::LogFont& clsLumenObj::GetFontRef(const platform::LogFont* candid
     if (candidate && candidate->lfHeight != 0) {
         return *candidate;
     }
-    ObjectEnvironment& env = ObjectEnvironment::Get();
+    ProgramEnvironment& env = ProgramEnvironment::Get();
     if (LayoutPage* page = env.GetCurrentPage()) {
         if (const clsLumenViewObj* root = page->GetRootObject();
             root && !root->m_frameFont.IsEmpty()) {
@@ -1066,7 +1067,7 @@ bool clsLumenObj::GetLineColor(COLORREF* out) const {
 }
 
 bool clsLumenObj::GetFillColor(COLORREF* out, bool always) const {
-    if (out && (always || ObjectEnvironment::Get().GetCurrentPage())) {
+    if (out && (always || ProgramEnvironment::Get().GetCurrentPage())) {
         *out = m_fillColor;
     }
     return true;
@@ -1074,7 +1075,7 @@ bool clsLumenObj::GetFillColor(COLORREF* out, bool always) const {
 
 bool clsLumenObj::IsFillTransparent() const {
     return m_fillColor == platform::kColorNone ||
-           m_fillColor == ObjectEnvironment::Get().Options().transColor;
+           m_fillColor == ProgramEnvironment::Get().Options().TransColor;
 }
 
 COLORREF* clsLumenObj::GetCustomColors() const {

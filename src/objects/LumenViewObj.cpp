@@ -1,7 +1,8 @@
 #include "objects/LumenViewObj.h"
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/LayoutViewServices.h"
-#include "objects/ObjectEnvironment.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropInt.h"
 #include "objects/properties/PropList.h"
@@ -18,10 +19,10 @@ constexpr int kMaxNameLength = 40;
 } // namespace
 
 clsLumenViewObj::clsLumenViewObj() {
-    ObjectEnvironment& env = ObjectEnvironment::Get();
-    const ObjectOptions& options = env.Options();
-    m_fillColor = options.pageBkColor;
-    m_displayTime = options.importDelay >= 1 ? options.importDelay : options.displayTimes;
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    const OrvexOptions& options = env.Options();
+    m_fillColor = options.PageBKColor;
+    m_displayTime = env.ImportDelay() >= 1 ? env.ImportDelay() : options.DisplayTimes;
     m_frameFont = clsFontDesc(env.DefaultObjectFont());
 }
 
@@ -38,7 +39,7 @@ void clsLumenViewObj::Serialize(platform::Archive& ar) {
 }
 
 std::unique_ptr<clsPropObj> clsLumenViewObj::CreateProperty(unsigned id, bool /*full*/) {
-    ObjectEnvironment& env = ObjectEnvironment::Get();
+    ProgramEnvironment& env = ProgramEnvironment::Get();
     if (!env.GetCurrentPage()) {
         return nullptr;
     }
@@ -74,8 +75,8 @@ void clsLumenViewObj::GetProperties(clsPropList& list, bool full) {
 }
 
 void clsLumenViewObj::Update(bool full, int hint) {
-    ObjectEnvironment& env = ObjectEnvironment::Get();
-    env.SetPageBkColor(m_fillColor);
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    env.Options().PageBKColor = m_fillColor;
     LayoutViewServices* view = GetView();
     if (!view) {
         return;

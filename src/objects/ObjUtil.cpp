@@ -1,6 +1,7 @@
 #include "objects/ObjUtil.h"
 
 #include <QDir>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -63,4 +64,21 @@ bool CreateFolder(const QString& path, bool makeCurrent) {
 
 bool IsHostIdle() {
     return false;
+}
+
+int NearestInt(double x) {
+    return static_cast<int>(std::floor(x + 0.5));
+}
+
+platform::Size ScaleByZoom(platform::Size size, int z) {
+    return {platform::MulDiv(size.cx, z, 100), platform::MulDiv(size.cy, z, 100)};
+}
+platform::Size UnscaleByZoom(platform::Size size, int z) {
+    return {platform::MulDiv(size.cx, 100, z), platform::MulDiv(size.cy, 100, z)};
+}
+platform::Point ScaleByZoom(platform::Point point, int z) {
+    return {platform::MulDiv(point.x, z, 100), platform::MulDiv(point.y, z, 100)};
+}
+platform::Point UnscaleByZoom(platform::Point point, int z) {
+    return {platform::MulDiv(point.x, 100, z), platform::MulDiv(point.y, 100, z)};
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Angle, grid-snap and folder helpers shared by the object model and the trackers.
+// Angle, zoom-scale, grid-snap and folder helpers shared by the object model and the trackers.
 
 #include "platform/Geometry.h"
 
@@ -11,6 +11,14 @@ double RadiansToDegrees(double radians);
 // One wrap into (-180, 180]; a value still outside after it becomes 0.
 double NormalizeDegrees(double degrees);
 double DegreesToRadians(double degrees);
+
+// The largest integer not above x + 0.5.
+int NearestInt(double x);
+// Each member times z / 100, and back (rounded to the nearest).
+platform::Size ScaleByZoom(platform::Size size, int z);
+platform::Size UnscaleByZoom(platform::Size size, int z);
+platform::Point ScaleByZoom(platform::Point point, int z);
+platform::Point UnscaleByZoom(platform::Point point, int z);
 
 // Rounds the value to the nearest multiple of the step (halves away from the next lower
 // multiple, division truncating toward zero); a step of 0 leaves it.

@@ -1,11 +1,11 @@
 #include "objects/PolyLineObj.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/ArrowGeometry.h"
 #include "objects/DrawingTools.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LineEndLink.h"
 #include "objects/ObjArray.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/ObjUtil.h"
 #include "objects/SmoothDrawing.h"
 #include "objects/UndoSnapshot.h"

@@ -1,8 +1,9 @@
 #include "objects/RectObj.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/DrawingTools.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/SmoothDrawing.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
@@ -39,8 +40,8 @@ void clsRectObj::Serialize(platform::Archive& ar) {
 
 void clsRectObj::SetDefaults() {
     clsLumenDrawObj::SetDefaults();
-    const ObjectOptions& options = ObjectEnvironment::Get().Options();
-    SetRect(Rect(0, 0, options.objSizeX, options.objSizeY));
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    SetRect(Rect(0, 0, options.ObjSizeX, options.ObjSizeY));
     m_anchors.SetDefaultAnchors(kSideMiddleAnchors);
 }
 

@@ -1,15 +1,16 @@
 #include "objects/SmoothDrawing.h"
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LumenObj.h"
-#include "objects/ObjectEnvironment.h"
 
 #include <QPainter>
 
 using platform::COLORREF;
 
 bool IsRealColor(COLORREF color) {
-    return color != platform::kColorNone && color != ObjectEnvironment::Get().Options().transColor;
+    return color != platform::kColorNone && color != ProgramEnvironment::Get().Options().TransColor;
 }
 
 int AlphaForDrawingStyle(int drawingStyle) {

@@ -1,8 +1,9 @@
 #include "objects/TextObj.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/DrawingTools.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/SmoothDrawing.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
@@ -99,14 +100,14 @@ void clsTextObj::CopyFrom(const clsLumenObj& src) {
 // The box's defaults already give the border width, the colours and the default rectangle.
 void clsTextObj::SetDefaults() {
     clsRectObj::SetDefaults();
-    m_textColor = ObjectEnvironment::Get().Options().objTextColor;
+    m_textColor = ProgramEnvironment::Get().Options().ObjTextColor;
 }
 
 std::unique_ptr<clsPropObj> clsTextObj::CreateProperty(unsigned id, bool full) {
     if (id != kPropTextColor && id != kPropText && id != kPropFont && id != kPropAlignment) {
         return clsRectObj::CreateProperty(id, full);
     }
-    if (!ObjectEnvironment::Get().GetCurrentPage()) {
+    if (!ProgramEnvironment::Get().GetCurrentPage()) {
         return nullptr;
     }
     try {

@@ -1,12 +1,13 @@
 #include "objects/UndoSnapshot.h"
 
-#include "layout/ObjRotTracker.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LumenViewObj.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/ObjRotTracker.h"
 
 clsUndoSnapshot::clsUndoSnapshot(LayoutViewServices* view, unsigned actionCode) {
-    LayoutPage* page = ObjectEnvironment::Get().GetCurrentPage();
+    LayoutPage* page = ProgramEnvironment::Get().GetCurrentPage();
     if (!page) {
         return;
     }

@@ -2,10 +2,11 @@
 
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
-#include "layout/LayoutHost.h"
 #include "common/FileDialogs.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "common/StatusText.h"
-#include "objects/ObjectEnvironment.h"
+#include "objects/RectObj.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QStatusBar>
@@ -57,72 +58,59 @@ TEST_F(AppFixture, StartUpLoadsOptionsShowsTheMainFrameAndShutdownSaves) {
         SetStatusBarText(QStringLiteral("Saved: /x.gif"));
         EXPECT_EQ(GetMainFrame()->statusBar()->currentMessage(), QStringLiteral("Saved: /x.gif"));
 
-        // The layout framework reads the options and flags of the application.
-        LayoutHost& host = LayoutHost::Get();
-        app.SetGridWidth(12);
-        app.SetSnapToGrid(true);
-        app.m_writingGif = true;
-        EXPECT_EQ(host.PageSize(), platform::Size(400, app.Options().PageSizeY));
-        EXPECT_EQ(host.GridWidth(), 12);
-        EXPECT_TRUE(host.SnapToGrid());
-        EXPECT_TRUE(host.IsWritingGif());
-        EXPECT_FALSE(host.IsEditingBackground());
-        app.Options().ReturnToSelection = 0;
-        app.Options().IsDoubleClickingEdit = 0;
-        EXPECT_FALSE(host.ReturnToSelection());
-        EXPECT_FALSE(host.IsDoubleClickingEdit());
-        host.SetGridSize(20, 30);
-        EXPECT_EQ(app.Options().GridWidth, 20);
-        EXPECT_EQ(app.Options().GridHeight, 30);
-        host.SetSnapToGrid(false);
-        EXPECT_FALSE(host.SnapToGrid());
-        host.SetStatusText(QStringLiteral("Zoom"));
+        // Everything below the application reaches the main window's status bar through
+        // the program environment.
+        ProgramEnvironment::Get().SetStatusText(QStringLiteral("Zoom"));
         EXPECT_EQ(GetMainFrame()->statusBar()->currentMessage(), QStringLiteral("Zoom"));
         EXPECT_EQ(app.Options().PageSizeX, 400);
         app.Options().PageSizeX = 410;
     }
     EXPECT_EQ(GetMainFrame(), nullptr);
-    EXPECT_EQ(LayoutHost::Get().GridWidth(), 8); // the shipped host is back
     SetStatusBarText(QStringLiteral("nowhere")); // no main window: nothing happens
     EXPECT_EQ(Stored("PageSizeX").value_or(0).toInt(), 410);
 }
 
-TEST_F(AppFixture, LayoutObjectsReadAndWriteTheApplicationsOptions) {
+TEST_F(AppFixture, TheProgramEnvironmentIsTheApplicationsOptionsAndState) {
     clsOrvexApp app;
-    OrvexOptions& o = app.Options();
-    o.ObjSizeX = 150;
-    o.ObjSizeY = 60;
-    o.ObjBkgndColor = platform::RGB(1, 2, 3);
-    o.DisplayTimes = 40;
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    // The one options record: a write through the environment is the application's, and
+    // the application's writes are seen at once.
+    EXPECT_EQ(&env.Options(), &app.Options());
+    env.Options().PageBKColor = platform::RGB(9, 9, 9);
+    EXPECT_EQ(app.Options().PageBKColor, platform::RGB(9, 9, 9));
+    app.SetGridWidth(12);
+    EXPECT_EQ(env.Options().GridWidth, 12);
+
+    app.m_writingGif = true;
+    app.m_editingBackground = true;
     app.m_importLeft = 7;
     app.m_importTop = 9;
+    app.m_importDisplayTime = 40;
+    EXPECT_TRUE(env.IsWritingGif());
+    EXPECT_FALSE(env.IsRenderingToBitmap());
+    EXPECT_TRUE(env.IsEditingBackground());
+    EXPECT_EQ(env.ImportOrigin(), platform::Point(7, 9));
+    EXPECT_EQ(env.ImportDelay(), 40);
+    // No child frame yet: no document, page or view.
+    EXPECT_EQ(env.ActiveFrameDocument(), nullptr);
+    EXPECT_EQ(env.GetCurrentPage(), nullptr);
+    EXPECT_EQ(env.GetActiveLayoutView(), nullptr);
 
-    ObjectEnvironment& env = ObjectEnvironment::Get();
-    const ObjectOptions& values = env.Options();
-    EXPECT_EQ(values.objSizeX, 150);
-    EXPECT_EQ(values.objSizeY, 60);
-    EXPECT_EQ(values.objBkgndColor, platform::RGB(1, 2, 3));
-    EXPECT_EQ(values.displayTimes, 40);
-    EXPECT_EQ(values.defaultInsertPoint, platform::Point(7, 9));
-    EXPECT_EQ(values.objectFont, o.DefaultObjectFont);
-    o.IsDoubleClickingEdit = 0;
-    EXPECT_FALSE(env.Options().isDoubleClickingEdit);
-
-    // A change made after the copy was taken is seen at the next read.
-    o.ObjSizeX = 151;
-    EXPECT_EQ(env.Options().objSizeX, 151);
-    // The frame root keeps the frame colour option in step with its own colour.
-    env.SetPageBkColor(platform::RGB(9, 9, 9));
-    EXPECT_EQ(o.PageBKColor, platform::RGB(9, 9, 9));
+    // A new object takes its values from the application's record.
+    app.Options().ObjSizeX = 150;
+    app.Options().ObjBkgndColor = platform::RGB(1, 2, 3);
+    clsRectObj box;
+    box.SetDefaults();
+    EXPECT_EQ(box.m_fillColor, platform::RGB(1, 2, 3));
 }
 
 TEST_F(AppFixture, TheApplicationsEnvironmentEndsWithTheApplication) {
     {
         clsOrvexApp app;
         app.Options().ObjSizeX = 321;
-        EXPECT_EQ(ObjectEnvironment::Get().Options().objSizeX, 321);
+        EXPECT_EQ(ProgramEnvironment::Get().Options().ObjSizeX, 321);
     }
-    EXPECT_EQ(ObjectEnvironment::Get().Options().objSizeX, ObjectOptions().objSizeX);
+    EXPECT_EQ(ProgramEnvironment::Get().Options().ObjSizeX, OrvexOptions().ObjSizeX);
 }
 
 TEST_F(AppFixture, ShutdownBeforeTheOptionsWereLoadedSavesNothing) {

@@ -24,13 +24,13 @@ protected:
         RegisterDrawingTools([this](unsigned id, const platform::RuntimeClass& cls) {
             f.view->RegisterTool(id, &cls);
         });
-        ObjectOptions& options = f.environment.options;
-        options.objBkgndColor = RGB(255, 0, 0);
-        options.objFrgndColor = RGB(0, 0, 255);
-        options.objPenWidth = 3;
-        options.objBrushWidth = 9;
-        options.objectFont.lfHeight = -14;
-        options.objectFont.SetFaceName(QStringLiteral("DejaVu Sans"));
+        OrvexOptions& options = f.env.options;
+        options.ObjBkgndColor = RGB(255, 0, 0);
+        options.ObjFrgndColor = RGB(0, 0, 255);
+        options.ObjPenWidth = 3;
+        options.ObjBrushWidth = 9;
+        options.DefaultObjectFont.lfHeight = -14;
+        options.DefaultObjectFont.SetFaceName(QStringLiteral("DejaVu Sans"));
         f.animation.frame.GetRootObject()->m_fillColor = RGB(255, 255, 255);
     }
 
@@ -49,12 +49,12 @@ protected:
 
     QImage Paint(int zoom) {
         f.view->SetZoom(zoom);
-        QImage image(f.host.pageSize.cx * zoom / 100, f.host.pageSize.cy * zoom / 100,
+        QImage image(f.env.options.PageSizeX * zoom / 100, f.env.options.PageSizeY * zoom / 100,
                      QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.scale(zoom / 100.0, zoom / 100.0);
-        f.view->PaintPage(painter, Rect(Point(), f.host.pageSize));
+        f.view->PaintPage(painter, Rect(Point(), f.env.options.PageSize()));
         return image;
     }
 

@@ -39,7 +39,7 @@ TEST(FrameworkGlobals, TempDocumentNamesAreTheLastComponentStartingWithTildeDsl)
 }
 
 TEST(FrameworkAccessors, NoneWithoutAnActiveDocument) {
-    FakeHost host;
+    TestEnvironment env;
     EXPECT_EQ(GetActivePageView(), nullptr);
     EXPECT_EQ(GetActiveDocument(), nullptr);
     EXPECT_EQ(GetCurrentPage(), nullptr);
@@ -48,10 +48,9 @@ TEST(FrameworkAccessors, NoneWithoutAnActiveDocument) {
 }
 
 TEST(FrameworkAccessors, OnlyAFrameViewOfTheActiveDocumentCounts) {
-    FakeHost host;
-    FrameworkEnvironment environment;
+    TestEnvironment env;
     FakeAnimation animation;
-    host.activeDocument = &animation;
+    env.activeDocument = &animation;
     clsLumenView plain;
     animation.AddView(&plain);
     EXPECT_EQ(GetActivePageView(), nullptr);
@@ -69,7 +68,7 @@ TEST(FrameworkAccessors, OnlyAFrameViewOfTheActiveDocumentCounts) {
     animation.playState = AnimationDocument::kPlaying;
     EXPECT_TRUE(IsPreviewPlaying());
     EXPECT_FALSE(frameView.IsEditable());
-    host.activeDocument = nullptr;
+    env.activeDocument = nullptr;
 }
 
 } // namespace

@@ -64,7 +64,7 @@ protected:
         f.view->setParent(&frame);
         frame.show();
         f.view->show();
-        f.host.snapToGrid = false;
+        f.env.options.SnapToGrid = false;
         f.view->SetGridOn(false);
         f.view->RegisterTool(kBoxTool, &TestBox::classInfo);
         front = f.AddBox(Rect(20, 20, 60, 60), RGB(255, 0, 0), "Front");
@@ -156,7 +156,7 @@ TEST_F(InteractionTest, DraggingAnObjectIsOneUndoStepAndACancelLeavesNone) {
 
 TEST_F(InteractionTest, MovingWithTheGridOnLandsOnGridLinesAndKeepsTheSize) {
     View().SetGridOn(true);
-    f.host.gridWidth = f.host.gridHeight = 10;
+    f.env.options.GridWidth = f.env.options.GridHeight = 10;
     Press(Point(30, 30), {Move(Point(44, 47)), Release(Point(44, 47))});
     const Rect r = front->GetBoundRect(false);
     EXPECT_EQ(r.left % 10, 0);
@@ -258,13 +258,13 @@ TEST_F(InteractionTest, ToolClickInsertsTheDefaultSizeCentredAndNamed) {
 }
 
 TEST_F(InteractionTest, AddObjectWithoutAPageTakesNoUndoStep) {
-    f.host.activeDocument = nullptr;
+    f.env.activeDocument = nullptr;
     auto box = std::make_unique<TestBox>();
     Rect r(0, 0, 50, 50);
     box->InitNew(nullptr, &r, false);
     EXPECT_FALSE(View().AddObject(std::move(box), true));
     EXPECT_FALSE(View().CanUndo());
-    f.host.activeDocument = &f.animation;
+    f.env.activeDocument = &f.animation;
 }
 
 TEST_F(InteractionTest, NothingHappensWhileThePreviewPlays) {
@@ -299,7 +299,7 @@ TEST_F(InteractionTest, TheRealLoopMovesWithQueuedMouseEventsAndEscCancels) {
 
 TEST_F(InteractionTest, PromptsFollowTheSelection) {
     View().ShowSelectionPrompt();
-    EXPECT_EQ(f.host.statusTexts.last(),
+    EXPECT_EQ(f.env.statusTexts.last(),
               "Click or select a region to select objects. Change frame properties in Property "
               "Sheet too.");
     frame.tool = kBoxTool;
@@ -574,14 +574,14 @@ TEST_F(InteractionTest, DoubleClicksSyncThePropertySheetAndPrompt) {
     f.view->refills = 0;
     doubleClick(Point(30, 30));
     EXPECT_EQ(f.view->refills, 1);
-    EXPECT_EQ(f.host.statusTexts.last(), multi);
+    EXPECT_EQ(f.env.statusTexts.last(), multi);
 
     // With nothing selected only the selection prompt shows.
     View().DeselectAll(false);
     f.view->refills = 0;
     doubleClick(Point(180, 120));
     EXPECT_EQ(f.view->refills, 1);
-    EXPECT_EQ(f.host.statusTexts.last(),
+    EXPECT_EQ(f.env.statusTexts.last(),
               "Click or select a region to select objects. Change frame properties in Property "
               "Sheet too.");
 
@@ -599,13 +599,13 @@ TEST_F(InteractionTest, GridCommandTogglesTheGridAndItsOption) {
     update.id = clsLumenView::kGrid;
     View().OnCommand(clsLumenView::kGrid);
     EXPECT_TRUE(View().IsGridOn());
-    EXPECT_TRUE(f.host.snapToGrid);
-    EXPECT_EQ(View().GetGridX(), f.host.gridWidth);
+    EXPECT_TRUE(f.env.options.SnapToGrid);
+    EXPECT_EQ(View().GetGridX(), f.env.options.GridWidth);
     View().OnUpdateCommand(update);
     EXPECT_EQ(update.check, platform::CommandUpdate::kChecked);
     View().OnCommand(clsLumenView::kGrid);
     EXPECT_FALSE(View().IsGridOn());
-    EXPECT_FALSE(f.host.snapToGrid);
+    EXPECT_FALSE(f.env.options.SnapToGrid);
     EXPECT_EQ(View().GetGridX(), 1);
     View().OnUpdateCommand(update);
     EXPECT_EQ(update.check, platform::CommandUpdate::kUnchecked);
@@ -627,7 +627,7 @@ TEST_F(InteractionTest, GridSettingsRefusesValuesOutOfRangeAndOkStoresBoth) {
         ASSERT_NE(dialog, nullptr);
         const QList<QLineEdit*> edits = fields(*dialog);
         ASSERT_EQ(edits.size(), 2);
-        EXPECT_EQ(edits[0]->text(), QString::number(f.host.gridWidth));
+        EXPECT_EQ(edits[0]->text(), QString::number(f.env.options.GridWidth));
         for (const char* width : {"1", "101"}) {
             prompts.ExpectMessageBox(platform::IDOK);
             edits[0]->setText(width);
@@ -643,8 +643,8 @@ TEST_F(InteractionTest, GridSettingsRefusesValuesOutOfRangeAndOkStoresBoth) {
     EXPECT_EQ(rounds, 2);
     ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_EQ(prompts.Prompts()[0].text, "Please enter an integer between 2 and 100.");
-    EXPECT_EQ(f.host.gridWidth, 12);
-    EXPECT_EQ(f.host.gridHeight, 20);
+    EXPECT_EQ(f.env.options.GridWidth, 12);
+    EXPECT_EQ(f.env.options.GridHeight, 20);
     EXPECT_EQ(View().GetGridSize(), 0x0014000Cu);
 }
 

@@ -14,23 +14,17 @@ void TestBox::Draw(QPainter& painter) {
     painter.fillRect(GetBoundRect(false).ToQRect(), platform::ToQColor(m_fillColor));
 }
 
-FakeHost::FakeHost() : m_previous(LayoutHost::Install(this)) {}
-
-FakeHost::~FakeHost() {
-    LayoutHost::Install(m_previous);
+TestEnvironment::TestEnvironment() : m_previous(ProgramEnvironment::Install(this)) {
+    options.SnapToGrid = 1;
 }
 
-FrameworkEnvironment::FrameworkEnvironment() {
-    ObjectEnvironment::Install(this);
-}
-
-FrameworkEnvironment::~FrameworkEnvironment() {
-    ObjectEnvironment::Install(nullptr);
+TestEnvironment::~TestEnvironment() {
+    ProgramEnvironment::Install(m_previous);
 }
 
 LayoutFixture::LayoutFixture() {
     RegisterLayoutTestClasses();
-    host.activeDocument = &animation;
+    env.activeDocument = &animation;
     view = std::make_unique<TestPageView>();
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -42,7 +36,7 @@ LayoutFixture::LayoutFixture() {
 
 LayoutFixture::~LayoutFixture() {
     view.reset();
-    host.activeDocument = nullptr;
+    env.activeDocument = nullptr;
 }
 
 TestBox* LayoutFixture::AddBox(const platform::Rect& rect, platform::COLORREF fill,

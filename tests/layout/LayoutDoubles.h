@@ -1,10 +1,11 @@
 #pragma once
-// Test doubles around the layout document and view: a host with scripted options and
-// flags, an animation document with a current and a background page, a frame view that
+// Test doubles around the layout document and view: an environment with options and
+// flags of its own, an animation document with a current and a background page, a frame view that
 // records its selection marks and Property Sheet refills, and a plain box object.
 
-#include "layout/LayoutHost.h"
-#include "layout/LayoutObjectEnvironment.h"
+#include "common/OrvexOptions.h"
+#include "layout/AnimationDocument.h"
+#include "layout/LayoutEnvironment.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "layout/TrackingLoop.h"
@@ -28,45 +29,31 @@ public:
     clsAnchorHolder m_anchors;
 };
 
-// Installed for its lifetime.
-class FakeHost : public LayoutHost {
+// The program environment of the tests, installed for its lifetime: an options record of
+// its own (the grid shown and snapped to), an active document and the run-time flags.
+class TestEnvironment : public LayoutEnvironment {
 public:
-    FakeHost();
-    ~FakeHost() override;
+    TestEnvironment();
+    ~TestEnvironment() override;
 
-    clsLumenDoc* ActiveFrameDocument() override { return activeDocument; }
-    platform::Size PageSize() const override { return pageSize; }
-    int GridWidth() const override { return gridWidth; }
-    int GridHeight() const override { return gridHeight; }
-    bool SnapToGrid() const override { return snapToGrid; }
-    platform::COLORREF TransColor() const override { return transColor; }
+    OrvexOptions& Options() override { return options; }
+    platform::Document* ActiveFrameDocument() override { return activeDocument; }
     bool IsRenderingToBitmap() const override { return rendering; }
     bool IsWritingGif() const override { return writingGif; }
     bool IsEditingBackground() const override { return editingBackground; }
     void SetStatusText(const QString& text) override { statusTexts << text; }
-    bool ReturnToSelection() const override { return returnToSelection; }
-    void SetSnapToGrid(bool on) override { snapToGrid = on; }
-    void SetGridSize(int width, int height) override {
-        gridWidth = width;
-        gridHeight = height;
-    }
     void ShowObjectRect(const platform::Rect& rect) override { objectRects.push_back(rect); }
 
-    clsLumenDoc* activeDocument = nullptr;
-    platform::Size pageSize{320, 240};
-    int gridWidth = 8;
-    int gridHeight = 8;
-    bool snapToGrid = true;
-    platform::COLORREF transColor = platform::kColorNone;
+    OrvexOptions options;
+    platform::Document* activeDocument = nullptr;
     bool rendering = false;
     bool writingGif = false;
     bool editingBackground = false;
-    bool returnToSelection = true;
     QStringList statusTexts;
     std::vector<platform::Rect> objectRects;
 
 private:
-    LayoutHost* m_previous;
+    ProgramEnvironment* m_previous;
 };
 
 // A page that shows the background page when asked.
@@ -127,18 +114,6 @@ protected:
     void UpdatePropertySheet() override { ++refills; }
 };
 
-// The framework's environment with options and a default font of the test's own.
-class FrameworkEnvironment : public LayoutObjectEnvironment {
-public:
-    FrameworkEnvironment();
-    ~FrameworkEnvironment() override;
-    ObjectOptions& Options() override { return options; }
-    const platform::LogFont& DefaultObjectFont() const override { return font; }
-
-    ObjectOptions options;
-    platform::LogFont font;
-};
-
 // An animation shown in a frame view, active in the host.
 struct LayoutFixture {
     LayoutFixture();
@@ -149,8 +124,7 @@ struct LayoutFixture {
                     const QString& name = QString());
     clsOwnedObjArray& Objects() { return animation.frame.GetObjects(); }
 
-    FakeHost host;
-    FrameworkEnvironment environment;
+    TestEnvironment env;
     FakeAnimation animation;
     std::unique_ptr<TestPageView> view;
 };

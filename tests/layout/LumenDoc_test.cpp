@@ -129,7 +129,7 @@ TEST_F(LumenDocTest, DamagedPageArchiveFailsAsAWholeAndLeavesThePageAsItWas) {
 }
 
 TEST(LumenDocTitle, TitleComesFromThePath) {
-    FrameworkEnvironment environment;
+    TestEnvironment env;
     FakePage page;
     EXPECT_EQ(page.GetTitle(), "Unsaved Quillaret File");
     const struct {
@@ -147,7 +147,7 @@ TEST(LumenDocTitle, TitleComesFromThePath) {
 }
 
 TEST(LumenDocTitle, ScratchFilesAndTildePathsStayOutOfTheRecentList) {
-    FrameworkEnvironment environment;
+    TestEnvironment env;
     QTemporaryDir dir;
     QStringList recent;
     platform::Document::SetRecentFileSink([&](const QString& path) { recent << path; });
@@ -308,7 +308,7 @@ TEST_F(FileSaveTest, FileCommandsOfTheDocument) {
 }
 
 TEST(LumenDocContents, DeleteContentsDropsTheRootAndTheDocumentCanMakeANewOne) {
-    FrameworkEnvironment environment;
+    TestEnvironment env;
     FakePage page;
     page.DeleteContents();
     EXPECT_EQ(page.GetRootObject(), nullptr);

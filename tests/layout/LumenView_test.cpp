@@ -41,10 +41,10 @@ protected:
     }
     // Paints the current page at zoom 100 into an image of the page size.
     QImage PaintPageImage() {
-        QImage image(f.host.pageSize.ToQSize(), QImage::Format_RGB32);
+        QImage image(f.env.options.PageSize().ToQSize(), QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
-        View().PaintPage(painter, Rect(Point(), f.host.pageSize));
+        View().PaintPage(painter, Rect(Point(), f.env.options.PageSize()));
         return image;
     }
 
@@ -72,7 +72,7 @@ TEST_F(LumenViewTest, ZoomCommandsStepThroughTheListWithinTheLimits) {
     View().OnCommand(clsLumenView::kZoom100);
     View().OnCommand(clsLumenView::kZoomOut);
     EXPECT_EQ(View().GetZoom(), 75);
-    EXPECT_EQ(f.host.statusTexts.last(), "The frame is centered in the window when not zoomed.");
+    EXPECT_EQ(f.env.statusTexts.last(), "The frame is centered in the window when not zoomed.");
 
     platform::CommandUpdate update;
     update.id = clsLumenView::kZoomIn;
@@ -98,22 +98,23 @@ TEST_F(LumenViewTest, ZoomCommandsStepThroughTheListWithinTheLimits) {
 
 TEST_F(LumenViewTest, ZoomOutsideTheLimitsChangesNothingButStillPrompts) {
     View().SetZoom(200);
-    const int prompts = f.host.statusTexts.size();
+    const int prompts = f.env.statusTexts.size();
     View().OnZoomMessage(5);
     View().OnZoomMessage(2000);
     EXPECT_EQ(View().GetZoom(), 200);
-    EXPECT_EQ(f.host.statusTexts.size(), prompts + 2);
+    EXPECT_EQ(f.env.statusTexts.size(), prompts + 2);
     QCoreApplication::processEvents(); // the queued size update runs harmlessly
 
     // A large page lowers the maximum.
-    f.host.pageSize = Size(4000, 100);
+    f.env.options.PageSizeX = 4000;
+    f.env.options.PageSizeY = 100;
     EXPECT_EQ(View().GetMaxZoom(), 800);
     View().SetZoom(1000);
     EXPECT_EQ(View().GetZoom(), 200);
 }
 
 TEST_F(LumenViewTest, WithoutAPageNoZoomChanges) {
-    f.host.activeDocument = nullptr;
+    f.env.activeDocument = nullptr;
     EXPECT_EQ(View().GetMaxZoom(), 0);
     View().SetZoom(200);
     EXPECT_EQ(View().GetZoom(), 100);
@@ -147,7 +148,8 @@ TEST_F(LumenViewTest, ZoomToRectFillsTheClientAndIgnoresAnEmptyRectangle) {
                    400 + (f.view->height() - f.view->viewport()->height()));
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(f.view->viewport()->size(), QSize(400, 400));
-    f.host.pageSize = Size(1000, 1000);
+    f.env.options.PageSizeX = 1000;
+    f.env.options.PageSizeY = 1000;
     View().ZoomToRect(Rect(20, 30, 20, 80));
     View().ZoomToRect(Rect());
     EXPECT_EQ(View().GetZoom(), 100);
@@ -182,7 +184,7 @@ TEST_F(LumenViewTest, CanvasOriginOfTheActiveFrameViewMovesThePage) {
     EXPECT_EQ(image.pixel(10, 20), kBlueRgb);
     EXPECT_EQ(image.pixel(329, 259), kBlueRgb);
     // A captured frame starts at the origin.
-    f.host.rendering = true;
+    f.env.rendering = true;
     f.animation.frame.GetRootObject()->m_fillColor = kRed;
     View().FillFrameBackground(painter, &f.animation.frame);
     EXPECT_EQ(image.pixel(5, 5), kRedRgb);
@@ -209,7 +211,7 @@ TEST_F(LumenViewTest, SelectionMarksOnlyInTheActiveEditableScreenView) {
     EXPECT_EQ(marksWhen([&] { f.animation.playState = AnimationDocument::kPlaying; },
                         [&] { f.animation.playState = 0; }),
               0u);
-    EXPECT_EQ(marksWhen([&] { f.host.rendering = true; }, [&] { f.host.rendering = false; }), 0u);
+    EXPECT_EQ(marksWhen([&] { f.env.rendering = true; }, [&] { f.env.rendering = false; }), 0u);
 
     f.view->marked.clear();
     QImage picture(40, 40, QImage::Format_RGB32);
@@ -260,7 +262,7 @@ TEST_F(LumenViewTest, BackgroundPageIsPaintedBeneathAPageThatShowsIt) {
 
 TEST_F(LumenViewTest, TransparentFrameShowsTheCheckerboardDuringThePreview) {
     f.animation.frame.showBackground = true;
-    f.host.transColor = RGB(0, 255, 0);
+    f.env.options.TransColor = RGB(0, 255, 0);
     f.animation.background.GetRootObject()->m_fillColor = platform::kColorNone;
     f.animation.frame.GetRootObject()->m_fillColor = RGB(0, 255, 0);
     f.animation.playState = AnimationDocument::kPlaying;
@@ -269,7 +271,7 @@ TEST_F(LumenViewTest, TransparentFrameShowsTheCheckerboardDuringThePreview) {
     EXPECT_EQ(image.pixel(9, 1), kWhiteRgb);
 
     // Written as a GIF: the transparent colour, no checkerboard.
-    f.host.writingGif = true;
+    f.env.writingGif = true;
     image = PaintPageImage();
     EXPECT_EQ(image.pixel(1, 1), 0xFF00FF00);
     EXPECT_EQ(image.pixel(9, 1), 0xFF00FF00);
@@ -286,18 +288,18 @@ TEST_F(LumenViewTest, GridMarksFollowTheGridAndGifExportFillsWhiteWithoutTranspa
     ASSERT_TRUE(View().IsGridOn());
     EXPECT_EQ(gridImage().pixel(8, 8), kRedRgb);
     EXPECT_EQ(gridImage().pixel(7, 8), kRedRgb);
-    f.host.gridWidth = f.host.gridHeight = 4;
+    f.env.options.GridWidth = f.env.options.GridHeight = 4;
     EXPECT_EQ(gridImage().pixel(8, 8), 0xFF000000);
-    f.host.gridWidth = f.host.gridHeight = 8;
-    f.host.snapToGrid = false;
+    f.env.options.GridWidth = f.env.options.GridHeight = 8;
+    f.env.options.SnapToGrid = false;
     TestPageView gridOff;
     EXPECT_FALSE(gridOff.IsGridOn());
     EXPECT_EQ(gridOff.GetGridX(), 1);
 
-    f.host.writingGif = true;
-    f.host.rendering = true;
+    f.env.writingGif = true;
+    f.env.rendering = true;
     EXPECT_EQ(gridImage().pixel(8, 8), kWhiteRgb);
-    f.host.transColor = RGB(1, 2, 3);
+    f.env.options.TransColor = RGB(1, 2, 3);
     EXPECT_EQ(gridImage().pixel(8, 8), 0xFF010203);
 }
 
@@ -305,14 +307,14 @@ TEST_F(LumenViewTest, FrameColourEqualToTheTransparentColourIsNotFilled) {
     QImage image(10, 10, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    f.host.transColor = kRed;
+    f.env.options.TransColor = kRed;
     f.animation.frame.GetRootObject()->m_fillColor = kRed;
     View().FillFrameBackground(painter, &f.animation.frame);
     EXPECT_EQ(image.pixel(3, 3), 0xFF000000);
     f.animation.frame.GetRootObject()->m_fillColor = kBlue;
     View().FillFrameBackground(painter, &f.animation.frame);
     EXPECT_EQ(image.pixel(3, 3), kBlueRgb);
-    f.host.transColor = platform::kColorNone;
+    f.env.options.TransColor = platform::kColorNone;
     View().FillTransparentBackground(painter, &f.animation.frame);
     EXPECT_EQ(image.pixel(3, 3), kWhiteRgb);
 }

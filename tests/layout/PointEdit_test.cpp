@@ -34,7 +34,7 @@ protected:
         f.view->resize(240, 180);
         frame.show();
         f.view->show();
-        f.host.snapToGrid = false;
+        f.env.options.SnapToGrid = false;
         View().SetGridOn(false);
     }
     clsLumenView& View() { return *f.view; }
@@ -101,7 +101,7 @@ TEST_F(PointEditTest, DraggingAVertexIsOneUndoStepAndADropOnItsNeighbourMerges) 
     AddPolyline({{20, 20}, {80, 20}, {80, 80}, {140, 80}});
     View().OnCommand(clsLumenView::kEditPoints);
     ASSERT_TRUE(View().IsPointEditMode());
-    EXPECT_EQ(f.host.statusTexts.last(), Text(clsPolyLineObj::kHintPointEditMode));
+    EXPECT_EQ(f.env.statusTexts.last(), Text(clsPolyLineObj::kHintPointEditMode));
 
     std::vector<std::vector<Point>> bands;
     f.view->afterMove = [&] { bands.push_back(View().GetTrackFeedback()); };
@@ -152,7 +152,7 @@ TEST_F(PointEditTest, APressThatEditsNoPointLeavesPointEditMode) {
     Press({50, 60}, {});
     EXPECT_FALSE(View().IsPointEditMode());
     EXPECT_FALSE(View().CanUndo());
-    EXPECT_EQ(f.host.statusTexts.last(), Text(clsPolyLineObj::kHintEditPoints));
+    EXPECT_EQ(f.env.statusTexts.last(), Text(clsPolyLineObj::kHintEditPoints));
 }
 
 TEST_F(PointEditTest, OpenCloseTogglesTheSelectedPolylineAsAnUndoStep) {

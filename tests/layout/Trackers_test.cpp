@@ -1,7 +1,7 @@
 #include "LayoutDoubles.h"
 
-#include "layout/ObjRotTracker.h"
 #include "layout/RectTrackLoop.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/PolyLineObj.h"
 
 #include <QImage>
@@ -106,7 +106,7 @@ TEST_F(TrackerTest, OutlineOfAnObjectWithoutWidthHasNoScaleOnThatAxis) {
 TEST_F(TrackerTest, AspectRuleSkipsAStartingRectangleWithoutWidth) {
     tracker->m_rectLast = Rect(40, 40, 40, 80);
     Rect r(40, 40, 90, 100);
-    tracker->AdjustRect(*f.view, 2, &r, Qt::ShiftModifier | Qt::AltModifier);
+    AdjustTrackedRect(*tracker, *f.view, 2, &r, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(r, Rect(40, 40, 90, 100));
 }
 
@@ -116,10 +116,10 @@ TEST_F(TrackerTest, ShiftKeepsTheStartingAspectRatioAndAltSkipsTheGrid) {
     ASSERT_TRUE(f.view->IsGridOn());
     tracker->m_rectLast = Rect(40, 40, 100, 80); // 3:2
     Rect r(40, 40, 130, 95);
-    tracker->AdjustRect(*f.view, 2, &r, Qt::ShiftModifier | Qt::AltModifier);
+    AdjustTrackedRect(*tracker, *f.view, 2, &r, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(r, Rect(40, 40, 130, 100));
     Rect snapped(43, 43, 103, 83);
-    tracker->AdjustRect(*f.view, 8, &snapped, Qt::NoModifier);
+    AdjustTrackedRect(*tracker, *f.view, 8, &snapped, Qt::NoModifier);
     EXPECT_EQ(snapped.TopLeft(), Point(40, 40));
     EXPECT_EQ(snapped.GetSize(), platform::Size(60, 40));
 }
@@ -167,10 +167,10 @@ TEST_F(TrackerTest, AcceptedResizeOfAPolylineScalesItsPointsAtOnce) {
     const Point grip = f.view->DocToClient(Point(100, 80)) + Point(4, 4);
     const Point to = f.view->DocToClient(Point(160, 120)) + Point(4, 4);
     f.view->scripts = {{{LoopStep::kMove, to}, {LoopStep::kCancel, {}}}};
-    EXPECT_FALSE(polyline->GetTracker()->Track(*f.view, grip, false));
+    EXPECT_FALSE(TrackRect(*polyline->GetTracker(), *f.view, grip, false));
     EXPECT_EQ(polyline->GetPoints(), before);
     f.view->scripts = {{{LoopStep::kMove, to}, {LoopStep::kRelease, to}}};
-    ASSERT_TRUE(polyline->GetTracker()->Track(*f.view, grip, false));
+    ASSERT_TRUE(TrackRect(*polyline->GetTracker(), *f.view, grip, false));
     EXPECT_EQ(polyline->GetBoundRect(false), Rect(40, 40, 160, 120));
     EXPECT_EQ(polyline->GetPoints(), (std::vector<Point>{{-60, -40}, {60, -40}, {60, 40}}));
 }

@@ -3,8 +3,8 @@
 
 #include "ObjectDoubles.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/BitmapObj.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/properties/PropList.h"
 #include "platform/PackedDib.h"
 #include "platform/PromptService.h"
@@ -212,8 +212,8 @@ TEST_F(BitmapObjTest, AcquiresItsPictureFromAFileByExtension) {
 }
 
 TEST_F(BitmapObjTest, TakesItsDefaultsFromTheOptions) {
-    env.options.dfltOpacity = 45;
-    env.options.dfltKeepAspectRatio = false;
+    env.options.DfltOpacity = 45;
+    env.options.DfltKeepAspectRatio = false;
     clsBitmapObj obj;
     const Rect rect(0, 0, 10, 10);
     obj.InitNew(&view, &rect, true);
@@ -227,7 +227,7 @@ TEST_F(BitmapObjTest, StatusHintSaysWhatADoubleClickDoes) {
     auto obj = Make(Rect(0, 0, 10, 10), 2, 2);
     obj->ShowStatusHint(QStringLiteral("ignored"));
     EXPECT_EQ(view.statusHint, QStringLiteral("Double-click the image to edit."));
-    env.options.isDoubleClickingEdit = false;
+    env.options.IsDoubleClickingEdit = false;
     obj->ShowStatusHint(QStringLiteral("ignored"));
     EXPECT_EQ(view.statusHint, QStringLiteral("Double-click to set actions."));
 }

@@ -4,10 +4,10 @@
 
 #include "DrawingFixture.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/BrushObj.h"
 #include "objects/CircleObj.h"
 #include "objects/LineObj.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/PenObj.h"
 #include "objects/PolyLineObj.h"
 #include "objects/RectObj.h"

@@ -3,8 +3,8 @@
 
 #include "ObjectDoubles.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/AnchorItem.h"
+#include "objects/ObjRotTracker.h"
 #include "platform/ArchiveError.h"
 #include "support/Bytes.h"
 

@@ -3,9 +3,9 @@
 
 #include "DrawingFixture.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/AnchorItem.h"
 #include "objects/LineObj.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/PolyLineObj.h"
 
 #include <QPainter>
@@ -112,7 +112,7 @@ TEST_F(LineObj, LineWithoutColourBorrowsItsAnchorsColourOnlyWithATransparentColo
     EXPECT_EQ(color, platform::kColorNone);
     EXPECT_FALSE(Painted(Render(*line, 200, 200), 100, 75));
 
-    env.options.transColor = platform::RGB(0, 255, 0);
+    env.options.TransColor = platform::RGB(0, 255, 0);
     line->GetLineColor(&color);
     EXPECT_EQ(color, platform::RGB(255, 0, 0));
     EXPECT_TRUE(Near(Render(*line, 200, 200).pixelColor(100, 75), Qt::red, 60));
@@ -138,7 +138,7 @@ TEST_F(LineObj, DrawsItsColourStyleAndOpacity) {
     }
     EXPECT_GT(gaps, 20);
 
-    env.options.transColor = 0;
+    env.options.TransColor = 0;
     EXPECT_FALSE(Painted(Render(*line), 50, 50));
 }
 

@@ -3,9 +3,9 @@
 
 #include "ObjectDoubles.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/properties/PropList.h"
 
 #include <QImage>
@@ -39,13 +39,13 @@ protected:
 } // namespace
 
 TEST_F(LumenObj, NewObjectTakesTheOptionDefaults) {
-    env.options.objFrgndColor = platform::RGB(1, 2, 3);
-    env.options.objBkgndColor = platform::RGB(4, 5, 6);
-    env.options.objIsVisible = false;
-    env.options.objPenWidth = 3;
-    env.options.objRectStyle = clsLumenObj::kTranslucent;
-    env.options.objectFont.lfHeight = -13;
-    env.options.objectFont.SetFaceName(QStringLiteral("Liberation Sans"));
+    env.options.ObjFrgndColor = platform::RGB(1, 2, 3);
+    env.options.ObjBkgndColor = platform::RGB(4, 5, 6);
+    env.options.ObjIsVisible = false;
+    env.options.ObjPenWidth = 3;
+    env.options.ObjRectStyle = clsLumenObj::kTranslucent;
+    env.options.DefaultObjectFont.lfHeight = -13;
+    env.options.DefaultObjectFont.SetFaceName(QStringLiteral("Liberation Sans"));
     TestShape shape;
     shape.InitNew(&view, nullptr, true);
     EXPECT_EQ(shape.GetBoundRect(false), Rect(0, 0, 100, 100));
@@ -333,7 +333,7 @@ TEST_F(LumenObj, DashLineStyleIsDrawnDashedNotDotted) {
 }
 
 TEST_F(LumenObj, TransparentOrNoneColoursAreNotDrawn) {
-    env.options.transColor = platform::RGB(0, 255, 0);
+    env.options.TransColor = platform::RGB(0, 255, 0);
     TestShape* shape = AddShape(page, view, Rect(10, 10, 50, 50));
     shape->m_lineColor = platform::RGB(0, 255, 0);
     shape->m_fillColor = platform::RGB(0, 255, 0);

@@ -3,9 +3,9 @@
 
 #include "ObjectDoubles.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
+#include "objects/ObjRotTracker.h"
 #include "platform/ArchiveError.h"
 #include "support/Bytes.h"
 

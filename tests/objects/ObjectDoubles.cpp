@@ -37,10 +37,10 @@ void FakeView::ObjectsInRect(clsObjArray& out, const platform::Rect& rect) {
 }
 
 FakeEnvironment::FakeEnvironment() {
-    ObjectEnvironment::Install(this);
+    ProgramEnvironment::Install(this);
 }
 FakeEnvironment::~FakeEnvironment() {
-    ObjectEnvironment::Install(nullptr);
+    ProgramEnvironment::Install(nullptr);
 }
 
 void RegisterTestClasses() {

@@ -2,13 +2,14 @@
 // Test doubles of what layout objects talk to: a page, a layout view and the
 // application environment, plus a small rotatable shape with anchors of its own.
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenDrawObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjArray.h"
-#include "objects/ObjectEnvironment.h"
 #include "objects/OwnedObjArray.h"
 #include "objects/UndoSnapshot.h"
 
@@ -128,7 +129,7 @@ public:
 };
 
 // Installed for its lifetime: the fake page is current, the fake view active.
-class FakeEnvironment : public ObjectEnvironment {
+class FakeEnvironment : public ProgramEnvironment {
 public:
     FakeEnvironment();
     ~FakeEnvironment() override;
@@ -137,15 +138,21 @@ public:
     LayoutViewServices* GetActiveLayoutView() override { return activeView; }
     bool IsPreviewPlaying() const override { return previewPlaying; }
     bool IsEditingBackground() const override { return editingBackground; }
-    ObjectOptions& Options() override { return options; }
+    OrvexOptions& Options() override { return options; }
     const platform::LogFont& DefaultObjectFont() const override { return defaultFont; }
+    platform::Document* ActiveFrameDocument() override { return activeDocument; }
+    platform::Point ImportOrigin() const override { return importOrigin; }
+    int ImportDelay() const override { return importDelay; }
 
     LayoutPage* currentPage = nullptr;
     LayoutViewServices* activeView = nullptr;
     bool previewPlaying = false;
     bool editingBackground = false;
-    ObjectOptions options;
+    OrvexOptions options;
     platform::LogFont defaultFont;
+    platform::Document* activeDocument = nullptr;
+    platform::Point importOrigin;
+    int importDelay = 0;
 };
 
 // The classes the tests read back from archives.

@@ -3,10 +3,10 @@
 
 #include "DrawingFixture.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/AnchorFmt.h"
 #include "objects/BrushObj.h"
 #include "objects/LineObj.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/PenObj.h"
 #include "objects/PolyLineObj.h"
 
@@ -67,15 +67,16 @@ TEST_F(PolyLineObj, NewPolylineIsAClosedPentagonWithoutAnchors) {
     EXPECT_TRUE(poly.IsClosed());
     EXPECT_EQ(poly.GetAnchorList(1)->GetCount(), 0);
 
-    env.options.objBrushWidth = 15;
-    env.options.objFrgndColor = platform::RGB(9, 8, 7);
+    env.options.ObjBrushWidth = 15;
+    env.options.ObjFrgndColor = platform::RGB(9, 8, 7);
     clsBrushObj brush;
     brush.InitNew(&view, nullptr, true);
     EXPECT_EQ(brush.m_lineWidth, 15);
     EXPECT_EQ(brush.m_lineColor, platform::RGB(9, 8, 7));
+    env.options.ObjPenWidth = 2;
     clsPenObj pen;
     pen.InitNew(&view, nullptr, true);
-    EXPECT_EQ(pen.m_lineWidth, 1);
+    EXPECT_EQ(pen.m_lineWidth, 2);
 }
 
 TEST_F(PolyLineObj, PropertiesFollowClosure) {

@@ -2,9 +2,9 @@
 
 #include "ObjectDoubles.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropDbl.h"
@@ -236,12 +236,12 @@ TEST_F(Properties, FrameColourBecomesTheColourOfNewFrames) {
     page.root->SetView(&view);
     page.root->m_fillColor = platform::RGB(10, 20, 30);
     page.root->Update(true, 0);
-    EXPECT_EQ(env.options.pageBkColor, platform::RGB(10, 20, 30));
+    EXPECT_EQ(env.options.PageBKColor, platform::RGB(10, 20, 30));
     EXPECT_EQ(view.zoomRefits, 1);
     clsLumenViewObj next;
     EXPECT_EQ(next.GetFrameColor(), platform::RGB(10, 20, 30));
     EXPECT_EQ(next.m_displayTime, 25);
-    env.options.importDelay = 7;
+    env.importDelay = 7;
     clsLumenViewObj imported;
     EXPECT_EQ(imported.m_displayTime, 7);
 }

@@ -3,9 +3,9 @@
 
 #include "DrawingFixture.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/AnchorFmt.h"
 #include "objects/CircleObj.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/RectObj.h"
 
 #include <QPainter>
@@ -33,10 +33,10 @@ const QStringList kShapeProperties = {
 } // namespace
 
 TEST_F(RectCircleObj, NewShapesTakeTheDefaultSizeAnchorsAndBorderProperties) {
-    env.options.objSizeX = 80;
-    env.options.objSizeY = 60;
-    env.options.objPenWidth = 3;
-    env.options.objRectStyle = clsLumenObj::kTranslucent;
+    env.options.ObjSizeX = 80;
+    env.options.ObjSizeY = 60;
+    env.options.ObjPenWidth = 3;
+    env.options.ObjRectStyle = clsLumenObj::kTranslucent;
     clsRectObj rect;
     rect.InitNew(&view, nullptr, true);
     EXPECT_EQ(rect.GetBoundRect(false), Rect(0, 0, 80, 60));
@@ -55,7 +55,7 @@ TEST_F(RectCircleObj, NewShapesTakeTheDefaultSizeAnchorsAndBorderProperties) {
 
 // The smallest size keeps the border inside and follows a changed border width.
 TEST_F(RectCircleObj, SmallestSizeFollowsTheBorderWidth) {
-    env.options.objPenWidth = 3;
+    env.options.ObjPenWidth = 3;
     clsRectObj rect;
     clsCircleObj oval;
     for (clsLumenDrawObj* shape :
@@ -70,7 +70,7 @@ TEST_F(RectCircleObj, SmallestSizeFollowsTheBorderWidth) {
 }
 
 TEST_F(RectCircleObj, UnfilledRectangleIsHitOnlyNearItsEdges) {
-    env.options.transColor = platform::RGB(0, 255, 0);
+    env.options.TransColor = platform::RGB(0, 255, 0);
     auto* rect = Shape<clsRectObj>(Rect(0, 0, 100, 100));
     EXPECT_EQ(rect->HitTest({11, 50}), clsObjRotTracker::kHitMiddle);
     for (platform::COLORREF unfilled : {platform::kColorNone, platform::RGB(0, 255, 0)}) {

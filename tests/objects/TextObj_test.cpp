@@ -3,8 +3,8 @@
 
 #include "DrawingFixture.h"
 
-#include "layout/ObjRotTracker.h"
 #include "objects/AnchorFmt.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/TextObj.h"
 #include "objects/properties/PropCombo.h"
 
@@ -17,14 +17,14 @@ namespace {
 class TextObj : public DrawingTest {
 protected:
     TextObj() {
-        env.options.objectFont.lfHeight = -16;
-        env.options.objectFont.SetFaceName(QStringLiteral("DejaVu Sans"));
-        env.defaultFont = env.options.objectFont;
+        env.options.DefaultObjectFont.lfHeight = -16;
+        env.options.DefaultObjectFont.SetFaceName(QStringLiteral("DejaVu Sans"));
+        env.defaultFont = env.options.DefaultObjectFont;
     }
 
     clsTextObj* Text(const Rect& rect, const QString& text) {
         auto* object = Add<clsTextObj>(rect);
-        object->m_font.LogFont() = env.options.objectFont;
+        object->m_font.LogFont() = env.options.DefaultObjectFont;
         object->m_text = text;
         object->m_fillColor = platform::kColorNone;
         object->m_lineColor = platform::kColorNone;
@@ -49,8 +49,8 @@ QRect InkBox(const QImage& image) {
 } // namespace
 
 TEST_F(TextObj, NewTextShowsAQuestionMarkCentredAtTheTop) {
-    env.options.objSizeX = 100;
-    env.options.objSizeY = 60;
+    env.options.ObjSizeX = 100;
+    env.options.ObjSizeY = 60;
     clsTextObj text;
     text.InitNew(&view, nullptr, true);
     EXPECT_EQ(text.m_text, QStringLiteral("?"));
@@ -69,13 +69,13 @@ TEST_F(TextObj, NewTextShowsAQuestionMarkCentredAtTheTop) {
 }
 
 TEST_F(TextObj, NewTextTakesTheOptionDefaults) {
-    env.options.objSizeX = 90;
-    env.options.objSizeY = 40;
-    env.options.objPenWidth = 2;
-    env.options.objBkgndColor = platform::RGB(1, 2, 3);
-    env.options.objFrgndColor = platform::RGB(4, 5, 6);
-    env.options.objTextColor = platform::RGB(7, 8, 9);
-    env.options.objRectStyle = clsLumenObj::kTranslucent;
+    env.options.ObjSizeX = 90;
+    env.options.ObjSizeY = 40;
+    env.options.ObjPenWidth = 2;
+    env.options.ObjBkgndColor = platform::RGB(1, 2, 3);
+    env.options.ObjFrgndColor = platform::RGB(4, 5, 6);
+    env.options.ObjTextColor = platform::RGB(7, 8, 9);
+    env.options.ObjRectStyle = clsLumenObj::kTranslucent;
     clsTextObj text;
     text.InitNew(&view, nullptr, true);
     EXPECT_EQ(text.GetBoundRect(false), Rect(0, 0, 90, 40));
@@ -93,7 +93,7 @@ TEST_F(TextObj, BoxGrowsToFitItsTextAndNeverShrinks) {
         Text(Rect(10, 10, 110, 30), QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\nfive"));
     text->m_lineWidth = 2;
     text->Update(true, 0);
-    const int lineHeight = QFontMetrics(env.options.objectFont.ToQFont()).height();
+    const int lineHeight = QFontMetrics(env.options.DefaultObjectFont.ToQFont()).height();
     const Rect grown = text->GetBoundRect(false);
     EXPECT_EQ(grown.left, 10);
     EXPECT_EQ(grown.right, 110);
@@ -108,7 +108,8 @@ TEST_F(TextObj, BoxGrowsToFitItsTextAndNeverShrinks) {
     clsTextObj* narrow = Text(Rect(0, 0, 40, 100), word);
     narrow->m_lineWidth = 1;
     narrow->Update(true, 0);
-    const int wordWidth = QFontMetrics(env.options.objectFont.ToQFont()).horizontalAdvance(word);
+    const int wordWidth =
+        QFontMetrics(env.options.DefaultObjectFont.ToQFont()).horizontalAdvance(word);
     EXPECT_NEAR(narrow->GetBoundRect(false).right, 1 + wordWidth + 1, 2);
     EXPECT_EQ(narrow->GetBoundRect(false).bottom, 100);
 }
@@ -141,7 +142,7 @@ TEST_F(TextObj, AlignmentPlacesTheLinesAndStoresItsValues) {
 }
 
 TEST_F(TextObj, TextColourOfNoneDrawsTheBoxWithoutLetters) {
-    env.options.transColor = platform::RGB(0, 255, 0);
+    env.options.TransColor = platform::RGB(0, 255, 0);
     clsTextObj* text = Text(Rect(10, 10, 110, 50), QStringLiteral("Hello"));
     text->m_lineColor = 0;
     text->m_lineWidth = 1;

@@ -2,7 +2,7 @@
 
 #include "ObjectDoubles.h"
 
-#include "layout/ObjRotTracker.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/UndoSnapshot.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 
 #include "ObjectDoubles.h"
 
-#include "layout/LayoutHost.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "objects/properties/WindowHelpers.h"
@@ -58,22 +57,8 @@ TEST(GetClientInset, LeavesOutAScrollAreasScrollBar) {
     EXPECT_EQ(r, Rect(border, border, 200 - border - bar, 100 - border));
 }
 
-// The active child frame's document, as the application reports it.
-class ActiveDocumentHost : public LayoutHost {
-public:
-    ActiveDocumentHost() : m_previous(LayoutHost::Install(this)) {}
-    ~ActiveDocumentHost() override { LayoutHost::Install(m_previous); }
-    clsLumenDoc* ActiveFrameDocument() override { return document; }
-
-    clsLumenDoc* document = nullptr;
-
-private:
-    LayoutHost* m_previous;
-};
-
 TEST(GetOwnerActiveView, IsTheLayoutViewOfTheActiveFrameForControlsOfTheMainWindow) {
     FakeEnvironment env;
-    ActiveDocumentHost host;
     clsLumenDoc document;
     clsLumenView view;
 
@@ -87,7 +72,7 @@ TEST(GetOwnerActiveView, IsTheLayoutViewOfTheActiveFrameForControlsOfTheMainWind
     dock->setFloating(true); // a floating bar still belongs to its main window
 
     EXPECT_EQ(GetOwnerActiveView(combo), nullptr); // no active child frame
-    host.document = &document;
+    env.activeDocument = &document;
     EXPECT_EQ(GetOwnerActiveView(combo), nullptr); // its document shows no layout view
     document.AddView(&view);
     EXPECT_EQ(GetOwnerActiveView(combo), &view);

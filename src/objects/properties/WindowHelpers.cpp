@@ -1,8 +1,8 @@
 #include "objects/properties/WindowHelpers.h"
 
-#include "layout/LayoutHost.h"
-#include "layout/LumenDoc.h"
-#include "layout/LumenView.h"
+#include "common/ProgramEnvironment.h"
+#include "objects/LayoutViewServices.h"
+#include "platform/Document.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -22,7 +22,7 @@ void GetClientInset(const QWidget* window, platform::Rect* rect) {
     rect->bottom -= outer.bottom() - client.bottom();
 }
 
-clsLumenView* GetOwnerActiveView(const QWidget* control) {
+LayoutViewServices* GetOwnerActiveView(const QWidget* control) {
     const QWidget* frame = control;
     while (frame && !qobject_cast<const QMainWindow*>(frame)) {
         frame = frame->parentWidget();
@@ -30,12 +30,12 @@ clsLumenView* GetOwnerActiveView(const QWidget* control) {
     if (!frame) {
         return nullptr;
     }
-    clsLumenDoc* document = LayoutHost::Get().ActiveFrameDocument();
+    platform::Document* document = ProgramEnvironment::Get().ActiveFrameDocument();
     if (!document) {
         return nullptr;
     }
     for (platform::DocumentView* view : document->GetViews()) {
-        if (auto* layoutView = dynamic_cast<clsLumenView*>(view)) {
+        if (auto* layoutView = dynamic_cast<LayoutViewServices*>(view)) {
             return layoutView;
         }
     }

@@ -6,7 +6,7 @@
 #include "platform/Geometry.h"
 
 class QWidget;
-class clsLumenView;
+class LayoutViewServices;
 
 // Turns a rectangle of the window's outer extent into the rectangle of its client area:
 // each edge moves in by the window's border (frame, margins and scroll bars) on that side.
@@ -15,7 +15,7 @@ void GetClientInset(const QWidget* window, platform::Rect* rect);
 // The active layout view of the frame that owns the control: the control must belong to
 // a main window (a floating bar still does); that window's active view is the first
 // layout view of its active child frame's document. Null when there is none.
-clsLumenView* GetOwnerActiveView(const QWidget* control);
+LayoutViewServices* GetOwnerActiveView(const QWidget* control);
 
 // True when the widget holding the keyboard focus is the window itself or one of its
 // descendants in the same window; false without a window or without focus.

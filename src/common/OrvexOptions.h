@@ -4,6 +4,7 @@
 // code of every part of the program reads its fields directly.
 
 #include "platform/Color.h"
+#include "platform/Geometry.h"
 #include "platform/LogFont.h"
 
 #include <QString>
@@ -95,6 +96,9 @@ struct OrvexOptions {
     int32_t DeletePageType = 0;
     int32_t DeletePageFrom = 1;
     int32_t DeletePageTo = 1;
+
+    // The animation's frame size in pixels.
+    platform::Size PageSize() const { return {PageSizeX, PageSizeY}; }
 
     // The default font of new objects; stored as FontSize (its negated height) and FontType.
     platform::LogFont DefaultObjectFont = MakeDefaultObjectFont(12, QStringLiteral("Arial"));

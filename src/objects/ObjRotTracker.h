@@ -2,9 +2,9 @@
 // The tracker every layout object owns: it holds the object's position rectangle, its
 // selection state (the style word), its unrotated rectangle and its rotation angle. It
 // places and draws the selection handles at the view's zoom, answers which handle lies
-// under a point, adjusts a dragged rectangle (grid, aspect, line steps) and builds the
-// outline shown while a drag runs. The modal loops themselves are RectTrackLoop and
-// RotateTrackLoop, run by the view.
+// under a point, snaps a dragged rectangle to the grid and builds the outline shown while
+// a drag runs. The modal loops that drag it belong to the view (RectTrackLoop and
+// RotateTrackLoop).
 
 #include "platform/Geometry.h"
 
@@ -15,7 +15,6 @@
 class LayoutViewServices;
 class QPainter;
 class clsLumenObj;
-class clsLumenView;
 
 // The colours of the selection handles.
 struct HandleColors {
@@ -24,6 +23,14 @@ struct HandleColors {
     uint32_t fill = 0xFF0000;
     uint32_t pen = 0xFFFFFF;
     uint32_t highlightFill = 0x0000FF;
+};
+
+// The grid a dragged rectangle snaps to: its step, and whether whole rectangles snap to
+// the grid's cells (grid-cell mode) rather than edges to its lines.
+struct GridSnap {
+    int x = 1;
+    int y = 1;
+    bool cellMode = false;
 };
 
 class clsObjRotTracker {
@@ -78,22 +85,21 @@ public:
     void DrawHandles(QPainter& painter, const HandleColors& colors, bool freeRotate,
                      bool viewHasSelection);
 
-    // One step of a move or resize: the rectangle (client coordinates) after the mouse moved
-    // the handle's edges is kept to the minimum size, snapped to the grid, kept to its aspect
-    // ratio or to 45-degree line steps, and reported to the status bar.
-    virtual void AdjustRect(clsLumenView& view, int handle, platform::Rect* rect,
-                            Qt::KeyboardModifiers modifiers);
-    // Snap the edges the handle moves (page coordinates) to the view's grid.
-    virtual void SnapEdgesToGrid(const clsLumenView& view, int handle, platform::Rect* rect);
-    // Snap a moved rectangle so that its edges fall on grid lines, keeping its size.
-    virtual void SnapRectToGrid(const clsLumenView& view, int handle, platform::Rect* rect);
+    // One step of a move or resize in page coordinates, after the mouse moved the handle's
+    // edges: the rectangle is snapped to the grid (unless Alt is held), kept to its aspect
+    // ratio (Shift, or any turned object) or, for a line, to 45-degree steps. While an
+    // object is being inserted it may also adjust the rectangle itself.
+    void AdjustPageRect(int handle, platform::Rect* rect, Qt::KeyboardModifiers modifiers,
+                        const GridSnap& grid, bool inserting);
+    // Snaps the edges the handle moves (page coordinates) to a grid of gx by gy pixels.
+    void SnapEdgesToGrid(int gx, int gy, int handle, platform::Rect* rect) const;
 
     // The outline of the object drawn over a rectangle in client coordinates: the object's
     // outline scaled from the rectangle the drag began with; strokes separated by the
     // separator point. Without an object, the rectangle's border.
     std::vector<platform::Point> SelectionOutline(const platform::Rect& client) const;
     // The outline turned by the tracker's angle about the client centre of the bounds.
-    std::vector<platform::Point> RotatedOutline(const clsLumenView& view) const;
+    std::vector<platform::Point> RotatedOutline(const LayoutViewServices& view) const;
     // The angle in degrees from the centre of the bounds to a point, (-180, 180].
     double GetAngleToPoint(int x, int y) const;
     // Whether a line's rectangle runs against its handle's direction.
@@ -101,14 +107,6 @@ public:
     // Called after the angle changed in a rotation step; nothing here.
     virtual void OnChangedAngle(double /*previousAngle*/) {}
 
-    // The modal loops (client points). Track moves or resizes by the handle under the
-    // point; TrackRubberBand drags out a rectangle from the point (a click leaves the
-    // starting rectangle centred on it); TrackRotate turns the object about the centre of
-    // its bounds, which the caller gives in client coordinates. Each answers whether the
-    // rectangle or angle changed; a cancelled loop puts everything back.
-    bool Track(clsLumenView& view, platform::Point pt, bool allowInvert);
-    bool TrackRubberBand(clsLumenView& view, platform::Point pt, bool allowInvert);
-    bool TrackRotate(clsLumenView& view, platform::Point pt);
     // Which handle of the rectangle in client coordinates a client point hits, by the
     // squares of a rectangle with handles outside it: -1 nothing, 0 to 7, 8 inside.
     int HitTestClient(const platform::Rect& client, platform::Point pt) const;
@@ -137,11 +135,16 @@ private:
 // The edges a handle moves: the x edge and the y edge, null when it moves none (the inside
 // moves the left and top edges).
 void HandleEdges(platform::Rect& rect, int handle, int** px, int** py);
+// Moves the dragged edge away from the opposite one until the rectangle has the minimum
+// size; with inverting allowed the size counts by its absolute value and keeps its sign.
+void EnforceMinimumSize(platform::Rect& rect, int handle, platform::Size minimum, bool allowInvert);
 // The square of a handle of a rectangle with handles outside it (handle size - 1 beyond its
 // edges), the handle named from the rectangle's normalised corners.
 platform::Rect BaseHandleSquare(const platform::Rect& rect, int handle, int handleSize);
 // The moving end of a line dragged with its other end fixed, in steps of 45 degrees: each
 // sector of 22.5 degrees keeps the larger of the two deltas.
 platform::Point ConstrainLineEnd(int fixedX, int fixedY, int movingX, int movingY);
+// Moves a rectangle so that its edges fall on a grid of gx by gy pixels, keeping its size.
+void SnapRectToGrid(int gx, int gy, platform::Rect* rect);
 // Adds the scrolled amounts to the edges of a rectangle that the handle does not move.
 void ShiftFixedEdges(platform::Rect* rect, int handle, int dx, int dy);

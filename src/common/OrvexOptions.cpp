@@ -1,4 +1,4 @@
-#include "app/OrvexOptions.h"
+#include "common/OrvexOptions.h"
 
 #include "common/RegKey.h"
 

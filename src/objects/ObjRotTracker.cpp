@@ -1,9 +1,5 @@
-#include "layout/ObjRotTracker.h"
+#include "objects/ObjRotTracker.h"
 
-#include "layout/LumenView.h"
-#include "layout/RectTrackLoop.h"
-#include "layout/RotateTrackLoop.h"
-#include "layout/ZoomMath.h"
 #include "objects/GroupInfo.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LumenObj.h"
@@ -63,10 +59,6 @@ void HandleEdges(Rect& r, int handle, int** px, int** py) {
     }
 }
 
-namespace {
-
-// Moves the dragged edge away from the opposite one until the rectangle has the minimum
-// size; with inverting allowed the size counts by its absolute value and keeps its sign.
 void EnforceMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowInvert) {
     int* px = nullptr;
     int* py = nullptr;
@@ -96,8 +88,6 @@ void EnforceMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowI
         }
     }
 }
-
-} // namespace
 
 Rect BaseHandleSquare(const Rect& rect, int handle, int handleSize) {
     Rect outer = rect;
@@ -345,27 +335,15 @@ void clsObjRotTracker::DrawHandles(QPainter& painter, const HandleColors& colors
     m_rect = saved;
 }
 
-void clsObjRotTracker::AdjustRect(clsLumenView& view, int handle, Rect* rect,
-                                  Qt::KeyboardModifiers modifiers) {
-    if (handle != kHitMiddle) {
-        EnforceMinimumSize(*rect, handle, m_sizeMin, m_bAllowInvert);
-    }
-    if (!m_pObject) {
-        return;
-    }
-    m_nLastHandle = handle;
-    if (*rect == view.DocToClientRect(m_pObject->m_savedBoundRect, true)) {
-        return;
-    }
-    Rect r = view.ClientToDocRect(*rect);
-    const bool inserting = !view.HasSelection();
+void clsObjRotTracker::AdjustPageRect(int handle, Rect* r, Qt::KeyboardModifiers modifiers,
+                                      const GridSnap& grid, bool inserting) {
     const bool connector = m_pObject->IsLineShape();
-    const bool skipSnap = inserting && m_pObject->GetLineEndLink() && view.IsSnapRectOn();
+    const bool skipSnap = inserting && m_pObject->GetLineEndLink() && grid.cellMode;
     if (!skipSnap) {
-        if (view.IsSnapRectOn() && handle == kHitMiddle) {
-            SnapRectToGrid(view, kHitMiddle, &r);
+        if (grid.cellMode && handle == kHitMiddle) {
+            SnapRectToGrid(grid.x, grid.y, r);
         } else if (!(modifiers & Qt::AltModifier)) {
-            SnapEdgesToGrid(view, handle, &r);
+            SnapEdgesToGrid(grid.x, grid.y, handle, r);
         }
     }
     const bool keepAspect = (modifiers & Qt::ShiftModifier) != 0 || (m_dAngle != 0.0 && !connector);
@@ -373,27 +351,27 @@ void clsObjRotTracker::AdjustRect(clsLumenView& view, int handle, Rect* rect,
         if (connector) {
             switch (handle) {
             case 0: {
-                const Point p = ConstrainLineEnd(r.right, r.bottom, r.left, r.top);
-                r.left = p.x;
-                r.top = p.y;
+                const Point p = ConstrainLineEnd(r->right, r->bottom, r->left, r->top);
+                r->left = p.x;
+                r->top = p.y;
                 break;
             }
             case 1: {
-                const Point p = ConstrainLineEnd(r.left, r.bottom, r.right, r.top);
-                r.right = p.x;
-                r.top = p.y;
+                const Point p = ConstrainLineEnd(r->left, r->bottom, r->right, r->top);
+                r->right = p.x;
+                r->top = p.y;
                 break;
             }
             case 2: {
-                const Point p = ConstrainLineEnd(r.left, r.top, r.right, r.bottom);
-                r.right = p.x;
-                r.bottom = p.y;
+                const Point p = ConstrainLineEnd(r->left, r->top, r->right, r->bottom);
+                r->right = p.x;
+                r->bottom = p.y;
                 break;
             }
             case 3: {
-                const Point p = ConstrainLineEnd(r.right, r.top, r.left, r.bottom);
-                r.left = p.x;
-                r.bottom = p.y;
+                const Point p = ConstrainLineEnd(r->right, r->top, r->left, r->bottom);
+                r->left = p.x;
+                r->bottom = p.y;
                 break;
             }
             default:
@@ -407,7 +385,7 @@ void clsObjRotTracker::AdjustRect(clsLumenView& view, int handle, Rect* rect,
             case 0:
             case 1:
                 if (oldWidth != 0) {
-                    r.top = r.bottom - r.Width() * oldHeight / oldWidth;
+                    r->top = r->bottom - r->Width() * oldHeight / oldWidth;
                 }
                 break;
             case 2:
@@ -415,13 +393,13 @@ void clsObjRotTracker::AdjustRect(clsLumenView& view, int handle, Rect* rect,
             case 5:
             case 7:
                 if (oldWidth != 0) {
-                    r.bottom = r.top + r.Width() * oldHeight / oldWidth;
+                    r->bottom = r->top + r->Width() * oldHeight / oldWidth;
                 }
                 break;
             case 4:
             case 6:
                 if (oldHeight != 0) {
-                    r.right = r.left + r.Height() * oldWidth / oldHeight;
+                    r->right = r->left + r->Height() * oldWidth / oldHeight;
                 }
                 break;
             default:
@@ -430,15 +408,11 @@ void clsObjRotTracker::AdjustRect(clsLumenView& view, int handle, Rect* rect,
         }
     }
     if (inserting) {
-        m_pObject->OnTrackRect(handle, &r);
+        m_pObject->OnTrackRect(handle, r);
     }
-    view.ReportPosition(r);
-    *rect = view.DocToClientRect(r, true);
 }
 
-void clsObjRotTracker::SnapEdgesToGrid(const clsLumenView& view, int handle, Rect* rect) {
-    const int gx = view.GetGridX();
-    const int gy = view.GetGridY();
+void clsObjRotTracker::SnapEdgesToGrid(int gx, int gy, int handle, Rect* rect) const {
     if (gx <= 0 || gy <= 0 || !m_pObject) {
         return;
     }
@@ -462,9 +436,7 @@ void clsObjRotTracker::SnapEdgesToGrid(const clsLumenView& view, int handle, Rec
     }
 }
 
-void clsObjRotTracker::SnapRectToGrid(const clsLumenView& view, int /*handle*/, Rect* rect) {
-    const int gx = view.GetGridX();
-    const int gy = view.GetGridY();
+void SnapRectToGrid(int gx, int gy, Rect* rect) {
     if (gx <= 0 || gy <= 0) {
         return;
     }
@@ -549,7 +521,7 @@ std::vector<Point> clsObjRotTracker::SelectionOutline(const Rect& client) const 
     return points;
 }
 
-std::vector<Point> clsObjRotTracker::RotatedOutline(const clsLumenView& view) const {
+std::vector<Point> clsObjRotTracker::RotatedOutline(const LayoutViewServices& view) const {
     if (!m_pObject) {
         return {};
     }
@@ -625,63 +597,6 @@ int clsObjRotTracker::HitTestClient(const Rect& client, Point pt) const {
         }
     }
     return kHitMiddle;
-}
-
-bool clsObjRotTracker::Track(clsLumenView& view, Point pt, bool allowInvert) {
-    m_rectStart = m_rect;
-    const Rect client = m_pObject ? view.DocToClientRect(m_rect, true) : m_rect;
-    int handle = HitTestClient(client, pt);
-    if (handle < 0) {
-        return false;
-    }
-    if (m_pObject) {
-        if (handle != kHitMiddle && !m_pObject->IsResizable()) {
-            handle = kHitMiddle;
-        }
-        if (m_pObject->IsLineShape()) {
-            if (handle == 4 || handle == 7) {
-                handle = kHitTopLeft;
-            } else if (handle == 5 || handle == 6) {
-                handle = kHitBottomRight;
-            }
-        }
-        m_rectLast = m_rectStart;
-    }
-    m_bAllowInvert = allowInvert;
-    RectTrackLoop loop(*this, view, handle, client, pt);
-    const bool changed = view.RunTrackingLoop(loop) && loop.Finish();
-    if (!changed) {
-        m_rect = m_rectStart;
-        return false;
-    }
-    m_rect = m_pObject ? view.ClientToDocRect(loop.GetRect()) : loop.GetRect();
-    // An object's points (a polyline's vertices) follow the accepted rectangle at once.
-    if (m_pObject) {
-        m_pObject->FitPointsToRect();
-    }
-    return true;
-}
-
-bool clsObjRotTracker::TrackRubberBand(clsLumenView& view, Point pt, bool allowInvert) {
-    m_rectStart = m_rect;
-    if (m_pObject && !m_pObject->IsLineShape()) {
-        m_rectLast = m_rectStart;
-    }
-    m_bAllowInvert = allowInvert;
-    RectTrackLoop loop(*this, view, kHitBottomRight, Rect(pt, pt), pt);
-    const bool changed = view.RunTrackingLoop(loop) && loop.Finish();
-    if (!changed) {
-        m_rect = m_rectStart;
-        m_rect.OffsetRect(pt.x - m_rect.Width() / 2, pt.y - m_rect.Height() / 2);
-        return false;
-    }
-    m_rect = m_pObject ? view.ClientToDocRect(loop.GetRect()) : loop.GetRect();
-    return true;
-}
-
-bool clsObjRotTracker::TrackRotate(clsLumenView& view, Point pt) {
-    RotateTrackLoop loop(*this, view, pt);
-    return view.RunTrackingLoop(loop) && loop.Finish();
 }
 
 Point ConstrainLineEnd(int fixedX, int fixedY, int movingX, int movingY) {

@@ -1,0 +1,37 @@
+#include "app/OrvexEnvironment.h"
+
+#include "app/MainFrame.h"
+#include "app/OrvexApp.h"
+
+#include <QStatusBar>
+
+OrvexOptions& OrvexEnvironment::Options() {
+    return m_app.Options();
+}
+
+bool OrvexEnvironment::IsEditingBackground() const {
+    return m_app.m_editingBackground;
+}
+
+bool OrvexEnvironment::IsRenderingToBitmap() const {
+    return m_app.m_renderingToBitmap;
+}
+
+bool OrvexEnvironment::IsWritingGif() const {
+    return m_app.m_writingGif;
+}
+
+platform::Point OrvexEnvironment::ImportOrigin() const {
+    return {m_app.m_importLeft, m_app.m_importTop};
+}
+
+int OrvexEnvironment::ImportDelay() const {
+    return m_app.m_importDisplayTime;
+}
+
+void OrvexEnvironment::SetStatusText(const QString& text) {
+    if (clsMainFrame* frame = m_app.MainFrame()) {
+        frame->statusBar()->showMessage(text);
+        frame->statusBar()->repaint();
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The program environment of the application: the application object's options record
+// and run-time flags, and the main window's active child frame and status bar.
+
+#include "layout/LayoutEnvironment.h"
+
+class clsOrvexApp;
+
+class OrvexEnvironment : public LayoutEnvironment {
+public:
+    explicit OrvexEnvironment(clsOrvexApp& app) : m_app(app) {}
+
+    OrvexOptions& Options() override;
+    bool IsEditingBackground() const override;
+    bool IsRenderingToBitmap() const override;
+    bool IsWritingGif() const override;
+    platform::Point ImportOrigin() const override;
+    int ImportDelay() const override;
+    void SetStatusText(const QString& text) override;
+
+private:
+    clsOrvexApp& m_app;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The running program as the code below the application sees it: the one options record,
+// the application's run-time state, the document of the active child frame and the main
+// window's status bar. The application installs its environment at start-up; without one
+// a detached environment answers with the shipped options and no document or window.
+
+#include "platform/Geometry.h"
+
+#include <QString>
+
+struct OrvexOptions;
+class LayoutPage;
+class LayoutViewServices;
+namespace platform {
+class Document;
+struct LogFont;
+} // namespace platform
+
+class ProgramEnvironment {
+public:
+    virtual ~ProgramEnvironment() = default;
+
+    // The options record: every option value is read and written here, nowhere else.
+    virtual OrvexOptions& Options() = 0;
+
+    // The document of the main window's active child frame; null without one.
+    virtual platform::Document* ActiveFrameDocument() { return nullptr; }
+    // What the layout framework finds from the active document: the page being edited,
+    // the frame view showing it, whether the preview plays, and the framework's default
+    // object font. Without an active document: no page, no view, no preview.
+    virtual LayoutPage* GetCurrentPage() { return nullptr; }
+    virtual LayoutViewServices* GetActiveLayoutView() { return nullptr; }
+    virtual bool IsPreviewPlaying() const { return false; }
+    virtual const platform::LogFont& DefaultObjectFont() const;
+
+    // Set while the background frame is edited, while a frame is captured into a raster
+    // and while the animation is written as a GIF file.
+    virtual bool IsEditingBackground() const { return false; }
+    virtual bool IsRenderingToBitmap() const { return false; }
+    virtual bool IsWritingGif() const { return false; }
+    // Where the GIF frame being imported is placed, and its delay; (0, 0) and 0 when no
+    // frame is being imported.
+    virtual platform::Point ImportOrigin() const { return {}; }
+    virtual int ImportDelay() const { return 0; }
+
+    // Shows a prompt in the main window's status bar at once.
+    virtual void SetStatusText(const QString& /*text*/) {}
+    // Shows an object's position and size (page coordinates) in the status bar.
+    virtual void ShowObjectRect(const platform::Rect& /*rect*/) {}
+
+    // The installed environment, else the detached one.
+    static ProgramEnvironment& Get();
+    // Installs an environment (not owned); null restores the detached one. Returns the
+    // environment installed before.
+    static ProgramEnvironment* Install(ProgramEnvironment* environment);
+};
