@@ -21,6 +21,10 @@ bool OrvexEnvironment::IsWritingGif() const {
     return m_app.m_writingGif;
 }
 
+bool OrvexEnvironment::IsInTransition() const {
+    return m_app.m_inTransition;
+}
+
 platform::Point OrvexEnvironment::ImportOrigin() const {
     return {m_app.m_importLeft, m_app.m_importTop};
 }

@@ -14,6 +14,7 @@ public:
     bool IsEditingBackground() const override;
     bool IsRenderingToBitmap() const override;
     bool IsWritingGif() const override;
+    bool IsInTransition() const override;
     platform::Point ImportOrigin() const override;
     int ImportDelay() const override;
     void SetStatusText(const QString& text) override;

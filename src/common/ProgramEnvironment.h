@@ -38,6 +38,9 @@ public:
     virtual bool IsEditingBackground() const { return false; }
     virtual bool IsRenderingToBitmap() const { return false; }
     virtual bool IsWritingGif() const { return false; }
+    // Set while a frame transition is played or captured: image objects made meanwhile are
+    // fully opaque.
+    virtual bool IsInTransition() const { return false; }
     // Where the GIF frame being imported is placed, and its delay; (0, 0) and 0 when no
     // frame is being imported.
     virtual platform::Point ImportOrigin() const { return {}; }

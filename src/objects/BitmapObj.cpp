@@ -126,8 +126,9 @@ void clsBitmapObj::CopyFrom(const clsLumenObj& src) {
 void clsBitmapObj::SetDefaults() {
     m_anchors.SetDefaultAnchors(kAnchorsAtSideMiddles);
     clsLumenDrawObj::SetDefaults();
-    const OrvexOptions& options = ProgramEnvironment::Get().Options();
-    m_opacity = options.DfltOpacity;
+    ProgramEnvironment& environment = ProgramEnvironment::Get();
+    const OrvexOptions& options = environment.Options();
+    m_opacity = environment.IsInTransition() ? 100 : options.DfltOpacity;
     m_transparent = platform::kColorNone;
     m_keepAspectRatio = options.DfltKeepAspectRatio != 0 ? 1 : 0;
 }
