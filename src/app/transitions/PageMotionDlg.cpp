@@ -128,7 +128,6 @@ clsPageMotionDlg::clsPageMotionDlg(int effect, int speed, QWidget* parent)
     m_speedSlider->setTickPosition(QSlider::TicksBelow);
     m_speedSlider->setTickInterval(1);
     m_speedSlider->setPageStep(1);
-    m_speedSlider->setFixedWidth(195);
     auto* speedLabels = new QHBoxLayout;
     const auto centred = [this](const char* text) {
         auto* label = new QLabel(QString::fromLatin1(text), this);
