@@ -1,0 +1,607 @@
+#include "paint/DIBSection.h"
+
+#include "paint/DIBSectionPixels.h"
+#include "paint/DefaultPalette.h"
+#include "platform/ByteOrder.h"
+#include "platform/imagekit/ImageLimits.h"
+
+#include <QFile>
+#include <QPainter>
+#include <algorithm>
+#include <new>
+
+using platform::COLORREF;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+bool IsSupportedBitCount(int bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// Bytes of one row: whole 32-bit words. The width is at most the image kit's side limit.
+int64_t RowBytes(int64_t width, int bitCount) {
+    return (width * bitCount + 31) / 32 * 4;
+}
+
+DibInfoHeader ParseInfoHeader(const char* p) {
+    DibInfoHeader h;
+    h.biSize = platform::U32(p);
+    h.biWidth = int32_t(platform::U32(p + 4));
+    h.biHeight = int32_t(platform::U32(p + 8));
+    h.biPlanes = platform::U16(p + 12);
+    h.biBitCount = platform::U16(p + 14);
+    h.biCompression = platform::U32(p + 16);
+    h.biSizeImage = platform::U32(p + 20);
+    h.biXPelsPerMeter = int32_t(platform::U32(p + 24));
+    h.biYPelsPerMeter = int32_t(platform::U32(p + 28));
+    h.biClrUsed = platform::U32(p + 32);
+    h.biClrImportant = platform::U32(p + 36);
+    return h;
+}
+
+// Why the header cannot describe an image of the store, or an empty text.
+QString HeaderFault(const DibInfoHeader& h) {
+    if (h.biSize != 40) {
+        return QStringLiteral("its header is not a 40-byte info header");
+    }
+    if (h.biPlanes != 1 || !IsSupportedBitCount(h.biBitCount)) {
+        return QStringLiteral("its bit count is not supported");
+    }
+    if (h.biCompression != 0) {
+        return QStringLiteral("it is compressed");
+    }
+    if (h.biHeight < 0) {
+        return QStringLiteral("its rows are stored top-down");
+    }
+    if (h.biWidth <= 0 || h.biHeight == 0) {
+        return QStringLiteral("it has no pixels");
+    }
+    if (!platform::imagekit::IsAcceptableSize(h.biWidth, h.biHeight)) {
+        return QStringLiteral("it is too large (%1 x %2 pixels); at most %3 pixels a side and "
+                              "%4 pixels in all can be edited")
+            .arg(h.biWidth)
+            .arg(h.biHeight)
+            .arg(platform::imagekit::kMaxImageSide)
+            .arg(platform::imagekit::kMaxImagePixels);
+    }
+    return {};
+}
+
+// Entries of the colour table that follows the header: the used-colour count when it
+// is set, else 2^bits up to 8 bits. More than 2^bits entries is damage.
+int64_t TableEntries(const DibInfoHeader& h) {
+    if (h.biBitCount > 8) {
+        return h.biClrUsed;
+    }
+    return h.biClrUsed != 0 ? int64_t{h.biClrUsed} : int64_t{1} << h.biBitCount;
+}
+
+std::vector<QRgb> ReadTable(const char* p, int64_t entries) {
+    std::vector<QRgb> table;
+    for (int64_t i = 0; i < entries; ++i) {
+        const auto* q = reinterpret_cast<const uint8_t*>(p + 4 * i);
+        table.push_back(qRgb(q[2], q[1], q[0]));
+    }
+    return table;
+}
+
+} // namespace
+
+int clsDIBSection::ColorsForBitCount(int bitCount) {
+    switch (bitCount) {
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
+    }
+}
+
+int clsDIBSection::BytesPerPixel(int bitCount) {
+    switch (bitCount) {
+    case 8:
+        return 1;
+    case 16:
+        return 2;
+    case 24:
+        return 3;
+    case 32:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool clsDIBSection::Refuse(const QString& why) {
+    m_error = QStringLiteral("The bitmap cannot be used: %1.").arg(why);
+    return false;
+}
+
+void clsDIBSection::Clear() {
+    m_header = DibInfoHeader();
+    m_header.biSize = 0;
+    m_colorTable.fill(0);
+    m_colorCount = 0;
+    m_rowSize = 0;
+    m_bits.clear();
+    m_bits.shrink_to_fit();
+    m_palette.clear();
+}
+
+bool clsDIBSection::Create(const DibInfoHeader& header, const std::vector<QRgb>& colorTable,
+                           const uint8_t* bits, size_t bitsSize) {
+    Clear();
+    if (bits == nullptr) {
+        return Refuse(QStringLiteral("it has no pixels"));
+    }
+    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+        return Refuse(fault);
+    }
+    const int64_t row = RowBytes(header.biWidth, header.biBitCount);
+    const auto needed = uint64_t(row) * uint64_t(header.biHeight);
+    if (bitsSize < needed) {
+        return Refuse(QStringLiteral("its pixels are shorter than its header says"));
+    }
+    try {
+        m_bits.assign(bits, bits + needed);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return Refuse(QStringLiteral("there is not enough memory for it"));
+    }
+    m_header = header;
+    m_header.biSizeImage = uint32_t(needed);
+    m_header.biXPelsPerMeter = m_header.biYPelsPerMeter = 0;
+    m_header.biClrUsed = m_header.biClrImportant = 0;
+    m_rowSize = int(row);
+    m_colorCount = ColorsForBitCount(header.biBitCount);
+    std::copy_n(colorTable.begin(), std::min<size_t>(colorTable.size(), size_t(m_colorCount)),
+                m_colorTable.begin());
+    m_error.clear();
+    return RebuildPalette();
+}
+
+bool clsDIBSection::CreateFromDibBytes(const QByteArray& data, qsizetype headerAt, qint64 bitsAt,
+                                       qint64 bitsLength) {
+    if (headerAt < 0 || data.size() - headerAt < 40) {
+        return Refuse(QStringLiteral("its header is incomplete"));
+    }
+    const DibInfoHeader header = ParseInfoHeader(data.constData() + headerAt);
+    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+        return Refuse(fault);
+    }
+    const int64_t entries = TableEntries(header);
+    if (header.biBitCount <= 8 && entries > ColorsForBitCount(header.biBitCount)) {
+        return Refuse(QStringLiteral("its colour table is too large"));
+    }
+    const qint64 tableAt = headerAt + 40;
+    if ((data.size() - tableAt) / 4 < entries) {
+        return Refuse(QStringLiteral("its colour table is incomplete"));
+    }
+    const std::vector<QRgb> table = header.biBitCount <= 8
+                                        ? ReadTable(data.constData() + tableAt, entries)
+                                        : std::vector<QRgb>();
+    const qint64 start = bitsAt < 0 ? tableAt + 4 * entries : bitsAt;
+    if (start < tableAt + 4 * entries || start > data.size()) {
+        return Refuse(QStringLiteral("the offset of its pixels lies outside the data"));
+    }
+    const qint64 available = data.size() - start;
+    const qint64 length = bitsLength < 0 ? available : std::min(bitsLength, available);
+    return Create(header, table, reinterpret_cast<const uint8_t*>(data.constData() + start),
+                  size_t(length));
+}
+
+bool clsDIBSection::CreateFromPackedDib(const QByteArray& dib) {
+    return CreateFromDibBytes(dib, 0, -1, -1);
+}
+
+bool clsDIBSection::LoadBmpFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Refuse(QStringLiteral("the file cannot be opened"));
+    }
+    const QByteArray fileHeader = file.read(14);
+    if (fileHeader.size() < 14 || !fileHeader.startsWith("BM")) {
+        return Refuse(QStringLiteral("it does not start with \"BM\" and a file header"));
+    }
+    // Header and colour table are read first and checked; the pixels are read only when
+    // the header describes an image within the limits.
+    QByteArray head = file.read(40);
+    if (head.size() < 40) {
+        return Refuse(QStringLiteral("its header is incomplete"));
+    }
+    const DibInfoHeader header = ParseInfoHeader(head.constData());
+    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+        return Refuse(fault);
+    }
+    const int64_t entries = header.biBitCount <= 8 ? TableEntries(header) : 0;
+    if (entries > ColorsForBitCount(header.biBitCount)) {
+        return Refuse(QStringLiteral("its colour table is too large"));
+    }
+    head += file.read(4 * entries);
+    if (head.size() < 40 + 4 * entries) {
+        return Refuse(QStringLiteral("its colour table is incomplete"));
+    }
+    const qint64 offBits = platform::U32(fileHeader.constData() + 10);
+    const qint64 stated = qint64(platform::U32(fileHeader.constData() + 2)) - offBits;
+    if (offBits < 14 + head.size() || offBits > file.size()) {
+        return Refuse(QStringLiteral("the offset of its pixels lies outside the file"));
+    }
+    const qint64 needed = RowBytes(header.biWidth, header.biBitCount) * header.biHeight;
+    const qint64 length = std::min({stated, file.size() - offBits, needed});
+    if (length < needed || !file.seek(offBits)) {
+        return Refuse(QStringLiteral("its pixels are shorter than its header says"));
+    }
+    // The pixels go straight after the table, so the DIB reader takes them from there.
+    const QByteArray dib = head + file.read(length);
+    return CreateFromDibBytes(dib, 0, -1, -1);
+}
+
+bool clsDIBSection::LoadBmpFileImage(const QByteArray& file) {
+    if (file.size() < 14 || !file.startsWith("BM")) {
+        return Refuse(QStringLiteral("it does not start with \"BM\" and a file header"));
+    }
+    const qint64 offBits = platform::U32At(file, 10);
+    // The smaller of the size the file header states and the bytes there are.
+    const qint64 stated = qint64(platform::U32At(file, 2)) - offBits;
+    return CreateFromDibBytes(file, 14, offBits, std::max<qint64>(0, stated));
+}
+
+bool clsDIBSection::CopyFrom(const clsDIBSection& other) {
+    if (&other == this) {
+        return !IsEmpty();
+    }
+    if (other.IsEmpty()) {
+        Clear();
+        return false;
+    }
+    return Create(other.m_header, other.GetColorTable(), other.m_bits.data(), other.m_bits.size());
+}
+
+bool clsDIBSection::CreateFromBitmap(const QImage& bitmap) {
+    Clear();
+    if (bitmap.isNull()) {
+        return Refuse(QStringLiteral("it has no pixels"));
+    }
+    QImage source;
+    int bits = 32;
+    switch (bitmap.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        source = bitmap.convertToFormat(QImage::Format_Mono);
+        bits = 1;
+        break;
+    case QImage::Format_Indexed8:
+        source = bitmap;
+        bits = 8;
+        break;
+    case QImage::Format_RGB555:
+        source = bitmap;
+        bits = 16;
+        break;
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+        source = bitmap.convertToFormat(QImage::Format_BGR888);
+        bits = 24;
+        break;
+    default:
+        source = bitmap.convertToFormat(QImage::Format_RGB32);
+        break;
+    }
+    DibInfoHeader header;
+    header.biWidth = source.width();
+    header.biHeight = source.height();
+    header.biBitCount = uint16_t(bits);
+    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+        return Refuse(fault);
+    }
+    const auto row = size_t(RowBytes(header.biWidth, bits));
+    std::vector<uint8_t> data;
+    try {
+        data.resize(row * size_t(header.biHeight));
+    } catch (const std::bad_alloc&) {
+        return Refuse(QStringLiteral("there is not enough memory for it"));
+    }
+    for (int y = 0; y < source.height(); ++y) {
+        uint8_t* out = data.data() + size_t(source.height() - 1 - y) * row;
+        std::copy_n(source.constScanLine(y), std::min<size_t>(row, size_t(source.bytesPerLine())),
+                    out);
+        if (bits == 32) {
+            for (size_t x = 3; x < row; x += 4) {
+                out[x] = 0; // the fourth byte of a pixel is not alpha here
+            }
+        }
+    }
+    const QList<QRgb> colors = source.colorTable();
+    return Create(header, std::vector<QRgb>(colors.begin(), colors.end()), data.data(),
+                  data.size());
+}
+
+bool clsDIBSection::CreateBlank(int width, int height, int planes, int bitCount,
+                                const std::vector<QRgb>* palette) {
+    Clear();
+    DibInfoHeader header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biBitCount = uint16_t(bitCount);
+    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+        return Refuse(fault);
+    }
+    const int64_t row = RowBytes(width, bitCount);
+    try {
+        m_bits.assign(size_t(row) * size_t(height), 0);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return Refuse(QStringLiteral("there is not enough memory for it"));
+    }
+    header.biSizeImage = uint32_t(row * height);
+    m_header = header;
+    m_rowSize = int(row);
+    m_colorCount = ColorsForBitCount(bitCount);
+    const int colors = ColorsForBitCount(planes * bitCount);
+    SetPalette(palette ? *palette : CreateDefaultPalette(colors == 0 ? 256 : colors));
+    m_error.clear();
+    return FillAll(kPaletteWhite);
+}
+
+std::vector<QRgb> clsDIBSection::GetColorTable() const {
+    return {m_colorTable.begin(), m_colorTable.begin() + m_colorCount};
+}
+
+bool clsDIBSection::SetColorTable(int count, const QRgb* entries) {
+    if (IsEmpty() || m_colorCount == 0 || count <= 0 || count > 256 || entries == nullptr) {
+        return false;
+    }
+    std::copy_n(entries, std::min(count, m_colorCount), m_colorTable.begin());
+    return true;
+}
+
+bool clsDIBSection::SetPalette(const std::vector<QRgb>& palette) {
+    if (palette.empty() || palette.size() > 256) {
+        RebuildPalette();
+        return false;
+    }
+    m_palette = palette;
+    if (m_colorCount > 0) {
+        std::copy_n(palette.begin(), std::min<size_t>(palette.size(), size_t(m_colorCount)),
+                    m_colorTable.begin());
+    }
+    return true;
+}
+
+bool clsDIBSection::RebuildPalette() {
+    m_palette = CreateDefaultPalette(256);
+    return true;
+}
+
+int clsDIBSection::NearestColorIndex(QRgb color) const {
+    return NearestIndex(m_colorTable.data(), m_colorCount, color);
+}
+
+QRgb clsDIBSection::PaintColor(COLORREF color) const {
+    const QRgb rgb = platform::ToQRgb(color);
+    return m_colorCount > 0 ? m_colorTable[size_t(NearestColorIndex(rgb))] : rgb;
+}
+
+QRgb clsDIBSection::PixelRGB(int x, int y) const {
+    if (IsEmpty() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) {
+        return 0;
+    }
+    return DibPixels(*this).Read(x, y);
+}
+
+void clsDIBSection::SetPixelRGB(int x, int y, QRgb color) {
+    if (IsEmpty() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) {
+        return;
+    }
+    DibPixels pixels(*this);
+    pixels.Write(x, y, pixels.Encode(color));
+}
+
+COLORREF clsDIBSection::GetPixel(int x, int y) const {
+    if (IsEmpty() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) {
+        return kInvalidColor;
+    }
+    return platform::FromQRgb(PixelRGB(x, y));
+}
+
+QImage clsDIBSection::ToImage() const {
+    return ToImage(Rect(0, 0, GetWidth(), GetHeight()));
+}
+
+QImage clsDIBSection::ToImage(const Rect& region) const {
+    Rect r;
+    if (IsEmpty() || !r.IntersectRect(region, Rect(0, 0, GetWidth(), GetHeight()))) {
+        return {};
+    }
+    QImage image(r.Width(), r.Height(), QImage::Format_RGB32);
+    if (image.isNull()) {
+        return image;
+    }
+    const DibPixels pixels(*this);
+    for (int y = 0; y < r.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < r.Width(); ++x) {
+            line[x] = pixels.Read(r.left + x, r.top + y);
+        }
+    }
+    return image;
+}
+
+void clsDIBSection::WriteChangedPixels(const QImage& before, const QImage& after, Point at) {
+    DibPixels pixels(*this);
+    for (int y = 0; y < after.height(); ++y) {
+        const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* now = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = 0; x < after.width(); ++x) {
+            if ((was[x] ^ now[x]) & 0xFFFFFF) {
+                pixels.Write(at.x + x, at.y + y, pixels.Encode(now[x]));
+            }
+        }
+    }
+}
+
+void clsDIBSection::ReplacePixels(const QImage& picture) {
+    WriteChangedPixels(ToImage(), picture.convertToFormat(QImage::Format_RGB32), Point());
+}
+
+namespace {
+
+// The source rectangle from the optional point and size, cut to the image.
+Rect SourceRect(const clsDIBSection& dib, const Point* source, const Size* size) {
+    const Point from = source ? *source : Point();
+    const Size extent = size ? *size : dib.GetSize();
+    Rect r;
+    r.IntersectRect(Rect(from, extent), Rect(0, 0, dib.GetWidth(), dib.GetHeight()));
+    return r;
+}
+
+QImage Flipped(QImage image, int flip) {
+    if (flip == kFlipUpsideDown) {
+        return image.mirrored(false, true);
+    }
+    if (flip == kFlipMirror) {
+        return image.mirrored(true, false);
+    }
+    return image;
+}
+
+// The picture with the pixels of the key colour made fully transparent.
+QImage WithoutKey(const QImage& image, QRgb key) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (((line[x] ^ key) & 0xFFFFFF) == 0) {
+                line[x] = 0;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool clsDIBSection::Draw(QPainter& dc, int x, int y, const Point* source, const Size* size,
+                         int flip) const {
+    const Rect src = SourceRect(*this, source, size);
+    if (src.IsRectEmpty()) {
+        return false;
+    }
+    dc.drawImage(x, y, Flipped(ToImage(src), flip));
+    return true;
+}
+
+bool clsDIBSection::StretchDraw(QPainter& dc, int x, int y, int width, int height,
+                                bool& halftone) const {
+    if (IsEmpty()) {
+        return false;
+    }
+    dc.save();
+    dc.setRenderHint(QPainter::SmoothPixmapTransform, halftone);
+    dc.drawImage(QRect(x, y, width, height), ToImage());
+    dc.restore();
+    return true;
+}
+
+bool clsDIBSection::DrawTransparent(QPainter& dc, int x, int y, COLORREF key, const Point* source,
+                                    const Size* size) const {
+    if (key == platform::kColorNone) {
+        return Draw(dc, x, y, source, size);
+    }
+    const Rect src = SourceRect(*this, source, size);
+    if (src.IsRectEmpty()) {
+        return false;
+    }
+    dc.drawImage(x, y, WithoutKey(ToImage(src), PaintColor(key)));
+    return true;
+}
+
+bool clsDIBSection::StretchDrawTransparent(QPainter& dc, int x, int y, int width, int height,
+                                           COLORREF key, bool halftone) const {
+    if (key == platform::kColorNone) {
+        return StretchDraw(dc, x, y, width, height, halftone);
+    }
+    if (IsEmpty()) {
+        return false;
+    }
+    dc.save();
+    dc.setRenderHint(QPainter::SmoothPixmapTransform, halftone);
+    dc.drawImage(QRect(x, y, width, height), WithoutKey(ToImage(), PaintColor(key)));
+    dc.restore();
+    return true;
+}
+
+void clsDIBSection::Blit(clsDIBSection& target, const Rect& src, Point at, int flip, COLORREF key,
+                         const Rect& clip) const {
+    const DibPixels from(*this);
+    DibPixels to(target);
+    // Equal tables of the same depth copy indices, so no colour is remapped.
+    const bool sameIndices = m_colorCount > 0 && target.m_header.biBitCount == GetBitCount() &&
+                             target.GetColorTable() == GetColorTable();
+    const bool keyed = key != platform::kColorNone;
+    const QRgb keyColor = keyed ? PaintColor(key) : 0;
+    for (int dy = 0; dy < src.Height(); ++dy) {
+        const int ty = at.y + dy;
+        if (ty < clip.top || ty >= clip.bottom) {
+            continue;
+        }
+        const int sy = flip == kFlipUpsideDown ? src.bottom - 1 - dy : src.top + dy;
+        for (int dx = 0; dx < src.Width(); ++dx) {
+            const int tx = at.x + dx;
+            if (tx < clip.left || tx >= clip.right) {
+                continue;
+            }
+            const int sx = flip == kFlipMirror ? src.right - 1 - dx : src.left + dx;
+            const QRgb color = from.Read(sx, sy);
+            if (keyed && ((color ^ keyColor) & 0xFFFFFF) == 0) {
+                continue;
+            }
+            to.Write(tx, ty, sameIndices ? from.RawValue(sx, sy) : to.Encode(color));
+        }
+    }
+}
+
+bool clsDIBSection::Draw(clsDIBSection& target, int x, int y, const Point* source, const Size* size,
+                         int flip, const Rect* clip) const {
+    const Rect src = SourceRect(*this, source, size);
+    if (src.IsRectEmpty() || target.IsEmpty()) {
+        return false;
+    }
+    Rect bounds(0, 0, target.GetWidth(), target.GetHeight());
+    if (clip) {
+        bounds.IntersectRect(bounds, *clip);
+    }
+    Blit(target, src, Point(x, y), flip, platform::kColorNone, bounds);
+    return true;
+}
+
+bool clsDIBSection::DrawTransparent(clsDIBSection& target, int x, int y, COLORREF key,
+                                    const Point* source, const Size* size) const {
+    const Rect src = SourceRect(*this, source, size);
+    if (src.IsRectEmpty() || target.IsEmpty()) {
+        return false;
+    }
+    Blit(target, src, Point(x, y), kFlipNone, key,
+         Rect(0, 0, target.GetWidth(), target.GetHeight()));
+    return true;
+}
+
+bool clsDIBSection::StretchDraw(clsDIBSection& target, int x, int y, int width, int height,
+                                bool halftone) const {
+    if (IsEmpty() || target.IsEmpty() || width <= 0 || height <= 0) {
+        return false;
+    }
+    clsDIBSection stretched;
+    if (!stretched.CreateFromBitmap(
+            ToImage().scaled(width, height, Qt::IgnoreAspectRatio,
+                             halftone ? Qt::SmoothTransformation : Qt::FastTransformation))) {
+        return false;
+    }
+    return stretched.Draw(target, x, y);
+}

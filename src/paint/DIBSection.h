@@ -1,0 +1,237 @@
+#pragma once
+// The paint editor's image store: one uncompressed device-independent bitmap of 1, 4, 8,
+// 16 (5-5-5), 24 or 32 bits per pixel, its header, its colour table (up to 8 bits) and
+// a logical palette, with the pixel memory addressed directly (rows bottom-up, each
+// padded to 4 bytes). It is created, copied, loaded from BMP files, drawn onto painters
+// and into other stores, painted on by the paint tools' primitives, exchanged with the
+// clipboard, and changed by the image effects.
+
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+
+#include <QImage>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QMimeData;
+class QPainter;
+namespace platform {
+struct LogFont;
+}
+
+// The fields of a BITMAPINFOHEADER.
+struct DibInfoHeader {
+    uint32_t biSize = 40;
+    int32_t biWidth = 0;
+    int32_t biHeight = 0;
+    uint16_t biPlanes = 1;
+    uint16_t biBitCount = 0;
+    uint32_t biCompression = 0;
+    uint32_t biSizeImage = 0;
+    int32_t biXPelsPerMeter = 0;
+    int32_t biYPelsPerMeter = 0;
+    uint32_t biClrUsed = 0;
+    uint32_t biClrImportant = 0;
+};
+
+// How Draw copies: as it is, upside down, or mirrored left to right.
+enum DibFlip : int { kFlipNone = 0, kFlipUpsideDown = 1, kFlipMirror = 2 };
+
+// Text layout flags of DrawText (the system's DT_ values).
+enum DibTextFormat : unsigned {
+    DT_LEFT = 0x0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_VCENTER = 0x4,
+    DT_BOTTOM = 0x8,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+    DT_NOPREFIX = 0x800,
+};
+
+// PALETTERGB white and black: the nearest colour of the image's colours.
+inline constexpr platform::COLORREF kPaletteWhite = 0x02FFFFFF;
+inline constexpr platform::COLORREF kPaletteBlack = 0x02000000;
+// The text colour that stands for the system's window-text colour.
+inline constexpr platform::COLORREF kSystemTextColor = 0xFF000000;
+// What GetPixel answers outside the image.
+inline constexpr platform::COLORREF kInvalidColor = 0xFFFFFFFF;
+
+class clsDIBSection {
+public:
+    clsDIBSection() = default;
+    clsDIBSection(const clsDIBSection&) = delete;
+    clsDIBSection& operator=(const clsDIBSection&) = delete;
+
+    // 2, 16 and 256 colours for 1, 4 and 8 bits; 0 for the deeper formats.
+    static int ColorsForBitCount(int bitCount);
+    // 1, 2, 3, 4 for 8, 16, 24, 32 bits; 0 for 1 and 4 bits and anything else.
+    static int BytesPerPixel(int bitCount);
+
+    // Building. Each replaces the store's contents; a refusal leaves the store empty and
+    // GetLastError() says why.
+    // The header (40 bytes, planes 1, BI_RGB, positive sizes within the image kit's
+    // limits), up to ColorsForBitCount entries of colour table, and at least height x
+    // row size bytes of pixels, of which that many are copied.
+    bool Create(const DibInfoHeader& header, const std::vector<QRgb>& colorTable,
+                const uint8_t* bits, size_t bitsSize);
+    // A packed DIB (header, colour table of biClrUsed or 2^bits entries, pixels).
+    bool CreateFromPackedDib(const QByteArray& dib);
+    // A .bmp file: "BM", a 40-byte info header, the colour table, the pixels at their
+    // offset (the smaller of the stated and the available size is read).
+    bool LoadBmpFile(const QString& path);
+    // A BMP file image in memory, with the same checks.
+    bool LoadBmpFileImage(const QByteArray& file);
+    bool CopyFrom(const clsDIBSection& other);
+    // The picture at its own depth: 1 bit (mono), 8 bits (indexed), 16 (RGB555), 24
+    // (RGB888/BGR888), otherwise 32.
+    bool CreateFromBitmap(const QImage& bitmap);
+    // A new white image; its colours are the palette given or the default palette of the
+    // colour count (planes x bit count).
+    bool CreateBlank(int width, int height, int planes, int bitCount,
+                     const std::vector<QRgb>* palette = nullptr);
+    void Clear();
+    // The data of a file or clipboard payload refused by the last build or paste.
+    const QString& GetLastError() const { return m_error; }
+
+    bool IsEmpty() const { return m_bits.empty(); }
+    const DibInfoHeader& GetHeader() const { return m_header; }
+    int GetWidth() const { return m_header.biWidth; }
+    int GetHeight() const { return m_header.biHeight; }
+    int GetBitCount() const { return m_header.biBitCount; }
+    int GetPlanes() const { return m_header.biPlanes; }
+    platform::Size GetSize() const { return {GetWidth(), GetHeight()}; }
+    int GetColorCount() const { return m_colorCount; }
+    std::vector<QRgb> GetColorTable() const;
+    int GetRowSize() const { return m_rowSize; }
+    // Row r of the pixel memory, row 0 being the bottom line of the picture.
+    uint8_t* GetRowBits(int r) { return m_bits.data() + size_t(r) * size_t(m_rowSize); }
+    const uint8_t* GetRowBits(int r) const { return m_bits.data() + size_t(r) * size_t(m_rowSize); }
+
+    // Palettes. The colour table entries from the first, up to the colour count; false
+    // when the store has no table or count is 0 or above 256.
+    bool SetColorTable(int count, const QRgb* entries);
+    // The logical palette (1 to 256 entries) and, as far as it reaches, the colour table.
+    bool SetPalette(const std::vector<QRgb>& palette);
+    // The logical palette becomes the 256-entry default palette.
+    bool RebuildPalette();
+    // The logical palette; empty when there is none.
+    const std::vector<QRgb>& GetLogPalette() const { return m_palette; }
+
+    // Pixels, (0, 0) being the top-left corner.
+    QRgb PixelRGB(int x, int y) const;
+    // Writes the colour, or the nearest colour of the table for 1 to 8 bits.
+    void SetPixelRGB(int x, int y, QRgb color);
+    platform::COLORREF GetPixel(int x, int y) const;
+    // The whole picture, or the part of it inside the region, as RGB32.
+    QImage ToImage() const;
+    QImage ToImage(const platform::Rect& region) const;
+
+    // Drawing onto a painter. The source point defaults to (0, 0) and the size to the
+    // whole image; the size is cut to what lies inside the image.
+    bool Draw(QPainter& dc, int x, int y, const platform::Point* source = nullptr,
+              const platform::Size* size = nullptr, int flip = kFlipNone) const;
+    // The whole image stretched into the rectangle; smooth when halftone is set.
+    bool StretchDraw(QPainter& dc, int x, int y, int width, int height, bool& halftone) const;
+    // Draw, leaving the key-coloured pixels out (kColorNone: Draw).
+    bool DrawTransparent(QPainter& dc, int x, int y, platform::COLORREF key,
+                         const platform::Point* source = nullptr,
+                         const platform::Size* size = nullptr) const;
+    bool StretchDrawTransparent(QPainter& dc, int x, int y, int width, int height,
+                                platform::COLORREF key, bool halftone) const;
+    // The same into another store, clipped to clip (the whole target when null); colours
+    // become the target's nearest colours, indices are copied between equal tables.
+    bool Draw(clsDIBSection& target, int x, int y, const platform::Point* source = nullptr,
+              const platform::Size* size = nullptr, int flip = kFlipNone,
+              const platform::Rect* clip = nullptr) const;
+    bool StretchDraw(clsDIBSection& target, int x, int y, int width, int height,
+                     bool halftone) const;
+    bool DrawTransparent(clsDIBSection& target, int x, int y, platform::COLORREF key,
+                         const platform::Point* source = nullptr,
+                         const platform::Size* size = nullptr) const;
+
+    // Drawing into the image, image coordinates; true when something was drawn.
+    bool SetPoint(int x, int y, int width, platform::COLORREF color);
+    bool DrawLine(int x1, int y1, int x2, int y2, int width, platform::COLORREF color);
+    void DrawArrow(int x1, int y1, int x2, int y2, int width, platform::COLORREF color,
+                   int arrowType, int arrowPosition, int arrowLength, int arrowWidth, int penWidth);
+    bool FloodFill(int x, int y, platform::COLORREF color);
+    bool FillRect(const platform::Rect& rect, platform::COLORREF color);
+    bool FillAll(platform::COLORREF color);
+    bool DrawRectangle(int x1, int y1, int x2, int y2, int width, platform::COLORREF color,
+                       bool filled, bool rounded);
+    bool DrawEllipse(int x1, int y1, int x2, int y2, int width, platform::COLORREF color,
+                     bool filled);
+    bool DrawText(const QString& text, const platform::Rect& rect, unsigned format,
+                  platform::COLORREF color, const platform::LogFont* font = nullptr);
+
+    // Clipboard. The rectangle's pixels (the whole image when null) as a picture.
+    bool CopyToClipboard(const platform::Rect* rect = nullptr) const;
+    // The clipboard's DIB (image/bmp) or else its picture, drawn at the rectangle's corner
+    // and clipped to it (the whole image when null). A damaged or oversized DIB is
+    // refused (GetLastError).
+    bool PasteFromClipboard(const platform::Rect* rect, bool usePalette);
+    bool PasteFromMimeData(const QMimeData& data, const platform::Rect* rect, bool usePalette);
+    bool PasteBitmap(const QImage& bitmap, const platform::Rect* rect);
+    bool PasteDib(const QByteArray& bmpFile, const platform::Rect* rect, bool usePalette);
+    // Pastes over a key-coloured background and draws the result with the key left out,
+    // so the clipboard's key-coloured pixels and what it does not cover stay unchanged.
+    bool PasteTransparent(const platform::Rect* rect, platform::COLORREF key, bool usePalette);
+    static bool ClipboardHasBitmap();
+    // The clipboard picture's size; (0, 0) when there is none.
+    static platform::Size GetClipboardBitmapSize();
+    static bool MimeDataHasBitmap(const QMimeData& data);
+    static platform::Size MimeDataBitmapSize(const QMimeData& data);
+
+    // Image effects (see DIBSectionEffects.cpp); the caller saves undo states and repaints.
+    bool AdjustBrightnessContrast(int brightness, int contrast);
+    bool MakeNegative();
+    bool MakeGrayScale();
+    bool Colorize(int hue, int saturation);
+    bool Smooth(int level);
+    bool Convolve3x3(const std::array<int, 9>& kernel, int divisor, int strength);
+    bool Rotate(double degrees, platform::COLORREF background);
+    bool Flip(int mode);
+    bool Resample(int width, int height, int planes, int bitCount, const platform::Point* source,
+                  bool stretch, bool halftone, bool black);
+    // The colour-space conversions of Colorize, every scale 0..255.
+    static void RGBToHLS(int r, int g, int b, int& h, int& l, int& s);
+    static QRgb HLSToRGB(int l, int s, int h);
+    static float HLSValue(float low, float high, float hue);
+
+private:
+    // Builds from a DIB in data: header at headerAt, pixels at bitsAt (after the colour
+    // table when negative), at most bitsLength of them (to the end when negative).
+    bool CreateFromDibBytes(const QByteArray& data, qsizetype headerAt, qint64 bitsAt,
+                            qint64 bitsLength);
+    bool Refuse(const QString& why);
+    int NearestColorIndex(QRgb color) const;
+    // The colour a COLORREF paints with: its red, green and blue, or the table's nearest.
+    QRgb PaintColor(platform::COLORREF color) const;
+    // Paints the part of the image inside bounds through a painter on an RGB32 copy,
+    // then writes back the pixels whose colour changed.
+    bool PaintRegion(platform::Rect bounds, const std::function<void(QPainter&)>& paint);
+    void WriteChangedPixels(const QImage& before, const QImage& after, platform::Point at);
+    // Applies a colour function to every pixel (16 to 32 bits) or table entry (1 to 8).
+    void MapColors(const std::function<QRgb(QRgb)>& map);
+    // The copy of src (source rectangle, already cut) to (x, y) of the target.
+    void Blit(clsDIBSection& target, const platform::Rect& src, platform::Point at, int flip,
+              platform::COLORREF key, const platform::Rect& clip) const;
+    // Writes the picture's colours over the image, keeping bit count and colour table.
+    void ReplacePixels(const QImage& picture);
+    // A new white store for Flip and Resample, with the palette its bit count takes.
+    bool CreateTarget(clsDIBSection& target, int width, int height, int planes, int bitCount) const;
+
+    friend class DibPixels;
+
+    DibInfoHeader m_header;
+    std::array<QRgb, 256> m_colorTable{};
+    int m_colorCount = 0;
+    int m_rowSize = 0;
+    std::vector<uint8_t> m_bits;
+    std::vector<QRgb> m_palette;
+    QString m_error;
+};

@@ -1,0 +1,266 @@
+// The drawing primitives of the image store: the paint tools draw through these.
+
+#include "objects/ArrowGeometry.h"
+#include "objects/SmoothDrawing.h"
+#include "paint/DIBSection.h"
+#include "paint/DIBSectionPixels.h"
+#include "platform/LogFont.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <algorithm>
+#include <vector>
+
+using platform::COLORREF;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+// The rectangle with its corners ordered.
+Rect Normalized(int x1, int y1, int x2, int y2) {
+    Rect r(x1, y1, x2, y2);
+    r.NormalizeRect();
+    return r;
+}
+
+// The anti-aliased pen of the figures and lines: the colour, the width, round caps.
+QPen FigurePen(QRgb color, int width) {
+    return MakeSmoothPen(platform::FromQRgb(color), 255, std::max(width, 1), kDashSolid);
+}
+
+} // namespace
+
+bool clsDIBSection::PaintRegion(Rect bounds, const std::function<void(QPainter&)>& paint) {
+    if (IsEmpty()) {
+        return false;
+    }
+    Rect r;
+    if (!r.IntersectRect(bounds, Rect(0, 0, GetWidth(), GetHeight()))) {
+        return true; // wholly outside: nothing to change
+    }
+    const QImage before = ToImage(r);
+    if (before.isNull()) {
+        return false;
+    }
+    QImage after = before.copy();
+    {
+        QPainter painter(&after);
+        painter.translate(-r.left, -r.top);
+        paint(painter);
+    }
+    WriteChangedPixels(before, after, r.TopLeft());
+    return true;
+}
+
+bool clsDIBSection::SetPoint(int x, int y, int width, COLORREF color) {
+    if (IsEmpty()) {
+        return false;
+    }
+    if (width <= 1) {
+        if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) {
+            return false;
+        }
+        SetPixelRGB(x, y, PaintColor(color));
+        return true;
+    }
+    // A round dot of the pen's width, not smoothed.
+    const QRgb c = PaintColor(color);
+    return PaintRegion(Rect(x - width, y - width, x + width + 1, y + width + 1), [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(c));
+        p.drawEllipse(QPointF(x + 0.5, y + 0.5), width / 2.0, width / 2.0);
+    });
+}
+
+bool clsDIBSection::DrawLine(int x1, int y1, int x2, int y2, int width, COLORREF color) {
+    if (x1 == x2 && y1 == y2 && width <= 1) {
+        return SetPoint(x1, y1, 1, color); // a 1-pixel line to itself is one whole pixel
+    }
+    const QRgb c = PaintColor(color);
+    Rect bounds = Normalized(x1, y1, x2, y2);
+    bounds.InflateRect(width + 2, width + 2);
+    return PaintRegion(bounds, [&](QPainter& p) {
+        SmoothDrawingScope smooth(p);
+        p.setPen(FigurePen(c, width));
+        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    });
+}
+
+void clsDIBSection::DrawArrow(int x1, int y1, int x2, int y2, int /*width*/, COLORREF color,
+                              int arrowType, int arrowPosition, int arrowLength, int arrowWidth,
+                              int penWidth) {
+    const COLORREF c = platform::FromQRgb(PaintColor(color));
+    Rect bounds = Normalized(x1, y1, x2, y2);
+    const int reach = std::max(arrowLength, arrowWidth) + penWidth + 2;
+    bounds.InflateRect(reach, reach);
+    PaintRegion(bounds, [&](QPainter& p) {
+        DrawArrowLine(p, Point(x1, y1), Point(x2, y2), c, arrowType, arrowPosition, arrowLength,
+                      arrowWidth, penWidth, 255, kDashSolid, false);
+    });
+}
+
+bool clsDIBSection::FloodFill(int x, int y, COLORREF color) {
+    if (IsEmpty() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) {
+        return false;
+    }
+    DibPixels pixels(*this);
+    const QRgb surface = pixels.Read(x, y) & 0xFFFFFF;
+    const uint32_t fill = pixels.Encode(PaintColor(color));
+    const int w = GetWidth(), h = GetHeight();
+    // Every pixel is visited at most once; the stack holds at most one entry per pixel.
+    std::vector<bool> seen(size_t(w) * size_t(h));
+    std::vector<Point> stack{Point(x, y)};
+    const auto matches = [&](int px, int py) {
+        return !seen[size_t(py) * size_t(w) + size_t(px)] &&
+               (pixels.Read(px, py) & 0xFFFFFF) == surface;
+    };
+    while (!stack.empty()) {
+        const Point p = stack.back();
+        stack.pop_back();
+        if (!matches(p.x, p.y)) {
+            continue;
+        }
+        // The run of the row through p, then the rows above and below it.
+        int left = p.x, right = p.x;
+        while (left > 0 && matches(left - 1, p.y)) {
+            --left;
+        }
+        while (right + 1 < w && matches(right + 1, p.y)) {
+            ++right;
+        }
+        for (int i = left; i <= right; ++i) {
+            seen[size_t(p.y) * size_t(w) + size_t(i)] = true;
+            pixels.Write(i, p.y, fill);
+        }
+        for (int ny : {p.y - 1, p.y + 1}) {
+            if (ny < 0 || ny >= h) {
+                continue;
+            }
+            for (int i = left; i <= right; ++i) {
+                if (matches(i, ny) && (i == left || !matches(i - 1, ny))) {
+                    stack.emplace_back(i, ny);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool clsDIBSection::FillRect(const Rect& rect, COLORREF color) {
+    if (IsEmpty()) {
+        return false;
+    }
+    Rect r;
+    if (!r.IntersectRect(rect, Rect(0, 0, GetWidth(), GetHeight()))) {
+        return true;
+    }
+    DibPixels pixels(*this);
+    const uint32_t value = pixels.Encode(PaintColor(color));
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            pixels.Write(x, y, value);
+        }
+    }
+    return true;
+}
+
+bool clsDIBSection::FillAll(COLORREF color) {
+    return FillRect(Rect(0, 0, GetWidth() + 1, GetHeight() + 1), color);
+}
+
+bool clsDIBSection::DrawRectangle(int x1, int y1, int x2, int y2, int width, COLORREF color,
+                                  bool filled, bool rounded) {
+    if (width == 1 && x1 == x2 && y1 == y2) {
+        return SetPoint(x1, y1, 1, color);
+    }
+    Rect r = Normalized(x1, y1, x2, y2);
+    r.right += 1;
+    r.bottom += 1;
+    const QRgb c = PaintColor(color);
+    Rect bounds = r;
+    bounds.InflateRect(width + 2, width + 2);
+    return PaintRegion(bounds, [&](QPainter& p) {
+        QPainterPath path;
+        if (rounded) {
+            // Corner radius from the width alone; the corner squares have side 2r.
+            // Angles turn clockwise on screen, so they are negated for the path.
+            const double l = r.left, t = r.top, rt = r.right, b = r.bottom;
+            const double rad = std::max(1, r.Width() / 10), d = 2 * rad;
+            path.moveTo(l + rad, t);
+            path.lineTo(rt - d, t);
+            path.arcTo(QRectF(rt - d, t, d, d), -270, -90);
+            path.lineTo(rt, b - rad);
+            path.arcTo(QRectF(rt - d, b - d, d, d), 0, -90);
+            path.lineTo(l + rad, b);
+            path.arcTo(QRectF(l, b - d, d, d), -90, -90);
+            path.lineTo(l, t + rad);
+            path.arcTo(QRectF(l, t, d, d), -180, -90);
+            path.closeSubpath();
+        } else {
+            path.addRect(QRectF(r.left, r.top, r.Width(), r.Height()));
+        }
+        p.setRenderHint(QPainter::Antialiasing, true);
+        if (filled) {
+            p.fillPath(path, QColor::fromRgb(c));
+        } else {
+            SmoothDrawingScope smooth(p);
+            p.strokePath(path, FigurePen(c, width));
+        }
+    });
+}
+
+bool clsDIBSection::DrawEllipse(int x1, int y1, int x2, int y2, int width, COLORREF color,
+                                bool filled) {
+    if (width == 1 && x1 == x2 && y1 == y2) {
+        return SetPoint(x1, y1, 1, color);
+    }
+    const Rect r = Normalized(x1, y1, x2, y2);
+    const QRectF box(r.left, r.top, r.Width() + 1, r.Height() + 1);
+    const QRgb c = PaintColor(color);
+    Rect bounds = r;
+    bounds.InflateRect(width + 2, width + 2);
+    return PaintRegion(bounds, [&](QPainter& p) {
+        if (filled) {
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgb(c));
+            p.drawEllipse(box);
+        } else {
+            SmoothDrawingScope smooth(p);
+            p.setPen(FigurePen(c, width));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(box);
+        }
+    });
+}
+
+bool clsDIBSection::DrawText(const QString& text, const Rect& rect, unsigned format, COLORREF color,
+                             const platform::LogFont* font) {
+    if (text.isEmpty()) {
+        return true;
+    }
+    const QRgb c = color == kSystemTextColor
+                       ? QGuiApplication::palette().color(QPalette::WindowText).rgb()
+                       : PaintColor(color);
+    int flags = (format & DT_CENTER)  ? Qt::AlignHCenter
+                : (format & DT_RIGHT) ? Qt::AlignRight
+                                      : Qt::AlignLeft;
+    flags |= (format & DT_VCENTER)  ? Qt::AlignVCenter
+             : (format & DT_BOTTOM) ? Qt::AlignBottom
+                                    : Qt::AlignTop;
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
+        flags |= Qt::TextWordWrap;
+    }
+    QRect drawn;
+    const bool painted = PaintRegion(rect, [&](QPainter& p) {
+        if (font) {
+            p.setFont(font->ToQFont());
+        }
+        p.setPen(QColor::fromRgb(c));
+        p.drawText(rect.ToQRect(), flags, text, &drawn);
+    });
+    return painted && drawn.height() > 0;
+}
