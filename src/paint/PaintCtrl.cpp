@@ -1,0 +1,677 @@
+// The paint control's image, view, zoom, undo list, clipboard commands and effects.
+
+#include "paint/PaintCtrl.h"
+
+#include "common/StatusText.h"
+#include "image/Dib.h"
+#include "paint/PaintSettings.h"
+#include "paint/PaintTextEditor.h"
+#include "paint/SelectionTracker.h"
+#include "platform/PromptService.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+using platform::COLORREF;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+constexpr std::array<int, 14> kZoomLevels = {10,  25,  50,  75,  100, 200, 300,
+                                             400, 500, 600, 700, 800, 900, 1000};
+
+int OptionInt(PaintOption option) {
+    return int(PaintSettings::Current().Value(option));
+}
+
+// The drawing question asked when a clipboard picture is larger than the selection.
+const char kCropQuestion[] =
+    "Clipboard image is larger than the\nSelection area. Crop to selection area?";
+
+} // namespace
+
+clsPaintCtrl::clsPaintCtrl(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_color(COLORREF(PaintSettings::Current().Value(PaintOption::PenColor))),
+      m_keyColor(COLORREF(PaintSettings::Current().Value(PaintOption::TransColor))),
+      m_eraserWidth(std::clamp(OptionInt(PaintOption::EraserWidth), 4, 10)),
+      m_arrowStyle(std::clamp(OptionInt(PaintOption::ArrowType), 0, 5)),
+      m_lineWidth(std::clamp(OptionInt(PaintOption::PenWidth), 1, 10)),
+      m_airbrushTimer(new QTimer(this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    m_airbrushTimer->setObjectName(QStringLiteral("airbrushTimer"));
+    m_airbrushTimer->setInterval(1);
+    connect(m_airbrushTimer, &QTimer::timeout, this, &clsPaintCtrl::OnAirbrushTimer);
+    SetRandomSource({});
+    m_textFont = platform::LogFont::FromQFont(QGuiApplication::font());
+    m_textFont.lfQuality = 4; // anti-aliased
+    ResetSelection();
+}
+
+clsPaintCtrl::~clsPaintCtrl() {
+    SetStatusBarText(QString());
+}
+
+// ---- Image and state
+
+bool clsPaintCtrl::SetImage(const clsDib* image) {
+    bool ok = false;
+    if (image == nullptr || image->GetData().isEmpty()) {
+        m_image.Clear();
+    } else {
+        // Bitmaps the store does not hold as they are (compressed, other headers) are
+        // taken as the picture they show.
+        QSize size;
+        ok = m_image.LoadBmpFileImage(image->GetData()) ||
+             m_image.CreateFromBitmap(image->SelectIntoDC(&size));
+    }
+    ResetState();
+    return ok;
+}
+
+bool clsPaintCtrl::CreateBlankImage(int width, int height, int planes, int bitCount,
+                                    const std::vector<QRgb>* palette) {
+    const bool ok = m_image.CreateBlank(width, height, planes, bitCount, palette);
+    ResetState();
+    return ok;
+}
+
+void clsPaintCtrl::ResetState() {
+    SetModified(false);
+    ClearUndo();
+    ResetSelection();
+    UpdateLayout();
+    viewport()->update();
+}
+
+// ---- Zoom and layout
+
+void clsPaintCtrl::SetZoomPercent(int percent) {
+    m_zoom = percent * 0.01;
+    SetCentered(m_centered);
+    UpdateLayout();
+    emit MagChanged();
+    viewport()->update();
+}
+
+int clsPaintCtrl::GetZoomPercent() const {
+    return int(m_zoom * 100);
+}
+
+int clsPaintCtrl::NextZoomLevel(int percent, bool up) const {
+    if (percent == -1) {
+        percent = GetZoomPercent();
+    }
+    if (up) {
+        const auto it = std::upper_bound(kZoomLevels.begin(), kZoomLevels.end(), percent);
+        return it == kZoomLevels.end() ? -1 : *it;
+    }
+    const auto it = std::lower_bound(kZoomLevels.begin(), kZoomLevels.end(), percent);
+    return it == kZoomLevels.begin() ? -1 : *(it - 1);
+}
+
+Size clsPaintCtrl::Extent() const {
+    return Size(int(m_image.GetWidth() * m_zoom) + 2 * kMargin,
+                int(m_image.GetHeight() * m_zoom) + 2 * kMargin);
+}
+
+void clsPaintCtrl::SetCentered(bool on) {
+    m_centered = on;
+    if (on) {
+        const Size extent = Extent();
+        m_imageOffset = Point(std::max(0, (viewport()->width() - extent.cx) / 2) + kMargin,
+                              std::max(0, (viewport()->height() - extent.cy) / 2) + kMargin);
+    } else {
+        m_imageOffset = Point(kMargin, kMargin);
+    }
+    viewport()->update();
+}
+
+void clsPaintCtrl::UpdateLayout() {
+    SetCentered(true);
+    ShowImageStatus();
+    ResetSelection();
+    // The bars show while the extent (the image and both margins) exceeds the client area.
+    const Size extent = m_image.IsEmpty() ? Size() : Extent();
+    const QSize client = viewport()->size();
+    horizontalScrollBar()->setPageStep(client.width());
+    horizontalScrollBar()->setSingleStep(std::max(1, client.width() / 10));
+    horizontalScrollBar()->setRange(0, std::max(0, extent.cx - client.width()));
+    verticalScrollBar()->setPageStep(client.height());
+    verticalScrollBar()->setSingleStep(std::max(1, client.height() / 10));
+    verticalScrollBar()->setRange(0, std::max(0, extent.cy - client.height()));
+}
+
+void clsPaintCtrl::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateLayout();
+}
+
+void clsPaintCtrl::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+Point clsPaintCtrl::ImageToClient(Point image) const {
+    const int sx = horizontalScrollBar()->maximum() >= 1 ? horizontalScrollBar()->value() : 0;
+    const int sy = verticalScrollBar()->maximum() >= 1 ? verticalScrollBar()->value() : 0;
+    return Point(int(image.x * m_zoom) + m_imageOffset.x - sx,
+                 int(image.y * m_zoom) + m_imageOffset.y - sy);
+}
+
+Point clsPaintCtrl::ClientToImage(Point client) const {
+    if (m_zoom == 0) {
+        return Point();
+    }
+    const int sx = horizontalScrollBar()->maximum() >= 1 ? horizontalScrollBar()->value() : 0;
+    const int sy = verticalScrollBar()->maximum() >= 1 ? verticalScrollBar()->value() : 0;
+    return Point(int((client.x + sx - m_imageOffset.x) / m_zoom),
+                 int((client.y + sy - m_imageOffset.y) / m_zoom));
+}
+
+void clsPaintCtrl::SetGrid(bool on) {
+    m_grid = on;
+    viewport()->update();
+}
+
+void clsPaintCtrl::SetSmoothZoom(bool on) {
+    m_smoothZoom = on;
+    viewport()->update();
+}
+
+void clsPaintCtrl::SetTransparentMode(bool on) {
+    m_transparentDisplay = on;
+    viewport()->update();
+}
+
+void clsPaintCtrl::SetSelectionVisible(bool on) {
+    m_selectionShown = on;
+    viewport()->update();
+}
+
+void clsPaintCtrl::SetTransparentColor(COLORREF key) {
+    m_keyColor = key;
+    if (m_transparentDisplay) {
+        viewport()->update();
+    }
+}
+
+// ---- Painting
+
+Rect clsPaintCtrl::ImageClientRect() const {
+    const Point a = ImageToClient(Point());
+    const Point b = ImageToClient(Point(m_image.GetWidth(), m_image.GetHeight()));
+    return Rect(a.x, a.y, b.x + 1, b.y + 1);
+}
+
+void clsPaintCtrl::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+    if (m_image.IsEmpty()) {
+        return;
+    }
+    DrawImage(painter);
+    if (m_tool != kToolAreaSelection && m_tool != kToolAddText) {
+        const Point a = ImageToClient(Point());
+        const Point b = ImageToClient(Point(m_image.GetWidth(), m_image.GetHeight()));
+        clsSelectionTracker::DrawFrame(painter, Rect(a, b), false);
+    }
+    if (m_selectionShown) {
+        clsSelectionTracker::DrawFrame(
+            painter,
+            Rect(ImageToClient(m_selection.TopLeft()), ImageToClient(m_selection.BottomRight())),
+            true);
+    }
+    if (m_tracker && m_tool != kToolMoving) {
+        // The drag feedback, as thick as an image pixel and at least 2 pixels.
+        const Rect r = m_tracker->GetRect();
+        QRect band(r.left, r.top, r.Width(), r.Height());
+        painter.setPen(QPen(Qt::black, std::max(2.0, m_zoom), Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(band.normalized());
+    }
+}
+
+void clsPaintCtrl::DrawImage(QPainter& painter) {
+    const Rect r = ImageClientRect();
+    const bool transparent = m_transparentDisplay && m_keyColor != platform::kColorNone;
+    if (GetZoomPercent() != 100) {
+        if (transparent) {
+            m_image.StretchDrawTransparent(painter, r.left, r.top, r.Width(), r.Height(),
+                                           m_keyColor, m_smoothZoom);
+        } else {
+            m_image.StretchDraw(painter, r.left, r.top, r.Width(), r.Height(), m_smoothZoom);
+        }
+    } else if (transparent) {
+        m_image.DrawTransparent(painter, r.left, r.top, m_keyColor);
+    } else {
+        m_image.Draw(painter, r.left, r.top);
+    }
+    DrawGrid(painter, r.ToQRect());
+}
+
+void clsPaintCtrl::DrawGrid(QPainter& painter, const QRect& imageRect) {
+    const int percent = GetZoomPercent();
+    if (!m_grid || percent < kGridMinZoom || percent <= 199) {
+        return;
+    }
+    // A one-pixel checkerboard of the button face and shadow colours.
+    QImage pattern(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            pattern.setPixel(x, y,
+                             ((x + y) % 2 == 0 ? palette().color(QPalette::Button)
+                                               : palette().color(QPalette::Mid))
+                                 .rgb());
+        }
+    }
+    const QBrush brush(pattern);
+    for (int i = 0; i <= m_image.GetWidth(); ++i) {
+        painter.fillRect(
+            QRect(i * percent / 100 + imageRect.left(), imageRect.top(), 1, imageRect.height()),
+            brush);
+    }
+    for (int j = 0; j <= m_image.GetHeight(); ++j) {
+        painter.fillRect(
+            QRect(imageRect.left(), j * percent / 100 + imageRect.top(), imageRect.width(), 1),
+            brush);
+    }
+}
+
+// ---- Undo list
+
+void clsPaintCtrl::SaveUndoState() {
+    if (m_undoPosition >= 0) {
+        m_undoList.resize(size_t(m_undoPosition));
+        m_undoPosition = -1;
+    }
+    auto copy = std::make_unique<clsDIBSection>();
+    if (!copy->CopyFrom(m_image)) {
+        return;
+    }
+    if (int(m_undoList.size()) >= kUndoLimit) {
+        m_undoList.erase(m_undoList.begin());
+    }
+    m_undoList.push_back(std::move(copy));
+}
+
+bool clsPaintCtrl::Undo() {
+    if (m_undoList.empty()) {
+        return false;
+    }
+    m_placed = false;
+    if (m_undoPosition < 0) {
+        // The current image goes last, so that it can be redone.
+        auto copy = std::make_unique<clsDIBSection>();
+        if (copy->CopyFrom(m_image)) {
+            m_undoList.push_back(std::move(copy));
+        }
+        m_undoPosition = int(m_undoList.size()) - 1;
+    }
+    if (m_undoPosition == 0) {
+        return false;
+    }
+    --m_undoPosition;
+    m_image.CopyFrom(*m_undoList[size_t(m_undoPosition)]);
+    NotifyImageChanged();
+    UpdateLayout();
+    viewport()->update();
+    return true;
+}
+
+void clsPaintCtrl::Redo() {
+    if (!CanRedo()) {
+        return;
+    }
+    ++m_undoPosition;
+    m_image.CopyFrom(*m_undoList[size_t(m_undoPosition)]);
+    NotifyImageChanged();
+    UpdateLayout();
+    viewport()->update();
+}
+
+bool clsPaintCtrl::CanUndo() const {
+    return !m_undoList.empty() && m_undoPosition != 0;
+}
+
+bool clsPaintCtrl::CanRedo() const {
+    return m_undoPosition >= 0 && m_undoPosition != int(m_undoList.size()) - 1 &&
+           !m_undoList.empty();
+}
+
+void clsPaintCtrl::ClearUndo() {
+    m_undoList.clear();
+    m_undoPosition = -1;
+}
+
+void clsPaintCtrl::SetModified(bool modified) {
+    m_modified = modified;
+    if (modified) {
+        NotifyImageChanged();
+    } else {
+        ClearUndo();
+    }
+}
+
+void clsPaintCtrl::UndoKeepingSelection() {
+    const Rect selection = m_selection;
+    Undo();
+    m_selection = selection;
+    ShowSelectionStatus();
+}
+
+// ---- Status texts
+
+void clsPaintCtrl::ShowImageStatus() {
+    emit ImageStatusChanged(QString::asprintf(" Image:  w %d x h %d  (%d bit color)",
+                                              m_image.GetWidth(), m_image.GetHeight(),
+                                              m_image.GetBitCount()));
+    ShowSelectionStatus();
+}
+
+void clsPaintCtrl::ShowSelectionStatus() {
+    emit SelectionStatusChanged(
+        QString::asprintf(" Selection:  w %d x h %d", m_selection.Width(), m_selection.Height()));
+}
+
+void clsPaintCtrl::ShowStatusText(const QString& text) {
+    SetStatusBarText(text);
+}
+
+// ---- Selection pixels
+
+void clsPaintCtrl::ResetSelection() {
+    m_selection = m_image.IsEmpty() ? Rect() : Rect(0, 0, m_image.GetWidth(), m_image.GetHeight());
+    ShowSelectionStatus();
+}
+
+void clsPaintCtrl::SetSelectionRect(const Rect& rect, bool apply) {
+    if (m_selectionShown) {
+        viewport()->update();
+    }
+    m_selection = rect;
+    m_selection.NormalizeRect();
+    if (apply) {
+        ApplyTrackedRect(rect);
+    }
+    ShowSelectionStatus();
+}
+
+void clsPaintCtrl::CopySelectionImage(const Rect& rect) {
+    m_sourceRect = rect;
+    if (rect.IsRectEmpty() || m_image.IsEmpty()) {
+        return;
+    }
+    const std::vector<QRgb> palette = m_image.GetLogPalette();
+    if (!m_selectionPixels.CreateBlank(rect.Width(), rect.Height(), m_image.GetPlanes(),
+                                       m_image.GetBitCount(),
+                                       palette.empty() ? nullptr : &palette)) {
+        return;
+    }
+    const std::vector<QRgb> table = m_image.GetColorTable();
+    m_selectionPixels.SetColorTable(int(table.size()), table.data());
+    const Point corner = rect.TopLeft();
+    const Size size = rect.GetSize();
+    m_image.Draw(m_selectionPixels, 0, 0, &corner, &size);
+}
+
+void clsPaintCtrl::DrawSelectionAt(const Rect& rect) {
+    if (m_selectionPixels.IsEmpty()) {
+        return;
+    }
+    const int x = rect.left > 0 ? rect.left : rect.right - m_selectionPixels.GetWidth();
+    const int y = rect.top > 0 ? rect.top : rect.bottom - m_selectionPixels.GetHeight();
+    if (m_transparentDisplay && m_keyColor != platform::kColorNone) {
+        m_selectionPixels.DrawTransparent(m_image, x, y, m_keyColor);
+    } else {
+        m_selectionPixels.Draw(m_image, x, y);
+    }
+    viewport()->update();
+}
+
+bool clsPaintCtrl::FillSelection(const Rect* rect, bool undoable) {
+    if (undoable) {
+        SaveUndoState();
+    }
+    const bool ok =
+        m_image.FillRect(rect ? *rect : m_selection,
+                         m_keyColor != platform::kColorNone ? m_keyColor : kPaletteWhite);
+    if (undoable) {
+        if (ok) {
+            SetModified(true);
+            viewport()->update();
+        } else {
+            Undo();
+        }
+    }
+    return ok;
+}
+
+void clsPaintCtrl::TakeSnapshot() {
+    m_snapshot = std::make_unique<clsDIBSection>();
+    if (!m_snapshot->CopyFrom(m_image)) {
+        m_snapshot.reset();
+    }
+}
+
+bool clsPaintCtrl::RestoreSnapshot(bool discard) {
+    if (!m_snapshot) {
+        return false;
+    }
+    m_image.CopyFrom(*m_snapshot);
+    if (discard) {
+        m_snapshot.reset();
+    }
+    return true;
+}
+
+// ---- Edit commands
+
+void clsPaintCtrl::OnEditUndo() {
+    if (m_tool == kToolAddText && m_editor) {
+        m_editor->ClearText();
+    }
+    Undo();
+}
+
+void clsPaintCtrl::OnEditRedo() {
+    Redo();
+}
+
+void clsPaintCtrl::OnEditCopy() {
+    if (m_tool == kToolAddText) {
+        if (m_editor) {
+            m_editor->Copy();
+        }
+        return;
+    }
+    m_image.CopyToClipboard(&m_selection);
+}
+
+void clsPaintCtrl::OnEditCut() {
+    if (m_tool == kToolAddText) {
+        if (m_editor) {
+            m_editor->Cut();
+        }
+        return;
+    }
+    if (m_image.CopyToClipboard(&m_selection)) {
+        FillSelection(nullptr, true);
+        ResetSelection();
+    }
+}
+
+bool clsPaintCtrl::CanCopyOrCut() const {
+    return !m_image.IsEmpty() &&
+           (m_tool == kToolAddText ||
+            ((m_tool == kToolAreaSelection || m_selectionShown) && !m_selection.IsRectEmpty()));
+}
+
+bool clsPaintCtrl::CanPaste() const {
+    if (m_tool == kToolAddText) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasText();
+    }
+    return clsDIBSection::ClipboardHasBitmap();
+}
+
+void clsPaintCtrl::OnEditPaste() {
+    if (m_tool == kToolAddText) {
+        if (m_editor) {
+            m_editor->Paste();
+        }
+        return;
+    }
+    const Rect r = m_selection;
+    const Size clip = clsDIBSection::GetClipboardBitmapSize();
+    if (r.IsRectEmpty() || clip.cx <= 0 || clip.cy <= 0 || m_image.IsEmpty()) {
+        return;
+    }
+    const int w = m_image.GetWidth(), h = m_image.GetHeight();
+    const bool larger = clip.cx > r.Width() || clip.cy > r.Height();
+    const bool whole = !m_selectionShown || r == Rect(0, 0, w, h);
+    Rect target(r.left, r.top, r.left + clip.cx, r.top + clip.cy);
+    if (larger && !whole) {
+        switch (platform::ShowMessage(QString::fromLatin1(kCropQuestion),
+                                      platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
+        case platform::IDYES:
+            target = Rect(r.left, r.top, r.left + std::min(r.Width(), clip.cx),
+                          r.top + std::min(r.Height(), clip.cy));
+            break;
+        case platform::IDNO:
+            target =
+                Rect(r.left, r.top, std::min(r.left + clip.cx, w), std::min(r.top + clip.cy, h));
+            break;
+        default:
+            return;
+        }
+    }
+    // The picture is read into the selection pixels first, so a refused one changes nothing.
+    const std::vector<QRgb> palette = m_image.GetLogPalette();
+    clsDIBSection pasted;
+    bool ok = pasted.CreateBlank(target.Width(), target.Height(), m_image.GetPlanes(),
+                                 m_image.GetBitCount(), palette.empty() ? nullptr : &palette);
+    if (ok) {
+        const std::vector<QRgb> table = m_image.GetColorTable();
+        pasted.SetColorTable(int(table.size()), table.data());
+        ok = m_transparentDisplay && m_keyColor != platform::kColorNone
+                 ? pasted.PasteTransparent(nullptr, m_keyColor, true)
+                 : pasted.PasteFromClipboard(nullptr, true);
+    }
+    if (!ok) {
+        if (!pasted.GetLastError().isEmpty()) {
+            platform::ShowMessage(pasted.GetLastError(), platform::MB_OK | platform::MB_ICONERROR);
+        }
+        return;
+    }
+    SetSelectionRect(target, false);
+    m_selectionPixels.CopyFrom(pasted);
+    m_sourceRect = target;
+    SaveUndoState();
+    DrawSelectionAt(target);
+    SetModified(true);
+    m_moveMode = false;
+    m_placed = true;
+}
+
+// ---- Effects
+
+bool clsPaintCtrl::ApplyBrightnessContrast(int brightness, int contrast) {
+    if (m_image.IsEmpty()) {
+        return false;
+    }
+    OnEditUndo();
+    SaveUndoState();
+    m_image.AdjustBrightnessContrast(brightness, contrast);
+    SetModified(true);
+    return true;
+}
+
+bool clsPaintCtrl::ApplyHueSaturation(int hue, int saturation) {
+    if (m_image.IsEmpty()) {
+        return false;
+    }
+    OnEditUndo();
+    SaveUndoState();
+    m_image.Colorize(hue, saturation);
+    SetModified(true);
+    return true;
+}
+
+bool clsPaintCtrl::ApplySmoothness(int level) {
+    if (m_image.IsEmpty()) {
+        return false;
+    }
+    OnEditUndo();
+    SaveUndoState();
+    m_image.Smooth(level);
+    SetModified(true);
+    return true;
+}
+
+bool clsPaintCtrl::ApplyNegative() {
+    if (m_image.IsEmpty()) {
+        return false;
+    }
+    m_image.MakeNegative();
+    SetModified(true);
+    UpdateLayout();
+    viewport()->update();
+    return true;
+}
+
+bool clsPaintCtrl::ApplyGrayScale() {
+    if (m_image.IsEmpty()) {
+        return false;
+    }
+    m_image.MakeGrayScale();
+    SetModified(true);
+    UpdateLayout();
+    viewport()->update();
+    return true;
+}
+
+bool clsPaintCtrl::ApplyRotation() {
+    if (m_image.IsEmpty()) {
+        return false;
+    }
+    const auto background = COLORREF(PaintSettings::Current().Value(PaintOption::RotationBKColor));
+    switch (OptionInt(PaintOption::RotationType)) {
+    case 0:
+        m_image.Rotate(90, background);
+        break;
+    case 1:
+        m_image.Rotate(270, background);
+        break;
+    case 4:
+        m_image.Rotate(180, background);
+        break;
+    case 2:
+        m_image.Flip(kFlipUpsideDown);
+        break;
+    case 3:
+        m_image.Flip(kFlipMirror);
+        break;
+    default:
+        m_image.Rotate(OptionInt(PaintOption::RotationDegree), background);
+        break;
+    }
+    // The result takes the display's depth, as a picture made for the screen does.
+    if (!m_image.CreateFromBitmap(m_image.ToImage())) {
+        return false;
+    }
+    SetModified(true);
+    UpdateLayout();
+    viewport()->update();
+    return true;
+}
