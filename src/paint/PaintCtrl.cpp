@@ -586,92 +586,74 @@ void clsPaintCtrl::OnEditPaste() {
 
 // ---- Effects
 
-bool clsPaintCtrl::ApplyBrightnessContrast(int brightness, int contrast) {
+bool clsPaintCtrl::ApplyPreview(const std::function<bool(clsDIBSection&)>& effect) {
     if (m_image.IsEmpty()) {
         return false;
     }
-    OnEditUndo();
+    OnEditUndo(); // back to the state saved when the dialog opened
     SaveUndoState();
-    m_image.AdjustBrightnessContrast(brightness, contrast);
+    effect(m_image);
     SetModified(true);
     return true;
+}
+
+bool clsPaintCtrl::ApplyInPlace(const std::function<bool(clsDIBSection&)>& effect) {
+    if (m_image.IsEmpty() || !effect(m_image)) {
+        return false;
+    }
+    SetModified(true);
+    UpdateLayout();
+    viewport()->update();
+    return true;
+}
+
+bool clsPaintCtrl::ApplyBrightnessContrast(int brightness, int contrast) {
+    return ApplyPreview(
+        [&](clsDIBSection& image) { return image.AdjustBrightnessContrast(brightness, contrast); });
 }
 
 bool clsPaintCtrl::ApplyHueSaturation(int hue, int saturation) {
-    if (m_image.IsEmpty()) {
-        return false;
-    }
-    OnEditUndo();
-    SaveUndoState();
-    m_image.Colorize(hue, saturation);
-    SetModified(true);
-    return true;
+    return ApplyPreview([&](clsDIBSection& image) { return image.Colorize(hue, saturation); });
 }
 
 bool clsPaintCtrl::ApplySmoothness(int level) {
-    if (m_image.IsEmpty()) {
-        return false;
-    }
-    OnEditUndo();
-    SaveUndoState();
-    m_image.Smooth(level);
-    SetModified(true);
-    return true;
+    return ApplyPreview([&](clsDIBSection& image) { return image.Smooth(level); });
 }
 
 bool clsPaintCtrl::ApplyNegative() {
-    if (m_image.IsEmpty()) {
-        return false;
-    }
-    m_image.MakeNegative();
-    SetModified(true);
-    UpdateLayout();
-    viewport()->update();
-    return true;
+    return ApplyInPlace([](clsDIBSection& image) { return image.MakeNegative(); });
 }
 
 bool clsPaintCtrl::ApplyGrayScale() {
-    if (m_image.IsEmpty()) {
-        return false;
-    }
-    m_image.MakeGrayScale();
-    SetModified(true);
-    UpdateLayout();
-    viewport()->update();
-    return true;
+    return ApplyInPlace([](clsDIBSection& image) { return image.MakeGrayScale(); });
 }
 
 bool clsPaintCtrl::ApplyRotation() {
-    if (m_image.IsEmpty()) {
-        return false;
-    }
-    const auto background = COLORREF(PaintSettings::Current().Value(PaintOption::RotationBKColor));
-    switch (OptionInt(PaintOption::RotationType)) {
-    case 0:
-        m_image.Rotate(90, background);
-        break;
-    case 1:
-        m_image.Rotate(270, background);
-        break;
-    case 4:
-        m_image.Rotate(180, background);
-        break;
-    case 2:
-        m_image.Flip(kFlipUpsideDown);
-        break;
-    case 3:
-        m_image.Flip(kFlipMirror);
-        break;
-    default:
-        m_image.Rotate(OptionInt(PaintOption::RotationDegree), background);
-        break;
-    }
-    // The result takes the display's depth, as a picture made for the screen does.
-    if (!m_image.CreateFromBitmap(m_image.ToImage())) {
-        return false;
-    }
-    SetModified(true);
-    UpdateLayout();
-    viewport()->update();
-    return true;
+    return ApplyInPlace([](clsDIBSection& image) {
+        const PaintSettings& options = PaintSettings::Current();
+        const auto background = COLORREF(options.Value(PaintOption::RotationBKColor));
+        switch (options.Value(PaintOption::RotationType)) {
+        case 0:
+            image.Rotate(90, background);
+            break;
+        case 1:
+            image.Rotate(270, background);
+            break;
+        case 4:
+            image.Rotate(180, background);
+            break;
+        case 2:
+            image.Flip(kFlipUpsideDown);
+            break;
+        case 3:
+            image.Flip(kFlipMirror);
+            break;
+        default:
+            image.Rotate(double(options.Value(PaintOption::RotationDegree)), background);
+            break;
+        }
+        // The result takes the display's depth, as a picture made for the screen does.
+        clsDIBSection screen;
+        return screen.CreateFromBitmap(image.ToImage()) && image.CopyFrom(screen);
+    });
 }

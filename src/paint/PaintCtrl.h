@@ -179,6 +179,10 @@ private:
     platform::Rect ImageClientRect() const;
     platform::Size Extent() const;
     void UpdateCursor(platform::Point client);
+    // An effect of a preview dialog, from the state saved when the dialog opened; an
+    // effect applied to the image as it is.
+    bool ApplyPreview(const std::function<bool(clsDIBSection&)>& effect);
+    bool ApplyInPlace(const std::function<bool(clsDIBSection&)>& effect);
     bool IsFigureTool() const;
 
     // The steps of the tools (PaintCtrlTools.cpp).
