@@ -142,15 +142,29 @@ void clsPaintCtrl::UpdateLayout() {
     SetCentered(true);
     ShowImageStatus();
     ResetSelection();
+    // Showing or hiding a bar resizes the client area, which lays out again: one pass at
+    // a time, repeated here until the client area stays as it is.
+    static bool laying = false;
+    if (laying) {
+        return;
+    }
+    laying = true;
     // The bars show while the extent (the image and both margins) exceeds the client area.
     const Size extent = m_image.IsEmpty() ? Size() : Extent();
-    const QSize client = viewport()->size();
-    horizontalScrollBar()->setPageStep(client.width());
-    horizontalScrollBar()->setSingleStep(std::max(1, client.width() / 10));
-    horizontalScrollBar()->setRange(0, std::max(0, extent.cx - client.width()));
-    verticalScrollBar()->setPageStep(client.height());
-    verticalScrollBar()->setSingleStep(std::max(1, client.height() / 10));
-    verticalScrollBar()->setRange(0, std::max(0, extent.cy - client.height()));
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize client = viewport()->size();
+        horizontalScrollBar()->setPageStep(client.width());
+        horizontalScrollBar()->setSingleStep(std::max(1, client.width() / 10));
+        horizontalScrollBar()->setRange(0, std::max(0, extent.cx - client.width()));
+        verticalScrollBar()->setPageStep(client.height());
+        verticalScrollBar()->setSingleStep(std::max(1, client.height() / 10));
+        verticalScrollBar()->setRange(0, std::max(0, extent.cy - client.height()));
+        if (viewport()->size() == client) {
+            break;
+        }
+    }
+    SetCentered(true);
+    laying = false;
 }
 
 void clsPaintCtrl::resizeEvent(QResizeEvent* event) {
