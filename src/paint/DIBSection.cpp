@@ -3,6 +3,7 @@
 #include "paint/DIBSectionPixels.h"
 #include "paint/DefaultPalette.h"
 #include "platform/ByteOrder.h"
+#include "platform/PackedDib.h"
 #include "platform/imagekit/ImageLimits.h"
 
 #include <QFile>
@@ -68,15 +69,6 @@ QString HeaderFault(const DibInfoHeader& h) {
             .arg(platform::imagekit::kMaxImagePixels);
     }
     return {};
-}
-
-// Entries of the colour table that follows the header: the used-colour count when it
-// is set, else 2^bits up to 8 bits. More than 2^bits entries is damage.
-int64_t TableEntries(const DibInfoHeader& h) {
-    if (h.biBitCount > 8) {
-        return h.biClrUsed;
-    }
-    return h.biClrUsed != 0 ? int64_t{h.biClrUsed} : int64_t{1} << h.biBitCount;
 }
 
 std::vector<QRgb> ReadTable(const char* p, int64_t entries) {
@@ -175,7 +167,8 @@ bool clsDIBSection::CreateFromDibBytes(const QByteArray& data, qsizetype headerA
     if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const int64_t entries = TableEntries(header);
+    // The used-colour count when it is set, else 2^bits up to 8 bits.
+    const int64_t entries = platform::PackedDib::ColorEntries(data.mid(headerAt, 40));
     if (header.biBitCount <= 8 && entries > ColorsForBitCount(header.biBitCount)) {
         return Refuse(QStringLiteral("its colour table is too large"));
     }
@@ -219,7 +212,8 @@ bool clsDIBSection::LoadBmpFile(const QString& path) {
     if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const int64_t entries = header.biBitCount <= 8 ? TableEntries(header) : 0;
+    const int64_t entries =
+        header.biBitCount <= 8 ? int64_t{platform::PackedDib::ColorEntries(head)} : 0;
     if (entries > ColorsForBitCount(header.biBitCount)) {
         return Refuse(QStringLiteral("its colour table is too large"));
     }
