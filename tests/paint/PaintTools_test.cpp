@@ -325,3 +325,24 @@ TEST_P(PaintTools, FiftyEditsCanBeUndoneAndRedone) {
     p.Key(Qt::Key_Escape);
     EXPECT_EQ(p.Pixel(18, 2), kWhite);
 }
+
+TEST_P(PaintTools, AHandleResizesTheSelectionNoFurtherThanTheImage) {
+    p.ctrl.SetTool(kToolAreaSelection);
+    p.Drag(2, 2, 6, 6);
+    ASSERT_EQ(p.ctrl.GetSelectionRect(), Rect(2, 2, 6, 6));
+    // The bottom-right handle lies just outside the selection's corner.
+    const platform::Point corner = p.ctrl.ImageToClient(platform::Point(6, 6));
+    const QPoint handle(corner.x + 3, corner.y + 3);
+    QTest::mousePress(p.ctrl.viewport(), Qt::LeftButton, {}, handle);
+    QTest::mouseMove(p.ctrl.viewport(), QPoint(400, 400));
+    QTest::mouseRelease(p.ctrl.viewport(), Qt::LeftButton, {}, QPoint(400, 400));
+    EXPECT_EQ(p.ctrl.GetSelectionRect(), Rect(2, 2, 20, 20));
+
+    // The top-left handle dragged onto the other corner: an empty result selects it all.
+    const platform::Point topLeft = p.ctrl.ImageToClient(platform::Point(2, 2));
+    QTest::mousePress(p.ctrl.viewport(), Qt::LeftButton, {}, QPoint(topLeft.x - 3, topLeft.y - 3));
+    p.Move(20, 2);
+    p.Release(20, 2);
+    EXPECT_EQ(p.ctrl.GetSelectionRect(), Rect(0, 0, 20, 20));
+    EXPECT_FALSE(p.ctrl.CanUndo());
+}
