@@ -21,7 +21,7 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 
 // A BMP file image: file header, 40-byte info header with the given fields, the table
 // and the pixel bytes; bfSize and bfOffBits as a well-formed file has them unless given.
-struct BmpSpec {
+struct BmpFields {
     int32_t width = 2;
     int32_t height = 2;
     uint16_t bits = 24;
@@ -34,7 +34,7 @@ struct BmpSpec {
     int64_t offBits = -1;
 };
 
-QByteArray MakeBmp(const BmpSpec& s) {
+QByteArray MakeBmp(const BmpFields& s) {
     const uint32_t off =
         s.offBits >= 0 ? uint32_t(s.offBits) : uint32_t(14 + s.headerSize + s.table.size());
     const uint32_t size = s.fileSize >= 0 ? uint32_t(s.fileSize) : uint32_t(off + s.pixels.size());
@@ -110,14 +110,14 @@ TEST(DIBSection, RowZeroIsTheBottomLineAndWideRowsArePadded) {
 TEST(DIBSection, LoadBmpFileTakesPlainFilesAndHonoursTheUsedColourCount) {
     QTemporaryDir dir;
     clsDIBSection dib;
-    BmpSpec plain;
+    BmpFields plain;
     ASSERT_TRUE(dib.LoadBmpFile(WriteFile(dir, MakeBmp(plain))))
         << dib.GetLastError().toStdString();
     EXPECT_EQ(dib.GetSize(), Size(2, 2));
     EXPECT_EQ(dib.PixelRGB(1, 1), qRgb(0x40, 0x40, 0x40));
 
     // An 8-bit file with a table of two colours: the pixels follow the short table.
-    BmpSpec twoColours;
+    BmpFields twoColours;
     twoColours.bits = 8;
     twoColours.clrUsed = 2;
     twoColours.table = Bytes().raw({0, 0, 255, 0, 255, 0, 0, 0});
@@ -129,7 +129,7 @@ TEST(DIBSection, LoadBmpFileTakesPlainFilesAndHonoursTheUsedColourCount) {
     EXPECT_EQ(dib.PixelRGB(1, 0), qRgb(0, 0, 255));
 
     // A stated size beyond the file's end reads what the file holds.
-    BmpSpec longStated = plain;
+    BmpFields longStated = plain;
     longStated.fileSize = 1 << 20;
     EXPECT_TRUE(dib.LoadBmpFile(WriteFile(dir, MakeBmp(longStated))));
 }
@@ -141,7 +141,7 @@ TEST(DIBSection, LoadBmpFileRefusesDamagedAndOversizedFiles) {
         QByteArray bytes;
     };
     std::vector<Case> cases;
-    BmpSpec s;
+    BmpFields s;
     s.headerSize = 12;
     cases.push_back({"core header", MakeBmp(s)});
     s = {};
@@ -298,7 +298,7 @@ TEST(DIBSection, PastedDibsAreCheckedBeforeAnythingIsAllocated) {
     clsDIBSection dib;
     ASSERT_TRUE(dib.CreateBlank(8, 8, 1, 8));
     // A good 8-bit DIB with its own two colours; use palette takes them into the table.
-    BmpSpec good;
+    BmpFields good;
     good.bits = 8;
     good.clrUsed = 2;
     good.table = Bytes().raw({0, 0, 200, 0, 0, 200, 0, 0});
@@ -311,13 +311,13 @@ TEST(DIBSection, PastedDibsAreCheckedBeforeAnythingIsAllocated) {
     EXPECT_EQ(dib.PixelRGB(0, 0), qRgb(200, 0, 0));
     EXPECT_EQ(dib.PixelRGB(1, 0), qRgb(0, 200, 0));
 
-    BmpSpec huge;
+    BmpFields huge;
     huge.width = 50000;
     huge.height = 50000;
-    BmpSpec bitFields;
+    BmpFields bitFields;
     bitFields.bits = 16;
     bitFields.compression = 3;
-    BmpSpec tableOverflow;
+    BmpFields tableOverflow;
     tableOverflow.bits = 8;
     tableOverflow.clrUsed = 0xFFFFFFFF;
     for (const QByteArray& bytes : {MakeBmp(huge), MakeBmp(bitFields), MakeBmp(tableOverflow),
@@ -333,11 +333,11 @@ TEST(DIBSection, PastedDibsAreCheckedBeforeAnythingIsAllocated) {
 
 TEST(DIBSection, MutatedBmpFilesAreReadOrRefusedWithoutHarm) {
     // Every byte of the headers and table of a small 4-bit file, set to telling values.
-    BmpSpec spec;
-    spec.bits = 4;
-    spec.clrUsed = 3;
-    spec.table = QByteArray(12, '\x11');
-    const QByteArray good = MakeBmp(spec);
+    BmpFields fields;
+    fields.bits = 4;
+    fields.clrUsed = 3;
+    fields.table = QByteArray(12, '\x11');
+    const QByteArray good = MakeBmp(fields);
     int read = 0;
     for (qsizetype at = 0; at < 14 + 40 + 12; ++at) {
         for (uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
