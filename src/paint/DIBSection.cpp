@@ -95,21 +95,6 @@ int clsDIBSection::ColorsForBitCount(int bitCount) {
     }
 }
 
-int clsDIBSection::BytesPerPixel(int bitCount) {
-    switch (bitCount) {
-    case 8:
-        return 1;
-    case 16:
-        return 2;
-    case 24:
-        return 3;
-    case 32:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 bool clsDIBSection::Refuse(const QString& why) {
     m_error = QStringLiteral("The bitmap cannot be used: %1.").arg(why);
     return false;
@@ -187,10 +172,6 @@ bool clsDIBSection::CreateFromDibBytes(const QByteArray& data, qsizetype headerA
     const qint64 length = bitsLength < 0 ? available : std::min(bitsLength, available);
     return Create(header, table, reinterpret_cast<const uint8_t*>(data.constData() + start),
                   size_t(length));
-}
-
-bool clsDIBSection::CreateFromPackedDib(const QByteArray& dib) {
-    return CreateFromDibBytes(dib, 0, -1, -1);
 }
 
 bool clsDIBSection::LoadBmpFile(const QString& path) {

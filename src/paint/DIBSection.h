@@ -68,8 +68,6 @@ public:
 
     // 2, 16 and 256 colours for 1, 4 and 8 bits; 0 for the deeper formats.
     static int ColorsForBitCount(int bitCount);
-    // 1, 2, 3, 4 for 8, 16, 24, 32 bits; 0 for 1 and 4 bits and anything else.
-    static int BytesPerPixel(int bitCount);
 
     // Building. Each replaces the store's contents; a refusal leaves the store empty and
     // GetLastError() says why.
@@ -78,8 +76,6 @@ public:
     // row size bytes of pixels, of which that many are copied.
     bool Create(const DibInfoHeader& header, const std::vector<QRgb>& colorTable,
                 const uint8_t* bits, size_t bitsSize);
-    // A packed DIB (header, colour table of biClrUsed or 2^bits entries, pixels).
-    bool CreateFromPackedDib(const QByteArray& dib);
     // A .bmp file: "BM", a 40-byte info header, the colour table, the pixels at their
     // offset (the smaller of the stated and the available size is read).
     bool LoadBmpFile(const QString& path);
@@ -98,7 +94,6 @@ public:
     const QString& GetLastError() const { return m_error; }
 
     bool IsEmpty() const { return m_bits.empty(); }
-    const DibInfoHeader& GetHeader() const { return m_header; }
     int GetWidth() const { return m_header.biWidth; }
     int GetHeight() const { return m_header.biHeight; }
     int GetBitCount() const { return m_header.biBitCount; }

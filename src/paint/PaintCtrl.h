@@ -77,9 +77,7 @@ public:
     void SetSmoothZoom(bool on);
     void SetTransparentMode(bool on);
     void SetSelectionVisible(bool on);
-    bool IsSelectionVisible() const { return m_selectionShown; }
     void SetTransparentColor(platform::COLORREF key);
-    platform::COLORREF GetTransparentColor() const { return m_keyColor; }
     platform::Point ImageToClient(platform::Point image) const;
     platform::Point ClientToImage(platform::Point client) const;
 

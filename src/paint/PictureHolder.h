@@ -11,9 +11,6 @@ public:
     virtual ~clsPictureHolder() = default;
 
     void SetPicture(const QImage& picture) { m_picture = picture; }
-    // Releases the picture.
-    void Release() { m_picture = QImage(); }
-    bool HasPicture() const { return !m_picture.isNull(); }
 
     // The whole picture stretched upright into (left, top) - (right, bottom); false
     // without a painter or a picture.
