@@ -2,9 +2,10 @@
 
 #include "paint/PaintCtrl.h"
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "common/StatusText.h"
 #include "image/Dib.h"
-#include "paint/PaintSettings.h"
 #include "paint/PaintTextEditor.h"
 #include "paint/SelectionTracker.h"
 #include "platform/PromptService.h"
@@ -30,8 +31,8 @@ namespace {
 constexpr std::array<int, 14> kZoomLevels = {10,  25,  50,  75,  100, 200, 300,
                                              400, 500, 600, 700, 800, 900, 1000};
 
-int OptionInt(PaintOption option) {
-    return int(PaintSettings::Current().Value(option));
+OrvexOptions& Options() {
+    return ProgramEnvironment::Get().Options();
 }
 
 // The drawing question asked when a clipboard picture is larger than the selection.
@@ -41,13 +42,10 @@ const char kCropQuestion[] =
 } // namespace
 
 clsPaintCtrl::clsPaintCtrl(QWidget* parent)
-    : QAbstractScrollArea(parent),
-      m_color(COLORREF(PaintSettings::Current().Value(PaintOption::PenColor))),
-      m_keyColor(COLORREF(PaintSettings::Current().Value(PaintOption::TransColor))),
-      m_eraserWidth(std::clamp(OptionInt(PaintOption::EraserWidth), 4, 10)),
-      m_arrowStyle(std::clamp(OptionInt(PaintOption::ArrowType), 0, 5)),
-      m_lineWidth(std::clamp(OptionInt(PaintOption::PenWidth), 1, 10)),
-      m_airbrushTimer(new QTimer(this)) {
+    : QAbstractScrollArea(parent), m_color(Options().PenColor), m_keyColor(Options().TransColor),
+      m_eraserWidth(std::clamp(int(Options().EraserWidth), 4, 10)),
+      m_arrowStyle(std::clamp(int(Options().ArrowType), 0, 5)),
+      m_lineWidth(std::clamp(int(Options().PenWidth), 1, 10)), m_airbrushTimer(new QTimer(this)) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     m_airbrushTimer->setObjectName(QStringLiteral("airbrushTimer"));
@@ -644,9 +642,9 @@ bool clsPaintCtrl::ApplyGrayScale() {
 
 bool clsPaintCtrl::ApplyRotation() {
     return ApplyInPlace([](clsDIBSection& image) {
-        const PaintSettings& options = PaintSettings::Current();
-        const auto background = COLORREF(options.Value(PaintOption::RotationBKColor));
-        switch (options.Value(PaintOption::RotationType)) {
+        const OrvexOptions& options = Options();
+        const COLORREF background = options.RotationBKColor;
+        switch (options.RotationType) {
         case 0:
             image.Rotate(90, background);
             break;
@@ -663,7 +661,7 @@ bool clsPaintCtrl::ApplyRotation() {
             image.Flip(kFlipMirror);
             break;
         default:
-            image.Rotate(double(options.Value(PaintOption::RotationDegree)), background);
+            image.Rotate(options.RotationDegree, background);
             break;
         }
         // The result takes the display's depth, as a picture made for the screen does.

@@ -3,7 +3,8 @@
 
 #include "paint/PaintCtrl.h"
 
-#include "paint/PaintSettings.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "paint/PaintTextEditor.h"
 #include "paint/SelectionTracker.h"
 
@@ -128,12 +129,12 @@ void clsPaintCtrl::SetDrawColor(COLORREF color) {
 
 void clsPaintCtrl::SetLineWidth(int width) {
     m_lineWidth = width;
-    PaintSettings::Current().SetValue(PaintOption::PenWidth, width);
+    ProgramEnvironment::Get().Options().PenWidth = width;
 }
 
 void clsPaintCtrl::SetArrowStyle(int style) {
     m_arrowStyle = style;
-    PaintSettings::Current().SetValue(PaintOption::ArrowType, style);
+    ProgramEnvironment::Get().Options().ArrowType = style;
 }
 
 void clsPaintCtrl::SetText(const QString& text) {
@@ -178,13 +179,10 @@ void clsPaintCtrl::DrawShape(int x1, int y1, int x2, int y2) {
         if (m_arrowStyle == 0) {
             m_image.DrawLine(x1, y1, x2, y2, m_lineWidth, m_color);
         } else {
-            const PaintSettings& options = PaintSettings::Current();
-            m_image.DrawArrow(x1, y1, x2, y2, m_lineWidth, m_color,
-                              int(options.Value(PaintOption::ArrowType)),
-                              int(options.Value(PaintOption::ArrowPointType)),
-                              int(options.Value(PaintOption::ArrowLength)),
-                              int(options.Value(PaintOption::ArrowWidth)),
-                              int(options.Value(PaintOption::PenWidth)));
+            const OrvexOptions& options = ProgramEnvironment::Get().Options();
+            m_image.DrawArrow(x1, y1, x2, y2, m_lineWidth, m_color, options.ArrowType,
+                              options.ArrowPointType, options.ArrowLength, options.ArrowWidth,
+                              options.PenWidth);
         }
         break;
     case kToolRectangle:

@@ -2,11 +2,11 @@
 // A paint control on screen with a small image, driven by QTest mouse and key events at
 // the pixels of the image, whatever the zoom.
 
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "paint/PaintCtrl.h"
-#include "paint/PaintSettings.h"
 
 #include <QTest>
-#include <array>
 #include <gtest/gtest.h>
 
 namespace painttest {
@@ -14,22 +14,22 @@ namespace painttest {
 inline constexpr QRgb kWhite = 0xFFFFFFFF;
 inline constexpr QRgb kRed = 0xFFFF0000;
 
-// The shipped options, kept apart from every other test.
-class TestPaintSettings : public PaintSettings {
+// An options record of the test's own, installed for its lifetime: red pen of width 1,
+// the other paint options as shipped.
+class PaintEnvironment : public ProgramEnvironment {
 public:
-    TestPaintSettings() { m_previous = Install(this); }
-    ~TestPaintSettings() override { Install(m_previous); }
-    int64_t Value(PaintOption option) const override {
-        return m_values[static_cast<size_t>(option)];
+    PaintEnvironment() {
+        options.PenColor = platform::RGB(255, 0, 0);
+        options.PenWidth = 1;
+        m_previous = Install(this);
     }
-    void SetValue(PaintOption option, int64_t value) override {
-        m_values[static_cast<size_t>(option)] = value;
-    }
+    ~PaintEnvironment() override { Install(m_previous); }
+    OrvexOptions& Options() override { return options; }
+
+    OrvexOptions options;
 
 private:
-    PaintSettings* m_previous = nullptr;
-    // PenColor red, no key colour, eraser 4, arrow 4 at the first point 30 x 20, pen 1.
-    std::array<int64_t, 11> m_values = {0x0000FF, 0xFFFFFFFF, 4, 4, 0, 30, 20, 1, 0, 0, 0};
+    ProgramEnvironment* m_previous = nullptr;
 };
 
 class PaintControl {
@@ -75,7 +75,7 @@ public:
         return n;
     }
 
-    TestPaintSettings settings;
+    PaintEnvironment environment;
     clsPaintCtrl ctrl;
 };
 

@@ -129,9 +129,9 @@ TEST_P(PaintTools, FiguresLeaveOneUndoRecordAndEscLeavesNothing) {
 
 TEST_P(PaintTools, LineToolDrawsPlainLinesOrArrowheads) {
     PaintControl f(GetParam(), 60, 40);
-    f.settings.SetValue(PaintOption::ArrowLength, 10);
-    f.settings.SetValue(PaintOption::ArrowWidth, 12);
-    f.settings.SetValue(PaintOption::ArrowPointType, 1); // at the second point
+    f.environment.options.ArrowLength = 10;
+    f.environment.options.ArrowWidth = 12;
+    f.environment.options.ArrowPointType = 1; // at the second point
     f.ctrl.SetTool(kToolLineArrow);
     f.ctrl.SetArrowStyle(0);
     f.Drag(5, 20, 50, 20);
@@ -141,7 +141,7 @@ TEST_P(PaintTools, LineToolDrawsPlainLinesOrArrowheads) {
 
     f.ctrl.GetImage().FillAll(RGB(255, 255, 255));
     f.ctrl.SetArrowStyle(kArrowBlock);
-    EXPECT_EQ(f.settings.Value(PaintOption::ArrowType), kArrowBlock);
+    EXPECT_EQ(f.environment.options.ArrowType, kArrowBlock);
     f.Drag(5, 20, 50, 20);
     EXPECT_NE(f.Pixel(20, 20), kWhite); // the shaft runs to the middle of the head's base
     EXPECT_EQ(f.Pixel(44, 19), kRed);   // inside the head near its base, off the shaft

@@ -222,7 +222,7 @@ TEST(PaintEffects, RotationFollowsTheRotationOptions) {
     };
     for (const Case& c : {Case{0, {2, 3}, {0, 2}}, Case{0, {3, 2}, {2, 1}}, Case{2, {3, 2}, {2, 0}},
                           Case{3, {3, 2}, {0, 0}}, Case{4, {3, 2}, {2, 1}}}) {
-        p.settings.SetValue(PaintOption::RotationType, c.type);
+        p.environment.options.RotationType = c.type;
         ASSERT_TRUE(p.ctrl.ApplyRotation());
         EXPECT_EQ(p.ctrl.GetImageSize(), c.size) << c.type;
         EXPECT_EQ(p.Pixel(c.red.x, c.red.y), kRed) << c.type;
