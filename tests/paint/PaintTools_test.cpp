@@ -1,5 +1,6 @@
 #include "PaintFixture.h"
 #include "objects/ArrowGeometry.h"
+#include "paint/PaintTextEditor.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -345,4 +346,51 @@ TEST_P(PaintTools, AHandleResizesTheSelectionNoFurtherThanTheImage) {
     p.Release(20, 2);
     EXPECT_EQ(p.ctrl.GetSelectionRect(), Rect(0, 0, 20, 20));
     EXPECT_FALSE(p.ctrl.CanUndo());
+}
+
+namespace {
+
+// The editor window as the control drives it: shown, hidden, emptied, given keys.
+class RecordingEditor : public PaintTextEditor {
+public:
+    void ShowEditor() override { shown = true; }
+    void HideEditor() override { shown = false; }
+    bool IsEditorShown() const override { return shown; }
+    void ClearText() override { ++clears; }
+    void TakeFocus() override {}
+    void ForwardKey(const QKeyEvent& event) override { keys += event.text(); }
+    void Copy() override {}
+    void Cut() override {}
+    void Paste() override {}
+
+    bool shown = false;
+    int clears = 0;
+    QString keys;
+};
+
+} // namespace
+
+TEST(PaintText, TheEditorWindowComesWithANewTextBoxAndTakesTheTyping) {
+    PaintControl p(100, 40, 20);
+    auto owned = std::make_unique<RecordingEditor>();
+    RecordingEditor& editor = *owned;
+    p.ctrl.SetTextEditor(std::move(owned));
+    p.ctrl.SetTool(kToolAddText);
+    EXPECT_FALSE(editor.shown);
+    p.Drag(2, 2, 30, 15);
+    EXPECT_TRUE(editor.shown);
+    const int clears = editor.clears;
+    EXPECT_GE(clears, 1);
+
+    // Typing reaches the editor; Ctrl keys are the control's and empty the editor.
+    QTest::keyClicks(&p.ctrl, QStringLiteral("ab"));
+    EXPECT_EQ(editor.keys, QStringLiteral("ab"));
+    p.ctrl.SetText(QStringLiteral("ab"));
+    ASSERT_TRUE(p.ctrl.CanUndo());
+    p.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_GT(editor.clears, clears);
+    EXPECT_FALSE(p.ctrl.CanUndo());
+
+    p.ctrl.SetTool(kToolPen);
+    EXPECT_FALSE(editor.shown);
 }
