@@ -394,3 +394,27 @@ TEST(PaintText, TheEditorWindowComesWithANewTextBoxAndTakesTheTyping) {
     p.ctrl.SetTool(kToolPen);
     EXPECT_FALSE(editor.shown);
 }
+
+TEST_P(PaintTools, ACancelledMoveLeavesTheImageAsBeforeThePress) {
+    p.ctrl.GetImage().FillRect(Rect(2, 2, 6, 6), RGB(255, 0, 0));
+    const QImage original = p.ctrl.GetImage().ToImage();
+    p.ctrl.SetTool(kToolAreaSelection);
+    p.Drag(2, 2, 6, 6);
+    p.Press(4, 4);
+    p.Move(10, 10);
+    p.Key(Qt::Key_Escape);
+    p.Release(10, 10);
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), original);
+    EXPECT_FALSE(p.ctrl.CanUndo());
+
+    // A second move of placed pixels, cancelled: the first move stays, still one undo step.
+    p.Drag(4, 4, 12, 4);
+    const QImage moved = p.ctrl.GetImage().ToImage();
+    p.Press(12, 4);
+    p.Move(12, 14);
+    p.Key(Qt::Key_Escape);
+    p.Release(12, 14);
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), moved);
+    EXPECT_EQ(p.UndoSteps(), 1);
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), original);
+}
