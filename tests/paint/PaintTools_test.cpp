@@ -418,3 +418,20 @@ TEST_P(PaintTools, ACancelledMoveLeavesTheImageAsBeforeThePress) {
     EXPECT_EQ(p.UndoSteps(), 1);
     EXPECT_EQ(p.ctrl.GetImage().ToImage(), original);
 }
+
+TEST(PaintText, ACancelledDragKeepsTheTextWhereItWasWithItsUndoStep) {
+    PaintControl p(100, 60, 24);
+    p.ctrl.SetTool(kToolAddText);
+    p.Drag(2, 2, 40, 20);
+    const QImage blank = p.ctrl.GetImage().ToImage();
+    p.ctrl.SetText(QStringLiteral("Hi"));
+    const QImage written = p.ctrl.GetImage().ToImage();
+    ASSERT_NE(written, blank);
+    p.Press(20, 10); // inside the box: the text follows the mouse
+    p.Move(30, 12);
+    p.Key(Qt::Key_Escape);
+    p.Release(30, 12);
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), written);
+    EXPECT_EQ(p.UndoSteps(), 1);
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), blank);
+}
