@@ -1,6 +1,8 @@
 #include "image/Dib.h"
 #include "image/ExtDib.h"
 #include "image/Image.h"
+#include "library/Catalog.h"
+#include "library/CatalogObj.h"
 #include "objects/AnchorFmt.h"
 #include "objects/BaseLineObj.h"
 #include "objects/BitmapObj.h"
@@ -41,6 +43,8 @@ void RegisterArchivedClasses() {
     ClassRegistry::Register(clsRectObj::classInfo);
     ClassRegistry::Register(clsTextObj::classInfo);
     ClassRegistry::Register(clsCircleObj::classInfo);
+    ClassRegistry::Register(clsCatalog::classInfo);
+    ClassRegistry::Register(clsCatalogObj::classInfo);
 }
 
 } // namespace platform

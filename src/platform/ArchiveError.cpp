@@ -21,6 +21,10 @@ QString ArchiveError::Message() const {
     return QStringLiteral("The file is damaged.");
 }
 
+QString ArchiveError::Explained() const {
+    return QStringLiteral("%1 (%2)").arg(Message(), QString::fromStdString(what()));
+}
+
 FileError::FileError(const QString& path, const QString& reason)
     : std::runtime_error(reason.toStdString()), m_path(path) {}
 

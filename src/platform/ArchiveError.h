@@ -13,6 +13,8 @@ public:
     ArchiveError(Kind kind, const QString& detail);
     Kind kind() const { return m_kind; }
     QString Message() const;
+    // The message followed by what exactly was wrong.
+    QString Explained() const;
 
 private:
     Kind m_kind;

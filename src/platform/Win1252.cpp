@@ -54,4 +54,13 @@ std::optional<QByteArray> ToWin1252(const QString& text) {
     return bytes;
 }
 
+QByteArray ToWin1252Lossy(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        bytes.append(ByteOf(c.unicode()).value_or('?'));
+    }
+    return bytes;
+}
+
 } // namespace platform

@@ -12,5 +12,7 @@ namespace platform {
 QString FromWin1252(const QByteArray& bytes);
 // The bytes of the text when every character maps; nothing otherwise.
 std::optional<QByteArray> ToWin1252(const QString& text);
+// The bytes of the text, each character that does not map written as '?'.
+QByteArray ToWin1252Lossy(const QString& text);
 
 } // namespace platform

@@ -1,0 +1,198 @@
+// Saves that fail: the library goes back to what it was, in memory and on disk. And the
+// qlb-resave tool.
+
+#include "LibraryFiles.h"
+#include "library/Catalog.h"
+#include "library/CatalogList.h"
+#include "library/CatalogObj.h"
+#include "platform/ArchiveError.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace librarytest;
+
+namespace {
+
+// The answer of a cancelled file dialog.
+std::optional<QString> Cancelled() {
+    return std::optional<QString>();
+}
+
+// While it lives, no file of the process can grow beyond the given size: a write past
+// it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+std::unique_ptr<clsCatalogObj> BigItem(const char* name) {
+    auto item = std::make_unique<clsCatalogObj>();
+    item->SetName(name);
+    item->SetBlock("Payload", QByteArray(4000, 'p'));
+    return item;
+}
+
+class CatalogSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterLibraryClasses();
+        m_path = m_folder.Write("lib.qlb", LibraryOfSeveralKinds());
+        auto library = std::make_unique<clsCatalog>();
+        ASSERT_EQ(library->OpenLibraryFile(m_path), 0);
+        m_list.ActivateLibrary(m_list.AddLibrary(std::move(library)));
+    }
+
+    bool AddBigItem(const char* name) {
+        return m_list.ChangeActiveLibrary([&](clsCatalog& library) {
+            library.InsertItem(library.GetItemCount(), BigItem(name));
+            return true;
+        });
+    }
+
+    // The file opens and holds the names.
+    void ExpectFileHolds(const QStringList& names) {
+        clsCatalog reread;
+        QString error;
+        ASSERT_EQ(reread.OpenLibraryFile(m_path, &error), 0) << error.toStdString();
+        QStringList read;
+        for (int i = 0; i < reread.GetItemCount(); ++i) {
+            read << reread.GetItem(i)->GetName();
+        }
+        EXPECT_EQ(read, names);
+    }
+
+    TempFolder m_folder;
+    QString m_path;
+    CatalogList m_list;
+    testsupport::ScriptedPrompts m_prompts;
+};
+
+TEST_F(CatalogSaveTest, AWriteErrorInAnInPlaceSaveRollsBackMemoryAndFile) {
+    const QByteArray before = TempFolder::Read(m_path);
+    m_prompts.ExpectMessageBox(platform::IDOK);
+    {
+        FileSizeLimit limit(rlim_t(before.size()) + 100);
+        EXPECT_FALSE(AddBigItem("Big"));
+    }
+    ASSERT_EQ(m_prompts.Prompts().size(), 1u);
+    EXPECT_EQ(m_list.GetActiveLibrary()->GetItemCount(), 3);
+    EXPECT_EQ(TempFolder::Read(m_path), before);
+
+    // What the library remembers of its file is still true: later saves read back.
+    EXPECT_TRUE(AddBigItem("Later"));
+    m_list.GetActiveLibrary()->GetItem(0)->SetName("Renamed");
+    ASSERT_EQ(m_list.GetActiveLibrary()->SaveLibraryFile(10), 0);
+    ExpectFileHolds({"Renamed", "Bitmap", "Box", "Later"});
+}
+
+TEST_F(CatalogSaveTest, AWriteErrorInAWholeRewriteKeepsTheOldFile) {
+    for (int save = 0; save < 10; ++save) {
+        ASSERT_EQ(m_list.GetActiveLibrary()->SaveLibraryFile(10), 0);
+    }
+    const QByteArray before = TempFolder::Read(m_path);
+    m_prompts.ExpectMessageBox(platform::IDOK);
+    {
+        FileSizeLimit limit(2000); // the rewrite needs more than that
+        EXPECT_FALSE(AddBigItem("Big"));
+    }
+    EXPECT_EQ(TempFolder::Read(m_path), before);
+    ExpectFileHolds({"Text", "Bitmap", "Box"});
+    EXPECT_TRUE(AddBigItem("Later"));
+    ExpectFileHolds({"Text", "Bitmap", "Box", "Later"});
+}
+
+TEST_F(CatalogSaveTest, AnInterruptedAppendLeavesTheOldContentReadable) {
+    // The header names the new table only after the table is written: a file cut
+    // anywhere after the old end, with the header as it was, still reads the old items.
+    const QByteArray before = TempFolder::Read(m_path);
+    ASSERT_TRUE(AddBigItem("Big"));
+    const QByteArray after = TempFolder::Read(m_path);
+    ASSERT_GT(after.size(), before.size());
+    for (qsizetype cut : {before.size(), before.size() + 7, after.size() - 1}) {
+        QByteArray crashed = after.left(cut);
+        crashed.replace(8, 4, before.mid(8, 4));
+        clsCatalog reread;
+        ASSERT_EQ(reread.OpenLibraryFile(m_folder.Write("crashed.qlb", crashed)), 0) << cut;
+        EXPECT_EQ(reread.GetItemCount(), 3);
+    }
+}
+
+TEST_F(CatalogSaveTest, AFileThatCannotBeCreatedAsksForANewNameAndCancelRollsBack) {
+    clsCatalog* library = m_list.GetActiveLibrary();
+    const QString gone = m_folder.Path("gone/lib.qlb");
+    QDir().mkdir(m_folder.Path("gone"));
+    ASSERT_EQ(library->SaveAs(gone), 0);
+    QDir(m_folder.Path("gone")).removeRecursively();
+    m_prompts.ExpectPath(Cancelled());
+    EXPECT_FALSE(AddBigItem("Big"));
+    EXPECT_EQ(m_list.GetActiveLibrary()->GetItemCount(), 3);
+    EXPECT_EQ(m_list.GetActiveLibrary()->GetPath(), gone);
+    EXPECT_TRUE(m_prompts.AllAnswered());
+}
+
+TEST_F(CatalogSaveTest, AChangeThatFailsPutsTheLibraryBack) {
+    clsCatalog* before = m_list.GetActiveLibrary();
+    EXPECT_FALSE(m_list.ChangeActiveLibrary([](clsCatalog& library) {
+        library.RemoveItem(0);
+        return library.MoveItem(9, 0);
+    }));
+    EXPECT_NE(m_list.GetActiveLibrary(), before); // the kept copy took its place
+    EXPECT_EQ(m_list.GetActiveLibrary()->GetItemCount(), 3);
+    EXPECT_EQ(m_list.GetActiveLibrary()->GetItem(0)->GetName(), "Text");
+}
+
+// --- qlb-resave ---
+
+struct ToolRun {
+    int exitCode;
+    QString errors;
+};
+
+ToolRun RunResave(const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral(QUILLARET_TOOLS_DIR "/qlb-resave"), args);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    return {tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardError())};
+}
+
+TEST(QlbResave, SavesWholeAndReportsDamage) {
+    TempFolder folder;
+    const QByteArray golden = LibraryOfSeveralKinds();
+    const QString in = folder.Write("in.qlb", golden);
+    const QString out = folder.Path("out.qlb");
+    ToolRun run = RunResave({in, out});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(TempFolder::Read(out), golden);
+
+    QByteArray damaged = golden;
+    damaged[4] = 1; // the format word
+    run = RunResave({folder.Write("bad.qlb", damaged), folder.Path("bad-out.qlb")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("bad.qlb")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("format word")) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.Path("bad-out.qlb")));
+
+    EXPECT_EQ(RunResave({in}).exitCode, 2);
+}
+
+} // namespace
