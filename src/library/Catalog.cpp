@@ -269,7 +269,9 @@ int clsCatalog::OpenLibraryFile(const QString& path, QString* error) {
     const QFileInfo info(path);
     m_strPath = info.absoluteFilePath();
     m_strTitle = TitleOf(path);
-    m_bReadOnly = !info.isWritable();
+    // Read-only: no write permission for the owner (as the read-only attribute), or none
+    // for this user.
+    m_bReadOnly = !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
     m_nInPlaceSaves = 0;
     return 0;
 }

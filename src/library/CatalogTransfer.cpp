@@ -110,24 +110,24 @@ std::unique_ptr<clsCatalogObj> MakeItemFromData(const QMimeData& data, const QIm
     return nullptr;
 }
 
-bool DropDataObject(CatalogList& libraries, const QMimeData& data, int index,
-                    const QImage& textIcon, int iconSize) {
+DropOutcome DropDataObject(CatalogList& libraries, const QMimeData& data, int index,
+                           const QImage& textIcon, int iconSize) {
     std::unique_ptr<clsCatalogObj> item;
     try {
         item = MakeItemFromData(data, textIcon, iconSize);
     } catch (const ArchiveError& e) {
         platform::ShowMessage(e.Explained(), platform::MB_OK | platform::MB_ICONERROR);
-        return false;
+        return DropOutcome::kNoItem;
     } catch (const std::bad_alloc&) {
         ShowOutOfMemoryMessage();
-        return false;
+        return DropOutcome::kNoItem;
     }
     if (!item) {
-        return false;
+        return DropOutcome::kNoItem;
     }
-    libraries.ChangeActiveLibrary([&](clsCatalog& library) {
+    const bool saved = libraries.ChangeActiveLibrary([&](clsCatalog& library) {
         library.InsertItem(index, std::move(item));
         return true;
     });
-    return true;
+    return saved ? DropOutcome::kSaved : DropOutcome::kRolledBack;
 }

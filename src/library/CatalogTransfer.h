@@ -32,9 +32,14 @@ std::unique_ptr<clsCatalogObj> ReadLibraryObject(const QByteArray& payload);
 std::unique_ptr<clsCatalogObj> MakeItemFromData(const QMimeData& data, const QImage& textIcon,
                                                 int iconSize);
 
+// What became of dropped or pasted data.
+enum class DropOutcome {
+    kNoItem,     // the data offers nothing a library takes, or it is damaged (reported)
+    kSaved,      // the new item is in the library and in its file
+    kRolledBack, // the item was made, but the save failed and the library was put back
+};
+
 // Makes an item from the data and inserts it into the active library at the index
-// under the change transaction. True when an item was made (also when its save failed
-// and the library was put back); false, after a message for damaged data, when none
-// was made and nothing changed.
-bool DropDataObject(CatalogList& libraries, const QMimeData& data, int index,
-                    const QImage& textIcon, int iconSize);
+// under the change transaction.
+DropOutcome DropDataObject(CatalogList& libraries, const QMimeData& data, int index,
+                           const QImage& textIcon, int iconSize);

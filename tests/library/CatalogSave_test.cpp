@@ -19,11 +19,6 @@ using namespace librarytest;
 
 namespace {
 
-// The answer of a cancelled file dialog.
-std::optional<QString> Cancelled() {
-    return std::optional<QString>();
-}
-
 // While it lives, no file of the process can grow beyond the given size: a write past
 // it fails as on a full disk.
 class FileSizeLimit {

@@ -17,11 +17,6 @@ using namespace librarytest;
 
 namespace {
 
-// The answer of a cancelled file dialog.
-std::optional<QString> Cancelled() {
-    return std::optional<QString>();
-}
-
 constexpr int kIconSize = 32;
 
 QImage TextIcon() {
@@ -120,7 +115,7 @@ TEST_F(CatalogTransferTest, TheLibraryObjectComesFirstAndOtherDataMakesNothing) 
     EXPECT_FALSE(OffersLibraryData(other));
     EXPECT_EQ(Made(other), nullptr);
     CatalogList list;
-    EXPECT_FALSE(DropDataObject(list, other, 0, TextIcon(), kIconSize));
+    EXPECT_EQ(DropDataObject(list, other, 0, TextIcon(), kIconSize), DropOutcome::kNoItem);
     EXPECT_TRUE(m_prompts.Prompts().empty());
 }
 
@@ -133,8 +128,8 @@ TEST_F(CatalogTransferTest, ADropIsSavedAtOnceAndPastingTwiceGivesTwoItems) {
     QMimeData source;
     FillDataSource(source, original);
 
-    EXPECT_TRUE(DropDataObject(list, source, 0, TextIcon(), kIconSize));
-    EXPECT_TRUE(DropDataObject(list, source, 1, TextIcon(), kIconSize));
+    EXPECT_EQ(DropDataObject(list, source, 0, TextIcon(), kIconSize), DropOutcome::kSaved);
+    EXPECT_EQ(DropDataObject(list, source, 1, TextIcon(), kIconSize), DropOutcome::kSaved);
     clsCatalog reread;
     ASSERT_EQ(reread.OpenLibraryFile(m_folder.Path("lib.qlb")), 0);
     ASSERT_EQ(reread.GetItemCount(), 2);
@@ -150,14 +145,14 @@ TEST_F(CatalogTransferTest, AnUntitledLibraryAsksForAFileNameFirst) {
     {
         CatalogList list; // one untitled library
         m_prompts.ExpectPath(Cancelled());
-        EXPECT_TRUE(DropDataObject(list, data, 0, TextIcon(), kIconSize));
+        EXPECT_EQ(DropDataObject(list, data, 0, TextIcon(), kIconSize), DropOutcome::kRolledBack);
         EXPECT_EQ(list.GetActiveLibrary()->GetItemCount(), 0);
         EXPECT_EQ(list.GetActiveLibrary()->GetTitle(), "New Library");
     }
     CatalogList list;
     const QString path = m_folder.Path("named.qlb");
     m_prompts.ExpectPath(path);
-    EXPECT_TRUE(DropDataObject(list, data, 0, TextIcon(), kIconSize));
+    EXPECT_EQ(DropDataObject(list, data, 0, TextIcon(), kIconSize), DropOutcome::kSaved);
     EXPECT_EQ(list.GetActiveLibrary()->GetTitle(), "named");
     clsCatalog reread;
     ASSERT_EQ(reread.OpenLibraryFile(path), 0);
@@ -173,7 +168,7 @@ TEST_F(CatalogTransferTest, ADamagedLibraryObjectIsRefusedWithAMessage) {
                  QByteArray("\xff\xff\x00\x00\x0d\x00clsCatalogObj\x05", 20));
     data.setText("the text is not used instead");
     m_prompts.ExpectMessageBox(platform::IDOK);
-    EXPECT_FALSE(DropDataObject(list, data, 0, TextIcon(), kIconSize));
+    EXPECT_EQ(DropDataObject(list, data, 0, TextIcon(), kIconSize), DropOutcome::kNoItem);
     EXPECT_EQ(list.GetActiveLibrary()->GetItemCount(), 0);
     EXPECT_EQ(TempFolder::Read(m_folder.Path("lib.qlb")), EmptyLibrary());
     ASSERT_EQ(m_prompts.Prompts().size(), 1u);

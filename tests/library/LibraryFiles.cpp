@@ -138,4 +138,8 @@ void RegisterLibraryClasses() {
     platform::RegisterArchivedClasses();
 }
 
+std::optional<QString> Cancelled() {
+    return std::optional<QString>();
+}
+
 } // namespace librarytest

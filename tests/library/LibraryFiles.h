@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace librarytest {
@@ -68,5 +69,8 @@ private:
 };
 
 void RegisterLibraryClasses();
+
+// The answer of a cancelled file dialog.
+std::optional<QString> Cancelled();
 
 } // namespace librarytest
