@@ -366,16 +366,21 @@ void clsCatalogObj::CacheAsLibraryObject(QMimeData& source) const {
     source.setData(QLatin1String(platform::kLibraryObjectMimeType), buffer.data());
 }
 
+// A format already offered keeps its first data, as a data source answers with the first
+// entry of a format: a block named "Library Object" never replaces the item itself.
 void clsCatalogObj::CacheBlock(QMimeData& source, int index) const {
     const Block& block = m_blocks[size_t(index)];
     if (!block.formatName.isEmpty()) {
-        source.setData(platform::MimeTypeOfFormatName(block.formatName), block.data);
+        const QString mime = platform::MimeTypeOfFormatName(block.formatName);
+        if (!source.hasFormat(mime)) {
+            source.setData(mime, block.data);
+        }
         return;
     }
-    if (block.formatId == platform::CF_TEXT) {
+    if (block.formatId == platform::CF_TEXT && !source.hasText()) {
         const qsizetype end = block.data.indexOf('\0');
         source.setText(platform::FromWin1252(end < 0 ? block.data : block.data.left(end)));
-    } else if (block.formatId == platform::CF_DIB) {
+    } else if (block.formatId == platform::CF_DIB && !source.hasImage()) {
         clsDib picture;
         if (picture.CreateFromPackedDib(block.data)) {
             const QImage image = MakeDibImage(picture);

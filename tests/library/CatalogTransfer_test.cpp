@@ -101,6 +101,8 @@ TEST_F(CatalogTransferTest, TheLibraryObjectComesFirstAndOtherDataMakesNothing) 
     original.SetName("Rect");
     original.AddFormatBlock(platform::RegisterClipboardFormat("Quillaret"), "objects");
     original.AddFormatBlock(platform::CF_TEXT, QByteArray("words\0", 6));
+    original.AddFormatBlock(platform::CF_TEXT, QByteArray("later\0", 6));
+    original.SetBlock("Library Object", "not the item"); // the item's own form stays
     QMimeData source;
     FillDataSource(source, original);
     EXPECT_TRUE(source.hasFormat("application/x-quillaret"));
@@ -108,7 +110,7 @@ TEST_F(CatalogTransferTest, TheLibraryObjectComesFirstAndOtherDataMakesNothing) 
     const std::unique_ptr<clsCatalogObj> copy = Made(source);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetName(), "Rect");
-    EXPECT_EQ(copy->GetBlockCount(), 2);
+    EXPECT_EQ(copy->GetBlockCount(), 4);
 
     QMimeData other;
     other.setData("application/x-something", "x");
