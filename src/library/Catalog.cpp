@@ -1,6 +1,8 @@
 #include "library/Catalog.h"
 
+#include "common/Messages.h"
 #include "library/CatalogObj.h"
+#include "library/LibraryFileAccess.h"
 #include "platform/Archive.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/PromptService.h"
@@ -11,9 +13,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
-#include <array>
 #include <new>
-#include <unistd.h>
 
 QUILLARET_IMPLEMENT_ABSTRACT(clsCatalog, platform::Serializable, 0);
 
@@ -21,41 +21,21 @@ using platform::Archive;
 using platform::ArchiveError;
 using platform::FileError;
 
+using libraryfile::Damaged;
+using libraryfile::SeekOrFail;
+using libraryfile::SyncToDisk;
+
 namespace {
 
 enum StringId : unsigned {
     kNewLibraryTitle = 28591, // "New Library"
     kLibraryFilter = 28592,   // "Quillaret Library Files (*.qlb)"
     kLibraryExtension = 28594,
-    kOutOfMemory = 354,
 };
 
 const QByteArray& HeaderStart() {
     static const QByteArray start("LCAT\x00\x00\x00\x01", 8);
     return start;
-}
-
-[[noreturn]] void Damaged(const QString& why) {
-    throw ArchiveError(ArchiveError::Kind::generic, why);
-}
-
-// Pushes what was written to the file and on to the disk, so that what is written
-// after it cannot reach the disk first.
-void SyncToDisk(QIODevice& device) {
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    if (file == nullptr) {
-        return;
-    }
-    if (!file->flush() || (file->handle() >= 0 && ::fsync(file->handle()) != 0)) {
-        throw FileError(file->fileName(), file->errorString());
-    }
-}
-
-void SeekOrFail(QIODevice& device, qint64 offset) {
-    if (!device.seek(offset)) {
-        auto* file = qobject_cast<QFileDevice*>(&device);
-        throw FileError(file ? file->fileName() : QString(), device.errorString());
-    }
 }
 
 // The file name without its folder and without the part from its last '.' on.
@@ -76,23 +56,11 @@ std::unique_ptr<clsCatalogObj> MakePropertyItem() {
 // What of the library is in its file, kept across a save that may fail.
 struct clsCatalog::Offsets {
     std::vector<uint32_t> records;
-    std::vector<std::array<uint32_t, clsCatalogObj::kPartCount>> parts;
+    std::vector<clsCatalogObj::PartOffsets> parts;
     uint32_t propertyRecord = 0;
-    std::array<uint32_t, clsCatalogObj::kPartCount> propertyParts{};
+    clsCatalogObj::PartOffsets propertyParts{};
     int inPlaceSaves = 0;
 };
-
-namespace {
-
-std::array<uint32_t, clsCatalogObj::kPartCount> PartsOf(const clsCatalogObj& item) {
-    std::array<uint32_t, clsCatalogObj::kPartCount> parts{};
-    for (int part = 0; part < clsCatalogObj::kPartCount; ++part) {
-        parts[size_t(part)] = item.GetPartOffset(clsCatalogObj::Part(part));
-    }
-    return parts;
-}
-
-} // namespace
 
 clsCatalog::clsCatalog()
     : m_strTitle(platform::StringTable::Text(kNewLibraryTitle)), m_pProperty(MakePropertyItem()) {}
@@ -161,11 +129,7 @@ uint32_t clsCatalog::AppendBody(QIODevice& file) {
     if (m_dwPropertyRecord == 0 || !m_pProperty->IsStoredWhole()) {
         m_dwPropertyRecord = m_pProperty->WriteParts(file);
     }
-    const qint64 end = file.size();
-    if (end > qint64{UINT32_MAX}) {
-        throw FileError(QString(), QStringLiteral("the library file is too large"));
-    }
-    SeekOrFail(file, end);
+    const uint32_t end = libraryfile::SeekToEnd(file);
     Archive table(&file, Archive::Mode::Store);
     table.WriteU32(uint32_t(m_items.size() + 1));
     for (const Entry& entry : m_items) {
@@ -173,7 +137,7 @@ uint32_t clsCatalog::AppendBody(QIODevice& file) {
     }
     table.WriteU32(m_dwPropertyRecord);
     SyncToDisk(file);
-    return uint32_t(end);
+    return end;
 }
 
 void clsCatalog::PatchTableOffset(QIODevice& file, uint32_t tableOffset) {
@@ -188,7 +152,7 @@ void clsCatalog::Store(QIODevice& file) {
 
 void clsCatalog::Load(QIODevice& file) {
     const qint64 size = file.size();
-    if (size < kHeaderSize) {
+    if (size < qint64{libraryfile::kFirstPartOffset}) {
         Damaged(QStringLiteral("the file is shorter than a library header"));
     }
     SeekOrFail(file, 0);
@@ -257,7 +221,7 @@ int clsCatalog::OpenLibraryFile(const QString& path, QString* error) {
         } catch (const FileError& e) {
             reason = e.Message();
         } catch (const std::bad_alloc&) {
-            reason = platform::StringTable::Text(kOutOfMemory);
+            reason = platform::StringTable::Text(CommonText::kOutOfMemory);
         }
     }
     if (!reason.isEmpty()) {
@@ -280,10 +244,10 @@ clsCatalog::Offsets clsCatalog::SaveOffsets() const {
     Offsets offsets;
     for (const Entry& entry : m_items) {
         offsets.records.push_back(entry.recordOffset);
-        offsets.parts.push_back(PartsOf(*entry.item));
+        offsets.parts.push_back(entry.item->GetPartOffsets());
     }
     offsets.propertyRecord = m_dwPropertyRecord;
-    offsets.propertyParts = PartsOf(*m_pProperty);
+    offsets.propertyParts = m_pProperty->GetPartOffsets();
     offsets.inPlaceSaves = m_nInPlaceSaves;
     return offsets;
 }

@@ -1,6 +1,7 @@
 #include "library/CatalogObj.h"
 
 #include "image/Dib.h"
+#include "library/LibraryFileAccess.h"
 #include "platform/Archive.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/Win1252.h"
@@ -18,23 +19,16 @@ using platform::ArchiveError;
 
 namespace {
 
-// The first byte after the library file's header: no part or record lies before it.
-constexpr uint32_t kFirstPartOffset = 12;
-
-[[noreturn]] void Damaged(const QString& why) {
-    throw ArchiveError(ArchiveError::Kind::generic, why);
-}
+using libraryfile::Damaged;
 
 // Positions the file at an offset that must leave at least `size` bytes.
 void SeekChecked(QIODevice& file, uint32_t offset, qint64 size, const char* what) {
-    if (offset < kFirstPartOffset || qint64{offset} + size > file.size()) {
+    if (offset < libraryfile::kFirstPartOffset || qint64{offset} + size > file.size()) {
         Damaged(QStringLiteral("the %1 at offset %2 lies outside the file")
                     .arg(QLatin1String(what))
                     .arg(offset));
     }
-    if (!file.seek(offset)) {
-        Damaged(file.errorString());
-    }
+    libraryfile::SeekOrFail(file, offset);
 }
 
 void Charge(qint64& budget, qint64 bytes) {
@@ -42,14 +36,6 @@ void Charge(qint64& budget, qint64 bytes) {
     if (budget < 0) {
         Damaged(QStringLiteral("items share their parts"));
     }
-}
-
-uint32_t EndOf(QIODevice& file) {
-    const qint64 end = file.size();
-    if (end > qint64{UINT32_MAX} || !file.seek(end)) {
-        throw platform::FileError(QString(), QStringLiteral("the library file is too large"));
-    }
-    return static_cast<uint32_t>(end);
 }
 
 // A bitmap read by reference; the archive hands out only objects it has just created
@@ -225,7 +211,7 @@ uint32_t clsCatalogObj::WriteParts(QIODevice& file) {
         if (m_partOffsets[size_t(part)] != 0) {
             continue;
         }
-        const uint32_t offset = EndOf(file);
+        const uint32_t offset = libraryfile::SeekToEnd(file);
         Archive ar(&file, Archive::Mode::Store);
         switch (part) {
         case kNamePart:
@@ -243,7 +229,7 @@ uint32_t clsCatalogObj::WriteParts(QIODevice& file) {
         }
         m_partOffsets[size_t(part)] = offset;
     }
-    const uint32_t record = EndOf(file);
+    const uint32_t record = libraryfile::SeekToEnd(file);
     Archive ar(&file, Archive::Mode::Store);
     for (uint32_t offset : m_partOffsets) {
         ar.WriteU32(offset);
@@ -254,7 +240,7 @@ uint32_t clsCatalogObj::WriteParts(QIODevice& file) {
 void clsCatalogObj::ReadParts(QIODevice& file, uint32_t recordOffset, qint64& budget) {
     SeekChecked(file, recordOffset, kRecordSize, "item record");
     Charge(budget, kRecordSize);
-    std::array<uint32_t, kPartCount> offsets{};
+    PartOffsets offsets{};
     {
         Archive ar(&file, Archive::Mode::Load);
         for (uint32_t& offset : offsets) {

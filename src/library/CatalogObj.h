@@ -31,6 +31,7 @@ public:
         QByteArray data;
     };
     enum Part { kNamePart, kImagePart, kMaskPart, kDataPart, kPartCount };
+    using PartOffsets = std::array<uint32_t, kPartCount>;
     static constexpr int kRecordSize = 16;
 
     clsCatalogObj();
@@ -73,11 +74,10 @@ public:
 
     // Where the parts are in the library file; 0 = not stored yet.
     uint32_t GetPartOffset(Part part) const { return m_partOffsets[part]; }
+    const PartOffsets& GetPartOffsets() const { return m_partOffsets; }
     bool IsStoredWhole() const;
     void ClearPartOffsets() { m_partOffsets.fill(0); }
-    void SetPartOffsets(const std::array<uint32_t, kPartCount>& offsets) {
-        m_partOffsets = offsets;
-    }
+    void SetPartOffsets(const PartOffsets& offsets) { m_partOffsets = offsets; }
     // Appends every part not stored yet, each through an archive of its own, then the
     // record of the four offsets; returns the record's offset.
     uint32_t WriteParts(QIODevice& file);
@@ -106,5 +106,5 @@ private:
     std::unique_ptr<clsDib> m_pImage;
     std::unique_ptr<clsDib> m_pMask;
     std::vector<Block> m_blocks;
-    std::array<uint32_t, kPartCount> m_partOffsets{};
+    PartOffsets m_partOffsets{};
 };
