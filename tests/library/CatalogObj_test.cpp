@@ -145,14 +145,17 @@ TEST_F(CatalogObjTest, IconsFromPicturesWithAlphaAndDrawing) {
 
 // --- the "Library Object" form ---
 
+// The class record of a library item, as a payload starts.
+Bytes ItemRecord() {
+    Bytes record;
+    record.u16(0xFFFF).u16(0).u16(13).ascii("clsCatalogObj");
+    return record;
+}
+
 // An item "Text" with one text block and a 2 x 1 icon, as the clipboard carries it:
 // the class record of clsDib in full at its first use, by class index at the second.
 QByteArray TextItemPayload() {
-    return Bytes()
-        .u16(0xFFFF)
-        .u16(0)
-        .u16(13)
-        .ascii("clsCatalogObj")
+    return ItemRecord()
         .raw(DataPart({{1, "", QByteArray("Hi\0", 3)}}))
         .raw(NamePart("Text"))
         .raw(DibRef(testsupport::RedBlueBmp()))
@@ -190,50 +193,13 @@ TEST_F(CatalogObjTest, DamagedOrHostilePayloadsAreRefused) {
         {"wrong schema", Bytes().u16(0xFFFF).u16(1).u16(13).ascii("clsCatalogObj")},
         {"mask is the picture", good.left(maskRef) + Bytes().u16(4).data()},
         {"mask is the item", good.left(maskRef) + Bytes().u16(2).data()},
-        {"picture is the item", Bytes()
-                                    .u16(0xFFFF)
-                                    .u16(0)
-                                    .u16(13)
-                                    .ascii("clsCatalogObj")
-                                    .raw(DataPart({}))
-                                    .raw(NamePart("x"))
-                                    .u16(2)
-                                    .u16(0)
-                                    .data()},
-        {"format names fewer", Bytes()
-                                   .u16(0xFFFF)
-                                   .u16(0)
-                                   .u16(13)
-                                   .ascii("clsCatalogObj")
-                                   .u16(1)
-                                   .u32(1)
-                                   .u16(0)
-                                   .u16(1)
-                                   .u32(0)
-                                   .raw(NamePart("x"))
-                                   .u16(0)
-                                   .u16(0)
-                                   .data()},
-        {"block size beyond the data", Bytes()
-                                           .u16(0xFFFF)
-                                           .u16(0)
-                                           .u16(13)
-                                           .ascii("clsCatalogObj")
-                                           .u16(1)
-                                           .u32(1)
-                                           .u16(1)
-                                           .u8(0)
-                                           .u16(1)
-                                           .u32(0x7FFFFFFF)
-                                           .data()},
-        {"count beyond the data", Bytes()
-                                      .u16(0xFFFF)
-                                      .u16(0)
-                                      .u16(13)
-                                      .ascii("clsCatalogObj")
-                                      .u16(0xFFFF)
-                                      .u32(0x10000000)
-                                      .data()},
+        {"picture is the item",
+         ItemRecord().raw(DataPart({})).raw(NamePart("x")).u16(2).u16(0).data()},
+        {"format names fewer",
+         ItemRecord().u16(1).u32(1).u16(0).u16(1).u32(0).raw(NamePart("x")).u16(0).u16(0).data()},
+        {"block size beyond the data",
+         ItemRecord().u16(1).u32(1).u16(1).u8(0).u16(1).u32(0x7FFFFFFF).data()},
+        {"count beyond the data", ItemRecord().u16(0xFFFF).u32(0x10000000).data()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
