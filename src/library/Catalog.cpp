@@ -152,7 +152,7 @@ void clsCatalog::Store(QIODevice& file) {
 
 void clsCatalog::Load(QIODevice& file) {
     const qint64 size = file.size();
-    if (size < qint64{libraryfile::kFirstPartOffset}) {
+    if (size < kHeaderSize) {
         Damaged(QStringLiteral("the file is shorter than a library header"));
     }
     SeekOrFail(file, 0);

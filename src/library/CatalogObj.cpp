@@ -1,6 +1,7 @@
 #include "library/CatalogObj.h"
 
 #include "image/Dib.h"
+#include "library/Catalog.h"
 #include "library/LibraryFileAccess.h"
 #include "platform/Archive.h"
 #include "platform/ClipboardFormats.h"
@@ -21,9 +22,9 @@ namespace {
 
 using libraryfile::Damaged;
 
-// Positions the file at an offset that must leave at least `size` bytes.
+// Positions the file at an offset after the header that leaves at least `size` bytes.
 void SeekChecked(QIODevice& file, uint32_t offset, qint64 size, const char* what) {
-    if (offset < libraryfile::kFirstPartOffset || qint64{offset} + size > file.size()) {
+    if (offset < uint32_t(clsCatalog::kHeaderSize) || qint64{offset} + size > file.size()) {
         Damaged(QStringLiteral("the %1 at offset %2 lies outside the file")
                     .arg(QLatin1String(what))
                     .arg(offset));

@@ -9,9 +9,6 @@ class QIODevice;
 
 namespace libraryfile {
 
-// The first byte after the header: no part, record or table lies before it.
-inline constexpr uint32_t kFirstPartOffset = 12;
-
 // Raises platform::ArchiveError: the file is damaged.
 [[noreturn]] void Damaged(const QString& why);
 // Seeks, raising platform::FileError when the device cannot.
