@@ -1,6 +1,9 @@
 #include "library/Catalog.h"
 
 #include "common/Messages.h"
+#include "common/OrvexOptions.h"
+#include "common/PathUtil.h"
+#include "common/ProgramEnvironment.h"
 #include "library/CatalogObj.h"
 #include "library/LibraryFileAccess.h"
 #include "platform/Archive.h"
@@ -323,6 +326,23 @@ int clsCatalog::SaveLibraryFile(int limit) {
         RestoreOffsets(before);
         throw;
     }
+}
+
+int clsCatalog::OpenWithDialog() {
+    OrvexOptions& options = ProgramEnvironment::Get().Options();
+    const bool lastUsed = options.OptionsDefaultDirType == 0;
+    platform::FileDialogRequest request;
+    request.directory = lastUsed ? options.OptionsLastUsedDir : options.OptionsLibraryFileDir;
+    request.filters = {platform::StringTable::Text(kLibraryFilter),
+                       QStringLiteral("All Files (*)")};
+    const auto chosen = platform::PromptService::Get().GetOpenFileName(request);
+    if (!chosen) {
+        return -1;
+    }
+    if (lastUsed) {
+        options.OptionsLastUsedDir = GetFolderOfPath(*chosen);
+    }
+    return OpenLibraryFile(*chosen);
 }
 
 int clsCatalog::SaveAs() {

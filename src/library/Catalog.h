@@ -54,6 +54,10 @@ public:
     // Reads the file; 0, or -1 with the reason in error when it cannot be opened or is
     // damaged, the library then unchanged.
     int OpenLibraryFile(const QString& path, QString* error = nullptr);
+    // Asks for a library file, starting in the libraries folder or the last-used folder
+    // as the options say (a file chosen in the last-used folder makes its folder the last
+    // used), and opens it; -1 when cancelled or the file cannot be read.
+    int OpenWithDialog();
     // Saves to the library's path: in place while at most `limit` saves in a row were
     // made so, else whole (through a temporary file renamed over the old one). -1 when
     // there is no path or the file cannot be created; platform::FileError when writing

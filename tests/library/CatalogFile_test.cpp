@@ -2,13 +2,17 @@
 // damaged or hostile files.
 
 #include "LibraryFiles.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "image/Dib.h"
 #include "library/Catalog.h"
 #include "library/CatalogObj.h"
 #include "platform/ArchiveError.h"
 #include "support/Pictures.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace librarytest;
@@ -295,6 +299,36 @@ TEST_F(CatalogFileTest, EveryTruncationFailsCleanly) {
         EXPECT_EQ(result, -1) << size;
         EXPECT_FALSE(error.isEmpty()) << size;
     }
+}
+
+TEST_F(CatalogFileTest, TheOpenDialogStartsInTheFolderTheOptionsName) {
+    OrvexOptions& options = ProgramEnvironment::Get().Options();
+    const OrvexOptions saved = options;
+    const QString path = m_folder.Write("dialog.qlb", EmptyLibrary());
+    const struct {
+        int dirType;
+        QString expectedFolder;
+        QString lastUsedAfter;
+    } cases[] = {
+        {1, "/libraries", "/last"},
+        {0, "/last", QFileInfo(path).path() + "/"},
+    };
+    for (const auto& c : cases) {
+        options.OptionsDefaultDirType = c.dirType;
+        options.OptionsLibraryFileDir = "/libraries";
+        options.OptionsLastUsedDir = "/last";
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectPath(path);
+        clsCatalog library;
+        EXPECT_EQ(library.OpenWithDialog(), 0);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].folder, c.expectedFolder);
+        EXPECT_EQ(options.OptionsLastUsedDir, c.lastUsedAfter);
+        EXPECT_EQ(library.GetTitle(), "dialog");
+        prompts.ExpectPath(Cancelled());
+        EXPECT_EQ(library.OpenWithDialog(), -1);
+    }
+    options = saved;
 }
 
 TEST_F(CatalogFileTest, AMissingFileFailsAndNoPathCannotBeSaved) {
