@@ -11,7 +11,6 @@ namespace platform {
 
 enum ClipboardFormat : uint32_t {
     CF_TEXT = 1,   // 8-bit text ending in a zero byte; travels as text/plain
-    CF_BITMAP = 2, // a device-dependent bitmap (stored only by other programs)
     CF_DIB = 8,    // a packed device-independent bitmap; travels as an image
 };
 
