@@ -112,7 +112,8 @@ TEST(PictureFilesTest, FailuresReportAMessageAndGiveNoBitmapUnlessQuiet) {
         {"archive.tar.gz", QByteArray("x"),
          QStringLiteral("Please make sure image file %1 has a supported file extension.")
              .arg(dir.filePath(QStringLiteral("archive.tar.gz")))},
-        {"anim.gif", QByteArray("GIF89a"), QStringLiteral("GIF pictures cannot be read yet.")},
+        {"anim.gif", QByteArray("GIF89a"),
+         QStringLiteral("The GIF file is damaged: the data ends too early.")},
         {"bad.cur", QByteArray(6, 0), QString()},
         {"bad.ani", QByteArray("RIFF"), QString()},
         {"bad.png", QByteArray("\x89PNG"), QString()},

@@ -1,6 +1,7 @@
 #include "platform/imagekit/PictureReader.h"
 
 #include "platform/imagekit/DibDecoder.h"
+#include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/IconDecoder.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/JpegDecoder.h"
@@ -68,7 +69,7 @@ QImage DecodePicture(const QByteArray& data, PictureFormat format) {
     case PictureFormat::Metafile:
         return DecodeMetafile(data);
     case PictureFormat::Gif:
-        throw ImageKitError(QStringLiteral("GIF pictures cannot be read yet."));
+        return DecodeGif(data);
     case PictureFormat::Unknown:
         break;
     }

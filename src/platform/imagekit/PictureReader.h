@@ -13,7 +13,7 @@ enum class PictureFormat {
     Bmp,            // .bmp .dib .rle
     Jpeg,           // .jpg .jpe .jpeg
     Png,            // .png
-    Gif,            // .gif, read by the GIF reader of the program
+    Gif,            // .gif (the first image)
     Tiff,           // .tif .tiff
     Tga,            // .tga
     Pcx,            // .pcx
@@ -30,8 +30,7 @@ inline constexpr qint64 kMaxPictureFileBytes = qint64(512) << 20;
 // The format for the extension of the path (after its last '.'), in any case.
 PictureFormat FormatFromExtension(const QString& path);
 
-// The picture in the data; ImageKitError when it cannot be decoded, for Unknown, and
-// for Gif, which this kit does not read.
+// The picture in the data; ImageKitError when it cannot be decoded, and for Unknown.
 QImage DecodePicture(const QByteArray& data, PictureFormat format);
 
 // The whole file, or ImageKitError when it cannot be read or is too large.

@@ -69,12 +69,12 @@ TEST(PictureReaderTest, ChoosesTheDecoderByTheLastExtensionInAnyCase) {
     }
 }
 
-TEST(PictureReaderTest, GifAndUnknownFormatsAndMissingFilesReportAMessage) {
+TEST(PictureReaderTest, DamagedAndUnknownFormatsAndMissingFilesReportAMessage) {
     try {
         DecodePicture(QByteArray("GIF89a"), PictureFormat::Gif);
         ADD_FAILURE();
     } catch (const ImageKitError& e) {
-        EXPECT_EQ(e.Text(), QStringLiteral("GIF pictures cannot be read yet."));
+        EXPECT_EQ(e.Text(), QStringLiteral("The GIF file is damaged: the data ends too early."));
     }
     EXPECT_THROW(DecodePicture(QByteArray("x"), PictureFormat::Unknown), ImageKitError);
     EXPECT_THROW(ReadPictureFile(QStringLiteral("/nonexistent/x.png")), ImageKitError);

@@ -1,0 +1,100 @@
+#pragma once
+// GIF pictures, versions 87a and 89a: the header, the logical screen, the colour tables,
+// the graphic control extension and the LZW-compressed images, read one image at a time
+// from a file held in memory.
+
+#include "platform/Color.h"
+#include "platform/imagekit/ByteReader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform::imagekit {
+
+// Every image of one file together holds at most this many pixels: a file of a few
+// kilobytes can declare thousands of images of the largest size, and decoding stops once
+// their pixels are spent.
+inline constexpr qint64 kMaxGifPixels = qint64(1) << 30;
+
+// The graphic control state: each graphic control extension rewrites it, and it keeps its
+// values for the images after it until the next one.
+struct GifState {
+    bool transparent = false;
+    int transparentIndex = 0;
+    int delay = 0; // hundredths of a second
+    bool userInput = false;
+    int disposal = 0;
+};
+
+// One decoded image.
+struct GifImage {
+    QImage picture; // RGB32, of the image's own size
+    int left = 0;   // position in the logical screen
+    int top = 0;
+    GifState state; // as it stood when the image was read
+    // The colour of the transparent index in the table the image was decoded with, or
+    // kColorNone when the state has no transparent index.
+    COLORREF transparentColor = kColorNone;
+    // False when the code stream ended or was corrupt before the last pixel; the pixels
+    // after that point take the transparent index (index 0 without one).
+    bool complete = true;
+};
+
+class GifDecoder {
+public:
+    // Reads the header, the logical screen descriptor and the global colour table.
+    // ImageKitError when the data is not a GIF 87a or 89a file or ends within them.
+    explicit GifDecoder(QByteArray data, qint64 pixelBudget = kMaxGifPixels);
+
+    bool IsVersion89a() const { return m_version89a; }
+    int ScreenWidth() const { return m_screenWidth; }
+    int ScreenHeight() const { return m_screenHeight; }
+
+    // Reads the blocks up to the next image that has pixels and decodes it; nothing when
+    // the file ends first (the trailer is not needed). ImageKitError when the image's
+    // descriptor or colour table is cut short, its LZW code size is not 1 to 8, it is
+    // larger than the image kit reads, or the file's pixel budget is spent.
+    std::optional<GifImage> ReadNextImage();
+    // For the first image of the file: ReadNextImage, or ImageKitError when there is none.
+    GifImage ReadFirstImage();
+
+private:
+    using ColorTable = std::array<QRgb, 256>;
+
+    void ReadColorTable(ColorTable& table, int count);
+    void DoExtension(uint8_t label);
+    // Gathers the data sub-blocks up to the terminator (or the end of the file) into
+    // m_codeBytes.
+    void ReadDataBlocks();
+    // Skips the data sub-blocks up to the terminator or the end of the file.
+    void SkipDataBlocks();
+    // Decodes m_codeBytes into count indices; the number of indices decoded.
+    size_t DecodeLzw(int minCodeSize, uint8_t* out, size_t count);
+
+    QByteArray m_data;
+    ByteReader m_in;
+    bool m_version89a = false;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+    ColorTable m_globalTable{}; // all black when the file has none
+    GifState m_state;
+    qint64 m_pixelsLeft;
+
+    std::vector<uint8_t> m_codeBytes;
+    std::vector<uint8_t> m_indices;
+    // The LZW string table: each code's prefix code, last index, first index and length.
+    std::array<uint16_t, 4096> m_prefix{};
+    std::array<uint8_t, 4096> m_suffix{};
+    std::array<uint8_t, 4096> m_first{};
+    std::array<uint16_t, 4096> m_length{};
+};
+
+// The first image of a GIF file; ImageKitError when it cannot be decoded or the file
+// holds none.
+QImage DecodeGif(const QByteArray& data);
+
+} // namespace platform::imagekit

@@ -1,0 +1,384 @@
+// The GIF decoder against giflib's files and against hand-made code streams: pixels,
+// interlacing, colour tables, the graphic control state, damaged and hostile streams.
+
+#include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/PictureReader.h"
+#include "support/Bytes.h"
+#include "support/Giflib.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace platform::imagekit;
+using testsupport::Bytes;
+using testsupport::GiflibFile;
+using testsupport::GiflibImage;
+
+namespace {
+
+std::vector<QRgb> Palette(int count) {
+    std::vector<QRgb> palette;
+    for (int i = 0; i < count; ++i) {
+        palette.push_back(qRgb(i, 255 - i, (i * 7) & 0xFF));
+    }
+    return palette;
+}
+
+std::vector<uint8_t> Noise(size_t count, int colours, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<uint8_t> indices(count);
+    for (uint8_t& v : indices) {
+        v = static_cast<uint8_t>(random() % static_cast<unsigned>(colours));
+    }
+    return indices;
+}
+
+GiflibImage Image(int width, int height, std::vector<uint8_t> indices) {
+    GiflibImage image;
+    image.width = width;
+    image.height = height;
+    image.indices = std::move(indices);
+    return image;
+}
+
+// Expects the picture to show the indices through the palette.
+void ExpectPixels(const QImage& picture, const GiflibImage& image,
+                  const std::vector<QRgb>& palette) {
+    ASSERT_EQ(picture.size(), QSize(image.width, image.height));
+    ASSERT_EQ(picture.format(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t index = image.indices[static_cast<size_t>(y * image.width + x)];
+            ASSERT_EQ(picture.pixel(x, y), palette[index]) << x << "," << y;
+        }
+    }
+}
+
+// Codes of the given widths packed least significant bit first, as data sub-blocks
+// with their terminator.
+QByteArray CodeStream(std::initializer_list<std::pair<int, int>> codes) {
+    QByteArray bytes;
+    uint32_t bits = 0;
+    int count = 0;
+    for (auto [code, width] : codes) {
+        bits |= static_cast<uint32_t>(code) << count;
+        count += width;
+        while (count >= 8) {
+            bytes.append(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0) {
+        bytes.append(static_cast<char>(bits & 0xFF));
+    }
+    QByteArray blocks;
+    for (qsizetype at = 0; at < bytes.size(); at += 255) {
+        const QByteArray part = bytes.mid(at, 255);
+        blocks.append(static_cast<char>(part.size())).append(part);
+    }
+    return blocks.append('\0');
+}
+
+// A GIF89a file of one image with a 4-colour global table: black, red, green, blue.
+Bytes FourColourHeader(int width, int height) {
+    Bytes b;
+    b.ascii("GIF89a").u16(width).u16(height).u8(0x81).u8(0).u8(0);
+    b.raw({0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
+    return b;
+}
+
+QByteArray OneImage(int width, int height, uint8_t codeSize, const QByteArray& stream,
+                    int transparentIndex = -1) {
+    Bytes b = FourColourHeader(width, height);
+    if (transparentIndex >= 0) {
+        b.raw({0x21, 0xF9, 4, 0x01, 0, 0}).u8(transparentIndex).u8(0);
+    }
+    b.u8(0x2C).u16(0).u16(0).u16(width).u16(height).u8(0).u8(codeSize).raw(stream).u8(0x3B);
+    return b;
+}
+
+} // namespace
+
+TEST(GifDecoderTest, GiflibFilesDecodeToTheirIndices) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int colours;
+        bool interlaced;
+        bool local;
+    };
+    const Case cases[] = {
+        {"1x1", 1, 1, 2, false, false},
+        {"7x3", 7, 3, 4, false, false},
+        {"255x1", 255, 1, 256, false, true},
+        {"odd interlaced", 13, 37, 16, true, true},
+        {"noise past 4096 codes", 200, 150, 256, false, false},
+        {"two colours, long runs", 300, 40, 2, false, true},
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GiflibFile file;
+        file.width = c.width;
+        file.height = c.height;
+        const std::vector<QRgb> palette = Palette(c.colours);
+        std::vector<uint8_t> indices =
+            Noise(static_cast<size_t>(c.width * c.height), c.colours, seed++);
+        if (c.colours == 2) {
+            for (size_t i = 0; i < indices.size(); ++i) {
+                indices[i] = (i / 97) & 1;
+            }
+        }
+        file.images.push_back(Image(c.width, c.height, indices));
+        file.images[0].interlaced = c.interlaced;
+        (c.local ? file.images[0].localPalette : file.globalPalette) = palette;
+        GifDecoder decoder(testsupport::WriteWithGiflib(file));
+        std::optional<GifImage> image = decoder.ReadNextImage();
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->complete);
+        ExpectPixels(image->picture, file.images[0], palette);
+        EXPECT_FALSE(decoder.ReadNextImage());
+    }
+}
+
+TEST(GifDecoderTest, InterlacedImagesFillEveryRowOnce) {
+    for (int height = 1; height <= 10; ++height) {
+        SCOPED_TRACE(height);
+        GiflibFile file;
+        file.width = 3;
+        file.height = height;
+        file.globalPalette = Palette(16);
+        std::vector<uint8_t> indices;
+        for (int row = 0; row < height; ++row) {
+            indices.insert(indices.end(), 3, static_cast<uint8_t>(row + 1));
+        }
+        file.images.push_back(Image(3, height, indices));
+        file.images[0].interlaced = true;
+        const GifImage image = GifDecoder(testsupport::WriteWithGiflib(file)).ReadFirstImage();
+        ExpectPixels(image.picture, file.images[0], file.globalPalette);
+    }
+}
+
+TEST(GifDecoderTest, ControlStateTransparencyAndTablesFollowTheFile) {
+    GiflibFile file;
+    file.width = 4;
+    file.height = 2;
+    file.globalPalette = {qRgb(1, 1, 1), qRgb(2, 2, 2), qRgb(3, 3, 3), qRgb(4, 4, 4)};
+    GiflibImage first = Image(4, 2, {0, 1, 2, 3, 3, 2, 1, 0});
+    first.hasControl = true;
+    first.disposal = 1;
+    first.delay = 25;
+    first.transparentIndex = 2;
+    first.localPalette = {qRgb(10, 0, 0), qRgb(20, 0, 0), qRgb(30, 0, 0), qRgb(40, 0, 0)};
+    GiflibImage second = Image(2, 1, {1, 2}); // no control block: the state carries over
+    second.left = 2;
+    second.top = 1;
+    GiflibImage third = Image(1, 1, {0});
+    third.hasControl = true;
+    third.disposal = 2;
+    file.images = {first, second, third};
+    GifDecoder decoder(testsupport::WriteWithGiflib(file));
+    EXPECT_TRUE(decoder.IsVersion89a());
+    EXPECT_EQ(decoder.ScreenWidth(), 4);
+    EXPECT_EQ(decoder.ScreenHeight(), 2);
+
+    const GifImage a = decoder.ReadFirstImage();
+    EXPECT_EQ(a.state.disposal, 1);
+    EXPECT_EQ(a.state.delay, 25);
+    EXPECT_TRUE(a.state.transparent);
+    EXPECT_EQ(a.state.transparentIndex, 2);
+    // The transparent colour comes from the table the image uses: here its local one.
+    EXPECT_EQ(a.transparentColor, platform::RGB(30, 0, 0));
+    ExpectPixels(a.picture, first, first.localPalette);
+
+    const GifImage b = decoder.ReadFirstImage();
+    EXPECT_EQ(b.left, 2);
+    EXPECT_EQ(b.top, 1);
+    EXPECT_EQ(b.state.delay, 25);
+    EXPECT_EQ(b.transparentColor, platform::RGB(3, 3, 3));
+    ExpectPixels(b.picture, second, file.globalPalette);
+
+    const GifImage c = decoder.ReadFirstImage();
+    EXPECT_EQ(c.state.disposal, 2);
+    EXPECT_EQ(c.state.delay, 0);
+    EXPECT_FALSE(c.state.transparent);
+    EXPECT_EQ(c.transparentColor, platform::kColorNone);
+    EXPECT_FALSE(decoder.ReadNextImage());
+    EXPECT_THROW(decoder.ReadFirstImage(), ImageKitError);
+}
+
+TEST(GifDecoderTest, AFileWithoutGlobalTableDoesNotSeeTheTableOfAnEarlierFile) {
+    GiflibFile coloured;
+    coloured.width = coloured.height = 1;
+    coloured.globalPalette = {qRgb(200, 100, 50), qRgb(1, 2, 3)};
+    coloured.images.push_back(Image(1, 1, {0}));
+    EXPECT_EQ(DecodeGif(testsupport::WriteWithGiflib(coloured)).pixel(0, 0), qRgb(200, 100, 50));
+
+    Bytes bare;
+    bare.ascii("GIF87a").u16(1).u16(1).u8(0).u8(0).u8(0);
+    bare.u8(0x2C).u16(0).u16(0).u16(1).u16(1).u8(0).u8(2);
+    bare.raw(CodeStream({{4, 3}, {0, 3}, {5, 3}})).u8(0x3B);
+    const QImage picture = DecodeGif(bare);
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST(GifDecoderTest, DamagedCodeStreamsGiveAPartialPicture) {
+    // 4 x 1 pixels, code size 2: clear 4, end 5, first free code 6, 3-bit codes.
+    struct Case {
+        const char* name;
+        QByteArray stream;
+        std::vector<int> expected; // indices; the rest takes the fill
+        bool complete;
+    };
+    const Case cases[] = {
+        {"whole, with a code defined by its own use",
+         CodeStream({{4, 3}, {1, 3}, {6, 3}, {1, 3}, {5, 3}}),
+         {1, 1, 1, 1},
+         true},
+        {"whole, without a clear or end code",
+         CodeStream({{3, 3}, {2, 3}, {6, 3}}),
+         {3, 2, 3, 2},
+         true},
+        {"ends early", CodeStream({{4, 3}, {2, 3}, {5, 3}}), {2, 0, 0, 0}, false},
+        {"a string code right after the clear code",
+         CodeStream({{4, 3}, {6, 3}, {1, 3}}),
+         {0, 0, 0, 0},
+         false},
+        {"a code above the next free code",
+         CodeStream({{4, 3}, {1, 3}, {7, 3}, {1, 3}}),
+         {1, 0, 0, 0},
+         false},
+        {"no data", CodeStream({}), {0, 0, 0, 0}, false},
+        {"cut inside a sub-block", QByteArray("\x05\x0C", 2), {1, 0, 0, 0}, false},
+    };
+    const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifDecoder decoder(OneImage(4, 1, 2, c.stream));
+        const GifImage image = decoder.ReadFirstImage();
+        EXPECT_EQ(image.complete, c.complete);
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(image.picture.pixel(x, 0), colours[c.expected[static_cast<size_t>(x)]]) << x;
+        }
+    }
+    // With a transparent index, the pixels never decoded are transparent.
+    const GifImage cut =
+        GifDecoder(OneImage(4, 1, 2, CodeStream({{4, 3}, {2, 3}, {5, 3}}), 3)).ReadFirstImage();
+    EXPECT_EQ(cut.picture.pixel(3, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(cut.transparentColor, platform::RGB(0, 0, 255));
+}
+
+TEST(GifDecoderTest, HostileFilesAreRefused) {
+    const QByteArray valid = CodeStream({{4, 3}, {1, 3}, {5, 3}});
+    struct Case {
+        const char* name;
+        QByteArray data;
+    };
+    Bytes huge = FourColourHeader(65535, 65535);
+    huge.u8(0x2C).u16(0).u16(0).u16(65535).u16(65535).u8(0).u8(2).raw(valid).u8(0x3B);
+    const Case cases[] = {
+        {"code size 0", OneImage(1, 1, 0, valid)},
+        {"code size 9", OneImage(1, 1, 9, valid)},
+        {"code size 12", OneImage(1, 1, 12, valid)},
+        {"code size 255", OneImage(1, 1, 255, valid)},
+        {"65535 x 65535", huge},
+        {"not a GIF", QByteArray("GIF90a\1\0\1\0\0\0\0", 13)},
+        {"header only", QByteArray("GIF89a")},
+        {"no image", FourColourHeader(1, 1).u8(0x3B)},
+        {"image with no pixels",
+         FourColourHeader(1, 1).u8(0x2C).u16(0).u16(0).u16(0).u16(5).u8(0).u8(2).raw(valid)},
+        {"cut in the descriptor", FourColourHeader(1, 1).u8(0x2C).u16(0).u16(0)},
+        {"cut in the local table",
+         FourColourHeader(1, 1).u8(0x2C).u16(0).u16(0).u16(1).u16(1).u8(0x87).u8(1).u8(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(DecodePicture(c.data, PictureFormat::Gif), ImageKitError);
+    }
+}
+
+TEST(GifDecoderTest, ThePixelBudgetBoundsTheWholeFile) {
+    GiflibFile file;
+    file.width = file.height = 100;
+    file.globalPalette = Palette(2);
+    for (int i = 0; i < 5; ++i) {
+        file.images.push_back(Image(100, 100, std::vector<uint8_t>(10000, 1)));
+    }
+    GifDecoder decoder(testsupport::WriteWithGiflib(file), 35000);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(decoder.ReadNextImage());
+    }
+    EXPECT_THROW(decoder.ReadNextImage(), ImageKitError);
+}
+
+TEST(GifDecoderTest, EveryTruncationGivesAPictureAPartialOneOrAnError) {
+    GiflibFile file;
+    file.width = 24;
+    file.height = 20;
+    file.globalPalette = Palette(64);
+    for (int i = 0; i < 3; ++i) {
+        GiflibImage image = Image(24, 20, Noise(480, 64, 7u + i));
+        image.hasControl = true;
+        image.delay = 10 * i;
+        image.interlaced = i == 1;
+        file.images.push_back(image);
+    }
+    const QByteArray whole = testsupport::WriteWithGiflib(file);
+    for (qsizetype size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        int images = 0;
+        try {
+            GifDecoder decoder(whole.left(size));
+            while (std::optional<GifImage> image = decoder.ReadNextImage()) {
+                EXPECT_EQ(image->picture.size(), QSize(24, 20));
+                ++images;
+            }
+        } catch (const ImageKitError& e) {
+            EXPECT_FALSE(e.Text().isEmpty());
+        }
+        EXPECT_LE(images, 3);
+    }
+}
+
+TEST(GifDecoderTest, CorpusFilesDecodeLikeGiflibOrAreRefused) {
+    const QDir dir(QStringLiteral(QUILLARET_CORPUS_DIR "/pillow"));
+    const QStringList names = dir.entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        GTEST_SKIP() << "no GIF samples at " << QUILLARET_CORPUS_DIR;
+    }
+    int compared = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        std::vector<GifImage> images;
+        try {
+            GifDecoder decoder(data);
+            while (std::optional<GifImage> image = decoder.ReadNextImage()) {
+                images.push_back(std::move(*image));
+            }
+        } catch (const ImageKitError& e) {
+            EXPECT_FALSE(e.Text().isEmpty());
+        }
+        const std::optional<GiflibFile> reference = testsupport::ReadWithGiflib(data);
+        if (!reference || images.empty() || !images[0].complete) {
+            continue;
+        }
+        const GiflibImage& first = reference->images[0];
+        if (first.width * first.height == 0) {
+            continue;
+        }
+        std::vector<QRgb> palette =
+            first.localPalette.empty() ? reference->globalPalette : first.localPalette;
+        palette.resize(256, qRgb(0, 0, 0));
+        ExpectPixels(images[0].picture, first, palette);
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// giflib as an independent second GIF codec in tests: it writes GIF files from plain
+// descriptions and reads them back into the same descriptions.
+
+#include <QByteArray>
+#include <QRgb>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace testsupport {
+
+struct GiflibImage {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool interlaced = false;
+    std::vector<QRgb> localPalette; // empty: none (2 to 256 entries, a power of two)
+    std::vector<uint8_t> indices;   // width x height, rows from the top
+    // Graphic control extension before the image; written when hasControl.
+    bool hasControl = false;
+    int disposal = 0;
+    int delay = 0;
+    int transparentIndex = -1;
+};
+
+struct GiflibFile {
+    bool gif89 = true;
+    int width = 0;
+    int height = 0;
+    std::vector<QRgb> globalPalette; // empty: none
+    int loopCount = -1;              // -1: no looping block
+    std::vector<GiflibImage> images;
+};
+
+// The file's bytes as giflib writes them (EGifPutLine row by row).
+QByteArray WriteWithGiflib(const GiflibFile& file);
+// The file as giflib reads it (DGifSlurp); nothing when giflib refuses it.
+std::optional<GiflibFile> ReadWithGiflib(const QByteArray& bytes);
+
+} // namespace testsupport
