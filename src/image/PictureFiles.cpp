@@ -1,6 +1,8 @@
 #include "image/PictureFiles.h"
 
+#include "image/GifFrameImporter.h"
 #include "platform/PromptService.h"
+#include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PictureReader.h"
 
@@ -21,8 +23,8 @@ QImage OnWhite(QSize size, const QImage& image) {
 
 } // namespace
 
-bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, int /*flag*/,
-                              platform::COLORREF* /*keyColour*/, bool quiet) {
+bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, int flag,
+                              platform::COLORREF* keyColour, bool quiet) {
     bitmap = QImage();
     const kit::PictureFormat format = kit::FormatFromExtension(path);
     auto report = [&](const QString& text) {
@@ -49,6 +51,20 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
             }
             size = image.size();
             bitmap = OnWhite(size, image);
+            break;
+        }
+        case kit::PictureFormat::Gif: {
+            kit::GifDecoder decoder(data);
+            const kit::GifImage first = decoder.ReadFirstImage();
+            size = first.picture.size();
+            bitmap = first.picture;
+            if (keyColour != nullptr && !platform::IsColorNone(first.transparentColor)) {
+                *keyColour = first.transparentColor;
+            }
+            GifFrameImporter* importer = GetGifFrameImporter();
+            if (flag != 0 && decoder.IsVersion89a() && importer != nullptr) {
+                importer->GifReadFrames(decoder, first);
+            }
             break;
         }
         case kit::PictureFormat::Icon:
