@@ -1,0 +1,68 @@
+// Composing the further images of an animated GIF into frame pictures by their disposal
+// method.
+
+#include "app/gif/GifFrameComposer.h"
+#include "platform/imagekit/GifDecoder.h"
+
+#include <gtest/gtest.h>
+
+using platform::imagekit::GifImage;
+
+namespace {
+
+QImage Filled(int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+GifImage Image(QImage picture, int left, int top, int disposal, int delay,
+               platform::COLORREF transparent) {
+    GifImage image;
+    image.picture = std::move(picture);
+    image.left = left;
+    image.top = top;
+    image.state.disposal = disposal;
+    image.state.delay = delay;
+    image.state.transparent = !platform::IsColorNone(transparent);
+    image.transparentColor = transparent;
+    return image;
+}
+
+} // namespace
+
+TEST(GifFrameComposerTest, KeptImagesBuildUpTheCanvasAndOthersStandAlone) {
+    const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0),
+               blue = qRgb(0, 0, 255);
+    clsGifFrameComposer composer(Filled(4, 3, white));
+
+    // Disposal 1: a 2 x 1 image at (1, 1) whose right pixel is transparent (green).
+    QImage part = Filled(2, 1, red);
+    part.setPixel(1, 0, green);
+    const GifComposedFrame a = composer.Compose(Image(part, 1, 1, 1, 20, platform::RGB(0, 255, 0)));
+    ASSERT_EQ(a.picture.size(), QSize(4, 3));
+    EXPECT_EQ(a.picture.pixel(1, 1), red);
+    EXPECT_EQ(a.picture.pixel(2, 1), white); // the canvas shows through
+    EXPECT_EQ(a.picture.pixel(0, 0), white);
+    // The picture is the whole canvas, so it stands at the origin.
+    EXPECT_EQ(a.left, 0);
+    EXPECT_EQ(a.top, 0);
+    EXPECT_EQ(a.delay, 20);
+    EXPECT_EQ(a.transparentColor, platform::kColorNone);
+
+    // Disposal 2: a picture of its own at its position; the canvas is not drawn on.
+    const GifComposedFrame b =
+        composer.Compose(Image(Filled(1, 2, blue), 3, 2000, 2, 0, platform::RGB(0, 0, 255)));
+    EXPECT_EQ(b.picture.size(), QSize(1, 2));
+    EXPECT_EQ(b.left, 3);
+    EXPECT_EQ(b.top, clsGifFrameComposer::kMaxPosition);
+    EXPECT_EQ(b.transparentColor, platform::RGB(0, 0, 255));
+
+    // Disposal 0: drawn over what the earlier kept images left, clipped to the canvas.
+    const GifComposedFrame c =
+        composer.Compose(Image(Filled(2, 2, blue), 3, 0, 0, 5, platform::kColorNone));
+    EXPECT_EQ(c.picture.pixel(1, 1), red);
+    EXPECT_EQ(c.picture.pixel(3, 1), blue);
+    EXPECT_EQ(c.picture.pixel(3, 2), white);
+    EXPECT_EQ(a.picture.pixel(3, 1), white); // earlier frames keep their pictures
+}
