@@ -57,7 +57,7 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
             kit::GifDecoder decoder(data);
             const kit::GifImage first = decoder.ReadFirstImage();
             size = first.picture.size();
-            bitmap = first.picture;
+            bitmap = first.picture.convertToFormat(QImage::Format_RGB32);
             if (keyColour != nullptr && !platform::IsColorNone(first.transparentColor)) {
                 *keyColour = first.transparentColor;
             }

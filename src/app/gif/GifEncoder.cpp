@@ -4,20 +4,26 @@ void clsGifEncoder::GifCompress(const uint8_t* pixels, size_t count, QByteArray&
     if (count == 0) {
         return;
     }
-    m_out = &out;
-    m_accumulator = 0;
-    m_bitCount = 0;
-    m_codeBits = kInitBits;
-    m_maxCode = (1 << kInitBits) - 1;
-    m_nextCode = kEndCode + 1;
-    m_clearFlag = false;
-    GifResetPacket();
+    // At most one code per pixel, a clear code each time the table fills, the first clear
+    // code, the last string and the end code; 12 bits each, and a count byte per sub-block.
+    const size_t codes = count + 3 + count / (kCodeLimit - kEndCode - 1);
+    const size_t codeBytes = (codes * kMaxBits + 7) / 8;
+    const size_t bound = codeBytes + codeBytes / 254 + 2;
+    if (m_buffer.size() < bound) {
+        m_buffer.resize(bound);
+    }
+    Packer p{};
+    p.cursor = m_buffer.data();
+    GifResetPacket(p);
+    p.codeBits = kInitBits;
+    p.maxCode = (1 << kInitBits) - 1;
+    p.nextCode = kEndCode + 1;
 
     // The hash shift: the table size doubled until it reaches 65536 takes 4 doublings.
     constexpr int kHashShift = 8 - 4;
     int ent = pixels[0];
     GifClearHash();
-    GifOutputCode(kClearCode);
+    GifOutputCode(p, kClearCode);
     for (size_t n = 1; n < count; ++n) {
         const int c = pixels[n];
         const int32_t fcode = (c << kMaxBits) + ent;
@@ -45,72 +51,76 @@ void clsGifEncoder::GifCompress(const uint8_t* pixels, size_t count, QByteArray&
                 continue;
             }
         }
-        GifOutputCode(ent);
+        GifOutputCode(p, ent);
         ent = c;
-        if (m_nextCode < kCodeLimit) {
-            m_hashCodes[i] = static_cast<uint16_t>(m_nextCode++);
+        if (p.nextCode < kCodeLimit) {
+            m_hashCodes[i] = static_cast<uint16_t>(p.nextCode++);
             m_hashKeys[i] = fcode;
         } else {
-            GifClearBlock();
+            GifClearBlock(p);
         }
     }
-    GifOutputCode(ent);
-    GifOutputCode(kEndCode);
-    m_out = nullptr;
+    GifOutputCode(p, ent);
+    GifOutputCode(p, kEndCode);
+    // Up to the count byte kept for a sub-block that got no byte.
+    out.append(reinterpret_cast<const char*>(m_buffer.data()), p.blockStart - m_buffer.data());
 }
 
-void clsGifEncoder::GifOutputCode(int code) {
+inline void clsGifEncoder::GifOutputCode(Packer& p, int code) {
     if (m_trace) {
-        m_trace(code, m_codeBits);
+        m_trace(code, p.codeBits);
     }
-    m_accumulator &= (1u << m_bitCount) - 1;
-    m_accumulator |= static_cast<uint32_t>(code) << m_bitCount;
-    m_bitCount += m_codeBits;
-    while (m_bitCount >= 8) {
-        GifCharOut(static_cast<uint8_t>(m_accumulator));
-        m_accumulator >>= 8;
-        m_bitCount -= 8;
+    // The bits above the valid ones are always 0: codes are ORed in and bytes shifted out.
+    p.accumulator |= static_cast<uint32_t>(code) << p.bitCount;
+    p.bitCount += p.codeBits;
+    while (p.bitCount >= 8) {
+        GifCharOut(p, static_cast<uint8_t>(p.accumulator));
+        p.accumulator >>= 8;
+        p.bitCount -= 8;
     }
-    if (m_nextCode > m_maxCode || m_clearFlag) {
-        if (m_clearFlag) {
-            m_codeBits = kInitBits;
-            m_maxCode = (1 << kInitBits) - 1;
-            m_clearFlag = false;
+    if (p.nextCode > p.maxCode || p.clearFlag) {
+        if (p.clearFlag) {
+            p.codeBits = kInitBits;
+            p.maxCode = (1 << kInitBits) - 1;
+            p.clearFlag = false;
         } else {
-            ++m_codeBits;
-            m_maxCode = m_codeBits == kMaxBits ? kCodeLimit : (1 << m_codeBits) - 1;
+            ++p.codeBits;
+            p.maxCode = p.codeBits == kMaxBits ? kCodeLimit : (1 << p.codeBits) - 1;
         }
     }
     if (code == kEndCode) {
-        while (m_bitCount > 0) {
-            GifCharOut(static_cast<uint8_t>(m_accumulator));
-            m_accumulator >>= 8;
-            m_bitCount -= 8;
+        if (p.bitCount > 0) {
+            GifCharOut(p, static_cast<uint8_t>(p.accumulator));
         }
-        GifFlushPacket();
+        GifFlushPacket(p);
     }
 }
 
-void clsGifEncoder::GifCharOut(uint8_t byte) {
-    m_packet[static_cast<size_t>(m_packetCount++)] = byte;
-    if (m_packetCount >= 254) {
-        GifFlushPacket();
+inline void clsGifEncoder::GifCharOut(Packer& p, uint8_t byte) {
+    *p.cursor++ = byte;
+    if (++p.packetCount == 254) {
+        GifFlushPacket(p);
     }
 }
 
-void clsGifEncoder::GifFlushPacket() {
-    if (m_packetCount > 0) {
-        m_out->append(static_cast<char>(m_packetCount));
-        m_out->append(reinterpret_cast<const char*>(m_packet.data()), m_packetCount);
-        GifResetPacket();
+inline void clsGifEncoder::GifFlushPacket(Packer& p) {
+    if (p.packetCount > 0) {
+        *p.blockStart = static_cast<uint8_t>(p.packetCount);
+        GifResetPacket(p);
     }
 }
 
-void clsGifEncoder::GifClearBlock() {
+inline void clsGifEncoder::GifResetPacket(Packer& p) {
+    // The sub-block's count byte is filled in when the sub-block is written.
+    p.blockStart = p.cursor++;
+    p.packetCount = 0;
+}
+
+void clsGifEncoder::GifClearBlock(Packer& p) {
     GifClearHash();
-    m_nextCode = kEndCode + 1;
-    m_clearFlag = true;
-    GifOutputCode(kClearCode);
+    p.nextCode = kEndCode + 1;
+    p.clearFlag = true;
+    GifOutputCode(p, kClearCode);
 }
 
 void clsGifEncoder::GifClearHash() {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class clsGifEncoder {
 public:
@@ -29,22 +30,28 @@ public:
     void GifCompress(const uint8_t* pixels, size_t count, QByteArray& out);
 
 private:
-    void GifOutputCode(int code);
-    void GifCharOut(uint8_t byte);
-    void GifFlushPacket();
-    void GifClearBlock();
-    void GifClearHash();
-    void GifResetPacket() { m_packetCount = 0; }
+    // The code packer and the sub-block being filled, kept in local variables while a
+    // frame is encoded.
+    struct Packer {
+        uint8_t* cursor;     // next byte of the output
+        uint8_t* blockStart; // the count byte of the sub-block being filled
+        int packetCount;     // bytes in that sub-block
+        uint32_t accumulator;
+        int bitCount;
+        int codeBits;
+        int maxCode;
+        int nextCode;
+        bool clearFlag;
+    };
 
-    QByteArray* m_out = nullptr;
-    uint32_t m_accumulator = 0;
-    int m_bitCount = 0;
-    int m_codeBits = kInitBits;
-    int m_maxCode = (1 << kInitBits) - 1;
-    int m_nextCode = kEndCode + 1;
-    bool m_clearFlag = false;
-    std::array<uint8_t, 256> m_packet{};
-    int m_packetCount = 0;
+    void GifOutputCode(Packer& p, int code);
+    static void GifCharOut(Packer& p, uint8_t byte);
+    static void GifFlushPacket(Packer& p);
+    static void GifResetPacket(Packer& p);
+    void GifClearBlock(Packer& p);
+    void GifClearHash();
+
+    std::vector<uint8_t> m_buffer; // the code stream of the frame, reused
     std::array<int32_t, kHashSize> m_hashKeys{};
     std::array<uint16_t, kHashSize> m_hashCodes{};
     CodeTrace m_trace;

@@ -20,7 +20,7 @@ GifComposedFrame clsGifFrameComposer::Compose(const platform::imagekit::GifImage
         frame.picture = m_canvas.copy();
         return frame;
     }
-    frame.picture = image.picture;
+    frame.picture = image.picture.convertToFormat(QImage::Format_RGB32);
     frame.left = left;
     frame.top = top;
     frame.transparentColor = image.transparentColor;

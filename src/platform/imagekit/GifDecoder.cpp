@@ -39,6 +39,18 @@ std::vector<int> RowOrder(int height, bool interlaced) {
     return rows;
 }
 
+// The most indices a code stream of this many bytes can hold. Each code takes at least
+// code size + 1 bits; after a clear code the first code gives one index and each later one
+// at most one index more than the longest string before it, and no string is longer than
+// the table. So a few bytes cannot stand for a large picture.
+qint64 MaxLzwPixels(size_t bytes, int minCodeSize) {
+    const qint64 codes = static_cast<qint64>(bytes) * 8 / (minCodeSize + 1);
+    if (codes <= kMaxCodes) {
+        return codes * (codes + 1) / 2;
+    }
+    return qint64{kMaxCodes} * (kMaxCodes + 1) / 2 + (codes - kMaxCodes) * kMaxCodes;
+}
+
 } // namespace
 
 GifDecoder::GifDecoder(QByteArray data, qint64 pixelBudget)
@@ -52,6 +64,7 @@ GifDecoder::GifDecoder(QByteArray data, qint64 pixelBudget)
                                 .arg(QString::fromLatin1(version.toHex())));
     }
     m_version89a = version == "89a";
+    m_globalTable.fill(qRgb(0, 0, 0));
     m_in.Skip(6);
     m_screenWidth = m_in.U16();
     m_screenHeight = m_in.U16();
@@ -141,7 +154,7 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
             ReadColorTable(localTable, 1 << ((packed & 7) + 1));
             table = &localTable;
         }
-        const int minCodeSize = m_in.AtEnd() ? -1 : m_in.U8();
+        const int minCodeSize = m_in.U8();
         if (minCodeSize < 1 || minCodeSize > 8) {
             Damaged("an image has an invalid LZW code size");
         }
@@ -150,37 +163,48 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
             continue; // nothing to show
         }
         const qint64 pixels = qint64(width) * height;
+        if (pixels > MaxLzwPixels(m_codeBytes.size(), minCodeSize)) {
+            Damaged("an image has less data than its size needs");
+        }
         if (pixels > m_pixelsLeft && IsAcceptableSize(width, height)) {
             throw ImageKitError(
                 QStringLiteral("The GIF file holds more pictures than can be read."));
         }
-        image.picture = AllocateImage(width, height, QImage::Format_RGB32, kFormat);
+        image.picture = AllocateImage(width, height, QImage::Format_Indexed8, kFormat);
         m_pixelsLeft -= pixels;
-        try {
-            m_indices.resize(static_cast<size_t>(pixels));
-        } catch (const std::bad_alloc&) {
-            throw ImageKitError(
-                QStringLiteral("There is not enough memory to read the GIF picture."));
-        }
+        image.picture.setColorTable(QList<QRgb>(table->begin(), table->end()));
         image.state = m_state;
-        const size_t decoded = DecodeLzw(minCodeSize, m_indices.data(), m_indices.size());
-        image.complete = decoded == m_indices.size();
+        // Rows that follow each other without padding are decoded in place; others go
+        // through a buffer and are put in their rows afterwards.
+        const bool interlaced = packed & 0x40;
+        const bool inPlace = !interlaced && image.picture.bytesPerLine() == width;
+        uint8_t* indices = image.picture.bits();
+        if (!inPlace) {
+            try {
+                m_indices.resize(static_cast<size_t>(pixels));
+            } catch (const std::bad_alloc&) {
+                throw ImageKitError(
+                    QStringLiteral("There is not enough memory to read the GIF picture."));
+            }
+            indices = m_indices.data();
+        }
+        const size_t count = static_cast<size_t>(pixels);
+        const size_t decoded = DecodeLzw(minCodeSize, indices, count);
+        image.complete = decoded == count;
         if (!image.complete) {
             const int fill = m_state.transparent ? m_state.transparentIndex : 0;
-            std::memset(m_indices.data() + decoded, fill, m_indices.size() - decoded);
+            std::memset(indices + decoded, fill, count - decoded);
         }
         if (m_state.transparent) {
             const QRgb key = (*table)[static_cast<size_t>(m_state.transparentIndex)];
             image.transparentColor = RGB(qRed(key), qGreen(key), qBlue(key));
         }
-        const std::vector<int> rows = RowOrder(height, packed & 0x40);
-        const uint8_t* index = m_indices.data();
-        for (int row : rows) {
-            auto* out = reinterpret_cast<QRgb*>(image.picture.scanLine(row));
-            for (int x = 0; x < width; ++x) {
-                out[x] = (*table)[index[x]];
+        if (!inPlace) {
+            const uint8_t* from = indices;
+            for (int row : RowOrder(height, interlaced)) {
+                std::memcpy(image.picture.scanLine(row), from, static_cast<size_t>(width));
+                from += width;
             }
-            index += width;
         }
         return image;
     }

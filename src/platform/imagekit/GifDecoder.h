@@ -32,8 +32,10 @@ struct GifState {
 
 // One decoded image.
 struct GifImage {
-    QImage picture; // RGB32, of the image's own size
-    int left = 0;   // position in the logical screen
+    // Indexed8 with the 256 colours of the table the image was decoded with (black past
+    // the table's end), of the image's own size.
+    QImage picture;
+    int left = 0; // position in the logical screen
     int top = 0;
     GifState state; // as it stood when the image was read
     // The colour of the transparent index in the table the image was decoded with, or
@@ -56,8 +58,9 @@ public:
 
     // Reads the blocks up to the next image that has pixels and decodes it; nothing when
     // the file ends first (the trailer is not needed). ImageKitError when the image's
-    // descriptor or colour table is cut short, its LZW code size is not 1 to 8, it is
-    // larger than the image kit reads, or the file's pixel budget is spent.
+    // descriptor or colour table is cut short, its LZW code size is not 1 to 8, its code
+    // stream is too short to hold that many pixels, it is larger than the image kit reads,
+    // or the file's pixel budget is spent.
     std::optional<GifImage> ReadNextImage();
     // For the first image of the file: ReadNextImage, or ImageKitError when there is none.
     GifImage ReadFirstImage();
@@ -80,7 +83,7 @@ private:
     bool m_version89a = false;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
-    ColorTable m_globalTable{}; // all black when the file has none
+    ColorTable m_globalTable; // all black when the file has none
     GifState m_state;
     qint64 m_pixelsLeft;
 

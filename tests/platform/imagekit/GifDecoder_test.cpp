@@ -48,7 +48,7 @@ GiflibImage Image(int width, int height, std::vector<uint8_t> indices) {
 void ExpectPixels(const QImage& picture, const GiflibImage& image,
                   const std::vector<QRgb>& palette) {
     ASSERT_EQ(picture.size(), QSize(image.width, image.height));
-    ASSERT_EQ(picture.format(), QImage::Format_RGB32);
+    ASSERT_EQ(picture.format(), QImage::Format_Indexed8);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             const uint8_t index = image.indices[static_cast<size_t>(y * image.width + x)];
@@ -253,7 +253,6 @@ TEST(GifDecoderTest, DamagedCodeStreamsGiveAPartialPicture) {
          CodeStream({{4, 3}, {1, 3}, {7, 3}, {1, 3}}),
          {1, 0, 0, 0},
          false},
-        {"no data", CodeStream({}), {0, 0, 0, 0}, false},
         {"cut inside a sub-block", QByteArray("\x05\x0C", 2), {1, 0, 0, 0}, false},
     };
     const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
@@ -281,12 +280,19 @@ TEST(GifDecoderTest, HostileFilesAreRefused) {
     };
     Bytes huge = FourColourHeader(65535, 65535);
     huge.u8(0x2C).u16(0).u16(0).u16(65535).u16(65535).u8(0).u8(2).raw(valid).u8(0x3B);
+    Bytes wide = FourColourHeader(20000, 1);
+    wide.u8(0x2C).u16(0).u16(0).u16(20000).u16(1).u8(0).u8(2);
+    wide.u8(200).raw(QByteArray(200, '\0')).u8(0).u8(0x3B);
     const Case cases[] = {
+        {"wider than 16384", wide},
         {"code size 0", OneImage(1, 1, 0, valid)},
         {"code size 9", OneImage(1, 1, 9, valid)},
         {"code size 12", OneImage(1, 1, 12, valid)},
         {"code size 255", OneImage(1, 1, 255, valid)},
         {"65535 x 65535", huge},
+        // 4 pixels need at least 3 codes of 3 bits, 2 bytes.
+        {"no data", OneImage(4, 1, 2, CodeStream({}))},
+        {"too little data", OneImage(4, 1, 2, QByteArray("\x01\x0C\0", 3))},
         {"not a GIF", QByteArray("GIF90a\1\0\1\0\0\0\0", 13)},
         {"header only", QByteArray("GIF89a")},
         {"no image", FourColourHeader(1, 1).u8(0x3B)},
