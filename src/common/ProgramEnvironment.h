@@ -14,6 +14,10 @@ class LayoutViewServices;
 namespace platform {
 class Document;
 struct LogFont;
+namespace imagekit {
+class GifDecoder;
+struct GifImage;
+} // namespace imagekit
 } // namespace platform
 
 class ProgramEnvironment {
@@ -45,6 +49,12 @@ public:
     // frame is being imported.
     virtual platform::Point ImportOrigin() const { return {}; }
     virtual int ImportDelay() const { return 0; }
+    // Imports the further images of a GIF89a file loaded with import-all as frames; the
+    // decoder stands after the first image, which is given too. A damaged image ends the
+    // import without failing the load. Without an animation nothing is read: the load
+    // gives the first image only.
+    virtual void GifReadFrames(platform::imagekit::GifDecoder& /*decoder*/,
+                               const platform::imagekit::GifImage& /*first*/) {}
 
     // Shows a prompt in the main window's status bar at once.
     virtual void SetStatusText(const QString& /*text*/) {}

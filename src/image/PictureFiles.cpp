@@ -1,6 +1,6 @@
 #include "image/PictureFiles.h"
 
-#include "image/GifFrameImporter.h"
+#include "common/ProgramEnvironment.h"
 #include "platform/PromptService.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageKitError.h"
@@ -61,9 +61,8 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
             if (keyColour != nullptr && !platform::IsColorNone(first.transparentColor)) {
                 *keyColour = first.transparentColor;
             }
-            GifFrameImporter* importer = GetGifFrameImporter();
-            if (flag != 0 && decoder.IsVersion89a() && importer != nullptr) {
-                importer->GifReadFrames(decoder, first);
+            if (flag != 0 && decoder.IsVersion89a()) {
+                ProgramEnvironment::Get().GifReadFrames(decoder, first);
             }
             break;
         }

@@ -15,7 +15,7 @@ class QPainter;
 // '.'. A file that cannot be read is reported in a message box, unless quiet (the
 // picture preview), and leaves bitmap null. A GIF gives its first image; keyColour
 // (when given) receives its transparent colour when it has one, and with flag non-zero
-// the further images of a GIF89a file go to the installed GifFrameImporter.
+// the further images of a GIF89a file go to the program environment's GifReadFrames.
 // True when bitmap holds the picture.
 bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, int flag,
                               platform::COLORREF* keyColour, bool quiet = false);

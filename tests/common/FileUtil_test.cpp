@@ -1,4 +1,5 @@
 #include "common/FileUtil.h"
+#include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QBuffer>
@@ -8,14 +9,9 @@
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompts;
+using testsupport::WriteFile;
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);

@@ -21,6 +21,7 @@ using testsupport::Bytes;
 using testsupport::RedBlue;
 using testsupport::RedBlueBmp;
 using testsupport::SameBytes;
+using testsupport::WriteFile;
 
 namespace {
 
@@ -31,12 +32,6 @@ QByteArray Store(const std::function<void(Archive&)>& write) {
     Archive ar(&buffer, Archive::Mode::Store);
     write(ar);
     return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
 }
 
 // A 2 x 2 icon (32-bit, no alpha) whose top-left pixel is transparent by its mask; the

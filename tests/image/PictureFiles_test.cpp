@@ -19,11 +19,7 @@ using testsupport::Bytes;
 namespace {
 
 QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& data) {
-    const QString path = dir.filePath(QLatin1String(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
+    return testsupport::WriteFile(dir.filePath(QLatin1String(name)), data);
 }
 
 QImage Red(int w, int h) {

@@ -1,18 +1,30 @@
 #include "support/Bytes.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 
 namespace testsupport {
+
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
 
 Bytes& Bytes::u8(uint8_t v) {
     m_data.append(static_cast<char>(v));
     return *this;
 }
 
-Bytes& Bytes::u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
+Bytes& Bytes::u16(uint16_t v) {
+    return u8(v & 0xFF).u8(v >> 8);
+}
 
-Bytes& Bytes::u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+Bytes& Bytes::u32(uint32_t v) {
+    return u16(v & 0xFFFF).u16(v >> 16);
+}
 
 Bytes& Bytes::f64(double v) {
     uint64_t bits = 0;
@@ -38,7 +50,9 @@ Bytes& Bytes::ascii(const char* text) {
     return *this;
 }
 
-std::string Hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
+std::string Hex(const QByteArray& bytes) {
+    return bytes.toHex(' ').toStdString();
+}
 
 ::testing::AssertionResult SameBytes(const QByteArray& expected, const QByteArray& actual) {
     if (expected == actual) {
@@ -51,8 +65,8 @@ std::string Hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString()
     const qsizetype from = std::max<qsizetype>(0, at - 8);
     return ::testing::AssertionFailure()
            << "buffers differ at offset " << at << " (sizes " << expected.size() << " and "
-           << actual.size() << ")\n  expected ..." << Hex(expected.mid(from, 24)) << "\n  actual   ..."
-           << Hex(actual.mid(from, 24));
+           << actual.size() << ")\n  expected ..." << Hex(expected.mid(from, 24))
+           << "\n  actual   ..." << Hex(actual.mid(from, 24));
 }
 
 } // namespace testsupport

@@ -4,8 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <initializer_list>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 
 namespace testsupport {
@@ -30,6 +30,9 @@ public:
 private:
     QByteArray m_data;
 };
+
+// Writes the bytes to a new file at the path (a failure fails the test); returns the path.
+QString WriteFile(const QString& path, const QByteArray& bytes);
 
 // "ff 00 1a ..." for failure messages.
 std::string Hex(const QByteArray& bytes);

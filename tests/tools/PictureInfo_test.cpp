@@ -1,9 +1,10 @@
 // picture-info on real and broken files: one line per file, never a crash.
 
+#include "support/Bytes.h"
 #include "support/Giflib.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,11 +31,7 @@ InfoRun PictureInfo(const QStringList& files) {
 }
 
 QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& data) {
-    const QString path = dir.filePath(QLatin1String(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
+    return testsupport::WriteFile(dir.filePath(QLatin1String(name)), data);
 }
 
 } // namespace

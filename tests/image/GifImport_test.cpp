@@ -1,21 +1,25 @@
 // Loading a GIF through the picture files: the first image, its transparent colour, and
-// the further images handed to the installed frame importer.
+// the further images handed to the program environment for import.
 
-#include "image/GifFrameImporter.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "image/PictureFiles.h"
 #include "platform/imagekit/GifDecoder.h"
 
+#include "support/Bytes.h"
 #include "support/Giflib.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Records what it is given and reads the remaining images as an importer does.
-class RecordingImporter : public GifFrameImporter {
+// Records what it is given and reads the remaining images as an import does.
+class ImportingEnvironment : public ProgramEnvironment {
 public:
+    ImportingEnvironment() { ProgramEnvironment::Install(this); }
+    ~ImportingEnvironment() override { ProgramEnvironment::Install(nullptr); }
+    OrvexOptions& Options() override { return options; }
     void GifReadFrames(platform::imagekit::GifDecoder& decoder,
                        const platform::imagekit::GifImage& first) override {
         ++calls;
@@ -24,6 +28,7 @@ public:
             delays.push_back(image->state.delay);
         }
     }
+    OrvexOptions options;
     int calls = 0;
     QSize firstSize;
     std::vector<int> delays;
@@ -45,21 +50,13 @@ QString WriteAnimation(const QTemporaryDir& dir, const char* name, bool gif89) {
         image.transparentIndex = gif89 ? 2 : -1;
         file.images.push_back(image);
     }
-    const QString path = dir.filePath(QLatin1String(name));
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(testsupport::WriteWithGiflib(file));
-    return path;
+    return testsupport::WriteFile(dir.filePath(QLatin1String(name)),
+                                  testsupport::WriteWithGiflib(file));
 }
-
-struct ImporterInstalled {
-    explicit ImporterInstalled(GifFrameImporter* importer) { InstallGifFrameImporter(importer); }
-    ~ImporterInstalled() { InstallGifFrameImporter(nullptr); }
-};
 
 } // namespace
 
-TEST(GifFrameImporterTest, TheFurtherImagesOfAGif89aGoToTheImporterWhenAsked) {
+TEST(GifImportTest, TheFurtherImagesOfAGif89aAreImportedWhenAsked) {
     QTemporaryDir dir;
     const QString gif89 = WriteAnimation(dir, "anim.gif", true);
     const QString gif87 = WriteAnimation(dir, "old.gif", false);
@@ -67,20 +64,17 @@ TEST(GifFrameImporterTest, TheFurtherImagesOfAGif89aGoToTheImporterWhenAsked) {
         const char* name;
         QString path;
         int flag;
-        bool installed;
         int calls;
         platform::COLORREF key;
     };
     const Case cases[] = {
-        {"import-all", gif89, 1, true, 1, platform::RGB(0, 250, 0)},
-        {"first image only", gif89, 0, true, 0, platform::RGB(0, 250, 0)},
-        {"no importer", gif89, 1, false, 0, platform::RGB(0, 250, 0)},
-        {"GIF87a", gif87, 1, true, 0, platform::RGB(1, 2, 3)},
+        {"import-all", gif89, 1, 1, platform::RGB(0, 250, 0)},
+        {"first image only", gif89, 0, 0, platform::RGB(0, 250, 0)},
+        {"GIF87a", gif87, 1, 0, platform::RGB(1, 2, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingImporter importer;
-        ImporterInstalled installed(c.installed ? &importer : nullptr);
+        ImportingEnvironment importer;
         QImage bitmap;
         QSize size;
         platform::COLORREF key = platform::RGB(1, 2, 3); // kept when the file has none
@@ -94,4 +88,9 @@ TEST(GifFrameImporterTest, TheFurtherImagesOfAGif89aGoToTheImporterWhenAsked) {
             EXPECT_EQ(importer.delays, (std::vector<int>{20, 30}));
         }
     }
+    // Without an animation to import into, the load gives the first image.
+    QImage bitmap;
+    QSize size;
+    EXPECT_TRUE(DrawImageFileByExtension(gif89, bitmap, size, 1, nullptr));
+    EXPECT_EQ(size, QSize(3, 2));
 }
