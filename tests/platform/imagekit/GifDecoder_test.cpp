@@ -249,7 +249,7 @@ TEST(GifDecoderTest, DamagedCodeStreamsGiveAPartialPicture) {
          CodeStream({{4, 3}, {6, 3}, {1, 3}}),
          {0, 0, 0, 0},
          false},
-        {"a code above the next free code",
+        {"a code above the next free code: an undefined string, whose prefixes could loop",
          CodeStream({{4, 3}, {1, 3}, {7, 3}, {1, 3}}),
          {1, 0, 0, 0},
          false},
