@@ -19,7 +19,7 @@ struct InfoRun {
 
 InfoRun PictureInfo(const QStringList& files) {
     QProcess process;
-    process.start(QStringLiteral(QUILLARET_PICTURE_INFO), files);
+    process.start(QStringLiteral(QUILLARET_TOOLS_DIR "/picture-info"), files);
     EXPECT_TRUE(process.waitForFinished(120000));
     InfoRun run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
