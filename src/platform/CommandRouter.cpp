@@ -149,8 +149,9 @@ void CommandRouter::Update(const QList<QAction*>& actions) const {
     }
 }
 
-void CommandRouter::UpdateAll() const {
+void CommandRouter::UpdateAll() {
     Update(Actions());
+    emit Updated();
 }
 
 } // namespace platform

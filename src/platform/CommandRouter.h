@@ -77,7 +77,12 @@ public:
     // The update pass over the actions: enabled, check mark and, when a handler gives one,
     // the text.
     void Update(const QList<QAction*>& actions) const;
-    void UpdateAll() const;
+    // The pass over every action; then Updated() lets the bars take their buttons' states.
+    void UpdateAll();
+
+signals:
+    // A pass over every command has just run.
+    void Updated();
 
 private:
     Chain m_chain;

@@ -1,0 +1,28 @@
+#include "controls/BarColors.h"
+
+#include "common/ColorUtil.h"
+
+#include <QPalette>
+
+BarColors BarColors::FromPalette(const QPalette& palette) {
+    BarColors colors;
+    colors.face = palette.color(QPalette::Active, QPalette::Button);
+    colors.highlight = palette.color(QPalette::Active, QPalette::Light);
+    colors.shadow = palette.color(QPalette::Active, QPalette::Dark);
+    colors.light = palette.color(QPalette::Active, QPalette::Midlight);
+    if (colors.light == colors.face) {
+        colors.light = colors.highlight;
+    }
+    colors.selection = palette.color(QPalette::Active, QPalette::Highlight);
+    colors.text = palette.color(QPalette::Active, QPalette::ButtonText);
+    colors.grayText = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    colors.activeCaption = palette.color(QPalette::Active, QPalette::Highlight);
+    colors.activeCaptionText = palette.color(QPalette::Active, QPalette::HighlightedText);
+    colors.inactiveCaption = palette.color(QPalette::Active, QPalette::Mid);
+    colors.inactiveCaptionText = palette.color(QPalette::Active, QPalette::Window);
+    return colors;
+}
+
+QColor Adjusted(const QColor& color, int lightness, int saturation) {
+    return platform::ToQColor(AdjustColor(platform::FromQColor(color), lightness, saturation));
+}

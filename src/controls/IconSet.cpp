@@ -1,0 +1,239 @@
+#include "controls/IconSet.h"
+
+#include "objects/DrawingTools.h"
+#include "platform/CommandTable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace {
+
+struct NamedCommand {
+    unsigned id;
+    const char* name;
+};
+
+constexpr NamedCommand kNames[] = {
+    // File
+    {57600, "new"},
+    {57601, "open"},
+    {57602, "close"},
+    {57603, "save"},
+    {57604, "save-as"},
+    {57606, "print-setup"},
+    {57607, "print"},
+    {57609, "print-preview"},
+    {57665, "exit"},
+    {33070, "save-gif"},
+    {33074, "export-html"},
+    {32989, "animation-properties"},
+    // Edit
+    {57643, "undo"},
+    {57644, "redo"},
+    {57635, "cut"},
+    {57634, "copy"},
+    {57637, "paste"},
+    {57642, "select-all"},
+    {57632, "delete"},
+    // View
+    {33026, "frame-list"},
+    {60431, "toolbox"},
+    {60686, "library"},
+    {59393, "status-bar"},
+    {59392, "standard-toolbar"},
+    {60591, "layout-toolbar"},
+    {60434, "grid"},
+    {60433, "grid-settings"},
+    {60561, "zoom-in"},
+    {60562, "zoom-out"},
+    {60564, "zoom-actual"},
+    {33052, "background"},
+    {60416, "properties"},
+    // Frame
+    {32993, "add-frame"},
+    {32823, "duplicate-frames"},
+    {32995, "move-frame"},
+    {32994, "delete-frames"},
+    {32956, "frame-transition"},
+    // Object
+    {60417, "align-left"},
+    {60418, "align-right"},
+    {60419, "align-top"},
+    {60420, "align-bottom"},
+    {60426, "align-vert-middle"},
+    {60425, "align-horz-middle"},
+    {60421, "space-across"},
+    {60422, "space-down"},
+    {60424, "center-vertical"},
+    {60423, "center-horizontal"},
+    {60427, "same-width"},
+    {60428, "same-height"},
+    {60429, "same-size"},
+    {60601, "bring-forward"},
+    {60602, "send-backward"},
+    {60439, "bring-to-front"},
+    {60440, "send-to-back"},
+    {60565, "group"},
+    {60566, "ungroup"},
+    {60567, "regroup"},
+    {60555, "free-rotate"},
+    {60557, "unrotate"},
+    {60558, "rotate-right"},
+    {33063, "edit-image"},
+    {60597, "edit-points"},
+    {60598, "open-close-polyline"},
+    // Go
+    {32885, "previous-frame"},
+    {32886, "next-frame"},
+    {32884, "first-frame"},
+    {32887, "last-frame"},
+    {32879, "preview"},
+    {33071, "preview-browser"},
+    {32922, "stop"},
+    // Tools
+    {60680, "open-library"},
+    {60681, "close-library"},
+    {60679, "new-library"},
+    {32880, "options"},
+    // Help
+    {33073, "easy-steps"},
+    {32915, "help"},
+    {32883, "help-index"},
+    {33034, "web"},
+    {57664, "about"},
+    // Toolbox
+    {60447, "tool-select"},
+    {60448, "tool-text"},
+    {60450, "tool-line"},
+    {60462, "tool-image"},
+    {60471, "tool-ellipse"},
+    {60472, "tool-polyline"},
+    {60473, "tool-rectangle"},
+    {60479, "tool-brush"},
+    {60482, "tool-pen"},
+};
+
+QString ResourcePath(const QString& name) {
+    return QStringLiteral(":/icons/%1.svg").arg(name);
+}
+
+QColor DisabledColor() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Dark);
+}
+
+// Draws the named picture for each size and pixel ratio Qt asks for; the disabled form is
+// the silhouette in the toolbars' shadow colour.
+class IconEngine : public QIconEngine {
+public:
+    explicit IconEngine(QString name) : m_name(std::move(name)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawImage(rect, Picture(rect.size(), ratio, mode));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return QPixmap::fromImage(Picture(size, 1.0, mode));
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        QPixmap pixmap = QPixmap::fromImage(Picture(size, scale, mode));
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new IconEngine(m_name); }
+    QString key() const override { return QStringLiteral("quillaret"); }
+
+private:
+    QImage Picture(QSize size, qreal ratio, QIcon::Mode mode) const {
+        const QImage picture = clsIconSet::Render(m_name, size, ratio);
+        return mode == QIcon::Disabled ? clsIconSet::Silhouette(picture, DisabledColor()) : picture;
+    }
+
+    QString m_name;
+};
+
+} // namespace
+
+QString clsIconSet::NameOf(unsigned commandId) {
+    for (const NamedCommand& entry : kNames) {
+        if (entry.id == commandId) {
+            return QString::fromLatin1(entry.name);
+        }
+    }
+    return {};
+}
+
+QStringList clsIconSet::BitmapPictures(unsigned bitmapId) {
+    std::vector<unsigned> ids;
+    switch (bitmapId) {
+    case kStandardNormal:
+    case kStandardHot:
+    case kStandardDisabled:
+        ids = platform::CommandTable::StandardToolbar();
+        break;
+    case kToolboxNormal:
+    case kToolboxHot:
+    case kToolboxDisabled:
+    case kToolboxButtons: {
+        const uint32_t* table = GetToolTable();
+        ids.assign(table + 1, table + 1 + table[0]);
+        break;
+    }
+    default:
+        return {};
+    }
+    QStringList names;
+    for (unsigned id : ids) {
+        if (id != platform::CommandTable::kSeparator) {
+            names.append(NameOf(id));
+        }
+    }
+    return names;
+}
+
+QImage clsIconSet::Render(const QString& name, QSize size, qreal pixelRatio) {
+    QSvgRenderer renderer(ResourcePath(name));
+    if (!renderer.isValid() || size.isEmpty()) {
+        return {};
+    }
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+QImage clsIconSet::Silhouette(const QImage& picture, const QColor& color) {
+    if (picture.isNull()) {
+        return picture;
+    }
+    QImage result = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), result.deviceIndependentSize()), color);
+    return result;
+}
+
+QIcon clsIconSet::NamedIcon(const QString& name) {
+    if (name.isEmpty() || !QFile::exists(ResourcePath(name))) {
+        return {};
+    }
+    return QIcon(new IconEngine(name));
+}
+
+QIcon clsIconSet::Icon(unsigned commandId) {
+    return NamedIcon(NameOf(commandId));
+}
+
+QIcon clsIconSet::ProgramIcon() {
+    return NamedIcon(QStringLiteral("quillaret"));
+}

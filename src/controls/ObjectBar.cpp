@@ -1,0 +1,152 @@
+#include "controls/ObjectBar.h"
+
+#include "common/StatusText.h"
+#include "controls/ControlId.h"
+#include "layout/FrameworkGlobals.h"
+#include "layout/LumenView.h"
+#include "objects/FontDesc.h"
+#include "platform/Settings.h"
+#include "platform/StringTable.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <algorithm>
+
+using platform::Settings;
+
+namespace {
+const QString kBarSection = QStringLiteral("Bar");
+const QString kDockBarValue = QStringLiteral("DockBar");
+const QString kColumnsValue = QStringLiteral("Columns");
+} // namespace
+
+clsObjectBar::clsObjectBar(unsigned toggleCommandId, QWidget* parent)
+    : clsPaletteBar(parent), m_toggleId(toggleCommandId) {
+    setWindowTitle(platform::StringTable::Text(kTitle));
+    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    globals.m_nToolboxDock =
+        Settings::GetProfileInt(kBarSection, kDockBarValue, globals.m_nToolboxDock);
+    SetColumns(Settings::GetProfileInt(kBarSection, kColumnsValue, Columns()));
+    Settings::WriteProfileInt(kBarSection, kColumnsValue, Columns());
+    connect(this, &QToolBar::topLevelChanged, this, [this] { NotePlace(); });
+}
+
+clsObjectBar::~clsObjectBar() {
+    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    if (m_dockSide == kFloating) {
+        globals.m_ptToolbox = platform::Point(m_floatingAt.x(), m_floatingAt.y());
+    }
+    globals.m_nToolboxDock = m_dockSide;
+    Settings::WriteProfileInt(kBarSection, kDockBarValue, m_dockSide);
+    Settings::WriteProfileInt(kBarSection, kColumnsValue, Columns());
+}
+
+clsObjectBar::DockSide clsObjectBar::CurrentDockSide() const {
+    if (isFloating()) {
+        return kFloating;
+    }
+    const auto* frame = qobject_cast<const QMainWindow*>(parentWidget());
+    if (frame == nullptr) {
+        return kFloating;
+    }
+    switch (frame->toolBarArea(const_cast<clsObjectBar*>(this))) {
+    case Qt::LeftToolBarArea:
+        return kLeft;
+    case Qt::RightToolBarArea:
+        return kRight;
+    case Qt::TopToolBarArea:
+        return kTop;
+    case Qt::BottomToolBarArea:
+        return kBottom;
+    default:
+        return kFloating;
+    }
+}
+
+void clsObjectBar::NotePlace() {
+    // Noted while the bar and its frame are whole; the destructor only writes it.
+    m_dockSide = CurrentDockSide();
+    if (m_dockSide == kFloating && isWindow()) {
+        m_floatingAt = frameGeometry().topLeft();
+    }
+}
+
+bool clsObjectBar::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::ParentChange:
+        NotePlace();
+        break;
+    default:
+        break;
+    }
+    return clsPaletteBar::event(event);
+}
+
+bool clsObjectBar::HasComboPlace() const {
+    return GetButtonCount() > 0 && GetButton(0).IsSeparator();
+}
+
+bool clsObjectBar::CreateObjectCombo() {
+    if (!HasComboPlace()) {
+        return true;
+    }
+    m_combo = new QComboBox(Strip());
+    SetControlId(m_combo, kObjectComboId);
+    m_combo->setGeometry(0, 0, 75, m_combo->sizeHint().height());
+    platform::LogFont font;
+    if (clsFontDesc::FromText(&font, platform::StringTable::Text(kComboFont))) {
+        // Hidden until the frame shows it, as its option says.
+        m_combo->hide();
+        m_combo->setFont(font.ToQFont());
+    }
+    return true;
+}
+
+void clsObjectBar::PlaceObjectCombo() {
+    if (HasComboPlace()) {
+        SetButtonInfo(0, kObjectComboId, ToolButton::kSeparator, kComboWidth);
+    }
+}
+
+void clsObjectBar::FillObjectCombo(const std::vector<unsigned>& tools) {
+    if (m_combo == nullptr) {
+        return;
+    }
+    std::vector<std::pair<QString, unsigned>> entries;
+    for (unsigned id : tools) {
+        if (id != 0) {
+            entries.emplace_back(platform::StringTable::Prompt(id), id);
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    m_combo->clear();
+    for (const auto& [name, id] : entries) {
+        m_combo->addItem(name, id);
+    }
+}
+
+void clsObjectBar::OnStripMousePress(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        SetStatusBarPrompt(kDragPrompt);
+        const int index = HitTest(event->position().toPoint());
+        m_pressedTool =
+            index >= 0 && !GetButton(index).IsSeparator() ? GetButton(index).idCommand : -1;
+    }
+    clsPaletteBar::OnStripMousePress(event);
+}
+
+void clsObjectBar::OnStripMouseRelease(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (m_pressedTool == static_cast<int>(kImageTool)) {
+            if (clsLumenView* view = GetActivePageView()) {
+                view->InsertObject(10, 10, kImageTool, false, false);
+            }
+        }
+        m_pressedTool = -1;
+    }
+    clsPaletteBar::OnStripMouseRelease(event);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// Docking bars whose size the user sets by dragging their edges. Each bar remembers three
+// sizes, docked in a horizontal row (top or bottom), docked in a vertical row (left or right)
+// and floating, takes the one that fits wherever it goes, and saves and loads them in the
+// settings. A gripper strip with a small close button runs along the bar's top (or, in a
+// horizontal row, its left side); clsSizingControlBar2 shows the bar's title there, in the
+// active caption colours while the keyboard focus is inside the bar.
+
+#include <QDockWidget>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <vector>
+
+class QMainWindow;
+class QPainter;
+
+// The close button of a bar's gripper: 11 by 11 pixels at its origin.
+struct clsBarCloseButton {
+    static constexpr int kSize = 11;
+    bool pushed = false;
+    bool hot = false;
+    QPoint origin;
+
+    QRect Rect() const { return QRect(origin, QSize(kSize, kSize)); }
+};
+
+class clsSizingControlBar : public QDockWidget {
+    Q_OBJECT
+
+public:
+    // The side a bar is created on, as its style gives it.
+    enum Align : uint32_t {
+        kAlignLeft = 0x1000,
+        kAlignTop = 0x2000,
+        kAlignRight = 0x4000,
+        kAlignBottom = 0x8000,
+    };
+    static constexpr int kGripperSize = 12;
+    static constexpr QSize kDefaultSize{200, 200};
+    static constexpr QSize kMinimumSize{33, 32};
+    // Sizes read from the settings are kept below this.
+    static constexpr int kMaxStoredSize = 16384;
+
+    explicit clsSizingControlBar(QWidget* parent = nullptr);
+    ~clsSizingControlBar() override;
+
+    // Makes the bar a bar of the frame, docked on its style's side (the left by default),
+    // with all three sizes set to the size; false without a frame.
+    virtual bool Create(const QString& title, QMainWindow* parent, QSize size, bool hasGripper,
+                        unsigned id, uint32_t style);
+    // The six sizes under the section "SECTION-SCBar-ID"; values below the minimum size are
+    // raised to it.
+    virtual void LoadBarSizes(const QString& section);
+    virtual void SaveBarSizes(const QString& section) const;
+    // Every bar that exists, in the order they were made.
+    static void GlobalLoadState(const QString& section);
+    static void GlobalSaveState(const QString& section);
+    static const std::vector<clsSizingControlBar*>& Registry();
+    static int FindSizingBar(const clsSizingControlBar* bar);
+    static QString SizeSection(const QString& section, unsigned id);
+
+    unsigned BarId() const { return m_id; }
+    bool HasGripper() const { return m_gripper; }
+    QSize HorzSize() const { return m_horz; }
+    QSize VertSize() const { return m_vert; }
+    QSize FloatSize() const { return m_float; }
+    QSize MinimumBarSize() const { return m_min; }
+    void SetMinimumBarSize(QSize size);
+
+    bool IsRowHorizontal() const;
+    bool IsRowVertical() const;
+    bool IsFloatingBar() const;
+    // Takes the size kept for where the bar is now.
+    void ApplyKeptSize();
+
+    const clsBarCloseButton& CloseButton() const { return m_close; }
+
+protected:
+    friend class BarCaption;
+
+    // Paints the gripper strip along the caption rectangle; vertical when the bar stands in
+    // a horizontal row.
+    virtual void PaintCaptionStrip(QPainter& painter, const QRect& rect, bool vertical);
+    void PaintCloseButton(QPainter& painter) const;
+    QMainWindow* DockSite() const;
+    void resizeEvent(QResizeEvent* event) override;
+
+    clsBarCloseButton m_close;
+
+private:
+    void OnPlaceChanged();
+
+    unsigned m_id = 0;
+    bool m_gripper = false;
+    QSize m_horz = kDefaultSize;
+    QSize m_vert = kDefaultSize;
+    QSize m_float = kDefaultSize;
+    QSize m_min = kMinimumSize;
+    bool m_applying = false;
+};
+
+class clsSizingControlBar2 : public clsSizingControlBar {
+    Q_OBJECT
+
+public:
+    explicit clsSizingControlBar2(QWidget* parent = nullptr);
+
+    // The keyboard focus is inside the bar.
+    bool IsCaptionActive() const { return m_captionActive; }
+
+protected:
+    void PaintCaptionStrip(QPainter& painter, const QRect& rect, bool vertical) override;
+
+private:
+    void OnFocusChanged();
+
+    bool m_captionActive = false;
+};

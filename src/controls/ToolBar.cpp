@@ -1,0 +1,466 @@
+#include "controls/ToolBar.h"
+
+#include "controls/ControlId.h"
+#include "controls/TrueColorImageList.h"
+#include "platform/CommandRouter.h"
+#include "platform/CommandTable.h"
+#include "platform/StringTable.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStatusTipEvent>
+#include <QToolTip>
+
+namespace {
+// The one toolbar resource: the Standard toolbar's buttons.
+constexpr unsigned kStandardToolBar = 101;
+// The arrow part at the right of a drop-down button.
+constexpr int kDropDownArrowWidth = 14;
+} // namespace
+
+// The widget the buttons live on; it hands every event to its bar.
+class ToolBarStrip : public QWidget {
+public:
+    explicit ToolBarStrip(clsToolBar* bar) : QWidget(bar), m_bar(bar) {
+        setMouseTracking(true);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return m_content; }
+    QSize minimumSizeHint() const override { return m_content; }
+    void SetContentSize(QSize size) {
+        if (size != m_content) {
+            m_content = size;
+            updateGeometry();
+        }
+        resize(size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        m_bar->PaintButtons(painter, event->rect());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        m_bar->m_cursor = event->position().toPoint();
+        m_bar->OnStripMouseMove(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        m_bar->m_cursor = event->position().toPoint();
+        if (event->button() == Qt::LeftButton) {
+            m_bar->m_leftDown = true;
+        }
+        m_bar->OnStripMousePress(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        m_bar->m_cursor = event->position().toPoint();
+        if (event->button() == Qt::LeftButton) {
+            m_bar->m_leftDown = false;
+        }
+        m_bar->OnStripMouseRelease(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { m_bar->OnStripDoubleClick(event); }
+    void leaveEvent(QEvent*) override {
+        m_bar->m_cursor = QPoint(-1, -1);
+        m_bar->OnStripLeave();
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int index = m_bar->HitTest(help->pos());
+            const QString tip = index >= 0 && !m_bar->GetButton(index).IsSeparator()
+                                    ? platform::StringTable::ToolTip(
+                                          static_cast<unsigned>(m_bar->GetButton(index).idCommand))
+                                    : QString();
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+                event->ignore();
+            } else {
+                QToolTip::showText(help->globalPos(), tip, this, m_bar->GetItemRect(index));
+            }
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    clsToolBar* m_bar;
+    QSize m_content{0, 0};
+};
+
+clsToolBar::clsToolBar(QWidget* parent) : QToolBar(parent), m_strip(new ToolBarStrip(this)) {
+    addWidget(m_strip);
+    connect(this, &QToolBar::orientationChanged, this, [this] { RecalcLayout(); });
+    connect(this, &QToolBar::topLevelChanged, this, [this] { RecalcLayout(); });
+}
+
+clsToolBar::~clsToolBar() {
+    // The strip goes first: its last events must not reach a bar that is half destroyed.
+    delete m_strip;
+}
+
+void clsToolBar::SetSizes(QSize button, QSize image) {
+    m_buttonSize = button;
+    m_imageSize = image;
+    RecalcLayout();
+}
+
+void clsToolBar::SetBorders(int left, int top, int right, int bottom) {
+    m_borders = QMargins(left, top, right, bottom);
+    RecalcLayout();
+}
+
+bool clsToolBar::LoadToolBar(unsigned resourceId) {
+    if (resourceId != kStandardToolBar) {
+        return false;
+    }
+    SetSizes(QSize(25, 25), QSize(18, 18));
+    SetButtons(platform::CommandTable::StandardToolbar());
+    return true;
+}
+
+void clsToolBar::SetButtons(const std::vector<unsigned>& ids) {
+    std::vector<ToolButton> buttons;
+    buttons.reserve(ids.size());
+    int image = 0;
+    for (unsigned id : ids) {
+        ToolButton button;
+        if (id == 0) {
+            button.fsStyle = ToolButton::kSeparator;
+            button.iBitmap = ToolButton::kSeparatorWidth;
+        } else {
+            button.idCommand = static_cast<int32_t>(id);
+            button.iBitmap = image++;
+        }
+        buttons.push_back(button);
+    }
+    ReplaceButtons(std::move(buttons));
+}
+
+void clsToolBar::ReplaceButtons(std::vector<ToolButton> buttons) {
+    m_buttons = std::move(buttons);
+    m_hotItem = -1;
+    m_pressed = -1;
+    RecalcLayout();
+}
+
+void clsToolBar::InsertButton(int index, const ToolButton& button) {
+    index = std::clamp(index, 0, GetButtonCount());
+    m_buttons.insert(m_buttons.begin() + index, button);
+    m_hotItem = -1;
+    m_pressed = -1;
+    RecalcLayout();
+}
+
+void clsToolBar::DeleteButton(int index) {
+    if (index < 0 || index >= GetButtonCount()) {
+        return;
+    }
+    m_buttons.erase(m_buttons.begin() + index);
+    m_hotItem = -1;
+    m_pressed = -1;
+    RecalcLayout();
+}
+
+void clsToolBar::SetButtonInfo(int index, int id, uint8_t style, int image) {
+    if (index < 0 || index >= GetButtonCount()) {
+        return;
+    }
+    ToolButton& button = m_buttons[static_cast<size_t>(index)];
+    button.idCommand = id;
+    button.fsStyle = style;
+    button.iBitmap = image;
+    RecalcLayout();
+}
+
+void clsToolBar::SetButtonState(int index, uint8_t state) {
+    if (index < 0 || index >= GetButtonCount()) {
+        return;
+    }
+    const bool hiddenChanged =
+        ((m_buttons[static_cast<size_t>(index)].fsState ^ state) & ToolButton::kHidden) != 0 ||
+        ((m_buttons[static_cast<size_t>(index)].fsState ^ state) & ToolButton::kWrap) != 0;
+    m_buttons[static_cast<size_t>(index)].fsState = state;
+    if (hiddenChanged) {
+        RecalcLayout();
+    } else {
+        InvalidateButton(index);
+    }
+}
+
+void clsToolBar::HideButton(int index, bool hide) {
+    if (index < 0 || index >= GetButtonCount()) {
+        return;
+    }
+    ToolButton button = GetButton(index);
+    button.Set(ToolButton::kHidden, hide);
+    SetButtonState(index, button.fsState);
+}
+
+int clsToolBar::CommandToIndex(int id) const {
+    for (int i = 0; i < GetButtonCount(); ++i) {
+        if (GetButton(i).idCommand == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool clsToolBar::IsButtonEnabled(int id) const {
+    const int index = CommandToIndex(id);
+    return index >= 0 && GetButton(index).Has(ToolButton::kEnabled);
+}
+
+bool clsToolBar::IsButtonChecked(int id) const {
+    const int index = CommandToIndex(id);
+    return index >= 0 && GetButton(index).Has(ToolButton::kChecked);
+}
+
+QRect clsToolBar::GetItemRect(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_rects.size())) {
+        return {};
+    }
+    return m_rects[static_cast<size_t>(index)];
+}
+
+int clsToolBar::HitTest(const QPoint& point) const {
+    for (int i = 0; i < static_cast<int>(m_rects.size()); ++i) {
+        if (m_rects[static_cast<size_t>(i)].contains(point)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void clsToolBar::SetImageList(ImageListKind kind, std::shared_ptr<clsTrueColorImageList> list) {
+    m_lists[static_cast<int>(kind)] = std::move(list);
+    m_strip->update();
+}
+
+const clsTrueColorImageList* clsToolBar::GetImageList(ImageListKind kind) const {
+    return m_lists[static_cast<int>(kind)].get();
+}
+
+void clsToolBar::SetCommandRouter(platform::CommandRouter* router) {
+    if (m_router != nullptr) {
+        disconnect(m_router, nullptr, this, nullptr);
+    }
+    m_router = router;
+    if (router != nullptr) {
+        connect(router, &platform::CommandRouter::Updated, this, [this] { OnUpdateCmdUI(); });
+    }
+}
+
+void clsToolBar::OnUpdateCmdUI() {
+    if (m_router == nullptr) {
+        return;
+    }
+    for (int i = 0; i < GetButtonCount(); ++i) {
+        ToolButton button = GetButton(i);
+        if (button.IsSeparator() || button.idCommand <= 0) {
+            continue;
+        }
+        const platform::CommandUpdate update =
+            m_router->Query(static_cast<unsigned>(button.idCommand));
+        button.Set(ToolButton::kEnabled, update.enabled);
+        button.Set(ToolButton::kChecked, update.check == platform::CommandUpdate::kChecked);
+        button.Set(ToolButton::kIndeterminate,
+                   update.check == platform::CommandUpdate::kIndeterminate);
+        if (!update.enabled) {
+            button.Set(ToolButton::kPressed, false);
+        }
+        if (button.fsState != GetButton(i).fsState) {
+            m_buttons[static_cast<size_t>(i)].fsState = button.fsState;
+            InvalidateButton(i);
+        }
+    }
+}
+
+bool clsToolBar::IsVerticalDock() const {
+    return orientation() == Qt::Vertical && !isFloating();
+}
+
+void clsToolBar::RecalcLayout() {
+    Layout();
+    OnLayoutChanged();
+    m_strip->update();
+}
+
+void clsToolBar::Layout() {
+    // Docked at a side, each button takes a row of its own and the controls on separators
+    // are left out; palette bars and floating bars keep the rows their wrap states give;
+    // otherwise the buttons stand in one row.
+    const bool rows = KeepsRows() || isFloating();
+    const bool column = !rows && IsVerticalDock();
+    const int left = m_borders.left();
+    int x = left;
+    int y = m_borders.top();
+    int right = left;
+    int bottom = y;
+    m_rects.assign(m_buttons.size(), QRect());
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const ToolButton& button = m_buttons[i];
+        if (button.Has(ToolButton::kHidden)) {
+            continue;
+        }
+        QRect rect;
+        bool endRow = false;
+        if (button.IsSeparator()) {
+            const int width = button.iBitmap > 0 ? button.iBitmap : ToolButton::kSeparatorWidth;
+            if (column) {
+                if (button.idCommand != 0) {
+                    continue;
+                }
+                rect = QRect(left, y, m_buttonSize.width(), width);
+                endRow = true;
+            } else if (rows && button.Has(ToolButton::kWrap)) {
+                rect = QRect(x, y, width, m_buttonSize.height() + width);
+                endRow = true;
+            } else {
+                rect = QRect(x, y, width, m_buttonSize.height());
+            }
+        } else {
+            const int width = m_buttonSize.width() +
+                              ((button.fsStyle & ToolButton::kDropDown) ? kDropDownArrowWidth : 0);
+            rect = QRect(x, y, width, m_buttonSize.height());
+            endRow = column || (rows && button.Has(ToolButton::kWrap));
+        }
+        m_rects[i] = rect;
+        right = std::max(right, rect.x() + rect.width());
+        bottom = std::max(bottom, rect.y() + rect.height());
+        if (endRow) {
+            x = left;
+            y = rect.y() + rect.height();
+        } else {
+            x += rect.width();
+        }
+    }
+    static_cast<ToolBarStrip*>(m_strip)->SetContentSize(
+        QSize(right + m_borders.right(), bottom + m_borders.bottom()));
+}
+
+QWidget* clsToolBar::FindControl(int id) const {
+    return FindControlById(m_strip, id);
+}
+
+void clsToolBar::InvalidateButton(int index) {
+    const QRect rect = GetItemRect(index);
+    if (!rect.isEmpty()) {
+        m_strip->update(rect);
+    }
+}
+
+void clsToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
+    // Plain buttons: the picture, dimmed when disabled. The kinds of bar paint their own.
+    painter.fillRect(clip, palette().color(QPalette::Button));
+    const clsTrueColorImageList* images = GetImageList(ImageListKind::Normal);
+    for (int i = 0; i < GetButtonCount(); ++i) {
+        const ToolButton& button = GetButton(i);
+        const QRect rect = GetItemRect(i);
+        if (rect.isEmpty() || button.IsSeparator() || images == nullptr) {
+            continue;
+        }
+        painter.setOpacity(button.Has(ToolButton::kEnabled) ? 1.0 : 0.4);
+        images->Draw(painter, button.iBitmap,
+                     rect.topLeft() + QPoint((rect.width() - m_imageSize.width()) / 2,
+                                             (rect.height() - m_imageSize.height()) / 2));
+    }
+    painter.setOpacity(1.0);
+}
+
+void clsToolBar::SetHotItem(int index) {
+    if (index == m_hotItem) {
+        return;
+    }
+    InvalidateButton(m_hotItem);
+    m_hotItem = index;
+    InvalidateButton(m_hotItem);
+    ShowStatusTip(index);
+}
+
+void clsToolBar::ShowStatusTip(int index) {
+    const QString tip =
+        index >= 0
+            ? platform::StringTable::Prompt(static_cast<unsigned>(GetButton(index).idCommand))
+            : QString();
+    QStatusTipEvent event(tip);
+    QApplication::sendEvent(this, &event);
+}
+
+void clsToolBar::OnStripMouseMove(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    const int index = HitTest(point);
+    const bool usable =
+        index >= 0 && !GetButton(index).IsSeparator() && GetButton(index).Has(ToolButton::kEnabled);
+    SetHotItem(usable ? index : -1);
+    if (m_pressed >= 0) {
+        // The pressed look follows the cursor while the button is held.
+        ToolButton button = GetButton(m_pressed);
+        button.Set(ToolButton::kPressed, GetItemRect(m_pressed).contains(point));
+        if (button.fsState != GetButton(m_pressed).fsState) {
+            SetButtonState(m_pressed, button.fsState);
+        }
+    }
+}
+
+void clsToolBar::OnStripMousePress(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const int index = HitTest(point);
+    if (index < 0) {
+        return;
+    }
+    const ToolButton& button = GetButton(index);
+    if (button.IsSeparator() || !button.Has(ToolButton::kEnabled)) {
+        return;
+    }
+    const QRect rect = GetItemRect(index);
+    if ((button.fsStyle & ToolButton::kDropDown) &&
+        point.x() >= rect.x() + rect.width() - kDropDownArrowWidth && OnDropDown(index)) {
+        return;
+    }
+    m_pressed = index;
+    ToolButton pressed = button;
+    pressed.Set(ToolButton::kPressed, true);
+    SetButtonState(index, pressed.fsState);
+}
+
+void clsToolBar::OnStripMouseRelease(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_pressed < 0) {
+        return;
+    }
+    const int index = m_pressed;
+    m_pressed = -1;
+    ToolButton button = GetButton(index);
+    const bool inside = GetItemRect(index).contains(event->position().toPoint());
+    button.Set(ToolButton::kPressed, false);
+    if (inside && (button.fsStyle & ToolButton::kCheck)) {
+        button.Set(ToolButton::kChecked, !button.Has(ToolButton::kChecked));
+    }
+    SetButtonState(index, button.fsState);
+    if (inside) {
+        OnButtonClicked(index);
+    }
+}
+
+void clsToolBar::OnStripDoubleClick(QMouseEvent*) {}
+
+void clsToolBar::OnStripLeave() {
+    SetHotItem(-1);
+}
+
+bool clsToolBar::OnDropDown(int) {
+    return false;
+}
+
+void clsToolBar::OnButtonClicked(int index) {
+    const int id = GetButton(index).idCommand;
+    if (m_router != nullptr && id > 0) {
+        m_router->Route(static_cast<unsigned>(id));
+    }
+}

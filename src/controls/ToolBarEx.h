@@ -1,0 +1,38 @@
+#pragma once
+// A true-colour toolbar whose buttons light up from the cursor alone: the strip keeps no hot
+// item of its own; the button under the cursor is repainted as the cursor enters and leaves
+// it, and a one-shot 250 ms timer puts it out once the cursor has left the bar.
+
+#include "controls/TrueColorToolBar.h"
+
+#include <QPointer>
+
+class QTimer;
+
+class clsToolBarEx : public clsTrueColorToolBar {
+    Q_OBJECT
+
+public:
+    static constexpr int kHotTimerMs = 250;
+
+    explicit clsToolBarEx(QWidget* parent = nullptr);
+
+    void SetHotTracking(bool on) { m_hotTracking = on; }
+    // The button the cursor was last seen on; -1 for none.
+    int HotButton() const { return m_hotButton; }
+    bool IsHotTimerRunning() const;
+    // The window the bar was created for, while it exists.
+    QWidget* GetParentWindow() const { return m_parentWindow; }
+
+protected:
+    void OnStripMouseMove(QMouseEvent* event) override;
+    void OnStripLeave() override;
+    // The timer's tick: the hot button goes dark when the cursor is no longer on it.
+    void OnHotTimer();
+
+private:
+    bool m_hotTracking = true;
+    int m_hotButton = -1;
+    QTimer* m_hotTimer;
+    QPointer<QWidget> m_parentWindow;
+};

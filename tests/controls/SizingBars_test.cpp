@@ -1,0 +1,158 @@
+#include "controls/BarState.h"
+#include "controls/SizingControlBar.h"
+#include "platform/Settings.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+using platform::Settings;
+
+namespace {
+
+const QString kSection = QStringLiteral("Bar");
+
+struct Frame {
+    Frame() {
+        window.setCentralWidget(new QWidget);
+        window.resize(900, 700);
+    }
+    clsSizingControlBar2* AddBar(unsigned id, uint32_t side, QSize size) {
+        auto* bar = new clsSizingControlBar2;
+        bar->setWidget(new QLineEdit);
+        EXPECT_TRUE(bar->Create(QStringLiteral("Bar %1").arg(id), &window, size, true, id, side));
+        return bar;
+    }
+    void Show() {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QMainWindow window;
+};
+
+class SizingBarTest : public ::testing::Test {
+protected:
+    void SetUp() override { Settings::Store().remove(kSection); }
+    void TearDown() override {
+        for (const QString& group : Settings::Store().childGroups()) {
+            if (group.startsWith(kSection)) {
+                Settings::Store().remove(group);
+            }
+        }
+    }
+};
+
+TEST_F(SizingBarTest, BarsDockOnEachSideAtTheirSizesAndFloat) {
+    Frame frame;
+    auto* left = frame.AddBar(59429, clsSizingControlBar::kAlignLeft, QSize(180, 200));
+    auto* top = frame.AddBar(59425, clsSizingControlBar::kAlignTop, QSize(260, 120));
+    auto* right = frame.AddBar(59430, clsSizingControlBar::kAlignRight, QSize(150, 200));
+    auto* bottom = frame.AddBar(59431, clsSizingControlBar::kAlignBottom, QSize(200, 90));
+    frame.Show();
+    EXPECT_EQ(4u, clsSizingControlBar::Registry().size());
+    QTRY_COMPARE(left->width(), 180);
+    QTRY_COMPARE(right->width(), 150);
+    QTRY_COMPARE(top->height(), 120);
+    QTRY_COMPARE(bottom->height(), 90);
+    EXPECT_TRUE(top->IsRowHorizontal());
+    EXPECT_TRUE(left->IsRowVertical());
+    // In a horizontal row the caption stands upright.
+    EXPECT_TRUE(top->features().testFlag(QDockWidget::DockWidgetVerticalTitleBar));
+    EXPECT_FALSE(left->features().testFlag(QDockWidget::DockWidgetVerticalTitleBar));
+    // Floating, a bar takes its floating size.
+    left->setFloating(true);
+    QTRY_COMPARE(left->size(), QSize(180, 200));
+    EXPECT_TRUE(left->IsFloatingBar());
+    delete left;
+    EXPECT_EQ(-1, clsSizingControlBar::FindSizingBar(left));
+    EXPECT_EQ(3u, clsSizingControlBar::Registry().size());
+}
+
+TEST_F(SizingBarTest, SizesAreSavedAndLoadedNeverBelowTheMinimum) {
+    Frame frame;
+    auto* bar = frame.AddBar(59425, clsSizingControlBar::kAlignLeft, QSize(260, 300));
+    clsSizingControlBar::GlobalSaveState(kSection);
+    const QString key = QStringLiteral("Bar-SCBar-59425");
+    EXPECT_EQ(clsSizingControlBar::SizeSection(kSection, 59425), key);
+    EXPECT_EQ(260, Settings::GetProfileInt(key, QStringLiteral("sizeHorzCX"), 0));
+    EXPECT_EQ(300, Settings::GetProfileInt(key, QStringLiteral("sizeFloatCY"), 0));
+    Settings::WriteProfileInt(key, QStringLiteral("sizeVertCX"), 10);
+    Settings::WriteProfileInt(key, QStringLiteral("sizeHorzCY"), 0);
+    Settings::WriteProfileInt(key, QStringLiteral("sizeFloatCX"), 1 << 30);
+    Settings::Store().remove(key + QStringLiteral("/sizeVertCY"));
+    clsSizingControlBar::GlobalLoadState(kSection);
+    EXPECT_EQ(QSize(33, 300), bar->VertSize());
+    EXPECT_EQ(QSize(260, 32), bar->HorzSize());
+    EXPECT_EQ(clsSizingControlBar::kMaxStoredSize, bar->FloatSize().width());
+}
+
+TEST_F(SizingBarTest, TheLayoutAndSizesComeBackInANewWindow) {
+    {
+        Frame frame;
+        auto* a = frame.AddBar(59425, clsSizingControlBar::kAlignRight, QSize(200, 200));
+        auto* b = frame.AddBar(59429, clsSizingControlBar::kAlignLeft, QSize(200, 200));
+        frame.Show();
+        frame.window.addDockWidget(Qt::BottomDockWidgetArea, a);
+        frame.window.resizeDocks({a}, {140}, Qt::Vertical);
+        frame.window.resizeDocks({b}, {230}, Qt::Horizontal);
+        QTRY_COMPARE(a->height(), 140);
+        QTRY_COMPARE(b->width(), 230);
+        b->hide();
+        SaveDockState(frame.window, kSection);
+        clsSizingControlBar::GlobalSaveState(kSection);
+    }
+    Frame frame;
+    auto* a = frame.AddBar(59425, clsSizingControlBar::kAlignRight, QSize(200, 200));
+    auto* b = frame.AddBar(59429, clsSizingControlBar::kAlignLeft, QSize(200, 200));
+    ASSERT_TRUE(LoadDockState(frame.window, kSection));
+    frame.Show();
+    clsSizingControlBar::GlobalLoadState(kSection);
+    EXPECT_EQ(Qt::BottomDockWidgetArea, frame.window.dockWidgetArea(a));
+    QTRY_COMPARE(a->height(), 140);
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(230, b->VertSize().width());
+}
+
+TEST_F(SizingBarTest, ADamagedOrForeignLayoutIsIgnoredWhole) {
+    Frame frame;
+    auto* a = frame.AddBar(59425, clsSizingControlBar::kAlignRight, QSize(200, 200));
+    frame.Show();
+    QByteArray state = frame.window.saveState(1);
+    const QByteArray cases[] = {
+        state.left(state.size() / 2), QByteArray(64, '\xFF'),
+        frame.window.saveState(7), // another layout version
+    };
+    for (QByteArray damaged : cases) {
+        Settings::SetValue(kSection, QStringLiteral("DockState"), damaged);
+        EXPECT_FALSE(LoadDockState(frame.window, kSection));
+        EXPECT_EQ(Qt::RightDockWidgetArea, frame.window.dockWidgetArea(a));
+        EXPECT_TRUE(a->isVisible());
+    }
+    Settings::SetValue(kSection, QStringLiteral("DockState"), QStringLiteral("text"));
+    EXPECT_FALSE(LoadDockState(frame.window, kSection));
+}
+
+TEST_F(SizingBarTest, TheCloseButtonHidesTheBarAndTheCaptionFollowsTheFocus) {
+    Frame frame;
+    auto* bar = frame.AddBar(59425, clsSizingControlBar::kAlignLeft, QSize(200, 200));
+    auto* outside = new QLineEdit(frame.window.centralWidget());
+    frame.Show();
+    bar->widget()->setFocus();
+    QTRY_VERIFY(bar->IsCaptionActive());
+    outside->setFocus();
+    QTRY_VERIFY(!bar->IsCaptionActive());
+    QWidget* caption = bar->titleBarWidget();
+    caption->repaint();
+    const QPoint close = bar->CloseButton().Rect().center();
+    QTest::mouseMove(caption, close);
+    QTest::mouseClick(caption, Qt::LeftButton, Qt::NoModifier, close);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(0, clsSizingControlBar::FindSizingBar(bar)); // hidden, not destroyed
+}
+
+} // namespace
