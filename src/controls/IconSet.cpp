@@ -119,6 +119,9 @@ constexpr NamedCommand kNames[] = {
     {60482, "tool-pen"},
 };
 
+// Lighter pixels are left out of the one-colour form.
+constexpr int kPaleGray = 200;
+
 QString ResourcePath(const QString& name) {
     return QStringLiteral(":/icons/%1.svg").arg(name);
 }
@@ -216,11 +219,19 @@ QImage clsIconSet::Silhouette(const QImage& picture, const QColor& color) {
     if (picture.isNull()) {
         return picture;
     }
-    QImage result = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&result);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(QPointF(0, 0), result.deviceIndependentSize()), color);
-    return result;
+    // Pale fills (paper, light tints) drop out so that the lines and the strong colours
+    // keep the picture readable; what is left takes the colour with its own coverage.
+    QImage result = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb tint = color.rgb() & 0xFFFFFF;
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            const bool pale = qGray(line[x]) > kPaleGray;
+            line[x] = pale ? 0 : (static_cast<QRgb>(alpha) << 24) | tint;
+        }
+    }
+    return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QIcon clsIconSet::NamedIcon(const QString& name) {

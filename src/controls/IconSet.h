@@ -33,7 +33,8 @@ public:
     // The named picture at the size in device-independent pixels, drawn for the pixel ratio;
     // a null image when there is no such picture.
     static QImage Render(const QString& name, QSize size, qreal pixelRatio);
-    // The picture in one colour: every pixel keeps its coverage and takes the colour.
+    // The picture in one colour (the disabled form): pale fills drop out, every other pixel
+    // keeps its coverage and takes the colour.
     static QImage Silhouette(const QImage& picture, const QColor& color);
 
     // The command's icon for menus and buttons: its disabled form is the silhouette in the

@@ -174,17 +174,26 @@ TEST(IconSetTest, BitmapsListThePicturesOfTheirButtons) {
     EXPECT_TRUE(clsIconSet::BitmapPictures(1).isEmpty());
 }
 
-TEST(IconSetTest, TheDisabledFormIsASilhouetteWithTheSameCoverage) {
-    const QImage picture = clsIconSet::Render(QStringLiteral("save"), QSize(18, 18), 1.0);
+TEST(IconSetTest, TheDisabledFormKeepsTheLinesInOneColourAndDropsPaleFills) {
+    const QImage picture = clsIconSet::Render(QStringLiteral("new"), QSize(18, 18), 1.0);
     const QImage disabled = clsIconSet::Silhouette(picture, QColor(128, 128, 128));
+    int kept = 0;
+    int dropped = 0;
     for (int y = 0; y < 18; ++y) {
         for (int x = 0; x < 18; ++x) {
-            ASSERT_EQ(qAlpha(picture.pixel(x, y)), qAlpha(disabled.pixel(x, y)));
-            if (qAlpha(disabled.pixel(x, y)) == 255) {
-                ASSERT_EQ(qRgb(128, 128, 128), disabled.pixel(x, y) | 0xFF000000);
+            const QRgb from = picture.pixel(x, y);
+            const QRgb to = disabled.pixel(x, y);
+            if (qAlpha(from) == 255 && qGray(from) > 200) {
+                ASSERT_EQ(0, qAlpha(to)) << x << "," << y; // the white paper
+                ++dropped;
+            } else if (qAlpha(from) == 255) {
+                ASSERT_EQ(qRgb(128, 128, 128), to) << x << "," << y; // the outline
+                ++kept;
             }
         }
     }
+    EXPECT_GT(kept, 20);
+    EXPECT_GT(dropped, 20);
     const QPixmap menuForm = clsIconSet::Icon(57603).pixmap(QSize(18, 18), QIcon::Disabled);
     EXPECT_EQ(QSize(18, 18), menuForm.size());
 }
