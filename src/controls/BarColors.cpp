@@ -2,7 +2,9 @@
 
 #include "common/ColorUtil.h"
 
+#include <QPainter>
 #include <QPalette>
+#include <QRect>
 
 BarColors BarColors::FromPalette(const QPalette& palette) {
     BarColors colors;
@@ -25,4 +27,16 @@ BarColors BarColors::FromPalette(const QPalette& palette) {
 
 QColor Adjusted(const QColor& color, int lightness, int saturation) {
     return platform::ToQColor(AdjustColor(platform::FromQColor(color), lightness, saturation));
+}
+
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
+                const QColor& bottomRight) {
+    const int right = rect.x() + rect.width() - 1;
+    const int bottom = rect.y() + rect.height() - 1;
+    painter.setPen(topLeft);
+    painter.drawLine(rect.x(), rect.y(), right - 1, rect.y());
+    painter.drawLine(rect.x(), rect.y(), rect.x(), bottom - 1);
+    painter.setPen(bottomRight);
+    painter.drawLine(right, rect.y(), right, bottom);
+    painter.drawLine(rect.x(), bottom, right, bottom);
 }

@@ -5,7 +5,9 @@
 
 #include <QColor>
 
+class QPainter;
 class QPalette;
+class QRect;
 
 struct BarColors {
     QColor face;      // button face
@@ -27,3 +29,9 @@ struct BarColors {
 
 // The colour made lighter or darker and more or less saturated, in per cent (-100..100).
 QColor Adjusted(const QColor& color, int lightness, int saturation);
+
+// A one-pixel frame round the rectangle: top and left edges in one colour, right and bottom
+// in the other (raised with light over dark, sunken the other way; one colour for a flat
+// frame).
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
+                const QColor& bottomRight);

@@ -9,17 +9,16 @@
 
 class QWidget;
 
-// How a control follows the dialog's width: the left edge moves by near x growth, the right
-// edge by far x growth.
-class clsHorzAnchor {
+// How a control follows one dimension of the dialog: its near edge (left or top) moves by
+// near x growth, its far edge (right or bottom) by far x growth. Self is the direction.
+template <typename Self> class clsAnchor {
 public:
-    constexpr clsHorzAnchor(float nearFactor, float farFactor)
-        : m_near(nearFactor), m_far(farFactor) {}
-    virtual ~clsHorzAnchor() = default;
-    virtual std::unique_ptr<clsHorzAnchor> Clone() const {
-        return std::make_unique<clsHorzAnchor>(*this);
+    clsAnchor(float nearFactor, float farFactor) : m_near(nearFactor), m_far(farFactor) {}
+    virtual ~clsAnchor() = default;
+    virtual std::unique_ptr<Self> Clone() const {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
     }
-    // Told the dialog and its base width when the layout first finds the control.
+    // Told the dialog and its base width (height) when the layout first finds the control.
     virtual void Init(QWidget*, int) {}
 
     float Near() const { return m_near; }
@@ -30,23 +29,16 @@ private:
     float m_far;
 };
 
-// The same for the height: top and bottom edges.
-class clsVertAnchor {
+// Follows the dialog's width: left and right edges.
+class clsHorzAnchor : public clsAnchor<clsHorzAnchor> {
 public:
-    constexpr clsVertAnchor(float nearFactor, float farFactor)
-        : m_near(nearFactor), m_far(farFactor) {}
-    virtual ~clsVertAnchor() = default;
-    virtual std::unique_ptr<clsVertAnchor> Clone() const {
-        return std::make_unique<clsVertAnchor>(*this);
-    }
-    virtual void Init(QWidget*, int) {}
+    using clsAnchor::clsAnchor;
+};
 
-    float Near() const { return m_near; }
-    float Far() const { return m_far; }
-
-private:
-    float m_near;
-    float m_far;
+// Follows the dialog's height: top and bottom edges.
+class clsVertAnchor : public clsAnchor<clsVertAnchor> {
+public:
+    using clsAnchor::clsAnchor;
 };
 
 extern const clsHorzAnchor HorzFixed;   // stays at its left position and width

@@ -1,30 +1,11 @@
 #include "controls/DialogToolBar.h"
 
+#include "controls/HotTracker.h"
 #include "controls/TrueColorImageList.h"
 
-#include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionToolBar>
-#include <QTimer>
-
-namespace {
-
-void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
-                const QColor& bottomRight) {
-    const int right = rect.x() + rect.width() - 1;
-    const int bottom = rect.y() + rect.height() - 1;
-    painter.setPen(topLeft);
-    painter.drawLine(rect.x(), rect.y(), right - 1, rect.y());
-    painter.drawLine(rect.x(), rect.y(), rect.x(), bottom - 1);
-    painter.setPen(bottomRight);
-    painter.drawLine(right, rect.y(), right, bottom);
-    painter.drawLine(rect.x(), bottom, right, bottom);
-}
-
-} // namespace
 
 DialogButtonLook DialogButtonLookOf(bool down, bool over, bool enabled, const BarColors& colors) {
     DialogButtonLook look;
@@ -42,12 +23,12 @@ DialogButtonLook DialogButtonLookOf(bool down, bool over, bool enabled, const Ba
 }
 
 clsDialogToolBar::clsDialogToolBar(QWidget* parent)
-    : clsToolBar(parent), m_colors(BarColors::FromPalette(palette())), m_hotTimer(new QTimer(this)),
-      m_parentWindow(parent) {
-    m_hotTimer->setSingleShot(true);
-    m_hotTimer->setInterval(kHotTimerMs);
-    connect(m_hotTimer, &QTimer::timeout, this, &clsDialogToolBar::OnHotTimer);
+    : clsToolBar(parent), m_hot(new clsHotTracker(this)), m_parentWindow(parent) {
     ComputeImageOffset();
+}
+
+int clsDialogToolBar::HotButton() const {
+    return m_hot->HotButton();
 }
 
 void clsDialogToolBar::SetSelfPaint(bool on) {
@@ -87,7 +68,7 @@ void clsDialogToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
         return;
     }
     ComputeImageOffset();
-    painter.fillRect(clip, m_colors.face);
+    painter.fillRect(clip, Colors().face);
     clsToolBarCustomDrawTarget* receiver = Receiver();
     clsToolBarCustomDraw record;
     record.idFrom = BarId();
@@ -117,7 +98,7 @@ void clsDialogToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
         const bool down = button.Has(ToolButton::kChecked) || button.Has(ToolButton::kPressed);
         const bool enabled = button.Has(ToolButton::kEnabled);
         const bool over = rect.contains(cursor);
-        const DialogButtonLook look = DialogButtonLookOf(down, over, enabled, m_colors);
+        const DialogButtonLook look = DialogButtonLookOf(down, over, enabled, Colors());
         record.rc = rect;
         record.itemSpec = button.idCommand;
         record.itemState = (enabled ? 0u : uint32_t{clsToolBarCustomDraw::kDisabled}) |
@@ -134,17 +115,17 @@ void clsDialogToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
         painter.fillRect(rect, look.background);
         switch (look.frame) {
         case DialogButtonLook::Sunken:
-            Draw3dRect(painter, rect, m_colors.shadow, m_colors.highlight);
+            Draw3dRect(painter, rect, Colors().shadow, Colors().highlight);
             break;
         case DialogButtonLook::SunkenWithInnerFace:
-            Draw3dRect(painter, rect, m_colors.shadow, m_colors.highlight);
-            Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), m_colors.face, m_colors.face);
+            Draw3dRect(painter, rect, Colors().shadow, Colors().highlight);
+            Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), Colors().face, Colors().face);
             break;
         case DialogButtonLook::Raised:
-            Draw3dRect(painter, rect, m_colors.highlight, m_colors.shadow);
+            Draw3dRect(painter, rect, Colors().highlight, Colors().shadow);
             break;
         case DialogButtonLook::FaceFrame:
-            Draw3dRect(painter, rect, m_colors.face, m_colors.face);
+            Draw3dRect(painter, rect, Colors().face, Colors().face);
             break;
         case DialogButtonLook::None:
             break;
@@ -167,8 +148,8 @@ void clsDialogToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
         }
         if (look.embossed) {
             // A highlight copy one pixel down and right under a shadow copy.
-            images->DrawSilhouette(painter, button.iBitmap, at + QPoint(1, 1), m_colors.highlight);
-            images->DrawSilhouette(painter, button.iBitmap, at, m_colors.shadow);
+            images->DrawSilhouette(painter, button.iBitmap, at + QPoint(1, 1), Colors().highlight);
+            images->DrawSilhouette(painter, button.iBitmap, at, Colors().shadow);
         }
         if (receiver != nullptr && (record.itemAnswer & clsToolBarCustomDraw::kNotifyPostPaint)) {
             record.drawStage = clsToolBarCustomDraw::kItemPostPaint;
@@ -195,43 +176,19 @@ void clsDialogToolBar::PaintSeparator(QPainter& painter, int index) {
     // An etched line across the separator.
     if (horizontalBar) {
         const int x = rect.x() + rect.width() / 2;
-        Draw3dRect(painter, QRect(x - 1, rect.y(), 2, rect.height()), m_colors.shadow,
-                   m_colors.highlight);
+        Draw3dRect(painter, QRect(x - 1, rect.y(), 2, rect.height()), Colors().shadow,
+                   Colors().highlight);
     } else {
         const int y = rect.y() + rect.height() / 2;
-        Draw3dRect(painter, QRect(rect.x(), y - 1, rect.width(), 2), m_colors.shadow,
-                   m_colors.highlight);
+        Draw3dRect(painter, QRect(rect.x(), y - 1, rect.width(), 2), Colors().shadow,
+                   Colors().highlight);
     }
 }
 
 void clsDialogToolBar::OnStripMouseMove(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
-    const int old = m_hotButton;
-    m_hotButton = -1;
-    for (int i = 0; i < GetButtonCount(); ++i) {
-        const ToolButton& button = GetButton(i);
-        if (button.IsSeparator() || !button.Has(ToolButton::kEnabled)) {
-            continue;
-        }
-        if (GetItemRect(i).contains(point)) {
-            if (old != i) {
-                InvalidateButton(i);
-            }
-            m_hotButton = i;
-        } else if (old == i) {
-            InvalidateButton(i);
-        }
-    }
-    m_hotTimer->start();
+    m_hot->Track(event->position().toPoint());
     // The toolbar's own handling follows (pressed look, status prompt).
     clsToolBar::OnStripMouseMove(event);
-}
-
-void clsDialogToolBar::OnHotTimer() {
-    if (m_hotButton >= 0 && !GetItemRect(m_hotButton).contains(CursorPos())) {
-        InvalidateButton(m_hotButton);
-        m_hotButton = -1;
-    }
 }
 
 void clsDialogToolBar::paintEvent(QPaintEvent* event) {
@@ -241,29 +198,18 @@ void clsDialogToolBar::paintEvent(QPaintEvent* event) {
     }
     // The face, and two raised bars as the gripper unless the bar floats.
     QPainter painter(this);
-    painter.fillRect(rect(), m_colors.face);
+    painter.fillRect(rect(), Colors().face);
     if (isFloating() || !isMovable()) {
         return;
     }
-    QStyleOptionToolBar option;
-    initStyleOption(&option);
-    const QRect handle = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+    const QRect handle = GripperArea();
     const bool horizontal = orientation() == Qt::Horizontal;
     QRect bar =
         horizontal
             ? QRect(handle.center().x() - 3, handle.y() + 2, 3, std::max(0, handle.height() - 4))
             : QRect(handle.x() + 2, handle.center().y() - 3, std::max(0, handle.width() - 4), 3);
     for (int i = 0; i < 2; ++i) {
-        Draw3dRect(painter, bar, m_colors.highlight, m_colors.shadow);
+        Draw3dRect(painter, bar, Colors().highlight, Colors().shadow);
         bar.translate(horizontal ? 3 : 0, horizontal ? 0 : 3);
     }
-}
-
-void clsDialogToolBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        m_colors = BarColors::FromPalette(palette());
-        update();
-        Strip()->update();
-    }
-    clsToolBar::changeEvent(event);
 }

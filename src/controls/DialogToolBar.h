@@ -4,13 +4,12 @@
 // optional button texts. It tells the nearest window above it that takes custom drawing
 // about each painting stage, and that window may draw buttons itself.
 
-#include "controls/BarColors.h"
 #include "controls/ToolBar.h"
 
 #include <QMap>
 
-class QTimer;
 class clsDialogToolBar;
+class clsHotTracker;
 
 // What a dialog toolbar tells at each painting stage.
 struct clsToolBarCustomDraw {
@@ -60,7 +59,6 @@ class clsDialogToolBar : public clsToolBar {
     Q_OBJECT
 
 public:
-    static constexpr int kHotTimerMs = 250;
     // Wider separators hold controls and are not drawn.
     static constexpr int kMaxDrawnSeparator = 8;
 
@@ -73,7 +71,7 @@ public:
     QString GetButtonText(int index) const { return m_texts.value(index); }
     // The picture's place inside a button.
     QPoint ImageOffset() const { return m_imageOffset; }
-    int HotButton() const { return m_hotButton; }
+    int HotButton() const;
     // The window kept as the bar's parent when it was made.
     QWidget* ParentWindow() const { return m_parentWindow; }
 
@@ -81,19 +79,15 @@ protected:
     void PaintButtons(QPainter& painter, const QRect& clip) override;
     void OnStripMouseMove(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void ComputeImageOffset();
     clsToolBarCustomDrawTarget* Receiver() const;
     void PaintSeparator(QPainter& painter, int index);
-    void OnHotTimer();
 
     bool m_selfPaint = true;
     QPoint m_imageOffset;
-    BarColors m_colors;
-    int m_hotButton = -1;
-    QTimer* m_hotTimer;
+    clsHotTracker* m_hot;
     QWidget* m_parentWindow;
     QMap<int, QString> m_texts;
 };

@@ -39,18 +39,6 @@ int Bounded(int value, int minimum) {
     return std::clamp(value, minimum, clsSizingControlBar::kMaxStoredSize);
 }
 
-void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
-                const QColor& bottomRight) {
-    const int right = rect.x() + rect.width() - 1;
-    const int bottom = rect.y() + rect.height() - 1;
-    painter.setPen(topLeft);
-    painter.drawLine(rect.x(), rect.y(), right - 1, rect.y());
-    painter.drawLine(rect.x(), rect.y(), rect.x(), bottom - 1);
-    painter.setPen(bottomRight);
-    painter.drawLine(right, rect.y(), right, bottom);
-    painter.drawLine(rect.x(), bottom, right, bottom);
-}
-
 } // namespace
 
 // The title bar of a sizing bar: its gripper or caption strip and the close button. Presses

@@ -12,6 +12,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolTip>
 
 namespace {
@@ -91,7 +93,9 @@ private:
     QSize m_content{0, 0};
 };
 
-clsToolBar::clsToolBar(QWidget* parent) : QToolBar(parent), m_strip(new ToolBarStrip(this)) {
+clsToolBar::clsToolBar(QWidget* parent)
+    : QToolBar(parent), m_strip(new ToolBarStrip(this)),
+      m_colors(BarColors::FromPalette(palette())) {
     addWidget(m_strip);
     connect(this, &QToolBar::orientationChanged, this, [this] { RecalcLayout(); });
     connect(this, &QToolBar::topLevelChanged, this, [this] { RecalcLayout(); });
@@ -344,6 +348,21 @@ void clsToolBar::Layout() {
 
 QWidget* clsToolBar::FindControl(int id) const {
     return FindControlById(m_strip, id);
+}
+
+QRect clsToolBar::GripperArea() const {
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+}
+
+void clsToolBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        m_colors = BarColors::FromPalette(palette());
+        update();
+        m_strip->update();
+    }
+    QToolBar::changeEvent(event);
 }
 
 void clsToolBar::InvalidateButton(int index) {

@@ -5,6 +5,7 @@
 // virtual, so each kind of bar draws and tracks its buttons its own way; controls (combo
 // boxes) can sit on separators that carry their control id.
 
+#include "controls/BarColors.h"
 #include "controls/ToolButton.h"
 
 #include <QMargins>
@@ -87,6 +88,12 @@ public:
     // The first control on the strip with that control id (see ControlId.h); null when none.
     QWidget* FindControl(int id) const;
 
+    // The cursor on the strip as the last mouse event left it; (-1, -1) once it has left.
+    QPoint CursorPos() const { return m_cursor; }
+    void InvalidateButton(int index);
+    // The system colours the bar paints with, taken again when the palette changes.
+    const BarColors& Colors() const { return m_colors; }
+
 protected:
     friend class ToolBarStrip;
 
@@ -106,11 +113,11 @@ protected:
     // Rows follow the buttons' wrap states wherever the bar is (palette bars).
     virtual bool KeepsRows() const { return false; }
 
-    // The cursor on the strip as the last mouse event left it; (-1, -1) once it has left.
-    QPoint CursorPos() const { return m_cursor; }
     // The left mouse button is down over the strip.
     bool IsLeftButtonDown() const { return m_leftDown; }
-    void InvalidateButton(int index);
+    // Where the style puts the bar's handle, for the kinds of bar that draw their own gripper.
+    QRect GripperArea() const;
+    void changeEvent(QEvent* event) override;
     // Shows the button's status prompt in the main window's status bar; -1 clears it.
     void ShowStatusTip(int index);
 
@@ -119,6 +126,7 @@ private:
     void SetHotItem(int index);
 
     QWidget* m_strip;
+    BarColors m_colors;
     unsigned m_barId = 0;
     QSize m_buttonSize{23, 22};
     QSize m_imageSize{16, 15};

@@ -1,56 +1,30 @@
 #include "controls/ToolBarEx.h"
 
+#include "controls/HotTracker.h"
+
 #include <QMouseEvent>
-#include <QTimer>
 
 clsToolBarEx::clsToolBarEx(QWidget* parent)
-    : clsTrueColorToolBar(parent), m_hotTimer(new QTimer(this)), m_parentWindow(parent) {
-    m_hotTimer->setSingleShot(true);
-    m_hotTimer->setInterval(kHotTimerMs);
-    connect(m_hotTimer, &QTimer::timeout, this, &clsToolBarEx::OnHotTimer);
+    : clsTrueColorToolBar(parent), m_hot(new clsHotTracker(this)), m_parentWindow(parent) {
+    connect(m_hot, &clsHotTracker::cooled, this, [this] { ShowStatusTip(-1); });
+}
+
+int clsToolBarEx::HotButton() const {
+    return m_hot->HotButton();
 }
 
 bool clsToolBarEx::IsHotTimerRunning() const {
-    return m_hotTimer->isActive();
+    return m_hot->IsTimerRunning();
 }
 
 void clsToolBarEx::OnStripMouseMove(QMouseEvent* event) {
     // The strip itself never sees the move, so it tracks no hot item: the look comes from
     // the cursor position alone.
-    if (!m_hotTracking) {
-        return;
+    if (m_hotTracking && m_hot->Track(event->position().toPoint())) {
+        ShowStatusTip(m_hot->HotButton());
     }
-    const QPoint point = event->position().toPoint();
-    const int old = m_hotButton;
-    m_hotButton = -1;
-    for (int i = 0; i < GetButtonCount(); ++i) {
-        const ToolButton& button = GetButton(i);
-        if (button.IsSeparator() || !button.Has(ToolButton::kEnabled)) {
-            continue;
-        }
-        if (GetItemRect(i).contains(point)) {
-            if (old != i) {
-                InvalidateButton(i);
-            }
-            m_hotButton = i;
-        } else if (old == i) {
-            InvalidateButton(i);
-        }
-    }
-    if (m_hotButton != old) {
-        ShowStatusTip(m_hotButton);
-    }
-    m_hotTimer->start();
 }
 
 void clsToolBarEx::OnStripLeave() {
     // The timer's tick puts the button out.
-}
-
-void clsToolBarEx::OnHotTimer() {
-    if (m_hotButton >= 0 && !GetItemRect(m_hotButton).contains(CursorPos())) {
-        InvalidateButton(m_hotButton);
-        m_hotButton = -1;
-        ShowStatusTip(-1);
-    }
 }

@@ -7,19 +7,17 @@
 
 #include <QPointer>
 
-class QTimer;
+class clsHotTracker;
 
 class clsToolBarEx : public clsTrueColorToolBar {
     Q_OBJECT
 
 public:
-    static constexpr int kHotTimerMs = 250;
-
     explicit clsToolBarEx(QWidget* parent = nullptr);
 
     void SetHotTracking(bool on) { m_hotTracking = on; }
     // The button the cursor was last seen on; -1 for none.
-    int HotButton() const { return m_hotButton; }
+    int HotButton() const;
     bool IsHotTimerRunning() const;
     // The window the bar was created for, while it exists.
     QWidget* GetParentWindow() const { return m_parentWindow; }
@@ -27,12 +25,9 @@ public:
 protected:
     void OnStripMouseMove(QMouseEvent* event) override;
     void OnStripLeave() override;
-    // The timer's tick: the hot button goes dark when the cursor is no longer on it.
-    void OnHotTimer();
 
 private:
     bool m_hotTracking = true;
-    int m_hotButton = -1;
-    QTimer* m_hotTimer;
+    clsHotTracker* m_hot;
     QPointer<QWidget> m_parentWindow;
 };

@@ -3,11 +3,8 @@
 #include "controls/TrueColorImageList.h"
 #include "platform/CommandRouter.h"
 
-#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionToolBar>
 
 namespace {
 
@@ -18,12 +15,6 @@ constexpr int kPressedMainCut = 13;
 constexpr unsigned kDropDownCommandBase = 0x10000;
 
 using Step = TrueColorPaintStep;
-
-void FrameRect(QPainter& painter, const QRect& rect, const QColor& color) {
-    painter.setPen(color);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-}
 
 } // namespace
 
@@ -86,8 +77,7 @@ std::vector<TrueColorPaintStep> TrueColorButtonLook(const TrueColorButtonState& 
     return steps;
 }
 
-clsTrueColorToolBar::clsTrueColorToolBar(QWidget* parent)
-    : clsToolBar(parent), m_colors(BarColors::FromPalette(palette())) {}
+clsTrueColorToolBar::clsTrueColorToolBar(QWidget* parent) : clsToolBar(parent) {}
 
 bool clsTrueColorToolBar::SetTrueColorImageList(ImageListKind kind, unsigned bitmapId,
                                                 int imageSize) {
@@ -126,7 +116,7 @@ TrueColorButtonState clsTrueColorToolBar::PaintStateOf(int index) const {
 }
 
 void clsTrueColorToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
-    painter.fillRect(clip, TrueColorBarBackground(m_colors));
+    painter.fillRect(clip, TrueColorBarBackground(Colors()));
     for (int i = 0; i < GetButtonCount(); ++i) {
         const QRect rect = GetItemRect(i);
         if (rect.isEmpty() || !rect.intersects(clip)) {
@@ -146,7 +136,7 @@ void clsTrueColorToolBar::PaintSeparator(QPainter& painter, int index) {
         return; // it holds a control
     }
     const QRect rect = GetItemRect(index);
-    painter.setPen(Adjusted(m_colors.face, -15, 0));
+    painter.setPen(Adjusted(Colors().face, -15, 0));
     if (IsVerticalDock() && !KeepsRows() && !isFloating()) {
         const int y = rect.y() + rect.height() / 2;
         painter.drawLine(rect.x() + 2, y, rect.x() + rect.width() - 3, y);
@@ -174,21 +164,21 @@ void clsTrueColorToolBar::PaintButton(QPainter& painter, int index) {
         }
         return whole;
     };
-    for (const Step& step : TrueColorButtonLook(PaintStateOf(index), m_colors)) {
+    for (const Step& step : TrueColorButtonLook(PaintStateOf(index), Colors())) {
         const QRect part = partOf(step.part);
         const QPoint at = part.topLeft() + QPoint(step.offset, step.offset);
         switch (step.kind) {
         case Step::Outline:
         case Step::Frame:
-            FrameRect(painter, part, step.color);
+            Draw3dRect(painter, part, step.color, step.color);
             break;
         case Step::Fill:
             painter.fillRect(part, step.color);
             break;
         case Step::ArrowFrame: {
             const int left = whole.x() + whole.width() - kPressedMainCut - 1;
-            FrameRect(painter, QRect(left, whole.y(), kPressedMainCut + 1, whole.height()),
-                      step.color);
+            Draw3dRect(painter, QRect(left, whole.y(), kPressedMainCut + 1, whole.height()),
+                       step.color, step.color);
             break;
         }
         case Step::ArrowLine: {
@@ -252,14 +242,12 @@ bool clsTrueColorToolBar::OnDropDown(int index) {
 void clsTrueColorToolBar::paintEvent(QPaintEvent*) {
     // The pale bar colour, and a striped gripper unless the bar floats.
     QPainter painter(this);
-    const QColor background = TrueColorBarBackground(m_colors);
+    const QColor background = TrueColorBarBackground(Colors());
     painter.fillRect(rect(), background);
     if (isFloating() || !isMovable()) {
         return;
     }
-    QStyleOptionToolBar option;
-    initStyleOption(&option);
-    const QRect handle = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+    const QRect handle = GripperArea();
     const bool horizontal = orientation() == Qt::Horizontal;
     QRect grip =
         horizontal
@@ -277,13 +265,4 @@ void clsTrueColorToolBar::paintEvent(QPaintEvent*) {
             painter.drawLine(x, grip.y(), x, grip.y() + grip.height() - 1);
         }
     }
-}
-
-void clsTrueColorToolBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        m_colors = BarColors::FromPalette(palette());
-        update();
-        Strip()->update();
-    }
-    clsToolBar::changeEvent(event);
 }

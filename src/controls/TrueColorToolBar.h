@@ -76,13 +76,8 @@ protected:
     void OnLayoutChanged() override;
     bool OnDropDown(int index) override;
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-    const BarColors& Colors() const { return m_colors; }
 
 private:
     void PaintButton(QPainter& painter, int index);
     void PaintSeparator(QPainter& painter, int index);
-
-    BarColors m_colors;
 };
