@@ -57,8 +57,12 @@ clsCustomizeToolBarDlg::clsCustomizeToolBarDlg(clsCustToolBar* bar, QWidget* par
     auto* reset = new QPushButton(StringTable::Text(kReset), this);
     auto* close = new QPushButton(StringTable::Text(kClose), this);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(StringTable::Text(kAvailable), this), 0, 0);
-    layout->addWidget(new QLabel(StringTable::Text(kCurrent), this), 0, 2);
+    auto* availableLabel = new QLabel(StringTable::Text(kAvailable), this);
+    availableLabel->setBuddy(m_available);
+    auto* currentLabel = new QLabel(StringTable::Text(kCurrent), this);
+    currentLabel->setBuddy(m_current);
+    layout->addWidget(availableLabel, 0, 0);
+    layout->addWidget(currentLabel, 0, 2);
     layout->addWidget(m_available, 1, 0, 5, 1);
     layout->addWidget(m_add, 2, 1);
     layout->addWidget(m_remove, 3, 1);

@@ -67,7 +67,6 @@ public:
     // Places the controls for the client size; smaller than the base size, they keep their
     // first places.
     void Relayout(int width, int height);
-    bool IsInitialised() const { return m_initialised; }
 
 private:
     QWidget* m_dialog;

@@ -66,7 +66,6 @@ public:
 
     // Off, the toolbar's plain painting applies.
     void SetSelfPaint(bool on);
-    bool IsSelfPaint() const { return m_selfPaint; }
     void SetButtonText(int index, const QString& text);
     QString GetButtonText(int index) const { return m_texts.value(index); }
     // The picture's place inside a button.

@@ -14,7 +14,6 @@ class clsDockedDialog : public clsFlexDialog {
 public:
     clsDockedDialog(int templateId, QWidget* parent);
 
-    QSize CurrentSize() const { return m_size; }
     // Per template id: the height's low 16 bits in the high half, the width's in the low.
     static const std::map<int, uint32_t>& SizeTable();
 

@@ -33,7 +33,6 @@ public:
     virtual bool UpdateData(bool saveAndValidate);
     // The smallest size the user can give the dialog: its client size when initialised.
     QSize MinimumTrackingSize() const { return m_minTrack; }
-    bool IsInitialised() const { return m_initDone; }
 
     // Runs the initialisation now unless it has run (a dialog handed to a bar is initialised
     // before the bar sizes it).

@@ -195,15 +195,6 @@ void clsToolBar::SetButtonState(int index, uint8_t state) {
     }
 }
 
-void clsToolBar::HideButton(int index, bool hide) {
-    if (index < 0 || index >= GetButtonCount()) {
-        return;
-    }
-    ToolButton button = GetButton(index);
-    button.Set(ToolButton::kHidden, hide);
-    SetButtonState(index, button.fsState);
-}
-
 int clsToolBar::CommandToIndex(int id) const {
     for (int i = 0; i < GetButtonCount(); ++i) {
         if (GetButton(i).idCommand == id) {
@@ -216,11 +207,6 @@ int clsToolBar::CommandToIndex(int id) const {
 bool clsToolBar::IsButtonEnabled(int id) const {
     const int index = CommandToIndex(id);
     return index >= 0 && GetButton(index).Has(ToolButton::kEnabled);
-}
-
-bool clsToolBar::IsButtonChecked(int id) const {
-    const int index = CommandToIndex(id);
-    return index >= 0 && GetButton(index).Has(ToolButton::kChecked);
 }
 
 QRect clsToolBar::GetItemRect(int index) const {

@@ -56,10 +56,8 @@ public:
     // Changes a button's command, style and image (a separator's width).
     void SetButtonInfo(int index, int id, uint8_t style, int image);
     void SetButtonState(int index, uint8_t state);
-    void HideButton(int index, bool hide);
     int CommandToIndex(int id) const;
     bool IsButtonEnabled(int id) const;
-    bool IsButtonChecked(int id) const;
 
     // Where a button lies on the strip; empty when hidden or out of range.
     QRect GetItemRect(int index) const;

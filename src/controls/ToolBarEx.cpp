@@ -20,7 +20,7 @@ bool clsToolBarEx::IsHotTimerRunning() const {
 void clsToolBarEx::OnStripMouseMove(QMouseEvent* event) {
     // The strip itself never sees the move, so it tracks no hot item: the look comes from
     // the cursor position alone.
-    if (m_hotTracking && m_hot->Track(event->position().toPoint())) {
+    if (m_hot->Track(event->position().toPoint())) {
         ShowStatusTip(m_hot->HotButton());
     }
 }

@@ -15,7 +15,6 @@ class clsToolBarEx : public clsTrueColorToolBar {
 public:
     explicit clsToolBarEx(QWidget* parent = nullptr);
 
-    void SetHotTracking(bool on) { m_hotTracking = on; }
     // The button the cursor was last seen on; -1 for none.
     int HotButton() const;
     bool IsHotTimerRunning() const;
@@ -27,7 +26,6 @@ protected:
     void OnStripLeave() override;
 
 private:
-    bool m_hotTracking = true;
     clsHotTracker* m_hot;
     QPointer<QWidget> m_parentWindow;
 };

@@ -249,13 +249,14 @@ QUILLARET_SCENE("flex-dialog") {
 QUILLARET_SCENE("dialog-toolbar") {
     auto window = std::make_unique<SceneWindow>();
     auto* bar = new clsDialogToolBar(window.get());
-    bar->SetButtons({57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 60434, 32879});
+    // The first buttons of the Standard toolbar, whose pictures come first in its bitmap.
+    bar->SetButtons({57600, 57601, 57603, 0, 32993, 32823, 32994, 0, 57635, 57634});
     auto images = std::make_shared<clsTrueColorImageList>();
     images->Create(clsIconSet::kStandardNormal, 16, 15);
     bar->SetImageList(clsToolBar::ImageListKind::Normal, images);
     bar->SetCommandRouter(&window->router);
-    window->commands.disabled = {57603, 57637};
-    window->commands.checks = {{60434, 1}};
+    window->commands.disabled = {57603, 32994};
+    window->commands.checks = {{57635, 1}};
     window->addToolBar(bar);
     window->router.UpdateAll();
     window->resize(420, 120);
