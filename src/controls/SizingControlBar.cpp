@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 
 using platform::Settings;
@@ -87,6 +88,7 @@ protected:
         event->ignore();
     }
     void leaveEvent(QEvent*) override { SetState(false, false); }
+    void resizeEvent(QResizeEvent*) override { PlaceCloseButton(); }
 
 private:
     void PlaceCloseButton() {
@@ -222,7 +224,7 @@ bool clsSizingControlBar::IsRowVertical() const {
 
 void clsSizingControlBar::ApplyKeptSize() {
     QMainWindow* site = DockSite();
-    if (site == nullptr) {
+    if (site == nullptr || !isVisible()) {
         return;
     }
     m_applying = true;
@@ -234,6 +236,17 @@ void clsSizingControlBar::ApplyKeptSize() {
         site->resizeDocks({this}, {m_vert.width()}, Qt::Horizontal);
     }
     m_applying = false;
+    m_keptSizeShown = true;
+}
+
+void clsSizingControlBar::ApplyKeptSizeLater() {
+    m_keptSizeShown = false;
+    QTimer::singleShot(0, this, &clsSizingControlBar::ApplyKeptSize);
+}
+
+void clsSizingControlBar::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    ApplyKeptSizeLater();
 }
 
 void clsSizingControlBar::OnPlaceChanged() {
@@ -243,12 +256,12 @@ void clsSizingControlBar::OnPlaceChanged() {
     if (features != this->features()) {
         setFeatures(features);
     }
-    ApplyKeptSize();
+    ApplyKeptSizeLater();
 }
 
 void clsSizingControlBar::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
-    if (m_applying || !isVisible() || DockSite() == nullptr) {
+    if (m_applying || !m_keptSizeShown || !isVisible() || DockSite() == nullptr) {
         return;
     }
     // The user's size is kept for the place the bar has now.
@@ -299,7 +312,12 @@ void clsSizingControlBar::PaintCloseButton(QPainter& painter) const {
 }
 
 clsSizingControlBar2::clsSizingControlBar2(QWidget* parent) : clsSizingControlBar(parent) {
-    connect(qApp, &QApplication::focusChanged, this, [this] { OnFocusChanged(); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { OnFocusChanged(); });
+}
+
+clsSizingControlBar2::~clsSizingControlBar2() {
+    // Focus moves while the windows are taken down must not reach a bar that is going.
+    disconnect(m_focusWatch);
 }
 
 void clsSizingControlBar2::OnFocusChanged() {

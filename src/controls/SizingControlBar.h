@@ -72,7 +72,8 @@ public:
     bool IsRowHorizontal() const;
     bool IsRowVertical() const;
     bool IsFloatingBar() const;
-    // Takes the size kept for where the bar is now.
+    // Takes the size kept for where the bar is now (at once while it is shown, else when it is
+    // next shown).
     void ApplyKeptSize();
 
     const clsBarCloseButton& CloseButton() const { return m_close; }
@@ -86,11 +87,14 @@ protected:
     void PaintCloseButton(QPainter& painter) const;
     QMainWindow* DockSite() const;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     clsBarCloseButton m_close;
 
 private:
     void OnPlaceChanged();
+    // Takes the kept size once the dock layout has settled.
+    void ApplyKeptSizeLater();
 
     unsigned m_id = 0;
     bool m_gripper = false;
@@ -99,6 +103,9 @@ private:
     QSize m_float = kDefaultSize;
     QSize m_min = kMinimumSize;
     bool m_applying = false;
+    // The kept size has been applied since the bar was last shown or moved; until then the
+    // sizes the layout passes through are not the user's.
+    bool m_keptSizeShown = false;
 };
 
 class clsSizingControlBar2 : public clsSizingControlBar {
@@ -106,6 +113,7 @@ class clsSizingControlBar2 : public clsSizingControlBar {
 
 public:
     explicit clsSizingControlBar2(QWidget* parent = nullptr);
+    ~clsSizingControlBar2() override;
 
     // The keyboard focus is inside the bar.
     bool IsCaptionActive() const { return m_captionActive; }
@@ -117,4 +125,5 @@ private:
     void OnFocusChanged();
 
     bool m_captionActive = false;
+    QMetaObject::Connection m_focusWatch;
 };

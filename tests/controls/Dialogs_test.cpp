@@ -129,7 +129,7 @@ TEST(DockDialogBarTest, TheHostedDialogFillsTheBarAndRecordsItsSize) {
     window.resize(800, 600);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(dialog->width() > 200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->width() > 200; }, 2000));
     EXPECT_EQ(bar.widget()->geometry(), dialog->geometry());
     ASSERT_TRUE(clsDockedDialog::SizeTable().contains(27700));
     const uint32_t word = clsDockedDialog::SizeTable().at(27700);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,7 +25,7 @@ struct Frame {
     }
     clsSizingControlBar2* AddBar(unsigned id, uint32_t side, QSize size) {
         auto* bar = new clsSizingControlBar2;
-        bar->setWidget(new QLineEdit);
+        bar->setWidget(new QTextEdit);
         EXPECT_TRUE(bar->Create(QStringLiteral("Bar %1").arg(id), &window, size, true, id, side));
         return bar;
     }
@@ -55,10 +56,10 @@ TEST_F(SizingBarTest, BarsDockOnEachSideAtTheirSizesAndFloat) {
     auto* bottom = frame.AddBar(59431, clsSizingControlBar::kAlignBottom, QSize(200, 90));
     frame.Show();
     EXPECT_EQ(4u, clsSizingControlBar::Registry().size());
-    QTRY_COMPARE(left->width(), 180);
-    QTRY_COMPARE(right->width(), 150);
-    QTRY_COMPARE(top->height(), 120);
-    QTRY_COMPARE(bottom->height(), 90);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return left->width() == 180; }, 2000)) << left->width();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return right->width() == 150; }, 2000)) << right->width();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top->height() == 120; }, 2000)) << top->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bottom->height() == 90; }, 2000)) << bottom->height();
     EXPECT_TRUE(top->IsRowHorizontal());
     EXPECT_TRUE(left->IsRowVertical());
     // In a horizontal row the caption stands upright.
@@ -66,7 +67,8 @@ TEST_F(SizingBarTest, BarsDockOnEachSideAtTheirSizesAndFloat) {
     EXPECT_FALSE(left->features().testFlag(QDockWidget::DockWidgetVerticalTitleBar));
     // Floating, a bar takes its floating size.
     left->setFloating(true);
-    QTRY_COMPARE(left->size(), QSize(180, 200));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return left->size() == QSize(180, 200); }, 2000))
+        << left->width() << "x" << left->height();
     EXPECT_TRUE(left->IsFloatingBar());
     delete left;
     EXPECT_EQ(-1, clsSizingControlBar::FindSizingBar(left));
@@ -98,10 +100,12 @@ TEST_F(SizingBarTest, TheLayoutAndSizesComeBackInANewWindow) {
         auto* b = frame.AddBar(59429, clsSizingControlBar::kAlignLeft, QSize(200, 200));
         frame.Show();
         frame.window.addDockWidget(Qt::BottomDockWidgetArea, a);
+        // Once the bar has settled at its kept size, the user makes it 140 high.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a->height() == 200; }, 2000)) << a->height();
         frame.window.resizeDocks({a}, {140}, Qt::Vertical);
         frame.window.resizeDocks({b}, {230}, Qt::Horizontal);
-        QTRY_COMPARE(a->height(), 140);
-        QTRY_COMPARE(b->width(), 230);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return a->HorzSize().height() == 140; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b->VertSize().width() == 230; }, 2000));
         b->hide();
         SaveDockState(frame.window, kSection);
         clsSizingControlBar::GlobalSaveState(kSection);
@@ -113,7 +117,7 @@ TEST_F(SizingBarTest, TheLayoutAndSizesComeBackInANewWindow) {
     frame.Show();
     clsSizingControlBar::GlobalLoadState(kSection);
     EXPECT_EQ(Qt::BottomDockWidgetArea, frame.window.dockWidgetArea(a));
-    QTRY_COMPARE(a->height(), 140);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->height() == 140; }, 2000)) << a->height();
     EXPECT_FALSE(b->isVisible());
     EXPECT_EQ(230, b->VertSize().width());
 }
@@ -143,11 +147,12 @@ TEST_F(SizingBarTest, TheCloseButtonHidesTheBarAndTheCaptionFollowsTheFocus) {
     auto* outside = new QLineEdit(frame.window.centralWidget());
     frame.Show();
     bar->widget()->setFocus();
-    QTRY_VERIFY(bar->IsCaptionActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->IsCaptionActive(); }, 2000));
     outside->setFocus();
-    QTRY_VERIFY(!bar->IsCaptionActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->IsCaptionActive(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->width() == 200; }, 2000));
     QWidget* caption = bar->titleBarWidget();
-    caption->repaint();
+    ASSERT_TRUE(caption->rect().contains(bar->CloseButton().Rect()));
     const QPoint close = bar->CloseButton().Rect().center();
     QTest::mouseMove(caption, close);
     QTest::mouseClick(caption, Qt::LeftButton, Qt::NoModifier, close);

@@ -230,7 +230,7 @@ TEST(ToolBarExTest, TheButtonUnderTheCursorLightsUpAndGoesDarkAtTheNextTick) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(bar.Strip(), &leave);
     EXPECT_EQ(1, bar.HotButton());
-    QTRY_COMPARE_WITH_TIMEOUT(bar.HotButton(), -1, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.HotButton() == -1; }, 1000)) << bar.HotButton();
     EXPECT_EQ(TrueColorBarBackground(BarColors::FromPalette(bar.palette())).rgb(),
               barstest::Painted(bar).pixel(inside));
 }
@@ -295,12 +295,12 @@ TEST(TrueColorToolBarTest, ControlsOnSeparatorsHideWhileDockedAtASide) {
     EXPECT_TRUE(combo->isVisible());
     EXPECT_EQ(bar.GetItemRect(1).adjusted(1, 1, -1, -1), combo->geometry());
     window.addToolBar(Qt::LeftToolBarArea, &bar);
-    QTRY_VERIFY(!combo->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->isVisible(); }, 2000));
     EXPECT_TRUE(bar.GetItemRect(1).isEmpty());
     // The other buttons stand in one column.
     EXPECT_EQ(bar.GetItemRect(0).left(), bar.GetItemRect(2).left());
     window.addToolBar(Qt::BottomToolBarArea, &bar);
-    QTRY_VERIFY(combo->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->isVisible(); }, 2000));
     EXPECT_EQ(bar.GetItemRect(1).adjusted(1, 1, -1, -1), combo->geometry());
 }
 
