@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the bar tests: a command target that answers fixed states and records
+// Shared helpers of the bar tests: a command target that answers fixed states and records
 // what ran, a router on it, and helpers that drive a bar's button strip with the mouse.
 
 #include "controls/ToolBar.h"
