@@ -6,6 +6,7 @@
 #include "platform/StringTable.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/IconDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <QFile>
@@ -227,7 +228,8 @@ QImage clsDib::LoadIconAsDibSection(const QString& path, COLORREF* keyColour) {
     }
     QImage icon;
     try {
-        icon = platform::imagekit::DecodeIcon(file.readAll())
+        platform::imagekit::ImageBudget budget;
+        icon = platform::imagekit::DecodeIcon(file.readAll(), budget)
                    .scaled(32, 32, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } catch (const platform::imagekit::ImageKitError&) {
         return {};
@@ -274,7 +276,8 @@ QImage clsDib::Decode() const {
         return {};
     }
     try {
-        return platform::imagekit::DecodeBmp(m_data);
+        platform::imagekit::ImageBudget budget;
+        return platform::imagekit::DecodeBmp(m_data, budget);
     } catch (const platform::imagekit::ImageKitError&) {
         return {};
     }

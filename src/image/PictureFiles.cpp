@@ -3,6 +3,7 @@
 #include "common/ProgramEnvironment.h"
 #include "platform/PromptService.h"
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PictureReader.h"
 
@@ -39,12 +40,13 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
     }
     try {
         const QByteArray data = kit::ReadPictureFile(path);
+        kit::ImageBudget budget;
         switch (format) {
         case kit::PictureFormat::Bmp: {
             // A bitmap that cannot be read gets the bitmap route's own message.
             QImage image;
             try {
-                image = kit::DecodePicture(data, format);
+                image = kit::DecodePicture(data, format, budget);
             } catch (const kit::ImageKitError&) {
                 report(QStringLiteral("Bad file format.\n\n%1").arg(path));
                 return false;
@@ -70,13 +72,13 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
         case kit::PictureFormat::Cursor:
         case kit::PictureFormat::AnimatedCursor: {
             // Icons and cursors come out 32 x 32 with the image at its own size.
-            const QImage icon = kit::DecodePicture(data, format);
+            const QImage icon = kit::DecodePicture(data, format, budget);
             size = QSize(32, 32);
             bitmap = OnWhite(size, icon);
             break;
         }
         default: {
-            const QImage image = kit::DecodePicture(data, format);
+            const QImage image = kit::DecodePicture(data, format, budget);
             size = image.size();
             bitmap = OnWhite(size, image);
             break;

@@ -2,6 +2,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/imagekit/DibDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <QHash>
@@ -270,7 +271,8 @@ QImage PackedDib::ToImage() const {
     if (IsNull()) {
         return {};
     }
-    return imagekit::DecodePackedDib(m_bytes);
+    imagekit::ImageBudget budget;
+    return imagekit::DecodePackedDib(m_bytes, budget);
 }
 
 QByteArray PackedDib::ToBmpFile() const {

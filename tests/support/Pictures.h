@@ -1,6 +1,7 @@
 #pragma once
 // Small picture fixtures shared by the image tests.
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <QByteArray>
@@ -14,10 +15,14 @@ QImage RedBlue();
 // Its 24-bit BMP file image, written out by hand.
 QByteArray RedBlueBmp();
 
-// The decoder must refuse the data with a message, never hand out a picture.
-template <typename Decode> void ExpectRefused(Decode decode, const QByteArray& data) {
+// The decoder (data, budget) must refuse the data with a message, never hand out a
+// picture, when it reads within the limits.
+template <typename Decode>
+void ExpectRefused(Decode decode, const QByteArray& data,
+                   const platform::imagekit::ImageLimits& limits = {}) {
     try {
-        const QImage image = decode(data);
+        platform::imagekit::ImageBudget budget(limits);
+        const QImage image = decode(data, budget);
         ADD_FAILURE() << "decoded as " << image.width() << "x" << image.height();
     } catch (const platform::imagekit::ImageKitError& e) {
         EXPECT_FALSE(e.Text().isEmpty());

@@ -2,8 +2,8 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
-#include "platform/imagekit/ImageLimits.h"
 #include "platform/imagekit/JpegDecoder.h"
 #include "platform/imagekit/PngDecoder.h"
 
@@ -248,7 +248,7 @@ void DecodeRle(const DibHeader& h, ByteReader& r, QImage& image) {
     }
 }
 
-QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon) {
+QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon, ImageBudget& budget) {
     DibHeader h = ReadHeader(r);
     if (icon) {
         h.height /= 2;
@@ -260,7 +260,7 @@ QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon) {
         const size_t size = h.sizeImage != 0 ? std::min<size_t>(h.sizeImage, r.Left()) : r.Left();
         const QByteArray inner(reinterpret_cast<const char*>(r.Data() + r.Pos()),
                                static_cast<qsizetype>(size));
-        return h.compression == BI_JPEG ? DecodeJpeg(inner) : DecodePng(inner);
+        return h.compression == BI_JPEG ? DecodeJpeg(inner, budget) : DecodePng(inner, budget);
     }
     const bool rle = h.compression == BI_RLE4 || h.compression == BI_RLE8;
     // Divided rather than multiplied: a 32-bit width and height can overflow the product.
@@ -269,9 +269,9 @@ QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon) {
         r.Damaged("the pixel data ends too early");
     }
     const bool hasAlpha = h.masks[3] != 0;
-    QImage image =
-        AllocateImage(h.width, h.height,
-                      hasAlpha || icon ? QImage::Format_ARGB32 : QImage::Format_RGB32, "bitmap");
+    QImage image = budget.AllocateImage(
+        h.width, h.height, hasAlpha || icon ? QImage::Format_ARGB32 : QImage::Format_RGB32,
+        "bitmap");
     if (rle) {
         DecodeRle(h, r, image);
         return image;
@@ -312,7 +312,7 @@ QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon) {
 
 } // namespace
 
-QImage DecodeBmp(const QByteArray& data) {
+QImage DecodeBmp(const QByteArray& data, ImageBudget& budget) {
     ByteReader r(data, "bitmap");
     if (r.Left() < 14 || r.U16() != 0x4D42) {
         r.Damaged("it does not start with \"BM\"");
@@ -322,23 +322,23 @@ QImage DecodeBmp(const QByteArray& data) {
     if (bitsOffset < 14 + 12 || bitsOffset > r.Size()) {
         r.Damaged("the offset of the pixels lies outside the file");
     }
-    return DecodeDib(r, bitsOffset, false);
+    return DecodeDib(r, bitsOffset, false, budget);
 }
 
-QImage DecodePackedDib(const QByteArray& data, size_t offset) {
+QImage DecodePackedDib(const QByteArray& data, ImageBudget& budget, size_t offset) {
     ByteReader r(data, "bitmap");
     r.Seek(offset);
-    return DecodeDib(r, 0, false);
+    return DecodeDib(r, 0, false, budget);
 }
 
-QImage DecodeIconDib(const QByteArray& data, size_t offset, size_t size) {
+QImage DecodeIconDib(const QByteArray& data, size_t offset, size_t size, ImageBudget& budget) {
     if (offset > static_cast<size_t>(data.size()) ||
         size > static_cast<size_t>(data.size()) - offset) {
         throw ImageKitError(
             QStringLiteral("The icon file is damaged: an image lies outside the file."));
     }
     ByteReader r(reinterpret_cast<const uint8_t*>(data.constData()) + offset, size, "icon");
-    return DecodeDib(r, 0, true);
+    return DecodeDib(r, 0, true, budget);
 }
 
 } // namespace platform::imagekit

@@ -10,16 +10,18 @@
 
 namespace platform::imagekit {
 
+class ImageBudget;
+
 // A BMP file image ("BM", file header, DIB). RGB32, or ARGB32 when the bit fields give
 // an alpha mask. ImageKitError when it cannot be decoded.
-QImage DecodeBmp(const QByteArray& data);
+QImage DecodeBmp(const QByteArray& data, ImageBudget& budget);
 
 // A packed DIB starting at offset in data; its bits follow the colour table.
-QImage DecodePackedDib(const QByteArray& data, size_t offset = 0);
+QImage DecodePackedDib(const QByteArray& data, ImageBudget& budget, size_t offset = 0);
 
 // The image inside an icon or cursor: a DIB of twice the picture's height, the colour
 // bits followed by a 1-bit AND mask (set bits are transparent). A 32-bit picture with
 // any alpha takes its alpha from the fourth byte. Always ARGB32.
-QImage DecodeIconDib(const QByteArray& data, size_t offset, size_t size);
+QImage DecodeIconDib(const QByteArray& data, size_t offset, size_t size, ImageBudget& budget);
 
 } // namespace platform::imagekit

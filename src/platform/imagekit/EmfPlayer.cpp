@@ -5,7 +5,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/DibDecoder.h"
-#include "platform/imagekit/ImageLimits.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/MetafileCanvas.h"
 #include "platform/imagekit/MetafileDecoder.h"
 
@@ -285,7 +285,7 @@ void PlayRecord(MetafileCanvas& dc, uint32_t type, ByteReader& p, const ByteRead
         }
         QImage dib;
         try {
-            dib = DecodePackedDib(info + bits);
+            dib = DecodePackedDib(info + bits, dc.Budget());
         } catch (const ImageKitError&) {
             break; // one bad picture inside a drawing does not spoil the rest
         }
@@ -366,7 +366,7 @@ void PlayRecord(MetafileCanvas& dc, uint32_t type, ByteReader& p, const ByteRead
 
 } // namespace
 
-QImage DecodeEmf(const QByteArray& data) {
+QImage DecodeEmf(const QByteArray& data, ImageBudget& budget) {
     ByteReader r(data, "enhanced metafile");
     if (r.Left() < 88 || r.U32() != 1) {
         r.Damaged("it is no enhanced metafile");
@@ -395,15 +395,15 @@ QImage DecodeEmf(const QByteArray& data) {
     }
     const double width = frame.width() / 100 / 25.4 * kMetafileDpi;
     const double height = frame.height() / 100 / 25.4 * kMetafileDpi;
-    QImage image = AllocateImage(std::max<qint64>(1, std::llround(width)),
-                                 std::max<qint64>(1, std::llround(height)), QImage::Format_RGB32,
-                                 "enhanced metafile");
+    QImage image = budget.AllocateImage(std::max<qint64>(1, std::llround(width)),
+                                        std::max<qint64>(1, std::llround(height)),
+                                        QImage::Format_RGB32, "enhanced metafile");
     image.fill(Qt::white);
     QTransform deviceToImage;
     deviceToImage.scale(image.width() / frameDevice.width(), image.height() / frameDevice.height());
     deviceToImage.translate(-frameDevice.left(), -frameDevice.top());
     {
-        MetafileCanvas dc(image, deviceToImage, pxPerMmX, handles);
+        MetafileCanvas dc(image, deviceToImage, pxPerMmX, handles, budget);
         r.Seek(headerSize);
         while (r.Left() >= 8) {
             const size_t at = r.Pos();
@@ -424,11 +424,11 @@ QImage DecodeEmf(const QByteArray& data) {
     return image;
 }
 
-QImage DecodeMetafile(const QByteArray& data) {
+QImage DecodeMetafile(const QByteArray& data, ImageBudget& budget) {
     if (data.size() >= 44 && data.mid(40, 4) == QByteArray(" EMF")) {
-        return DecodeEmf(data);
+        return DecodeEmf(data, budget);
     }
-    return DecodeWmf(data);
+    return DecodeWmf(data, budget);
 }
 
 } // namespace platform::imagekit

@@ -3,6 +3,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/DibDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/PngDecoder.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace platform::imagekit {
 
-QImage DecodeIcon(const QByteArray& data, int preferredSize) {
+QImage DecodeIcon(const QByteArray& data, ImageBudget& budget, int preferredSize) {
     ByteReader r(data, "icon");
     const uint16_t reserved = r.U16();
     const uint16_t type = r.U16();
@@ -50,12 +51,12 @@ QImage DecodeIcon(const QByteArray& data, int preferredSize) {
     }
     static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
     if (data.mid(best.offset, 8) == pngSignature) {
-        return DecodePng(data.mid(best.offset)).convertToFormat(QImage::Format_ARGB32);
+        return DecodePng(data.mid(best.offset), budget).convertToFormat(QImage::Format_ARGB32);
     }
-    return DecodeIconDib(data, best.offset, r.Size() - best.offset);
+    return DecodeIconDib(data, best.offset, r.Size() - best.offset, budget);
 }
 
-QImage DecodeAnimatedCursor(const QByteArray& data, int preferredSize) {
+QImage DecodeAnimatedCursor(const QByteArray& data, ImageBudget& budget, int preferredSize) {
     ByteReader r(data, "animated cursor");
     if (r.Left() < 12) {
         r.Damaged("it is no animated cursor file");
@@ -78,7 +79,8 @@ QImage DecodeAnimatedCursor(const QByteArray& data, int preferredSize) {
             r.Damaged("a chunk lies outside the file");
         }
         if (std::memcmp(id, "icon", 4) == 0) {
-            return DecodeIcon(data.mid(static_cast<qsizetype>(r.Pos()), size), preferredSize);
+            return DecodeIcon(data.mid(static_cast<qsizetype>(r.Pos()), size), budget,
+                              preferredSize);
         }
         r.Skip(std::min<size_t>(r.Left(), size + (size & 1)));
     }

@@ -5,8 +5,8 @@
 
 #include "platform/imagekit/JpegDecoder.h"
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
-#include "platform/imagekit/ImageLimits.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -109,14 +109,14 @@ struct Decompressor {
 
 } // namespace
 
-QImage DecodeJpeg(const QByteArray& data) {
+QImage DecodeJpeg(const QByteArray& data, ImageBudget& budget) {
     Decompressor d;
     if (!ReadHeader(&d.cinfo, &d.err, &data)) {
         d.Fail();
     }
     // The output size is the stored size: no scaling is requested.
-    QImage image =
-        AllocateImage(d.cinfo.image_width, d.cinfo.image_height, QImage::Format_RGB32, "JPEG");
+    QImage image = budget.AllocateImage(d.cinfo.image_width, d.cinfo.image_height,
+                                        QImage::Format_RGB32, "JPEG");
     if (!ReadPixels(&d.cinfo, &d.err, &image)) {
         d.Fail();
     }

@@ -6,7 +6,9 @@
 
 namespace platform::imagekit {
 
+class ImageBudget;
+
 // The picture as RGB32; ImageKitError when it cannot be decoded.
-QImage DecodeJpeg(const QByteArray& data);
+QImage DecodeJpeg(const QByteArray& data, ImageBudget& budget);
 
 } // namespace platform::imagekit

@@ -43,9 +43,9 @@ double AngleOf(QPointF centre, QPointF p) {
 } // namespace
 
 MetafileCanvas::MetafileCanvas(QImage& image, const QTransform& deviceToImage, double pixelsPerMm,
-                               size_t objectSlots)
-    : m_painter(&image), m_deviceToImage(deviceToImage), m_pixelsPerMm(pixelsPerMm),
-      m_objects(objectSlots) {}
+                               size_t objectSlots, ImageBudget& budget)
+    : m_painter(&image), m_budget(budget), m_deviceToImage(deviceToImage),
+      m_pixelsPerMm(pixelsPerMm), m_objects(objectSlots) {}
 
 MetafileCanvas::~MetafileCanvas() = default;
 

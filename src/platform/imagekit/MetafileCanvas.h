@@ -16,6 +16,8 @@
 
 namespace platform::imagekit {
 
+class ImageBudget;
+
 struct MetaPen {
     int style = 0; // PS_* in the low bits, caps and joins above
     double width = 0;
@@ -51,12 +53,15 @@ public:
     enum MapMode { MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
 
     // deviceToImage maps device units onto the pixels of the image; pixelsPerMm is the
-    // reference device's resolution, for the metric and English map modes.
+    // reference device's resolution, for the metric and English map modes. The budget is
+    // that of the metafile: pictures inside it are decoded within it.
     MetafileCanvas(QImage& image, const QTransform& deviceToImage, double pixelsPerMm,
-                   size_t objectSlots);
+                   size_t objectSlots, ImageBudget& budget);
     ~MetafileCanvas();
     MetafileCanvas(const MetafileCanvas&) = delete;
     MetafileCanvas& operator=(const MetafileCanvas&) = delete;
+
+    ImageBudget& Budget() { return m_budget; }
 
     // Mapping.
     void SetMapMode(int mode) { m_state.mapMode = mode; }
@@ -141,6 +146,7 @@ private:
     void FinishPath(bool fill, bool stroke);
 
     QPainter m_painter;
+    ImageBudget& m_budget;
     QTransform m_deviceToImage;
     double m_pixelsPerMm;
     std::vector<MetaObject> m_objects;

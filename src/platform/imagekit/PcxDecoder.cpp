@@ -1,13 +1,13 @@
 #include "platform/imagekit/PcxDecoder.h"
 
 #include "platform/imagekit/ByteReader.h"
-#include "platform/imagekit/ImageLimits.h"
+#include "platform/imagekit/ImageBudget.h"
 
 #include <vector>
 
 namespace platform::imagekit {
 
-QImage DecodePcx(const QByteArray& data) {
+QImage DecodePcx(const QByteArray& data, ImageBudget& budget) {
     ByteReader r(data, "PCX");
     if (r.Left() < 128 || r.U8() != 0x0A) {
         r.Damaged("it does not start with a PCX header");
@@ -43,7 +43,7 @@ QImage DecodePcx(const QByteArray& data) {
     if (lineBytes * height > reach + 128 * 32) {
         r.Damaged("the pixel data ends too early");
     }
-    QImage image = AllocateImage(
+    QImage image = budget.AllocateImage(
         width, height, bits == 8 && planes == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32,
         "PCX");
 

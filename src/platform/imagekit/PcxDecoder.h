@@ -6,8 +6,10 @@
 
 namespace platform::imagekit {
 
+class ImageBudget;
+
 // The picture as RGB32 (ARGB32 for four 8-bit planes); ImageKitError when it cannot
 // be decoded.
-QImage DecodePcx(const QByteArray& data);
+QImage DecodePcx(const QByteArray& data, ImageBudget& budget);
 
 } // namespace platform::imagekit

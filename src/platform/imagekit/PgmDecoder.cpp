@@ -1,7 +1,7 @@
 #include "platform/imagekit/PgmDecoder.h"
 
 #include "platform/imagekit/ByteReader.h"
-#include "platform/imagekit/ImageLimits.h"
+#include "platform/imagekit/ImageBudget.h"
 
 #include <algorithm>
 
@@ -45,7 +45,7 @@ uint32_t ReadNumber(ByteReader& r) {
 
 } // namespace
 
-QImage DecodePgm(const QByteArray& data) {
+QImage DecodePgm(const QByteArray& data, ImageBudget& budget) {
     ByteReader r(data, "PGM");
     if (r.Left() < 2 || r.U8() != 'P') {
         r.Damaged("it does not start with \"P2\" or \"P5\"");
@@ -68,7 +68,7 @@ QImage DecodePgm(const QByteArray& data) {
     if (uint64_t(width) * height > uint64_t(r.Left()) / (kind == '5' && wide ? 2 : 1)) {
         r.Damaged("the pixel data ends too early");
     }
-    QImage image = AllocateImage(width, height, QImage::Format_RGB32, "PGM");
+    QImage image = budget.AllocateImage(width, height, QImage::Format_RGB32, "PGM");
     for (uint32_t y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
         for (uint32_t x = 0; x < width; ++x) {

@@ -6,7 +6,9 @@
 
 namespace platform::imagekit {
 
+class ImageBudget;
+
 // The picture as RGB32 grey; ImageKitError when it cannot be decoded.
-QImage DecodePgm(const QByteArray& data);
+QImage DecodePgm(const QByteArray& data, ImageBudget& budget);
 
 } // namespace platform::imagekit

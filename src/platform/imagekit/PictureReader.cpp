@@ -3,6 +3,7 @@
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/IconDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/JpegDecoder.h"
 #include "platform/imagekit/MetafileDecoder.h"
@@ -45,29 +46,29 @@ PictureFormat FormatFromExtension(const QString& path) {
     return PictureFormat::Unknown;
 }
 
-QImage DecodePicture(const QByteArray& data, PictureFormat format) {
+QImage DecodePicture(const QByteArray& data, PictureFormat format, ImageBudget& budget) {
     switch (format) {
     case PictureFormat::Bmp:
-        return DecodeBmp(data);
+        return DecodeBmp(data, budget);
     case PictureFormat::Jpeg:
-        return DecodeJpeg(data);
+        return DecodeJpeg(data, budget);
     case PictureFormat::Png:
-        return DecodePng(data);
+        return DecodePng(data, budget);
     case PictureFormat::Tiff:
-        return DecodeTiff(data);
+        return DecodeTiff(data, budget);
     case PictureFormat::Tga:
-        return DecodeTga(data);
+        return DecodeTga(data, budget);
     case PictureFormat::Pcx:
-        return DecodePcx(data);
+        return DecodePcx(data, budget);
     case PictureFormat::Pgm:
-        return DecodePgm(data);
+        return DecodePgm(data, budget);
     case PictureFormat::Icon:
     case PictureFormat::Cursor:
-        return DecodeIcon(data);
+        return DecodeIcon(data, budget);
     case PictureFormat::AnimatedCursor:
-        return DecodeAnimatedCursor(data);
+        return DecodeAnimatedCursor(data, budget);
     case PictureFormat::Metafile:
-        return DecodeMetafile(data);
+        return DecodeMetafile(data, budget);
     case PictureFormat::Gif:
         return DecodeGif(data);
     case PictureFormat::Unknown:

@@ -8,6 +8,8 @@
 
 namespace platform::imagekit {
 
+class ImageBudget;
+
 enum class PictureFormat {
     Unknown,
     Bmp,            // .bmp .dib .rle
@@ -30,8 +32,9 @@ inline constexpr qint64 kMaxPictureFileBytes = qint64(512) << 20;
 // The format for the extension of the path (after its last '.'), in any case.
 PictureFormat FormatFromExtension(const QString& path);
 
-// The picture in the data; ImageKitError when it cannot be decoded, and for Unknown.
-QImage DecodePicture(const QByteArray& data, PictureFormat format);
+// The picture in the data, read within the budget; ImageKitError when it cannot be
+// decoded, and for Unknown. GIF pictures are read within the GIF decoder's own budget.
+QImage DecodePicture(const QByteArray& data, PictureFormat format, ImageBudget& budget);
 
 // The whole file, or ImageKitError when it cannot be read or is too large.
 QByteArray ReadPictureFile(const QString& path);

@@ -4,8 +4,8 @@
 
 #include "platform/imagekit/PngDecoder.h"
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
-#include "platform/imagekit/ImageLimits.h"
 
 #include <cstdio>
 #include <cstring>
@@ -107,7 +107,7 @@ struct Reader {
 
 } // namespace
 
-QImage DecodePng(const QByteArray& data) {
+QImage DecodePng(const QByteArray& data, ImageBudget& budget) {
     Reader r(data);
     if (r.png == nullptr || r.info == nullptr) {
         throw ImageKitError(QStringLiteral("There is not enough memory to read the PNG picture."));
@@ -117,8 +117,8 @@ QImage DecodePng(const QByteArray& data) {
         r.Fail();
     }
     QImage image =
-        AllocateImage(header.width, header.height,
-                      header.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, "PNG");
+        budget.AllocateImage(header.width, header.height,
+                             header.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, "PNG");
     std::vector<png_bytep> rows(static_cast<size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y) {
         rows[static_cast<size_t>(y)] = image.scanLine(y);

@@ -2,7 +2,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
-#include "platform/imagekit/ImageLimits.h"
+#include "platform/imagekit/ImageBudget.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,7 +33,7 @@ QRgb FromBytes(const uint8_t* p, int depth, bool grey, bool alpha16) {
 
 } // namespace
 
-QImage DecodeTga(const QByteArray& data) {
+QImage DecodeTga(const QByteArray& data, ImageBudget& budget) {
     ByteReader r(data, "TGA");
     const uint8_t idLength = r.U8();
     const uint8_t mapType = r.U8();
@@ -77,7 +77,7 @@ QImage DecodeTga(const QByteArray& data) {
     if (total > reach) {
         r.Damaged("the pixel data ends too early");
     }
-    QImage image = AllocateImage(width, height, QImage::Format_ARGB32, "TGA");
+    QImage image = budget.AllocateImage(width, height, QImage::Format_ARGB32, "TGA");
     auto pixel = [&](const uint8_t* p) -> QRgb {
         if (!mapped) {
             return FromBytes(p, depth, grey, alpha16);

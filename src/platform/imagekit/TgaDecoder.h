@@ -6,7 +6,9 @@
 
 namespace platform::imagekit {
 
+class ImageBudget;
+
 // The picture as ARGB32; ImageKitError when it cannot be decoded.
-QImage DecodeTga(const QByteArray& data);
+QImage DecodeTga(const QByteArray& data, ImageBudget& budget);
 
 } // namespace platform::imagekit

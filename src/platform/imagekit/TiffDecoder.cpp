@@ -1,7 +1,7 @@
 #include "platform/imagekit/TiffDecoder.h"
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
-#include "platform/imagekit/ImageLimits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -100,7 +100,7 @@ struct Options {
 
 } // namespace
 
-QImage DecodeTiff(const QByteArray& data) {
+QImage DecodeTiff(const QByteArray& data, ImageBudget& budget) {
     Source src{&data, 0, {}};
     Options options;
     if (options.opts == nullptr) {
@@ -125,7 +125,7 @@ QImage DecodeTiff(const QByteArray& data) {
         throw ImageKitError(
             QStringLiteral("The TIFF file cannot be read: %1.").arg(QString::fromLocal8Bit(why)));
     }
-    QImage image = AllocateImage(width, height, QImage::Format_ARGB32_Premultiplied, "TIFF");
+    QImage image = budget.AllocateImage(width, height, QImage::Format_ARGB32_Premultiplied, "TIFF");
     auto* raster = reinterpret_cast<uint32_t*>(image.bits());
     // Stops at the first damaged strip or tile rather than returning a part picture.
     if (!TIFFReadRGBAImageOriented(h.tif, width, height, raster, ORIENTATION_TOPLEFT, 1)) {

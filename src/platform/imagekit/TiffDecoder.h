@@ -6,7 +6,9 @@
 
 namespace platform::imagekit {
 
+class ImageBudget;
+
 // The first page as ARGB32; ImageKitError when it cannot be decoded.
-QImage DecodeTiff(const QByteArray& data);
+QImage DecodeTiff(const QByteArray& data, ImageBudget& budget);
 
 } // namespace platform::imagekit

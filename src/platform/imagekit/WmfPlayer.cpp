@@ -5,7 +5,7 @@
 #include "platform/Win1252.h"
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/DibDecoder.h"
-#include "platform/imagekit/ImageLimits.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/MetafileCanvas.h"
 #include "platform/imagekit/MetafileDecoder.h"
 
@@ -47,11 +47,11 @@ QString AnsiText(ByteReader& p, size_t count) {
 
 // The DIB at the rest of the record, or a null image when it cannot be decoded: one
 // bad picture inside a drawing does not spoil the rest.
-QImage RestAsDib(ByteReader& p) {
+QImage RestAsDib(ByteReader& p, ImageBudget& budget) {
     const QByteArray dib(reinterpret_cast<const char*>(p.Data() + p.Pos()),
                          static_cast<qsizetype>(p.Left()));
     try {
-        return DecodePackedDib(dib);
+        return DecodePackedDib(dib, budget);
     } catch (const ImageKitError&) {
         return {};
     }
@@ -139,7 +139,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         MetaBrush brush;
         brush.style = 3;
         brush.colour = 0x808080;
-        brush.pattern = RestAsDib(p);
+        brush.pattern = RestAsDib(p, dc.Budget());
         dc.AddObject(brush);
         break;
     }
@@ -237,7 +237,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         const int sh = p.I16(), sw = p.I16(), sy = p.I16(), sx = p.I16();
         const int dh = p.I16(), dw = p.I16();
         const QPointF at = YX(p);
-        const QImage dib = RestAsDib(p);
+        const QImage dib = RestAsDib(p, dc.Budget());
         dc.StretchDib(QRectF(at, QSizeF(dw, dh)), QRectF(sx, sy, sw, sh), dib, rop);
         break;
     }
@@ -257,7 +257,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         const int sy = p.I16(), sx = p.I16();
         const int dh = p.I16(), dw = p.I16();
         const QPointF at = YX(p);
-        const QImage dib = RestAsDib(p);
+        const QImage dib = RestAsDib(p, dc.Budget());
         if (!stretch) {
             sw = dw;
             sh = dh;
@@ -272,7 +272,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
 
 } // namespace
 
-QImage DecodeWmf(const QByteArray& data) {
+QImage DecodeWmf(const QByteArray& data, ImageBudget& budget) {
     ByteReader r(data, "metafile");
     QRectF box;
     int width = 0, height = 0;
@@ -326,11 +326,11 @@ QImage DecodeWmf(const QByteArray& data) {
         height = std::max(1, qRound(box.height() * scale));
         r.Seek(firstRecord);
     }
-    QImage image =
-        AllocateImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32, "metafile");
+    QImage image = budget.AllocateImage(std::max(width, 1), std::max(height, 1),
+                                        QImage::Format_RGB32, "metafile");
     image.fill(Qt::white);
     {
-        MetafileCanvas dc(image, QTransform(), kMetafileDpi / 25.4, objects);
+        MetafileCanvas dc(image, QTransform(), kMetafileDpi / 25.4, objects, budget);
         dc.SetMapMode(MetafileCanvas::MM_ANISOTROPIC);
         dc.SetWindowOrg(box.topLeft());
         dc.SetWindowExt(box.size());

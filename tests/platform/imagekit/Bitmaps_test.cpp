@@ -3,6 +3,7 @@
 
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/IconDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include "support/Bytes.h"
@@ -56,6 +57,7 @@ void ExpectPixels(const QImage& image, QSize size, std::initializer_list<Probe> 
 } // namespace
 
 TEST(DibDecoderTest, DecodesEveryDepthAndCompression) {
+    ImageBudget budget;
     struct Case {
         const char* name;
         QByteArray dib;
@@ -107,8 +109,8 @@ TEST(DibDecoderTest, DecodesEveryDepthAndCompression) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            ExpectPixels(DecodeBmp(BmpFile(c.dib, c.headerBytes)), c.size, c.probes);
-            ExpectPixels(DecodePackedDib(c.dib), c.size, c.probes);
+            ExpectPixels(DecodeBmp(BmpFile(c.dib, c.headerBytes), budget), c.size, c.probes);
+            ExpectPixels(DecodePackedDib(c.dib, budget), c.size, c.probes);
         } catch (const ImageKitError& e) {
             ADD_FAILURE() << e.Text().toStdString();
         }
@@ -116,15 +118,17 @@ TEST(DibDecoderTest, DecodesEveryDepthAndCompression) {
 }
 
 TEST(DibDecoderTest, TakesAlphaFromAnAlphaMask) {
+    ImageBudget budget;
     Bytes v5;
     v5.u32(56).i32(1).i32(1).u16(1).u16(32).u32(3).u32(4).u32(0).u32(0).u32(0).u32(0);
     v5.u32(0x00FF0000).u32(0x0000FF00).u32(0x000000FF).u32(0xFF000000);
     v5.raw({0x30, 0x20, 0x10, 0x80});
-    const QImage image = DecodePackedDib(v5);
+    const QImage image = DecodePackedDib(v5, budget);
     EXPECT_EQ(image.pixel(0, 0), qRgba(0x10, 0x20, 0x30, 0x80));
 }
 
 TEST(DibDecoderTest, RefusesHostileHeadersAndData) {
+    ImageBudget budget;
     Bytes badHeader = InfoHeader(1, 1, 24);
     badHeader.raw({0, 0, 0, 0});
     QByteArray badSize = badHeader;
@@ -147,7 +151,8 @@ TEST(DibDecoderTest, RefusesHostileHeadersAndData) {
                                hugeFits, shortBits,  rleMismatch, zeroWidth, overflowing};
     for (const QByteArray& dib : dibs) {
         SCOPED_TRACE(testsupport::Hex(dib.left(40)));
-        ExpectRefused([](const QByteArray& d) { return DecodePackedDib(d); }, dib);
+        ExpectRefused([](const QByteArray& d, ImageBudget& b) { return DecodePackedDib(d, b); },
+                      dib);
     }
     // File headers: no "BM", an offset of the bits past the end, a short file.
     const QByteArray file = BmpFile(badHeader, 40);
@@ -186,9 +191,10 @@ QByteArray MaskedDib() {
 } // namespace
 
 TEST(IconDecoderTest, AppliesTheMaskOfIconsAndCursors) {
+    ImageBudget budget;
     for (uint16_t type : {1, 2}) {
         SCOPED_TRACE(type);
-        const QImage image = DecodeIcon(IconFile(type, MaskedDib()));
+        const QImage image = DecodeIcon(IconFile(type, MaskedDib()), budget);
         ASSERT_EQ(image.size(), QSize(2, 2));
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));
@@ -197,6 +203,7 @@ TEST(IconDecoderTest, AppliesTheMaskOfIconsAndCursors) {
 }
 
 TEST(IconDecoderTest, ReadsPngImagesAndTheNearestSize) {
+    ImageBudget budget;
     QImage source(48, 48, QImage::Format_ARGB32);
     source.fill(qRgba(0, 0, 255, 100));
     QByteArray png;
@@ -221,13 +228,14 @@ TEST(IconDecoderTest, ReadsPngImagesAndTheNearestSize) {
                                 .u32(uint32_t(38 + png.size()))
                                 .raw(png)
                                 .raw(dib);
-    const QImage image = DecodeIcon(file);
+    const QImage image = DecodeIcon(file, budget);
     ASSERT_EQ(image.size(), QSize(48, 48));
     EXPECT_EQ(image.pixel(5, 5), qRgba(0, 0, 255, 100));
-    EXPECT_EQ(DecodeIcon(file, 2).size(), QSize(2, 2));
+    EXPECT_EQ(DecodeIcon(file, budget, 2).size(), QSize(2, 2));
 }
 
 TEST(IconDecoderTest, ReadsTheFirstFrameOfAnAnimatedCursor) {
+    ImageBudget budget;
     const QByteArray cursor = IconFile(2, MaskedDib());
     const QByteArray list =
         Bytes().ascii("fram").ascii("icon").u32(uint32_t(cursor.size())).raw(cursor);
@@ -241,13 +249,15 @@ TEST(IconDecoderTest, ReadsTheFirstFrameOfAnAnimatedCursor) {
                                .ascii("LIST")
                                .u32(uint32_t(list.size()))
                                .raw(list);
-    const QImage image = DecodeAnimatedCursor(ani);
+    const QImage image = DecodeAnimatedCursor(ani, budget);
     ASSERT_EQ(image.size(), QSize(2, 2));
     EXPECT_EQ(image.pixel(0, 1), qRgb(255, 0, 0));
-    ExpectRefused([](const QByteArray& d) { return DecodeAnimatedCursor(d); }, ani.left(60));
+    ExpectRefused([](const QByteArray& d, ImageBudget& b) { return DecodeAnimatedCursor(d, b); },
+                  ani.left(60));
 }
 
 TEST(IconDecoderTest, RefusesEmptyZeroSizeAndOutOfFileImages) {
+    ImageBudget budget;
     Bytes zeroSize = InfoHeader(0, 0, 32);
     const QByteArray cases[] = {
         Bytes().u16(0).u16(1).u16(0), // no image
@@ -256,6 +266,6 @@ TEST(IconDecoderTest, RefusesEmptyZeroSizeAndOutOfFileImages) {
         Bytes().u16(0).u16(7).u16(1), // not an icon
     };
     for (const QByteArray& data : cases) {
-        ExpectRefused([](const QByteArray& d) { return DecodeIcon(d); }, data);
+        ExpectRefused([](const QByteArray& d, ImageBudget& b) { return DecodeIcon(d, b); }, data);
     }
 }

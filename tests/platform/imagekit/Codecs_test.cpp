@@ -1,6 +1,7 @@
 // JPEG, PNG and TIFF through their libraries: pictures written by the libraries
 // themselves decode with their pixels; damaged data gives a message, never a crash.
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/JpegDecoder.h"
 #include "platform/imagekit/PngDecoder.h"
@@ -108,19 +109,21 @@ QByteArray WriteTiff(const QString& path, uint16_t compression, int w, int h) {
 } // namespace
 
 TEST(JpegDecoderTest, DecodesColourAndGreyPictures) {
-    const QImage colour = DecodeJpeg(WriteJpeg(32, 16, false));
+    ImageBudget budget;
+    const QImage colour = DecodeJpeg(WriteJpeg(32, 16, false), budget);
     ASSERT_EQ(colour.size(), QSize(32, 16));
     EXPECT_TRUE(Near(colour.pixel(4, 4), qRgb(255, 0, 0), 8));
     EXPECT_TRUE(Near(colour.pixel(28, 4), qRgb(0, 255, 0), 8));
     EXPECT_TRUE(Near(colour.pixel(4, 12), qRgb(0, 0, 255), 8));
     EXPECT_TRUE(Near(colour.pixel(28, 12), qRgb(255, 255, 255), 8));
 
-    const QImage grey = DecodeJpeg(WriteJpeg(16, 16, true));
+    const QImage grey = DecodeJpeg(WriteJpeg(16, 16, true), budget);
     EXPECT_TRUE(Near(grey.pixel(2, 2), qRgb(127, 127, 127), 4));
     EXPECT_TRUE(Near(grey.pixel(13, 13), qRgb(255, 255, 255), 4));
 }
 
 TEST(JpegDecoderTest, RefusesDamagedDataWithoutLeavingTheLibraryInAMess) {
+    ImageBudget budget;
     const QByteArray good = WriteJpeg(32, 16, false);
     QByteArray huge = good;
     // The frame header's height and width (SOF0 marker FF C0, then length, precision).
@@ -132,10 +135,11 @@ TEST(JpegDecoderTest, RefusesDamagedDataWithoutLeavingTheLibraryInAMess) {
         ExpectRefused(DecodeJpeg, data);
     }
     // The decoder still works after the failures.
-    EXPECT_EQ(DecodeJpeg(good).size(), QSize(32, 16));
+    EXPECT_EQ(DecodeJpeg(good, budget).size(), QSize(32, 16));
 }
 
 TEST(PngDecoderTest, DecodesAlphaPaletteAndSixteenBitGrey) {
+    ImageBudget budget;
     struct Case {
         QImage::Format format;
         QRgb written;
@@ -159,7 +163,7 @@ TEST(PngDecoderTest, DecodesAlphaPaletteAndSixteenBitGrey) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(source.save(&buffer, "PNG"));
-        const QImage image = DecodePng(png);
+        const QImage image = DecodePng(png, budget);
         ASSERT_EQ(image.size(), QSize(5, 3));
         EXPECT_TRUE(Near(image.pixel(2, 1), c.expected, 0));
         EXPECT_TRUE(Near(image.pixel(0, 0), qRgb(255, 255, 255), 0));
@@ -183,11 +187,12 @@ TEST(PngDecoderTest, RefusesTruncatedCorruptAndOversizedFiles) {
 }
 
 TEST(TiffDecoderTest, DecodesUncompressedAndLzwWithAlpha) {
+    ImageBudget budget;
     QTemporaryDir dir;
     for (uint16_t compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_PACKBITS}) {
         SCOPED_TRACE(compression);
         const QImage image =
-            DecodeTiff(WriteTiff(dir.filePath(QStringLiteral("t.tif")), compression, 8, 6));
+            DecodeTiff(WriteTiff(dir.filePath(QStringLiteral("t.tif")), compression, 8, 6), budget);
         ASSERT_EQ(image.size(), QSize(8, 6));
         EXPECT_EQ(image.pixel(7, 0), qRgb(0, 255, 0));
         EXPECT_EQ(image.pixel(0, 5), qRgb(0, 0, 255));

@@ -3,6 +3,7 @@
 // samples have them), the damaged ones are refused with a message.
 
 #include "platform/imagekit/DibDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PictureReader.h"
 
@@ -23,7 +24,8 @@ bool HaveCorpus() {
 }
 
 QImage Load(const QString& name) {
-    return DecodePicture(ReadPictureFile(CorpusPath(name)), FormatFromExtension(name));
+    ImageBudget budget;
+    return DecodePicture(ReadPictureFile(CorpusPath(name)), FormatFromExtension(name), budget);
 }
 
 // Largest difference of any channel over the whole picture (alpha compared too;

@@ -1,6 +1,7 @@
 // Windows metafiles and enhanced metafiles built record by record, played onto a
 // white picture and probed.
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/MetafileDecoder.h"
 
@@ -53,6 +54,7 @@ private:
 } // namespace
 
 TEST(WmfPlayerTest, DrawsShapesWithTheObjectTableAndMapping) {
+    ImageBudget budget;
     Wmf wmf;
     wmf.Record(0x020B, {0, 0}).Record(0x020C, {200, 200}); // window: 200 units on 100 pixels
     wmf.Raw(0x02FC, Bytes().u16(0).u32(0x0000FF).u16(0));  // red brush -> slot 0
@@ -80,7 +82,7 @@ TEST(WmfPlayerTest, DrawsShapesWithTheObjectTableAndMapping) {
                         .i16(140)
                         .i16(0)
                         .raw(dib));
-    const QImage image = DecodeWmf(wmf.Placeable(200, 200, 192));
+    const QImage image = DecodeWmf(wmf.Placeable(200, 200, 192), budget);
     ASSERT_EQ(image.size(), QSize(100, 100));
     EXPECT_EQ(image.pixel(5, 5), kWhite);
     EXPECT_EQ(image.pixel(30, 30), kRed);
@@ -91,6 +93,7 @@ TEST(WmfPlayerTest, DrawsShapesWithTheObjectTableAndMapping) {
 }
 
 TEST(WmfPlayerTest, DrawsLinesAndText) {
+    ImageBudget budget;
     Wmf wmf;
     wmf.Raw(0x02FA, Bytes().u16(0).u16(3).u16(0).u32(0x0000FF)); // red pen, 3 units wide
     wmf.Record(0x012D, {0});
@@ -106,7 +109,7 @@ TEST(WmfPlayerTest, DrawsLinesAndText) {
                         .u8(0));
     wmf.Record(0x012D, {1});
     wmf.Raw(0x0521, Bytes().u16(2).ascii("WW").i16(40).i16(10)); // top-left at (10, 40)
-    const QImage image = DecodeWmf(wmf.Placeable(100, 100, 96));
+    const QImage image = DecodeWmf(wmf.Placeable(100, 100, 96), budget);
     EXPECT_EQ(image.pixel(50, 10), kRed);
     EXPECT_EQ(image.pixel(50, 20), kWhite);
     int dark = 0;
@@ -120,9 +123,10 @@ TEST(WmfPlayerTest, DrawsLinesAndText) {
 }
 
 TEST(WmfPlayerTest, TakesItsSizeFromTheWindowWithoutAPlaceableHeader) {
+    ImageBudget budget;
     Wmf wmf;
     wmf.Record(0x0103, {8}).Record(0x020C, {3000, 4000});
-    EXPECT_EQ(DecodeWmf(wmf.Plain()).size(), QSize(kMetafileDefaultSide, 768));
+    EXPECT_EQ(DecodeWmf(wmf.Plain(), budget).size(), QSize(kMetafileDefaultSide, 768));
     ExpectRefused(DecodeWmf, Wmf().Plain()); // no size at all
 }
 
@@ -168,6 +172,7 @@ QByteArray Rect(int l, int t, int r, int b) {
 } // namespace
 
 TEST(EmfPlayerTest, DrawsWithStockObjectsWorldTransformsAndPaths) {
+    ImageBudget budget;
     Emf emf;
     emf.Record(39, Bytes().u32(1).u32(0).u32(0x0000FF).u32(0)); // red brush, handle 1
     emf.Record(37, Bytes().u32(1));
@@ -188,13 +193,13 @@ TEST(EmfPlayerTest, DrawsWithStockObjectsWorldTransformsAndPaths) {
     emf.Record(61, {});
     emf.Record(60, {});
     emf.Record(62, Rect(0, 0, 0, 0));
-    const QImage image = DecodeEmf(emf.File());
+    const QImage image = DecodeEmf(emf.File(), budget);
     ASSERT_EQ(image.size(), QSize(100, 100));
     EXPECT_EQ(image.pixel(25, 25), kRed);
     EXPECT_EQ(image.pixel(75, 25), kBlack);
     EXPECT_EQ(image.pixel(50, 70), kGreen);
     EXPECT_EQ(image.pixel(15, 90), kWhite);
-    EXPECT_EQ(DecodeMetafile(emf.File()).size(), QSize(100, 100));
+    EXPECT_EQ(DecodeMetafile(emf.File(), budget).size(), QSize(100, 100));
 }
 
 TEST(EmfPlayerTest, RefusesDamagedRecordsAndCountsBeyondTheirRecords) {

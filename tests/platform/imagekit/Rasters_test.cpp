@@ -1,5 +1,6 @@
 // TGA, PCX and PGM pictures built byte by byte.
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PcxDecoder.h"
 #include "platform/imagekit/PgmDecoder.h"
@@ -27,6 +28,7 @@ Bytes TgaHeader(uint8_t type, uint16_t w, uint16_t h, uint8_t depth, uint8_t des
 } // namespace
 
 TEST(TgaDecoderTest, DecodesEveryKindEncodingAndOrigin) {
+    ImageBudget budget;
     // Two rows of two pixels: stored (first row) red, green; (second row) blue, white.
     const QByteArray bgr = Bytes().raw({0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255});
     struct Case {
@@ -55,7 +57,7 @@ TEST(TgaDecoderTest, DecodesEveryKindEncodingAndOrigin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            const QImage image = DecodeTga(c.file);
+            const QImage image = DecodeTga(c.file, budget);
             EXPECT_EQ(image.pixel(0, 0), c.topLeft);
             EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), c.bottomRight);
         } catch (const ImageKitError& e) {
@@ -98,6 +100,7 @@ Bytes PcxHeader(uint8_t bits, uint16_t w, uint16_t h, uint8_t planes, uint16_t b
 } // namespace
 
 TEST(PcxDecoderTest, DecodesEightBitPlanarAndOddStridePictures) {
+    ImageBudget budget;
     // 8-bit, 3 x 1 with a stride of 4: a run of two 1s, one literal 2, one padding byte.
     QByteArray eight = PcxHeader(8, 3, 1, 1, 4).raw({0xC2, 1, 2, 0});
     QByteArray table(769, 0);
@@ -105,7 +108,7 @@ TEST(PcxDecoderTest, DecodesEightBitPlanarAndOddStridePictures) {
     table[1 + 3] = char(255); // colour 1 red
     table[1 + 7] = char(255); // colour 2 green
     eight += table;
-    const QImage picture = DecodePcx(eight);
+    const QImage picture = DecodePcx(eight, budget);
     ASSERT_EQ(picture.size(), QSize(3, 1));
     EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(picture.pixel(2, 0), qRgb(0, 255, 0));
@@ -115,12 +118,12 @@ TEST(PcxDecoderTest, DecodesEightBitPlanarAndOddStridePictures) {
     const QByteArray planar =
         PcxHeader(1, 2, 1, 4, 1, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5})
             .raw({0x80, 0x40, 0x80, 0x00});
-    const QImage planes = DecodePcx(planar);
+    const QImage planes = DecodePcx(planar, budget);
     EXPECT_EQ(planes.pixel(0, 0), qRgb(5, 5, 5));
     EXPECT_EQ(planes.pixel(1, 0), qRgb(2, 2, 2));
 
     // 24-bit as three planes.
-    const QImage rgb = DecodePcx(PcxHeader(8, 1, 1, 3, 2).raw({10, 0, 20, 0, 30, 0}));
+    const QImage rgb = DecodePcx(PcxHeader(8, 1, 1, 3, 2).raw({10, 0, 20, 0, 30, 0}), budget);
     EXPECT_EQ(rgb.pixel(0, 0), qRgb(10, 20, 30));
 }
 
@@ -138,6 +141,7 @@ TEST(PcxDecoderTest, RefusesShortStridesTruncationAndBombs) {
 }
 
 TEST(PgmDecoderTest, DecodesBinaryAndPlainInEightAndSixteenBits) {
+    ImageBudget budget;
     struct Case {
         const char* name;
         QByteArray file;
@@ -154,7 +158,7 @@ TEST(PgmDecoderTest, DecodesBinaryAndPlainInEightAndSixteenBits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = DecodePgm(c.file);
+        const QImage image = DecodePgm(c.file, budget);
         ASSERT_EQ(image.size(), QSize(2, 1));
         EXPECT_EQ(image.pixel(0, 0), qRgb(c.first, c.first, c.first));
         EXPECT_EQ(image.pixel(1, 0), qRgb(c.last, c.last, c.last));

@@ -1,5 +1,6 @@
 // Rotation, Gaussian resizing and the choice of decoder by extension.
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PictureReader.h"
 #include "platform/imagekit/Transform.h"
@@ -70,12 +71,13 @@ TEST(PictureReaderTest, ChoosesTheDecoderByTheLastExtensionInAnyCase) {
 }
 
 TEST(PictureReaderTest, DamagedAndUnknownFormatsAndMissingFilesReportAMessage) {
+    ImageBudget budget;
     try {
-        DecodePicture(QByteArray("GIF89a"), PictureFormat::Gif);
+        DecodePicture(QByteArray("GIF89a"), PictureFormat::Gif, budget);
         ADD_FAILURE();
     } catch (const ImageKitError& e) {
         EXPECT_EQ(e.Text(), QStringLiteral("The GIF file is damaged: the data ends too early."));
     }
-    EXPECT_THROW(DecodePicture(QByteArray("x"), PictureFormat::Unknown), ImageKitError);
+    EXPECT_THROW(DecodePicture(QByteArray("x"), PictureFormat::Unknown, budget), ImageKitError);
     EXPECT_THROW(ReadPictureFile(QStringLiteral("/nonexistent/x.png")), ImageKitError);
 }

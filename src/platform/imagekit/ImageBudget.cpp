@@ -1,0 +1,64 @@
+#include "platform/imagekit/ImageBudget.h"
+
+#include "platform/imagekit/ImageKitError.h"
+
+#include <algorithm>
+
+namespace platform::imagekit {
+
+ImageBudget::ImageBudget(const ImageLimits& limits) : m_limits(limits) {}
+
+QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format format,
+                                  const char* formatName) {
+    if (width <= 0 || height <= 0) {
+        throw ImageKitError(QStringLiteral("The %1 file is damaged: the picture has no pixels.")
+                                .arg(QLatin1String(formatName)));
+    }
+    if (!m_limits.AcceptsSize(width, height)) {
+        throw ImageKitError(
+            QStringLiteral("The %1 picture is too large (%2 x %3 pixels); at most %4 pixels a "
+                           "side and %5 pixels in all can be read.")
+                .arg(QLatin1String(formatName))
+                .arg(width)
+                .arg(height)
+                .arg(m_limits.maxSide)
+                .arg(m_limits.maxPixels));
+    }
+    ChargeWork(width * height, formatName);
+    QImage image(static_cast<int>(width), static_cast<int>(height), format);
+    if (image.isNull()) {
+        throw ImageKitError(QStringLiteral("There is not enough memory to read the %1 picture.")
+                                .arg(QLatin1String(formatName)));
+    }
+    return image;
+}
+
+bool ImageBudget::TryChargeWork(qint64 units) {
+    units = std::max<qint64>(units, 0);
+    if (units > m_limits.maxWork - m_work) {
+        return false;
+    }
+    m_work += units;
+    return true;
+}
+
+void ImageBudget::ChargeWork(qint64 units, const char* formatName) {
+    if (!TryChargeWork(units)) {
+        throw ImageKitError(
+            QStringLiteral("The %1 file asks for too much work to be read (more than %2 pixel "
+                           "operations).")
+                .arg(QLatin1String(formatName))
+                .arg(m_limits.maxWork));
+    }
+}
+
+void ImageBudget::ChargeRecord(const char* formatName) {
+    if (m_records >= m_limits.maxRecords) {
+        throw ImageKitError(QStringLiteral("The %1 file holds more than %2 drawing records.")
+                                .arg(QLatin1String(formatName))
+                                .arg(m_limits.maxRecords));
+    }
+    ++m_records;
+}
+
+} // namespace platform::imagekit
