@@ -7,6 +7,7 @@
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <png.h>
@@ -15,8 +16,9 @@
 namespace platform::imagekit {
 namespace {
 
-// Text and other ancillary chunks are never needed; this bounds what libpng keeps.
-constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+// The largest chunk libpng may allocate: only the palette and the transparency chunk are
+// kept, and the pixel data is read in small pieces.
+constexpr qint64 kMaxChunkBytes = qint64(8) << 20;
 
 struct Source {
     const QByteArray* data;
@@ -48,12 +50,18 @@ struct Header {
     bool alpha;
 };
 
-bool ReadHeader(png_structp png, png_infop info, Header* header) {
+bool ReadHeader(png_structp png, png_infop info, const ImageLimits& limits, Header* header) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
-    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    // libpng's own limits, from the budget: the picture's sides and the largest chunk.
+    png_set_user_limits(png, png_uint_32(limits.maxSide), png_uint_32(limits.maxSide));
+    png_set_chunk_malloc_max(png,
+                             png_alloc_size_t(std::min(kMaxChunkBytes, limits.maxLibraryBytes)));
+    // A chunk beyond that limit is only a warning to libpng, which then allocates what a
+    // text or other ancillary chunk claims. None of them is needed for the pixels, so all
+    // but the transparency chunk are passed over unread.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &header->width, &header->height, &depth, &colour, &interlace, nullptr,
@@ -113,7 +121,7 @@ QImage DecodePng(const QByteArray& data, ImageBudget& budget) {
         throw ImageKitError(QStringLiteral("There is not enough memory to read the PNG picture."));
     }
     Header header{};
-    if (!ReadHeader(r.png, r.info, &header)) {
+    if (!ReadHeader(r.png, r.info, budget.Limits(), &header)) {
         r.Fail();
     }
     QImage image =

@@ -6,6 +6,7 @@
 #include "platform/imagekit/JpegDecoder.h"
 #include "platform/imagekit/PngDecoder.h"
 #include "platform/imagekit/TiffDecoder.h"
+#include "support/AllocationProbe.h"
 #include "support/Pictures.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 using namespace platform::imagekit;
 
@@ -64,6 +66,22 @@ QByteArray WriteJpeg(int w, int h, bool grey) {
     QByteArray result(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
     free(out);
     return result;
+}
+
+// A PNG chunk whose length field says declared (the data's own length when negative).
+QByteArray PngChunk(const char* type, const QByteArray& data, qint64 declared = -1) {
+    const uint32_t length = uint32_t(declared < 0 ? data.size() : declared);
+    QByteArray chunk;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk.append(char(length >> shift));
+    }
+    const QByteArray body = QByteArray(type, 4) + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()));
+    chunk += body;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk.append(char(crc >> shift));
+    }
+    return chunk;
 }
 
 ::testing::AssertionResult Near(QRgb actual, QRgb expected, int tolerance) {
@@ -136,6 +154,30 @@ TEST(JpegDecoderTest, RefusesDamagedDataWithoutLeavingTheLibraryInAMess) {
     }
     // The decoder still works after the failures.
     EXPECT_EQ(DecodeJpeg(good, budget).size(), QSize(32, 16));
+}
+
+TEST(PngDecoderTest, NeverAllocatesWhatATextChunkClaims) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += PngChunk("IHDR", QByteArray("\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 13));
+    png += PngChunk("tEXt", QByteArray("a\0b", 3), 0x7FFFFFF0);
+    const qint64 largest =
+        testsupport::LargestAllocationDuring([&] { ExpectRefused(DecodePng, png); });
+    if (largest < 0) {
+        GTEST_SKIP() << "allocations are seen only in the sanitizer build";
+    }
+    EXPECT_LT(largest, qint64(16) << 20);
+
+    // Text chunks of a sound file are passed over.
+    QImage source(3, 2, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    source.setText(QStringLiteral("Title"), QStringLiteral("a picture"));
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "PNG"));
+    ASSERT_TRUE(written.contains("tEXt"));
+    ImageBudget budget;
+    EXPECT_EQ(DecodePng(written, budget).pixel(2, 1), qRgb(0, 0, 255));
 }
 
 TEST(PngDecoderTest, DecodesAlphaPaletteAndSixteenBitGrey) {
