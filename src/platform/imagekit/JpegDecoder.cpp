@@ -32,11 +32,30 @@ void OnError(j_common_ptr cinfo) {
 
 void OnMessage(j_common_ptr, int) {} // warnings are not shown
 
+// Each scan of a progressive file is one more pass over the whole picture: the monitor
+// charges it to the budget as it starts.
+struct ProgressMonitor {
+    jpeg_progress_mgr pub;
+    ImageBudget* budget;
+    int scansCharged;
+};
+
 void OnProgress(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
+    const char* refusal = nullptr;
     if (d->input_scan_number > kMaxScans) {
+        refusal = "too many scans";
+    }
+    while (refusal == nullptr && monitor->scansCharged < d->input_scan_number) {
+        if (!monitor->budget->TryChargeWork(qint64(d->image_width) * d->image_height)) {
+            refusal = "its scans ask for too much work";
+        }
+        ++monitor->scansCharged;
+    }
+    if (refusal != nullptr) {
         auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-        std::snprintf(err->message, sizeof err->message, "too many scans");
+        std::snprintf(err->message, sizeof err->message, "%s", refusal);
         std::longjmp(err->jump, 1);
     }
 }
@@ -88,14 +107,18 @@ void CmykToRgb(QImage& image) {
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
-    jpeg_progress_mgr progress{};
-    Decompressor() {
+    ProgressMonitor progress{};
+    explicit Decompressor(ImageBudget& budget) {
         cinfo.err = jpeg_std_error(&err.pub);
         err.pub.error_exit = OnError;
         err.pub.emit_message = OnMessage;
         jpeg_create_decompress(&cinfo);
-        progress.progress_monitor = OnProgress;
-        cinfo.progress = &progress;
+        // The whole-picture coefficients of a progressive file are libjpeg's largest
+        // buffer; past this it refuses the file instead of allocating.
+        cinfo.mem->max_memory_to_use = long(budget.Limits().maxLibraryBytes);
+        progress.pub.progress_monitor = OnProgress;
+        progress.budget = &budget;
+        cinfo.progress = &progress.pub;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
     Decompressor(const Decompressor&) = delete;
@@ -110,7 +133,7 @@ struct Decompressor {
 } // namespace
 
 QImage DecodeJpeg(const QByteArray& data, ImageBudget& budget) {
-    Decompressor d;
+    Decompressor d(budget);
     if (!ReadHeader(&d.cinfo, &d.err, &data)) {
         d.Fail();
     }

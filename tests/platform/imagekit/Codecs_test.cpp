@@ -30,7 +30,7 @@ QRgb QuadrantColour(int x, int y, int w, int h) {
     return colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
 }
 
-QByteArray WriteJpeg(int w, int h, bool grey) {
+QByteArray WriteJpeg(int w, int h, bool grey, bool progressive = false) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -44,6 +44,9 @@ QByteArray WriteJpeg(int w, int h, bool grey) {
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -66,6 +69,18 @@ QByteArray WriteJpeg(int w, int h, bool grey) {
     QByteArray result(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
     free(out);
     return result;
+}
+
+// The file with its last scan repeated: each repeat is one more pass over the picture.
+QByteArray WithRepeatedLastScan(const QByteArray& jpeg, int repeats) {
+    const qsizetype sos = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype eoi = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    const QByteArray scan = jpeg.mid(sos, eoi - sos);
+    QByteArray out = jpeg.left(eoi);
+    for (int i = 0; i < repeats; ++i) {
+        out += scan;
+    }
+    return out + jpeg.mid(eoi);
 }
 
 // A PNG chunk whose length field says declared (the data's own length when negative).
@@ -154,6 +169,16 @@ TEST(JpegDecoderTest, RefusesDamagedDataWithoutLeavingTheLibraryInAMess) {
     }
     // The decoder still works after the failures.
     EXPECT_EQ(DecodeJpeg(good, budget).size(), QSize(32, 16));
+}
+
+TEST(JpegDecoderTest, ChargesEveryScanAsAPassOverThePicture) {
+    const QByteArray progressive = WriteJpeg(64, 64, false, true);
+    ImageLimits limits;
+    limits.maxWork = 64 * 64 * 50;
+    ImageBudget budget(limits);
+    EXPECT_EQ(DecodeJpeg(progressive, budget).size(), QSize(64, 64));
+    // Two hundred more scans: far fewer than the scan limit, far more work than the budget.
+    ExpectRefused(DecodeJpeg, WithRepeatedLastScan(progressive, 200), limits);
 }
 
 TEST(PngDecoderTest, NeverAllocatesWhatATextChunkClaims) {
