@@ -415,6 +415,7 @@ QImage DecodeEmf(const QByteArray& data, ImageBudget& budget) {
             if (type == 14) { // EOF
                 break;
             }
+            budget.ChargeRecord("enhanced metafile");
             const ByteReader record(r.Data() + at, size, "enhanced metafile");
             ByteReader params(r.Data() + at + 8, size - 8, "enhanced metafile");
             PlayRecord(dc, type, params, record);

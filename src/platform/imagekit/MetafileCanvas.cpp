@@ -1,6 +1,7 @@
 #include "platform/imagekit/MetafileCanvas.h"
 
 #include "platform/Color.h"
+#include "platform/imagekit/ImageBudget.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -36,6 +37,20 @@ double Ratio(double num, double den) {
     return den == 0 ? 1 : num / den;
 }
 
+// The pixels of a picture of the size that the box covers; a box that is not finite
+// counts as the whole picture.
+qint64 CoveredPixels(const QRectF& box, QSize size) {
+    const double edges[] = {box.left(), box.right(), box.top(), box.bottom()};
+    for (double edge : edges) {
+        if (!std::isfinite(edge)) {
+            return qint64(size.width()) * size.height();
+        }
+    }
+    const double w = std::min(box.right(), double(size.width())) - std::max(box.left(), 0.0);
+    const double h = std::min(box.bottom(), double(size.height())) - std::max(box.top(), 0.0);
+    return w > 0 && h > 0 ? qint64(std::ceil(w)) * qint64(std::ceil(h)) : 0;
+}
+
 double AngleOf(QPointF centre, QPointF p) {
     return std::atan2(-(p.y() - centre.y()), p.x() - centre.x()) * 180 / std::numbers::pi;
 }
@@ -68,6 +83,12 @@ QTransform MetafileCanvas::LogicalToImage() const {
     const QTransform pageToDevice(sx, 0, 0, sy, s.viewportOrg.x() - s.windowOrg.x() * sx,
                                   s.viewportOrg.y() - s.windowOrg.y() * sy);
     return s.world * pageToDevice * m_deviceToImage;
+}
+
+void MetafileCanvas::ChargeArea(const QRectF& imageBox) {
+    const QPaintDevice* device = m_painter.device();
+    m_budget.ChargeWork(CoveredPixels(imageBox, QSize(device->width(), device->height())),
+                        "metafile");
 }
 
 void MetafileCanvas::ModifyWorldTransform(const QTransform& t, int mode) {
@@ -200,10 +221,14 @@ void MetafileCanvas::Draw(const QPainterPath& shape, bool fill) {
     }
     QPainterPath path = shape;
     path.setFillRule(m_state.fillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
-    m_painter.setTransform(LogicalToImage());
+    const QTransform toImage = LogicalToImage();
+    const QPen pen = MakePen();
+    const double reach = pen.widthF() / 2 + 1;
+    ChargeArea(toImage.mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach)));
+    m_painter.setTransform(toImage);
     m_painter.setBackgroundMode(m_state.bkMode == 2 ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter.setBackground(QColor(ToQRgb(m_state.bkColour)));
-    m_painter.setPen(MakePen());
+    m_painter.setPen(pen);
     m_painter.setBrush(fill ? MakeBrush() : QBrush(Qt::NoBrush));
     m_painter.drawPath(path);
 }
@@ -344,6 +369,7 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
     const QTransform toImage = LogicalToImage();
     m_painter.setTransform(toImage);
     if (opaque && clip != nullptr) {
+        ChargeArea(toImage.mapRect(clip->normalized()));
         m_painter.fillRect(clip->normalized(), QColor(ToQRgb(m_state.bkColour)));
     }
     const MetaFont& f = m_state.font;
@@ -373,9 +399,12 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
     } else if ((align & 24) == 8) {
         dy = -metrics.descent();
     }
-    m_painter.setTransform(QTransform());
-    m_painter.translate(anchor);
-    m_painter.rotate(-f.escapement / 10.0);
+    QTransform placed;
+    placed.translate(anchor.x(), anchor.y());
+    placed.rotate(-f.escapement / 10.0);
+    ChargeArea(placed.mapRect(
+        QRectF(dx, dy - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height())));
+    m_painter.setTransform(placed);
     m_painter.setFont(font);
     m_painter.setPen(QColor(ToQRgb(m_state.textColour)));
     m_painter.setBackgroundMode(m_state.bkMode == 2 ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -384,6 +413,7 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
 }
 
 void MetafileCanvas::PatBlt(const QRectF& box) {
+    ChargeArea(LogicalToImage().mapRect(box.normalized()));
     m_painter.setTransform(LogicalToImage());
     m_painter.fillRect(box.normalized(), MakeBrush());
 }
@@ -419,6 +449,7 @@ void MetafileCanvas::StretchDib(const QRectF& dest, const QRectF& source, const 
     default:
         break;
     }
+    ChargeArea(LogicalToImage().mapRect(dest.normalized()));
     m_painter.setTransform(LogicalToImage());
     m_painter.setCompositionMode(mode);
     m_painter.drawImage(dest.normalized(), picture, src);

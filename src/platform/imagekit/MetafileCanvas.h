@@ -140,6 +140,9 @@ private:
     };
 
     QTransform LogicalToImage() const;
+    // Charges the pixels of the picture that a drawing covers (its box in image
+    // coordinates) to the budget before it is drawn.
+    void ChargeArea(const QRectF& imageBox);
     QPen MakePen() const;
     QBrush MakeBrush() const;
     void Draw(const QPainterPath& shape, bool fill);

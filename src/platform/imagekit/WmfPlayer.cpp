@@ -345,6 +345,7 @@ QImage DecodeWmf(const QByteArray& data, ImageBudget& budget) {
             if (function == 0) {
                 break;
             }
+            budget.ChargeRecord("metafile");
             ByteReader params(r.Data() + r.Pos(), size_t(words) * 2 - 6, "metafile");
             PlayRecord(dc, function, params);
             r.Seek(at + size_t(words) * 2);

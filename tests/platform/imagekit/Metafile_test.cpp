@@ -216,3 +216,24 @@ TEST(EmfPlayerTest, RefusesDamagedRecordsAndCountsBeyondTheirRecords) {
         ExpectRefused(DecodeEmf, data);
     }
 }
+
+TEST(MetafilePlayersTest, StayWithinTheWorkAndRecordLimitsOfTheirBudget) {
+    // 250 rectangles over the whole 100 x 100 picture: 2.5 million pixels drawn.
+    Wmf wmf;
+    Emf emf;
+    for (int i = 0; i < 250; ++i) {
+        wmf.Record(0x041B, {100, 100, 0, 0});
+        emf.Record(43, Rect(0, 0, 99, 99));
+    }
+    ImageLimits work;
+    work.maxWork = 1000000;
+    ImageLimits records;
+    records.maxRecords = 200;
+    const QByteArray files[] = {wmf.Placeable(100, 100, 96), emf.File()};
+    for (const QByteArray& file : files) {
+        ImageBudget budget;
+        EXPECT_EQ(DecodeMetafile(file, budget).size(), QSize(100, 100));
+        ExpectRefused(DecodeMetafile, file, work);
+        ExpectRefused(DecodeMetafile, file, records);
+    }
+}
