@@ -160,6 +160,15 @@ qint64 RowBytes(const DibHeader& h) {
     return (h.width * h.bitCount + 31) / 32 * 4;
 }
 
+// Whether RLE data of the byte count can reach every row and column of the picture: a
+// run covers at most 255 pixels for two bytes, and a delta moves at most 255 rows or
+// columns for four. Pixels the data never reaches would otherwise make a few bytes open
+// a picture of any size.
+bool RleCanReach(const DibHeader& h, size_t bytes) {
+    const qint64 b = static_cast<qint64>(bytes);
+    return h.width <= 255 * (b / 2) && h.height <= 1 + 255 * (b / 4);
+}
+
 QRgb PaletteColour(const DibHeader& h, ByteReader& r, unsigned index) {
     if (index >= h.palette.size()) {
         r.Damaged("a pixel uses a colour beyond the colour table");
@@ -267,6 +276,9 @@ QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon, ImageBudget& budge
     // An icon of one row has no picture rows left; the allocation below refuses it.
     if (!rle && h.height != 0 && RowBytes(h) > static_cast<qint64>(r.Left()) / h.height) {
         r.Damaged("the pixel data ends too early");
+    }
+    if (rle && !RleCanReach(h, r.Left())) {
+        r.Damaged("the compressed data cannot fill the picture");
     }
     const bool hasAlpha = h.masks[3] != 0;
     QImage image = budget.AllocateImage(

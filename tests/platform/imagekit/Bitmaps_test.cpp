@@ -127,6 +127,22 @@ TEST(DibDecoderTest, TakesAlphaFromAnAlphaMask) {
     EXPECT_EQ(image.pixel(0, 0), qRgba(0x10, 0x20, 0x30, 0x80));
 }
 
+TEST(DibDecoderTest, BoundsAnRleBitmapByWhatItsDataCanReach) {
+    const auto rleFile = [](int32_t w, int32_t h, std::initializer_list<uint8_t> data) {
+        Bytes dib = InfoHeader(w, h, 8, 1, 2);
+        Palette(dib, {kBlack, kWhite}).raw(data);
+        return BmpFile(dib, 48);
+    };
+    // 64 bytes that would open a 16384 x 16384 picture and end it at once.
+    ExpectRefused(DecodeBmp, rleFile(16384, 16384, {0, 1}));
+    // A run covers at most 255 columns for two bytes, a delta at most 255 rows for four.
+    ImageBudget budget;
+    EXPECT_EQ(DecodeBmp(rleFile(510, 1, {255, 1, 255, 1}), budget).size(), QSize(510, 1));
+    ExpectRefused(DecodeBmp, rleFile(511, 1, {255, 1, 255, 1}));
+    EXPECT_EQ(DecodeBmp(rleFile(1, 256, {0, 2, 0, 255}), budget).size(), QSize(1, 256));
+    ExpectRefused(DecodeBmp, rleFile(1, 257, {0, 2, 0, 255}));
+}
+
 TEST(DibDecoderTest, RefusesHostileHeadersAndData) {
     ImageBudget budget;
     Bytes badHeader = InfoHeader(1, 1, 24);
