@@ -10,7 +10,24 @@
 namespace platform::imagekit {
 namespace {
 
-QRgb FromBytes(const uint8_t* p, int depth, bool grey, bool alpha16) {
+// The alpha of a true-colour pixel from its attribute bits (the descriptor's count): the
+// top bit of a 16-bit pixel, the low bits of the fourth byte of a 32-bit one; no
+// attribute bits make the pixel opaque.
+int AttributeAlpha(const uint8_t* p, int depth, int alphaBits) {
+    if (alphaBits == 0) {
+        return 255;
+    }
+    if (depth < 32) {
+        return (U16(p) & 0x8000) != 0 ? 255 : 0;
+    }
+    if (alphaBits >= 8) {
+        return p[3];
+    }
+    const int max = (1 << alphaBits) - 1;
+    return (p[3] & max) * 255 / max;
+}
+
+QRgb FromBytes(const uint8_t* p, int depth, bool grey, int alphaBits) {
     switch (depth) {
     case 8:
         return qRgb(p[0], p[0], p[0]);
@@ -21,13 +38,12 @@ QRgb FromBytes(const uint8_t* p, int depth, bool grey, bool alpha16) {
         }
         const int v = U16(p);
         const int r = (v >> 10) & 0x1F, g = (v >> 5) & 0x1F, b = v & 0x1F;
-        const int a = alpha16 && (v & 0x8000) == 0 ? 0 : 255;
-        return qRgba(r * 255 / 31, g * 255 / 31, b * 255 / 31, a);
+        return qRgba(r * 255 / 31, g * 255 / 31, b * 255 / 31, AttributeAlpha(p, depth, alphaBits));
     }
     case 24:
         return qRgb(p[2], p[1], p[0]);
     default:
-        return qRgba(p[2], p[1], p[0], p[3]);
+        return qRgba(p[2], p[1], p[0], AttributeAlpha(p, depth, alphaBits));
     }
 }
 
@@ -57,7 +73,7 @@ QImage DecodeTga(const QByteArray& data, ImageBudget& budget) {
         (grey && depth != 8 && depth != 16)) {
         r.Damaged("the pixel depth does not fit the image type");
     }
-    const bool alpha16 = (descriptor & 0x0F) != 0;
+    const int alphaBits = descriptor & 0x0F;
     r.Skip(idLength);
     std::vector<QRgb> map;
     if (mapType == 1) {
@@ -66,7 +82,7 @@ QImage DecodeTga(const QByteArray& data, ImageBudget& budget) {
         }
         map.resize(mapLength);
         for (QRgb& c : map) {
-            c = FromBytes(r.Take((mapDepth + 7) / 8), mapDepth, false, alpha16);
+            c = FromBytes(r.Take((mapDepth + 7) / 8), mapDepth, false, alphaBits);
         }
     }
     const int bytes = (depth + 7) / 8;
@@ -80,7 +96,7 @@ QImage DecodeTga(const QByteArray& data, ImageBudget& budget) {
     QImage image = budget.AllocateImage(width, height, QImage::Format_ARGB32, "TGA");
     auto pixel = [&](const uint8_t* p) -> QRgb {
         if (!mapped) {
-            return FromBytes(p, depth, grey, alpha16);
+            return FromBytes(p, depth, grey, alphaBits);
         }
         const int index = (depth == 8 ? p[0] : U16(p)) - mapFirst;
         if (index < 0 || index >= static_cast<int>(map.size())) {

@@ -66,6 +66,21 @@ TEST(TgaDecoderTest, DecodesEveryKindEncodingAndOrigin) {
     }
 }
 
+TEST(TgaDecoderTest, TakesAlphaFromTheAttributeBitsOnly) {
+    ImageBudget budget;
+    struct Case {
+        uint8_t descriptor; // attribute bits in the low four
+        int alpha;
+    };
+    // The fourth byte 0xF7: its low four bits are 7, of at most 15.
+    for (const Case c : {Case{0x28, 0xF7}, Case{0x24, 7 * 255 / 15}, Case{0x20, 255}}) {
+        SCOPED_TRACE(c.descriptor);
+        const QImage image =
+            DecodeTga(TgaHeader(2, 1, 1, 32, c.descriptor).raw({0, 0, 255, 0xF7}), budget);
+        EXPECT_EQ(image.pixel(0, 0), qRgba(255, 0, 0, c.alpha));
+    }
+}
+
 TEST(TgaDecoderTest, RefusesTruncatedAndHostileFiles) {
     const QByteArray cases[] = {
         TgaHeader(2, 2, 2, 24, 0).raw({1, 2, 3}),                         // short raw data
