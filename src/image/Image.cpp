@@ -2,9 +2,11 @@
 
 #include "platform/Archive.h"
 #include "platform/ByteOrder.h"
+#include "platform/imagekit/ImageLimits.h"
 
 #include <QIODevice>
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 QUILLARET_IMPLEMENT_SERIAL(clsImage, platform::Serializable, 0);
@@ -61,12 +63,21 @@ void clsImage::CountColors(int bitCount) {
     }
 }
 
+bool clsImage::HasReadableSize() const {
+    const int64_t width = int32_t(Field(4));
+    const int64_t height = std::abs(int64_t(int32_t(Field(8))));
+    const int bitCount = int(Field(14) & 0xFFFF);
+    return bitCount >= 1 && bitCount <= 32 && platform::imagekit::IsAcceptableSize(width, height);
+}
+
 void clsImage::ComputeImageSize() {
     if (Field(0) != kInfoHeader) {
         return;
     }
     m_nImageSize = Field(20);
-    if (m_nImageSize == 0) {
+    // The size is computed only from a size the image kit accepts, so that it cannot
+    // overflow.
+    if (m_nImageSize == 0 && HasReadableSize()) {
         const int64_t height = int32_t(Field(8));
         const int64_t rowBytes = (int64_t(int32_t(Field(4))) * (Field(14) & 0xFFFF) + 31) / 32 * 4;
         m_nImageSize = uint32_t(std::clamp<int64_t>(height * rowBytes, 0, UINT32_MAX));
@@ -115,7 +126,8 @@ bool clsImage::ReadBmp(QIODevice& file) {
     }
     try {
         m_header = file.read(offBits - kFileHeader);
-        if (m_header.size() != qsizetype(offBits - kFileHeader) || Field(0) != kInfoHeader) {
+        if (m_header.size() != qsizetype(offBits - kFileHeader) || Field(0) != kInfoHeader ||
+            !HasReadableSize()) {
             Release();
             return false;
         }

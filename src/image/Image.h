@@ -50,6 +50,8 @@ public:
 
 private:
     uint32_t Field(int offset) const;
+    // The header's width, height and bit count describe a picture the image kit can hold.
+    bool HasReadableSize() const;
 
     QByteArray m_header; // info header and colour table
     QByteArray m_bits;
