@@ -2,6 +2,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
+#include "platform/imagekit/ImageLimits.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -73,11 +74,15 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
     } else {
         return false;
     }
-    // Rows and the whole image must be countable in the int fields.
-    const int64_t rowBytes = (int64_t(m_nWidth) * m_nBitsPerPlane + 31) / 32 * 4;
+    // Sides within the image kit's limit (so that the height can be negated), and rows
+    // and the whole image countable in the int fields.
     const int64_t rows = std::max<int64_t>(1, std::abs(int64_t(m_nHeight)));
-    if (m_nWidth < 0 || m_nPlanes < 1 || rowBytes > INT32_MAX ||
-        rowBytes * m_nPlanes > INT32_MAX / rows) {
+    if (m_nWidth < 0 || m_nWidth > platform::imagekit::kMaxImageSide ||
+        rows > platform::imagekit::kMaxImageSide) {
+        return false;
+    }
+    const int64_t rowBytes = (int64_t(m_nWidth) * m_nBitsPerPlane + 31) / 32 * 4;
+    if (m_nPlanes < 1 || rowBytes > INT32_MAX || rowBytes * m_nPlanes > INT32_MAX / rows) {
         return false;
     }
     if (bits == nullptr && tableEnd > size) {

@@ -77,7 +77,9 @@ TEST(KDIBTest, RefusesHeadersItCannotDescribe) {
     const QByteArray bits7 = Header(1, 1, 7, 0) + QByteArray(64, 0);
     const QByteArray shortTable = Header(2, 2, 8, 0); // 256 colours missing
     const QByteArray huge = Header(0x7FFFFFFF, 0x7FFFFFFF, 32, 0);
-    for (const QByteArray& data : {odd, bits7, shortTable, huge}) {
+    // A height that cannot be negated, with no rows to overflow the row arithmetic.
+    const QByteArray lowest = Header(0, INT32_MIN, 24, 0);
+    for (const QByteArray& data : {odd, bits7, shortTable, huge, lowest}) {
         EXPECT_FALSE(
             dib.AttachDIB(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())));
     }
