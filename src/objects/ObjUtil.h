@@ -20,6 +20,10 @@ platform::Size UnscaleByZoom(platform::Size size, int z);
 platform::Point ScaleByZoom(platform::Point point, int z);
 platform::Point UnscaleByZoom(platform::Point point, int z);
 
+// Page coordinates are stored in 16-bit words, so a point held relative to an object's
+// centre lies at most one page span from it.
+inline constexpr int kMaxRelativeCoordinate = 65535;
+
 // Rounds the value to the nearest multiple of the step (halves away from the next lower
 // multiple, division truncating toward zero); a step of 0 leaves it.
 void SnapToMultiple(int* value, int step);

@@ -83,6 +83,15 @@ void clsPolyLineObj::Serialize(platform::Archive& ar) {
     for (Point& p : points) {
         p.x = ar.ReadI32();
         p.y = ar.ReadI32();
+        // Vertices beyond the page would overflow the rectangle arithmetic of the updates.
+        const auto offPage = [](int v) {
+            return v < -kMaxRelativeCoordinate || v > kMaxRelativeCoordinate;
+        };
+        if (offPage(p.x) || offPage(p.y)) {
+            throw platform::ArchiveError(
+                platform::ArchiveError::Kind::generic,
+                QStringLiteral("polyline vertex (%1, %2) off the page").arg(p.x).arg(p.y));
+        }
     }
     m_outline = std::move(points);
 }

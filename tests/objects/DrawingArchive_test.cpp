@@ -383,6 +383,17 @@ TEST_F(DrawingArchive, DamagedRecordsRaiseArchiveErrors) {
         bytes.chop(5);
         cases.push_back({"truncated rectangle", bytes});
     }
+    {
+        // Vertices about 4e9 apart would overflow the rectangle arithmetic of the first
+        // update.
+        Bytes b;
+        ClassRecord(b, "clsPolyLineObj");
+        PolylineBody(b, "Far");
+        QByteArray bytes = b;
+        bytes.chop(2 + 3 * 8);
+        bytes.append(Bytes().u16(2).i32(-2000000000).i32(0).i32(2000000000).i32(0));
+        cases.push_back({"polyline vertices off the page", bytes});
+    }
     for (const Case& c : cases) {
         EXPECT_THROW(LoadTagged(c.bytes), ArchiveError) << c.what;
     }
