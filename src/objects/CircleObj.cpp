@@ -4,6 +4,7 @@
 #include "common/ProgramEnvironment.h"
 #include "objects/DrawingTools.h"
 #include "objects/ObjRotTracker.h"
+#include "objects/ObjUtil.h"
 #include "objects/SmoothDrawing.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
@@ -12,6 +13,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 using platform::COLORREF;
@@ -31,8 +33,8 @@ std::vector<Point> ParametricOutline(int a, int b, int steps) {
     const double step = 2.0 * kPi / steps;
     std::vector<Point> points;
     for (int k = 0; k <= steps; ++k) {
-        points.emplace_back(static_cast<int>(std::cos(-k * step) * a),
-                            static_cast<int>(std::sin(-k * step) * b));
+        points.emplace_back(CoordinateFromDouble(std::cos(-k * step) * a),
+                            CoordinateFromDouble(std::sin(-k * step) * b));
     }
     return points;
 }
@@ -56,8 +58,8 @@ std::vector<Point> FocalOutline(int a, int b, int steps) {
     double t = 0.0;
     for (int k = 0; k <= steps; ++k) {
         const double r = radius(t);
-        points.emplace_back(static_cast<int>(r * std::cos(-t) - c),
-                            static_cast<int>(r * std::sin(-t)));
+        points.emplace_back(CoordinateFromDouble(r * std::cos(-t) - c),
+                            CoordinateFromDouble(r * std::sin(-t)));
         if (k < steps) {
             t += 2.0 * kPi * weights[static_cast<size_t>(k) + 1] / sum;
         }
@@ -141,8 +143,9 @@ void clsCircleObj::Update(bool full, int hint) {
 void clsCircleObj::BuildOutline() {
     EnsureTrackerKeepingState();
     const Rect r = m_tracker->m_dAngle != 0.0 ? m_tracker->m_rectBounds : m_tracker->m_rect;
-    const int a = r.Width() / 2;
-    const int b = r.Height() / 2;
+    // A stored rectangle may be turned inside out; the half-axes are lengths.
+    const int a = std::abs(r.Width()) / 2;
+    const int b = std::abs(r.Height()) / 2;
     if (a == b || a == 0 || b == 0) {
         // A circle, or an ellipse flattened to a line, which has no focal form.
         m_outline = ParametricOutline(a, b, kOutlineSteps);

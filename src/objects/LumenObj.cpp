@@ -805,8 +805,8 @@ void clsLumenObj::RotatePoints(const Point* source, Point* destination, int coun
             x -= cx;
             y -= cy;
         }
-        destination[i].x = static_cast<int>(c * x + s * y + cx + 0.5);
-        destination[i].y = static_cast<int>(c * y - s * x + cy + 0.5);
+        destination[i].x = CoordinateFromDouble(c * x + s * y + cx + 0.5);
+        destination[i].y = CoordinateFromDouble(c * y - s * x + cy + 0.5);
     }
 }
 

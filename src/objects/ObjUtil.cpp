@@ -1,6 +1,7 @@
 #include "objects/ObjUtil.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -36,6 +37,11 @@ double NormalizeDegrees(double degrees) {
 
 double DegreesToRadians(double degrees) {
     return NormalizeDegrees(degrees) * kRadiansPerDegree;
+}
+
+int CoordinateFromDouble(double value) {
+    constexpr double limit = 1 << 24;
+    return std::isfinite(value) ? static_cast<int>(std::clamp(value, -limit, limit)) : 0;
 }
 
 void SnapToMultiple(int* value, int step) {

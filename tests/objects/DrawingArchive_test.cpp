@@ -346,6 +346,24 @@ TEST_F(DrawingArchive, Version300PolylineSkipsTheOlderListInPlaceOfTheMark) {
     EXPECT_EQ(polyline.GetVertex(1), Point(20, 20));
 }
 
+TEST_F(DrawingArchive, RotatedEllipseTurnedInsideOutLoadsAsAFiniteOutline) {
+    // Unrotated bounds 20 wide and -20 high, turned by 30 degrees.
+    Bytes b;
+    ClassRecord(b, "clsCircleObj");
+    BaseStart(b, "Oval", Rect(0, 0, 20, 20));
+    Anchors(b, {4, 5, 6, 7, 8});
+    b.u8(0).f64(30.0).i16(0).i16(20).i16(20).i16(0).u32(0).u32(0);
+    DrawPart(b, 0x00FF00, 0xFF0000, 1, 0, 0);
+    auto loaded = LoadTagged(b);
+    auto* oval = dynamic_cast<clsCircleObj*>(loaded.get());
+    ASSERT_NE(oval, nullptr);
+    oval->Update(true, 0);
+    for (const Point& p : oval->GetPoints()) {
+        EXPECT_LE(std::abs(p.x), 20);
+        EXPECT_LE(std::abs(p.y), 20);
+    }
+}
+
 TEST_F(DrawingArchive, DamagedRecordsRaiseArchiveErrors) {
     struct Case {
         const char* what;
