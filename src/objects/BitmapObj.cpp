@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 QUILLARET_IMPLEMENT_SERIAL(clsBitmapObj, clsLumenDrawObj, 0);
@@ -30,6 +31,12 @@ namespace {
 
 constexpr unsigned kAnchorsAtSideMiddles = 0xF0;
 constexpr unsigned kNo = 27146, kYes = 27147;
+
+// Opacity is a per cent; a stored or configured value outside 0..100 would leave the
+// alpha range when drawn.
+int ClampOpacity(int percent) {
+    return std::clamp(percent, 0, 100);
+}
 
 // Set while Update runs again to apply the aspect ratio: that run does not apply it.
 bool g_applyingAspect = false;
@@ -88,7 +95,7 @@ void clsBitmapObj::Serialize(platform::Archive& ar) {
     m_layout = ar.ReadI32();
     m_keepAspectRatio = ar.ReadI32();
     if (ar.FileVersion() >= 400) {
-        m_opacity = ar.ReadI32();
+        m_opacity = ClampOpacity(ar.ReadI32());
     }
     // A picture with its class record starts with a new-class or a class tag; an
     // untagged one with its kind (0 to 3).
@@ -128,7 +135,7 @@ void clsBitmapObj::SetDefaults() {
     clsLumenDrawObj::SetDefaults();
     ProgramEnvironment& environment = ProgramEnvironment::Get();
     const OrvexOptions& options = environment.Options();
-    m_opacity = environment.IsInTransition() ? 100 : options.DfltOpacity;
+    m_opacity = environment.IsInTransition() ? 100 : ClampOpacity(options.DfltOpacity);
     m_transparent = platform::kColorNone;
     m_keepAspectRatio = options.DfltKeepAspectRatio != 0 ? 1 : 0;
 }

@@ -223,6 +223,31 @@ TEST_F(BitmapObjTest, TakesItsDefaultsFromTheOptions) {
     EXPECT_EQ(obj.m_anchors.GetAnchorCount(), 4);
 }
 
+TEST_F(BitmapObjTest, KeepsItsOpacityWithinAPerCentWhenReadOrDefaulted) {
+    struct Case {
+        int given;
+        int kept;
+    };
+    for (const Case c : {Case{55, 55}, Case{1000, 100}, Case{-5, 0}, Case{INT32_MIN, 0}}) {
+        SCOPED_TRACE(c.given);
+        clsBitmapObj read;
+        LoadRecord(read, Bytes()
+                             .raw(RecordHead(Rect(0, 0, 2, 1)))
+                             .u32(0xFFFFFFFF)
+                             .u32(clsBitmapObj::kLayoutZoomed)
+                             .u32(0)
+                             .i32(c.given)
+                             .raw(PictureRecord()));
+        EXPECT_EQ(read.m_opacity, c.kept);
+
+        env.options.DfltOpacity = c.given;
+        clsBitmapObj made;
+        const Rect rect(0, 0, 10, 10);
+        made.InitNew(&view, &rect, true);
+        EXPECT_EQ(made.m_opacity, c.kept);
+    }
+}
+
 TEST_F(BitmapObjTest, StatusHintSaysWhatADoubleClickDoes) {
     auto obj = Make(Rect(0, 0, 10, 10), 2, 2);
     obj->ShowStatusHint(QStringLiteral("ignored"));
