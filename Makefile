@@ -3,7 +3,7 @@ BUILD_ROOT ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: run test deps release asan bench clean format
+.PHONY: run test deps release asan bench fuzz clean format
 
 deps:
 	./scripts/install-deps
@@ -26,6 +26,19 @@ asan: deps $(BUILD_ROOT)/asan/build.ninja
 
 test: asan
 	cd $(BUILD_ROOT)/asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Fuzzing: every target (or those named in FUZZ_TARGETS) for FUZZ_SECONDS each, built with
+# clang and libFuzzer in a build folder of its own. See tests/fuzz/README.md.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+$(BUILD_ROOT)/fuzz/build.ninja: | deps
+	cmake -S . -B $(BUILD_ROOT)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	      -DQUILLARET_TESTS=OFF -DQUILLARET_FUZZ=ON
+
+fuzz: deps $(BUILD_ROOT)/fuzz/build.ninja
+	cmake --build $(BUILD_ROOT)/fuzz -j $(JOBS)
+	./scripts/run-fuzz $(BUILD_ROOT)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: deps
 	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON
