@@ -11,8 +11,9 @@
 namespace platform::imagekit {
 namespace {
 
-// No single buffer of libtiff's own (strips, tiles, directories) may be larger.
-constexpr tmsize_t kMaxSingleAlloc = tmsize_t(256) << 20;
+// No single buffer of libtiff's own (strips, tiles, directories) may be larger, nor
+// larger than the budget's working memory.
+constexpr qint64 kMaxSingleAlloc = qint64(256) << 20;
 
 struct Source {
     const QByteArray* data;
@@ -108,7 +109,8 @@ QImage DecodeTiff(const QByteArray& data, ImageBudget& budget) {
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options.opts, OnError, &src);
     TIFFOpenOptionsSetWarningHandlerExtR(options.opts, OnWarning, &src);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.opts, kMaxSingleAlloc);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(
+        options.opts, tmsize_t(std::min(kMaxSingleAlloc, budget.Limits().maxLibraryBytes)));
     TiffHandle h;
     // "m": no memory mapping, there is no file.
     h.tif = TIFFClientOpenExt("memory", "rm", &src, OnRead, OnWrite, OnSeek, OnClose, OnSize,

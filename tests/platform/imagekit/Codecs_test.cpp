@@ -268,6 +268,18 @@ TEST(TiffDecoderTest, DecodesUncompressedAndLzwWithAlpha) {
     }
 }
 
+TEST(TiffDecoderTest, KeepsLibtiffsBuffersWithinTheBudget) {
+    QTemporaryDir dir;
+    // One uncompressed strip of 64 x 64 x 4 bytes.
+    const QByteArray tiff =
+        WriteTiff(dir.filePath(QStringLiteral("t.tif")), COMPRESSION_NONE, 64, 64);
+    ImageBudget budget;
+    EXPECT_EQ(DecodeTiff(tiff, budget).size(), QSize(64, 64));
+    ImageLimits small;
+    small.maxLibraryBytes = 4096;
+    ExpectRefused(DecodeTiff, tiff, small);
+}
+
 TEST(TiffDecoderTest, RefusesBadLzwDataAndTruncatedFiles) {
     QTemporaryDir dir;
     const QByteArray good =
