@@ -2,7 +2,7 @@
 
 #include "FuzzTarget.h"
 
-#include "app/OrvexOptions.h"
+#include "common/OrvexOptions.h"
 #include "app/SettingFile.h"
 
 #include <QBuffer>
