@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <memory>
 
 namespace {
 
@@ -54,25 +55,15 @@ QUILLARET_FUZZ_TARGET(images, QStringList{}, ProgramImages) {
         return;
     }
     const QByteArray record = input.mid(1);
-    switch (input[0] % 3) {
-    case 0: {
-        clsDib dib;
-        fuzzsupport::Loaded(record, [&](platform::Archive& ar) { dib.Serialize(ar); });
-        QSize size;
-        dib.SelectIntoDC(&size);
-        break;
-    }
-    case 1: {
-        clsExtDib ext;
-        fuzzsupport::Loaded(record, [&](platform::Archive& ar) { ext.Serialize(ar); });
-        QSize size;
-        ext.SelectIntoDC(&size);
-        break;
-    }
-    default: {
+    const int kind = input[0] % 3;
+    if (kind == 2) {
         clsImage image;
         fuzzsupport::Loaded(record, [&](platform::Archive& ar) { image.Serialize(ar); });
-        break;
+        return;
     }
-    }
+    std::unique_ptr<clsDib> dib =
+        kind == 0 ? std::make_unique<clsDib>() : std::make_unique<clsExtDib>();
+    fuzzsupport::Loaded(record, [&](platform::Archive& ar) { dib->Serialize(ar); });
+    QSize size;
+    dib->SelectIntoDC(&size);
 }
