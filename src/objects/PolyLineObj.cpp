@@ -79,14 +79,14 @@ void clsPolyLineObj::Serialize(platform::Archive& ar) {
         throw platform::ArchiveError(platform::ArchiveError::Kind::endOfFile,
                                      QStringLiteral("polyline of %1 points").arg(count));
     }
+    // Vertices beyond the page would overflow the rectangle arithmetic of the updates.
+    const auto offPage = [](int v) {
+        return v < -kMaxRelativeCoordinate || v > kMaxRelativeCoordinate;
+    };
     std::vector<Point> points(static_cast<size_t>(count));
     for (Point& p : points) {
         p.x = ar.ReadI32();
         p.y = ar.ReadI32();
-        // Vertices beyond the page would overflow the rectangle arithmetic of the updates.
-        const auto offPage = [](int v) {
-            return v < -kMaxRelativeCoordinate || v > kMaxRelativeCoordinate;
-        };
         if (offPage(p.x) || offPage(p.y)) {
             throw platform::ArchiveError(
                 platform::ArchiveError::Kind::generic,
