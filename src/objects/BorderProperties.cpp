@@ -49,7 +49,8 @@ std::unique_ptr<clsPropObj> CreateBorderProperty(clsLumenDrawObj& object, unsign
         if (!object.GetLineWidth(nullptr)) {
             return nullptr;
         }
-        return std::make_unique<clsLinePropWidth>(&object.m_lineWidth, id, true, 0, 100);
+        return std::make_unique<clsLinePropWidth>(&object.m_lineWidth, id, true, 0,
+                                                  clsLumenDrawObj::kMaxLineWidth);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

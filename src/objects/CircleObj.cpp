@@ -75,7 +75,7 @@ void clsCircleObj::Serialize(platform::Archive& ar) {
     if (ar.IsLoading() && ar.FileVersion() < 400) {
         m_fillColor = ar.ReadU32();
         m_lineColor = ar.ReadU32();
-        m_lineWidth = ar.ReadI32();
+        m_lineWidth = ReadLineWidth(ar);
         m_penStyle = ar.ReadI32();
     }
 }

@@ -9,6 +9,7 @@
 #include "objects/properties/PropList.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <new>
 
 QUILLARET_IMPLEMENT_SERIAL(clsLumenDrawObj, clsLumenObj, 0);
@@ -25,11 +26,15 @@ void clsLumenDrawObj::Serialize(platform::Archive& ar) {
     } else if (ar.FileVersion() >= 400) {
         m_fillColor = ar.ReadU32();
         m_lineColor = ar.ReadU32();
-        m_lineWidth = ar.ReadI32();
+        m_lineWidth = ReadLineWidth(ar);
         m_penStyle = ar.ReadI32();
         m_drawingStyle = ar.ReadI32();
         m_lineStyle = ar.ReadI32();
     }
+}
+
+int clsLumenDrawObj::ReadLineWidth(platform::Archive& ar) {
+    return std::clamp(ar.ReadI32(), 0, kMaxLineWidth);
 }
 
 void clsLumenDrawObj::CopyFrom(const clsLumenObj& src) {
@@ -89,7 +94,7 @@ std::unique_ptr<clsPropObj> clsLumenDrawObj::CreateProperty(unsigned id, bool fu
             if (!GetLineWidth(nullptr)) {
                 return nullptr;
             }
-            return std::make_unique<clsLinePropWidth>(&m_lineWidth, id, true, 0, 100);
+            return std::make_unique<clsLinePropWidth>(&m_lineWidth, id, true, 0, kMaxLineWidth);
         case kPropDrawingStyle: {
             auto style = std::make_unique<clsPropCombo>(&m_drawingStyle, id);
             if (full) {

@@ -27,10 +27,16 @@ public:
     void SetLineWidth(int width) override { m_lineWidth = width; }
     void SetPenStyle(int style) override { m_penStyle = style; }
 
+    // The widest line the Line Width value offers.
+    static constexpr int kMaxLineWidth = 100;
+
     int m_lineWidth = 1;
     int m_penStyle = 0;
 
 protected:
+    // A stored line width within what the Line Width value allows (0 to 100): a width
+    // from a damaged record would leave the int range in the rectangle arithmetic.
+    static int ReadLineWidth(platform::Archive& ar);
     // True for the shapes that call their line a border (BorderProperties.h): their
     // properties offer Border Style, Border Color and Border Width instead of the line ones,
     // and their smallest size keeps the border inside.

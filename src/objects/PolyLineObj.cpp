@@ -64,7 +64,7 @@ void clsPolyLineObj::Serialize(platform::Archive& ar) {
     }
     if (ar.FileVersion() < 400) {
         m_penStyle = ar.ReadI32();
-        m_lineWidth = ar.ReadI32();
+        m_lineWidth = ReadLineWidth(ar);
         m_fillColor = ar.ReadU32();
         m_lineColor = ar.ReadU32();
     }

@@ -31,7 +31,7 @@ void clsRectObj::Serialize(platform::Archive& ar) {
     if (ar.IsLoading() && ar.FileVersion() < 400) {
         m_fillColor = ar.ReadU32();
         m_lineColor = ar.ReadU32();
-        m_lineWidth = ar.ReadI32();
+        m_lineWidth = ReadLineWidth(ar);
         m_penStyle = ar.ReadI32();
         ar.ReadU32();
         ar.ReadU32();

@@ -364,6 +364,30 @@ TEST_F(DrawingArchive, RotatedEllipseTurnedInsideOutLoadsAsAFiniteOutline) {
     }
 }
 
+TEST_F(DrawingArchive, StoredLineWidthsStayWithinWhatTheLineWidthValueOffers) {
+    struct Case {
+        int stored;
+        int kept;
+    };
+    for (const Case c : {Case{2139062143, 100}, Case{-5, 0}, Case{7, 7}}) {
+        SCOPED_TRACE(c.stored);
+        // A text object grows to fit inside its border: the width entered its arithmetic.
+        Bytes b;
+        ClassRecord(b, "clsTextObj");
+        BaseStart(b, "Label", Rect(0, 0, 80, 40));
+        Anchors(b, {4, 5, 6, 7});
+        BaseEnd(b, 0, 0);
+        DrawPart(b, kNone, 0x000000, c.stored, 0, 0);
+        b.u8(2).ascii("Hi").i32(0).i32(0).u32(0);
+        FontRecord(b);
+        auto loaded = LoadTagged(b);
+        auto* text = dynamic_cast<clsTextObj*>(loaded.get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->m_lineWidth, c.kept);
+        text->Update(true, 0);
+    }
+}
+
 TEST_F(DrawingArchive, DamagedRecordsRaiseArchiveErrors) {
     struct Case {
         const char* what;
