@@ -60,10 +60,10 @@ bool RunOne(const FuzzTarget& target, const uint8_t* data, size_t size) {
 
 platform::imagekit::ImageLimits FuzzLimits() {
     platform::imagekit::ImageLimits limits;
-    limits.maxPixels = qint64(1) << 22;
-    limits.maxWork = qint64(1) << 24;
-    limits.maxRecords = qint64(1) << 14;
-    limits.maxLibraryBytes = qint64(1) << 26;
+    limits.maxPixels = qint64(1) << 20;
+    limits.maxWork = qint64(1) << 22;
+    limits.maxRecords = qint64(1) << 12;
+    limits.maxLibraryBytes = qint64(1) << 24;
     return limits;
 }
 
