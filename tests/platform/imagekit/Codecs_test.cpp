@@ -7,13 +7,12 @@
 #include "platform/imagekit/PngDecoder.h"
 #include "platform/imagekit/TiffDecoder.h"
 #include "support/AllocationProbe.h"
+#include "support/JpegWriter.h"
 #include "support/Pictures.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -30,45 +29,17 @@ QRgb QuadrantColour(int x, int y, int w, int h) {
     return colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
 }
 
+// The quadrants as a JPEG; grey pictures take half the red and half the blue.
 QByteArray WriteJpeg(int w, int h, bool grey, bool progressive = false) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = grey ? 1 : 3;
-    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    if (progressive) {
-        jpeg_simple_progression(&cinfo);
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const QRgb c = QuadrantColour(x, y, w, h);
-            if (grey) {
-                row[size_t(x)] = static_cast<unsigned char>(qRed(c) / 2 + qBlue(c) / 2);
-            } else {
-                row[size_t(3 * x)] = static_cast<unsigned char>(qRed(c));
-                row[size_t(3 * x + 1)] = static_cast<unsigned char>(qGreen(c));
-                row[size_t(3 * x + 2)] = static_cast<unsigned char>(qBlue(c));
-            }
+            const int v = qRed(c) / 2 + qBlue(c) / 2;
+            picture.setPixel(x, y, grey ? qRgb(v, v, v) : c);
         }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray result(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-    free(out);
-    return result;
+    return testsupport::WriteJpeg(picture, grey, progressive);
 }
 
 // The file with its last scan repeated: each repeat is one more pass over the picture.
