@@ -2,10 +2,12 @@
 
 #include "objects/LumenObj.h"
 #include "objects/ObjArray.h"
+#include "objects/ObjUtil.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropList.h"
 #include "objects/properties/PropStr.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveError.h"
 
 QUILLARET_IMPLEMENT_SERIAL(clsGroupInfo, platform::Serializable, 0);
 
@@ -29,6 +31,15 @@ void clsGroupInfo::Serialize(platform::Archive& ar) {
     m_groupFrame.top = ar.ReadI32();
     m_groupFrame.right = ar.ReadI32();
     m_groupFrame.bottom = ar.ReadI32();
+    // The frame holds page coordinates: beyond the page it would overflow the rectangle
+    // arithmetic of the updates.
+    for (int edge :
+         {m_groupFrame.left, m_groupFrame.top, m_groupFrame.right, m_groupFrame.bottom}) {
+        if (edge < -kMaxRelativeCoordinate || edge > kMaxRelativeCoordinate) {
+            throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
+                                         QStringLiteral("group frame off the page"));
+        }
+    }
     m_groupName = ar.ReadString();
     m_symbol = ar.ReadI32();
     m_hasAnchors = ar.ReadU8() != 0;

@@ -242,6 +242,16 @@ TEST_F(ObjectArchive, CountsBeyondTheDataAreRefusedBeforeReading) {
     EXPECT_EQ(read.GetOwnGroupInfo(), nullptr);
 }
 
+TEST_F(ObjectArchive, GroupFrameOffThePageIsDamage) {
+    // The frame's right edge near 2^30 overflowed the paint rectangle of the first update.
+    QByteArray bytes = GroupedGolden();
+    const int frameRight = 1 + 4 + 8 + 12 + 2 + 1 + 4 + 8;
+    ASSERT_EQ(static_cast<uint8_t>(bytes[frameRight]), 210);
+    bytes[frameRight + 3] = static_cast<char>(0x44);
+    TestShape read;
+    EXPECT_THROW(LoadRecord(read, bytes), ArchiveError);
+}
+
 TEST_F(ObjectArchive, ObjectListedTwiceIsDamage) {
     AddShape(page, view, Rect(0, 0, 10, 10), QStringLiteral("One"));
     QByteArray bytes = StoreList(page.objects);

@@ -160,13 +160,12 @@ qint64 RowBytes(const DibHeader& h) {
     return (h.width * h.bitCount + 31) / 32 * 4;
 }
 
-// Whether RLE data of the byte count can reach every row and column of the picture: a
-// run covers at most 255 pixels for two bytes, and a delta moves at most 255 rows or
-// columns for four. Pixels the data never reaches would otherwise make a few bytes open
-// a picture of any size.
+// Whether RLE data of the byte count can cover the picture: two bytes code at most 255
+// pixels (a run, or a delta of at most 255 rows or columns). Pixels the data leaves to
+// end-of-line, delta and end-of-picture codes take colour 0, so without this bound a few
+// bytes could open a picture of any size; with it a byte opens at most 128 pixels.
 bool RleCanReach(const DibHeader& h, size_t bytes) {
-    const qint64 b = static_cast<qint64>(bytes);
-    return h.width <= 255 * (b / 2) && h.height <= 1 + 255 * (b / 4);
+    return h.width * h.height <= 255 * (static_cast<qint64>(bytes) / 2);
 }
 
 QRgb PaletteColour(const DibHeader& h, ByteReader& r, unsigned index) {

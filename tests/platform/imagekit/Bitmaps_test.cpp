@@ -135,12 +135,13 @@ TEST(DibDecoderTest, BoundsAnRleBitmapByWhatItsDataCanReach) {
     };
     // 64 bytes that would open a 16384 x 16384 picture and end it at once.
     ExpectRefused(DecodeBmp, rleFile(16384, 16384, {0, 1}));
-    // A run covers at most 255 columns for two bytes, a delta at most 255 rows for four.
+    // Two bytes code at most 255 pixels, skipped by a delta or drawn by a run.
     ImageBudget budget;
     EXPECT_EQ(DecodeBmp(rleFile(510, 1, {255, 1, 255, 1}), budget).size(), QSize(510, 1));
     ExpectRefused(DecodeBmp, rleFile(511, 1, {255, 1, 255, 1}));
-    EXPECT_EQ(DecodeBmp(rleFile(1, 256, {0, 2, 0, 255}), budget).size(), QSize(1, 256));
-    ExpectRefused(DecodeBmp, rleFile(1, 257, {0, 2, 0, 255}));
+    EXPECT_EQ(DecodeBmp(rleFile(2, 255, {0, 2, 0, 254}), budget).size(), QSize(2, 255));
+    // A delta of 255 rows over a wide picture skips far more than its data codes.
+    ExpectRefused(DecodeBmp, rleFile(1000, 256, {0, 2, 0, 255}));
 }
 
 TEST(DibDecoderTest, RefusesHostileHeadersAndData) {
