@@ -1,6 +1,8 @@
 #include "objects/AnchorItem.h"
 
+#include "objects/ObjUtil.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveError.h"
 
 QUILLARET_IMPLEMENT_SERIAL(clsAnchorItem, platform::Serializable, 0);
 
@@ -23,6 +25,14 @@ void clsAnchorItem::Serialize(platform::Archive& ar) {
     m_position = ar.ReadI16();
     m_offset.x = ar.ReadI32();
     m_offset.y = ar.ReadI32();
+    // An anchor lies on the page beside its object: an offset beyond the page would
+    // overflow the margins of the paint rectangle.
+    for (int v : {m_offset.x, m_offset.y}) {
+        if (v < -kMaxRelativeCoordinate || v > kMaxRelativeCoordinate) {
+            throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
+                                         QStringLiteral("anchor offset off the page"));
+        }
+    }
     m_offsetInPixels = ar.ReadU32() != 0;
     m_id = ar.ReadI16();
     m_snappedIn = ar.ReadI16();

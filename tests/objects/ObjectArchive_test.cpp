@@ -242,14 +242,17 @@ TEST_F(ObjectArchive, CountsBeyondTheDataAreRefusedBeforeReading) {
     EXPECT_EQ(read.GetOwnGroupInfo(), nullptr);
 }
 
-TEST_F(ObjectArchive, GroupFrameOffThePageIsDamage) {
-    // The frame's right edge near 2^30 overflowed the paint rectangle of the first update.
-    QByteArray bytes = GroupedGolden();
+TEST_F(ObjectArchive, GroupFrameOrAnchorOffThePageIsDamage) {
+    // A frame edge or an anchor offset near 2^30 overflowed the paint rectangle of the
+    // first update.
     const int frameRight = 1 + 4 + 8 + 12 + 2 + 1 + 4 + 8;
-    ASSERT_EQ(static_cast<uint8_t>(bytes[frameRight]), 210);
-    bytes[frameRight + 3] = static_cast<char>(0x44);
-    TestShape read;
-    EXPECT_THROW(LoadRecord(read, bytes), ArchiveError);
+    const int anchorOffsetX = 1 + 4 + 8 + 12 + 2 + 1 + 4 + 16 + 5 + 4 + 1 + 4 + 2 + 2;
+    for (const int at : {frameRight, anchorOffsetX}) {
+        QByteArray bytes = GroupedGolden();
+        bytes[at + 3] = static_cast<char>(0x44);
+        TestShape read;
+        EXPECT_THROW(LoadRecord(read, bytes), ArchiveError) << at;
+    }
 }
 
 TEST_F(ObjectArchive, ObjectListedTwiceIsDamage) {
