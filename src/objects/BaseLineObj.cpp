@@ -75,9 +75,9 @@ std::unique_ptr<clsPropObj> clsBaseLineObj::CreateProperty(unsigned id, bool ful
             return type;
         }
         case kPropArrowheadHeight:
-            return std::make_unique<clsPropInt>(&m_arrowheadHeight, id, true, 2, 99);
+            return std::make_unique<clsPropInt>(&m_arrowheadHeight, id, true, 2, kMaxArrowheadSize);
         case kPropArrowheadLength:
-            return std::make_unique<clsPropInt>(&m_arrowheadLength, id, true, 2, 99);
+            return std::make_unique<clsPropInt>(&m_arrowheadLength, id, true, 2, kMaxArrowheadSize);
         default:
             return nullptr;
         }

@@ -6,6 +6,8 @@
 #include "objects/LumenDrawObj.h"
 #include "objects/ObjArray.h"
 
+#include <algorithm>
+
 class clsBaseLineObj : public clsLumenDrawObj {
     QUILLARET_DECLARE_SERIAL(clsBaseLineObj)
 
@@ -54,6 +56,12 @@ public:
     void DrawEndMarkers(TrackFeedback* out);
     // Empties the markers and the gathered objects.
     void EraseEndMarkers();
+
+    // The largest arrowhead the Arrowhead Height and Length values offer.
+    static constexpr int kMaxArrowheadSize = 99;
+    // A stored arrowhead height or length within 0 and that: a size from a damaged record
+    // would leave the int range in the arrowhead geometry.
+    static int BoundedArrowheadSize(int stored) { return std::clamp(stored, 0, kMaxArrowheadSize); }
 
     int m_arrowhead = kArrowNone;
     int m_arrowheadType = 2; // stealth

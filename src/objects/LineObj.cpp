@@ -43,10 +43,10 @@ void clsLineObj::Serialize(platform::Archive& ar) {
         m_lineColor = ar.ReadU32();
     }
     m_arrowhead = ar.ReadI32();
-    m_arrowheadHeight = ar.ReadU16();
+    m_arrowheadHeight = BoundedArrowheadSize(ar.ReadU16());
     m_altLineColor = ar.ReadU32();
     m_arrowheadType = ar.ReadI32();
-    m_arrowheadLength = ar.ReadI32();
+    m_arrowheadLength = BoundedArrowheadSize(ar.ReadI32());
 }
 
 void clsLineObj::SerializeExtra(platform::Archive& ar) {

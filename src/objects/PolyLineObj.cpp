@@ -69,10 +69,10 @@ void clsPolyLineObj::Serialize(platform::Archive& ar) {
         m_lineColor = ar.ReadU32();
     }
     m_arrowhead = ar.ReadI32();
-    m_arrowheadHeight = ar.ReadU16();
+    m_arrowheadHeight = BoundedArrowheadSize(ar.ReadU16());
     if (ar.FileVersion() >= 400) {
         m_arrowheadType = ar.ReadI32();
-        m_arrowheadLength = ar.ReadI32();
+        m_arrowheadLength = BoundedArrowheadSize(ar.ReadI32());
     }
     const int count = ar.ReadU16();
     if (static_cast<qint64>(count) * kPointBytes > ar.BytesLeft()) {

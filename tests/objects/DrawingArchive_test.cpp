@@ -388,6 +388,20 @@ TEST_F(DrawingArchive, StoredLineWidthsStayWithinWhatTheLineWidthValueOffers) {
     }
 }
 
+TEST_F(DrawingArchive, StoredArrowheadSizesStayWithinWhatTheirValuesOffer) {
+    // Height 20, type 3, then a length near 2^30 that overflowed the arrowhead geometry.
+    QByteArray bytes = PolylineGolden("clsPolyLineObj");
+    const QByteArray arrowPart = Bytes().i32(2).u16(20).i32(3).i32(20);
+    const qsizetype at = bytes.indexOf(arrowPart);
+    ASSERT_GT(at, 0);
+    bytes.replace(at, arrowPart.size(), Bytes().i32(2).u16(60000).i32(3).i32(0x44FFFFFF));
+    auto loaded = LoadTagged(bytes);
+    auto* polyline = dynamic_cast<clsPolyLineObj*>(loaded.get());
+    ASSERT_NE(polyline, nullptr);
+    EXPECT_EQ(polyline->m_arrowheadHeight, clsBaseLineObj::kMaxArrowheadSize);
+    EXPECT_EQ(polyline->m_arrowheadLength, clsBaseLineObj::kMaxArrowheadSize);
+}
+
 TEST_F(DrawingArchive, DamagedRecordsRaiseArchiveErrors) {
     struct Case {
         const char* what;
