@@ -2,6 +2,7 @@
 // one line per file: its size and number of frames, or the reader's message.
 
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PictureReader.h"
 
@@ -30,7 +31,8 @@ QString Describe(const QString& path) {
         } catch (const kit::ImageKitError&) {
         }
     } else {
-        size = kit::DecodePicture(data, format).size();
+        kit::ImageBudget budget;
+        size = kit::DecodePicture(data, format, budget).size();
     }
     return QStringLiteral("%1 x %2, %3 %4")
         .arg(size.width())

@@ -2,6 +2,7 @@
 // interlacing, colour tables, the graphic control state, damaged and hostile streams.
 
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PictureReader.h"
 #include "support/Bytes.h"
@@ -304,7 +305,8 @@ TEST(GifDecoderTest, HostileFilesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(DecodePicture(c.data, PictureFormat::Gif), ImageKitError);
+        ImageBudget budget;
+        EXPECT_THROW(DecodePicture(c.data, PictureFormat::Gif, budget), ImageKitError);
     }
 }
 
