@@ -394,7 +394,8 @@ TEST_F(DrawingArchive, StoredArrowheadSizesStayWithinWhatTheirValuesOffer) {
     const QByteArray arrowPart = Bytes().i32(2).u16(20).i32(3).i32(20);
     const qsizetype at = bytes.indexOf(arrowPart);
     ASSERT_GT(at, 0);
-    bytes.replace(at, arrowPart.size(), Bytes().i32(2).u16(60000).i32(3).i32(0x44FFFFFF));
+    const QByteArray hostile = Bytes().i32(2).u16(60000).i32(3).i32(0x44FFFFFF);
+    bytes.replace(at, arrowPart.size(), hostile);
     auto loaded = LoadTagged(bytes);
     auto* polyline = dynamic_cast<clsPolyLineObj*>(loaded.get());
     ASSERT_NE(polyline, nullptr);
