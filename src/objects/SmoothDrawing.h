@@ -22,7 +22,7 @@ int DashCodeForLineStyle(int lineStyle);
 // The width to draw: 1 becomes 0 (the thinnest line) while the zoom is below 100.
 int EffectiveLineWidth(int width, int zoom);
 // A pen of the colour with the alpha, the width (0: one device pixel) and round caps;
-// dashed pens get flat dashes as the smooth pens of the original drawing had.
+// dashed pens get flat dash ends, so that each dash keeps its length at any width.
 QPen MakeSmoothPen(platform::COLORREF color, int alpha, double width, int dashCode);
 QColor SmoothColor(platform::COLORREF color, int alpha);
 

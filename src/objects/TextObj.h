@@ -8,7 +8,7 @@ class clsTextObj : public clsRectObj {
     QUILLARET_DECLARE_SERIAL(clsTextObj)
 
 public:
-    // Alignment values (as the text-drawing flags of the original format number them).
+    // Alignment values, as stored in the text record: left 0, right 2, centred 6.
     enum Alignment { kAlignLeft = 0, kAlignRight = 2, kAlignCentre = 6 };
 
     enum PropertyId : unsigned {
