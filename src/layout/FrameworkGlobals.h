@@ -52,8 +52,6 @@ public:
     bool m_bClickPicksFrontmost = true;
     // Each layout view copies it as its initial drag offset.
     platform::Point m_ptDragOrigin{0, 0};
-    // Folder of the per-type object default files.
-    QString m_strDefaultsFolder = QStringLiteral(".");
     // Screen position of the Property Sheet window; x below 0: none stored.
     platform::Point m_ptPropSheet{-1, 1};
     bool m_bNoPropSheetSync = false;

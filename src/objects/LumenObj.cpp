@@ -182,6 +182,7 @@ void clsLumenObj::InitNew(LayoutViewServices* view, const Rect* rect, bool useDe
 }
 
 void clsLumenObj::SetDefaults() {
+    SerializeDefault(kLoadDefault);
     const OrvexOptions& options = ProgramEnvironment::Get().Options();
     m_drawingStyle = kOpaque;
     m_lineStyle = kSolid;
@@ -268,10 +269,6 @@ std::unique_ptr<clsLumenObj> clsLumenObj::Clone() const {
     std::unique_ptr<clsLumenObj> copy(static_cast<clsLumenObj*>(cls.create()));
     copy->CopyFrom(*this);
     return copy;
-}
-
-QString clsLumenObj::GetDefaultFileName() const {
-    return QString::fromLatin1(GetRuntimeClass().name);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -72,8 +72,20 @@ public:
     virtual void CopyFrom(const clsLumenObj& src);
     // A new object of the same class into which CopyFrom copied this one.
     std::unique_ptr<clsLumenObj> Clone() const;
+    // The per-class default file: one untagged record of the class, named by the class
+    // name, in the user's configuration folder.
     virtual QString GetDefaultFileName() const;
-    // The option layer of a new object's values.
+    QString GetDefaultFilePath() const;
+    static constexpr int kStoreDefault = 0;
+    static constexpr int kLoadDefault = 1;
+    // kStoreDefault writes this object's record as its class's default file (through a
+    // temporary file, so a failed write keeps the old one). kLoadDefault reads the file
+    // into this object, all or nothing: a file that is missing, too large, damaged, cut
+    // short or holding more than one record of the class changes nothing (a damaged file
+    // is noted in the log). True when the file was written or read.
+    virtual bool SerializeDefault(int mode);
+    // A new object's values: its class's default file when there is a sound one, then the
+    // options, which win for the fields they cover.
     virtual void SetDefaults();
     // Completes a new object before it goes on the page; false refuses it.
     virtual bool AcquireContent() { return true; }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -402,6 +403,22 @@ TEST_F(InteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShowsItsNa
     EXPECT_EQ(text->GetName(), "Text1");
     EXPECT_EQ(text->m_text, "Text1");
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kInsert});
+}
+
+TEST_F(InteractionTest, AnObjectInsertedWithAToolTakesItsClassDefaultFile) {
+    View().RegisterTool(kTextTool, &clsTextObj::classInfo);
+    clsTextObj example;
+    example.InitNew(nullptr, nullptr, true);
+    example.m_alignment = clsTextObj::kAlignRight;
+    ASSERT_TRUE(example.SerializeDefault(clsLumenObj::kStoreDefault));
+    frame.tool = kTextTool;
+    Press(Point(150, 150), {Release(Point(150, 150))});
+    QFile::remove(example.GetDefaultFilePath());
+    ASSERT_EQ(f.Objects().GetSize(), 3);
+    auto* text = dynamic_cast<clsTextObj*>(f.Objects()[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_alignment, clsTextObj::kAlignRight);
+    EXPECT_EQ(text->m_text, "Text1");
 }
 
 TEST_F(InteractionTest, InsertingAnImageFileGivesThePictureSizeOrNothing) {
