@@ -210,7 +210,7 @@ int clsAnchorHolder::DetachLines() {
     for (clsLumenObj* line : LinkedLines()) {
         for (clsLineEndLink::End& end : line->GetLineEndLink()->m_ends) {
             if (!end.target.isEmpty() &&
-                end.target.compare(m_owner->m_name, Qt::CaseInsensitive) == 0) {
+                end.target == m_owner->m_name) {
                 end = clsLineEndLink::End();
                 ++freed;
             }

@@ -62,7 +62,7 @@ public:
     // The 16 custom colours the colour dialog offers.
     virtual platform::COLORREF* GetCustomColors() = 0;
 
-    // The first object of the current page named so (case-insensitive) and of the class
+    // The first object of the current page named exactly so and of the class
     // when one is given, else the page root when its name matches, else null.
     virtual clsLumenObj* FindObjectByName(const QString& name,
                                           const platform::RuntimeClass* cls) = 0;

@@ -318,7 +318,7 @@ bool clsLineEndLink::FollowAnchors(const QString& name, clsAnchorHolder& holder)
     bool moved = false;
     for (int e = 0; e < 2; ++e) {
         End& end = m_ends[e];
-        if (end.anchorId < 0 || end.target.compare(name, Qt::CaseInsensitive) != 0) {
+        if (end.anchorId < 0 || end.target != name) {
             continue;
         }
         moved = holder.GetAnchorPoint(&points[e], &end.anchorId, nullptr, false) || moved;
@@ -336,7 +336,7 @@ bool clsLineEndLink::FollowAnchors(const QString& name, clsAnchorHolder& holder)
 
 void clsLineEndLink::ClearEndsNaming(const QString* name) {
     for (End& end : m_ends) {
-        if (!name || end.target.compare(*name, Qt::CaseInsensitive) == 0) {
+        if (!name || end.target == *name) {
             end = End();
         }
     }

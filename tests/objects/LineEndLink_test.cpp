@@ -224,3 +224,29 @@ TEST_F(LineEndLink, LinkWithOneOrThreeEndsIsDamage) {
         EXPECT_EQ(read.m_ends[0].target, QStringLiteral("Kept"));
     }
 }
+
+TEST_F(LineEndLink, EndsFollowTheirObjectByItsExactName) {
+    // Names are unique with regard to case: "box" is another object than "Box".
+    TestShape* other = AddShape(page, view, Rect(300, 100, 400, 150), QStringLiteral("box"));
+    other->m_anchors.SetDefaultAnchors(0xF0);
+    TestLine* line = AddLine(page, view, Rect(0, 0, 10, 10));
+    const auto attach = [&] {
+        line->m_link.m_ends[0] = {QStringLiteral("Box"), 1};
+        line->m_link.m_ends[1] = {QStringLiteral("Box"), 3};
+    };
+    const auto attachedToBox = [&] {
+        return line->m_link.m_ends[0].target == QStringLiteral("Box") &&
+               line->m_link.m_ends[1].target == QStringLiteral("Box");
+    };
+    attach();
+    EXPECT_EQ(other->m_anchors.DetachLines(), 0); // deleting "box"
+    EXPECT_TRUE(attachedToBox());
+    const QString lower = QStringLiteral("box");
+    line->m_link.ClearEndsNaming(&lower);
+    EXPECT_TRUE(attachedToBox());
+    const Rect before = line->GetBoundRect(false);
+    EXPECT_FALSE(line->m_link.FollowAnchors(lower, other->m_anchors));
+    EXPECT_EQ(line->GetBoundRect(false), before);
+    EXPECT_EQ(box->m_anchors.DetachLines(), 2); // deleting "Box"
+    EXPECT_FALSE(attachedToBox());
+}

@@ -71,9 +71,9 @@ TEST_F(LumenObj, MakeUniqueNameTakesTheFirstFreeNumber) {
         const char* name;
         int next;
     } cases[] = {
-        {"", 1, "Rectangle3", 4},           // taken names are skipped, case-insensitively
+        {"", 1, "Rectangle2", 3},           // taken names are skipped; "rectangle2" is another name
         {"Keep", 1, "Keep", 1},             // a free own name is kept, no number used
-        {"Rectangle1", 1, "Rectangle3", 4}, // an own name already on the page is replaced
+        {"Rectangle1", 1, "Rectangle2", 3}, // an own name already on the page is replaced
         {"Keep", -1, "Rectangle", -1},      // a negative number names it the base
         {"", 7, "Rectangle7", 8},
     };

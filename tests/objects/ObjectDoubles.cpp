@@ -16,12 +16,12 @@ clsLumenObj* FakeView::FindObjectByName(const QString& name, const platform::Run
     clsOwnedObjArray& objects = page->GetObjects();
     for (int i = 0; i < objects.GetSize(); ++i) {
         clsLumenObj* object = objects[i];
-        if (object->m_name.compare(name, Qt::CaseInsensitive) == 0 &&
+        if (object->m_name == name &&
             (!cls || object->IsKindOf(*cls))) {
             return object;
         }
     }
-    if (page->root && page->root->m_name.compare(name, Qt::CaseInsensitive) == 0) {
+    if (page->root && page->root->m_name == name) {
         return page->root.get();
     }
     return nullptr;
