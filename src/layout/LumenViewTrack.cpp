@@ -7,12 +7,14 @@
 #include "layout/PointDragHelper.h"
 #include "layout/RectTrackLoop.h"
 #include "layout/RotateTrackLoop.h"
+#include "objects/AnchorHolder.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
 #include "objects/UndoSnapshot.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 using platform::Point;
@@ -134,10 +136,31 @@ void clsLumenView::MoveSelectionBy(int dx, int dy, bool skipFocus) {
             Rect r = member->GetBoundRect(false);
             r.OffsetRect(dx, dy);
             member->SetRect(r);
-            member->Update(true, 0);
         }
+        ReattachLineLinks(m_arrSelection, 0);
     }
     InvalidateGroups();
+}
+
+void clsLumenView::ReattachLineLinks(const clsObjArray& objects, int start) {
+    for (int i = std::max(start, 0); i < objects.GetSize(); ++i) {
+        objects[i]->Update(true, 0);
+    }
+    for (int i = std::max(start, 0); i < objects.GetSize(); ++i) {
+        clsLumenObj* line = objects[i];
+        clsLineEndLink* link = line->GetLineEndLink();
+        if (!link || line->m_groupId >= 0) {
+            continue;
+        }
+        for (const clsLineEndLink::End& end : link->m_ends) {
+            clsLumenObj* target =
+                end.target.isEmpty() ? nullptr : FindObjectByName(end.target, nullptr);
+            clsAnchorHolder* holder = target ? target->GetAnchorHolder(0) : nullptr;
+            if (holder) {
+                link->FollowAnchors(target->GetName(), *holder);
+            }
+        }
+    }
 }
 
 bool clsLumenView::DragSelection(int x, int y) {

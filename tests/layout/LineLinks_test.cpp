@@ -1,0 +1,70 @@
+// Lines attached to objects that move together keep their ends on the anchors.
+
+#include "LayoutDoubles.h"
+
+#include "objects/LineObj.h"
+
+#include <gtest/gtest.h>
+
+using platform::Point;
+using platform::Rect;
+using platform::RGB;
+
+namespace {
+
+class LineLinksTest : public ::testing::Test {
+protected:
+    LineLinksTest() {
+        f.view->SetGridOn(false);
+        box = f.AddBox(Rect(100, 100, 200, 150), RGB(255, 0, 0), "Box");
+        box->m_anchors.SetDefaultAnchors(0xF0); // side middles; id 3 the left (100, 125)
+        auto made = std::make_unique<clsLineObj>();
+        const Rect rect(20, 60, 100, 125);
+        made->InitNew(f.view.get(), &rect, true);
+        made->m_name = QStringLiteral("Line");
+        line = made.get();
+        f.Objects().Add(std::move(made));
+    }
+
+    // The line's two end points, the attached one first.
+    std::pair<Point, Point> Ends() {
+        clsLineEndLink& link = line->m_link;
+        Point first;
+        Point second;
+        int firstPosition = 0;
+        int secondPosition = 0;
+        link.GetEndPoints(&first, &second, link.m_swap, &firstPosition, &secondPosition);
+        return link.m_ends[0].target == QStringLiteral("Box") ? std::pair{first, second}
+                                                              : std::pair{second, first};
+    }
+    Point LeftAnchor() {
+        Point p;
+        int id = 3;
+        box->m_anchors.GetAnchorPoint(&p, &id, nullptr, false);
+        return p;
+    }
+
+    LayoutFixture f;
+    TestBox* box = nullptr;
+    clsLineObj* line = nullptr;
+};
+
+} // namespace
+
+TEST_F(LineLinksTest, MovingAnObjectWithItsLineKeepsTheEndOnTheAnchorInEitherOrder) {
+    for (bool boxFirst : {true, false}) {
+        SCOPED_TRACE(boxFirst ? "box first" : "line first");
+        line->m_link.ReSnap(false);
+        const auto [attached, free] = Ends();
+        ASSERT_EQ(attached, LeftAnchor());
+        clsObjArray& selection = f.view->GetSelectionList();
+        selection.RemoveAll();
+        selection.Add(boxFirst ? static_cast<clsLumenObj*>(box) : line);
+        selection.Add(boxFirst ? static_cast<clsLumenObj*>(line) : box);
+        f.view->MoveSelectionBy(10, 5, false);
+        const auto [attachedAfter, freeAfter] = Ends();
+        EXPECT_EQ(attachedAfter, LeftAnchor());
+        EXPECT_EQ(attachedAfter, attached + Point(10, 5));
+        EXPECT_EQ(freeAfter, free + Point(10, 5));
+    }
+}
