@@ -246,7 +246,9 @@ Point clsLumenView::ActiveCanvasOrigin() {
 }
 
 Point clsLumenView::ClientToDoc(Point point) const {
-    return UnscaleByZoom(point + GetScrollPosition(), m_nZoom) - ActiveCanvasOrigin();
+    // The canvas origin is a client offset (the frame view centres the page): it comes off
+    // before the zoom is undone, so that DocToClient leads back to the same point.
+    return UnscaleByZoom(point - ActiveCanvasOrigin() + GetScrollPosition(), m_nZoom);
 }
 
 Rect clsLumenView::ClientToDocRect(const Rect& rect) const {

@@ -382,7 +382,7 @@ public:
     void NotifyObjectChanged(int hint) override { SetModifiedIfNamed(hint != 0); }
     void SetUpdating(bool updating) override { m_bInObjectUpdate = updating; }
     void RefreshThumbnails() override;
-    platform::Point DragVertex(const VertexDrag& drag) override;
+    std::optional<platform::Point> DragVertex(const VertexDrag& drag) override;
     void RefreshPropertySheet() override { UpdatePropertySheet(); }
 
 protected:

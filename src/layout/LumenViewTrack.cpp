@@ -47,7 +47,7 @@ void clsLumenView::ClearTrackFeedback() {
     }
 }
 
-Point clsLumenView::DragVertex(const VertexDrag& drag) {
+std::optional<Point> clsLumenView::DragVertex(const VertexDrag& drag) {
     clsPointDragHelper helper(*this, drag, GetGridX(), GetGridY(),
                               Rect(Point(), platform::Size::FromQSize(viewport()->size())));
     return helper.Track();

@@ -107,8 +107,11 @@ int clsPointDragHelper::TickInterval() const {
     return AutoScrollInterval(m_view);
 }
 
-Point clsPointDragHelper::Track() {
+std::optional<Point> clsPointDragHelper::Track() {
     const bool ran = m_view.RunTrackingLoop(*this);
     m_view.ClearTrackFeedback();
-    return ran && !m_cancelled ? m_drag.current : m_start;
+    if (!ran || m_cancelled || m_drag.current == m_start) {
+        return std::nullopt;
+    }
+    return m_drag.current;
 }

@@ -8,6 +8,8 @@
 #include "layout/TrackingLoop.h"
 #include "objects/LayoutViewServices.h"
 
+#include <optional>
+
 #include <vector>
 
 class clsLumenView;
@@ -19,9 +21,9 @@ public:
     clsPointDragHelper(clsLumenView& view, const VertexDrag& drag, int gridX, int gridY,
                        const platform::Rect& client);
 
-    // Runs the drag; the point where it was dropped, or the starting point when it was
-    // cancelled or could not start.
-    platform::Point Track();
+    // Runs the drag; the point where it was dropped, or nothing when it was cancelled,
+    // could not start or ended where it started.
+    std::optional<platform::Point> Track();
 
     // The point the mouse position gives.
     platform::Point ConstrainPoint(platform::Point point, Qt::KeyboardModifiers modifiers) const;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace platform {
 struct RuntimeClass;
@@ -101,9 +102,9 @@ public:
     // Takes the record over as the newest undo step.
     virtual void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) = 0;
     // Drags a vertex with the mouse, showing the rubber band through its neighbours;
-    // answers the client point where it was dropped, or its starting point when the drag
-    // was cancelled or could not start.
-    virtual platform::Point DragVertex(const VertexDrag& drag) = 0;
+    // answers the client point where it was dropped, or nothing when the drag was
+    // cancelled, could not start or ended where it started.
+    virtual std::optional<platform::Point> DragVertex(const VertexDrag& drag) = 0;
     // Rebuilds the Property Sheet's rows from the selection (an object's offered
     // properties changed).
     virtual void RefreshPropertySheet() = 0;

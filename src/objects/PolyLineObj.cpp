@@ -484,9 +484,14 @@ bool clsPolyLineObj::EditVertexAt(Point client, bool shift) {
     drag.next = view->DocToClient(next);
     drag.noPrevious = !closed && !insertion && v == 0;
     drag.noNext = !closed && !insertion && v == count - 1;
-    const Point dropped = view->ClientToDoc(view->DragVertex(drag));
-    // A drop where the press was, or a cancelled drag (which answers the vertex's own
-    // place), changes nothing and records nothing.
+    // A cancelled drag, or a drop where the vertex started or where the press was,
+    // changes nothing and records nothing. (Below 100 per cent a page point does not
+    // survive the way to the client and back, so the view reports the cancel itself.)
+    const std::optional<Point> drop = view->DragVertex(drag);
+    if (!drop) {
+        return false;
+    }
+    const Point dropped = view->ClientToDoc(*drop);
     if (dropped == p || dropped == start) {
         return false;
     }

@@ -38,6 +38,11 @@ protected:
         View().SetGridOn(false);
     }
     clsLumenView& View() { return *f.view; }
+    void EditPoints() {
+        if (!View().IsPointEditMode()) {
+            View().OnCommand(clsLumenView::kEditPoints);
+        }
+    }
 
     // An open polyline through the points, focused.
     clsPolyLineObj* AddPolyline(const std::vector<Point>& points) {
@@ -133,6 +138,29 @@ TEST_F(PointEditTest, DraggingAVertexIsOneUndoStepAndADropOnItsNeighbourMerges) 
     Press({140, 80}, {Move({160, 100}), {LoopStep::kCancel, {}}});
     EXPECT_EQ(Vertices(), (std::vector<Point>{{20, 20}, {80, 20}, {140, 80}}));
     EXPECT_FALSE(View().CanUndo());
+}
+
+TEST_F(PointEditTest, ACancelledOrUnmovedVertexDragChangesNothingAtAnyZoom) {
+    f.view->canvasOrigin = {13, 7};
+    const std::vector<Point> points{{11, 11}, {41, 11}, {41, 41}}; // odd: halves at 50 %
+    for (int zoom : {50, 100, 300}) {
+        SCOPED_TRACE(zoom);
+        AddPolyline(points);
+        View().SetZoom(zoom, Point(0, 0));
+        View().ClearUndoHistory();
+        for (const LoopStep& end : {LoopStep{LoopStep::kCancel, {}}, Release({41, 11})}) {
+            EditPoints();
+            Press({41, 11}, {Move({51, 5}), end});
+            EXPECT_EQ(Vertices(), points);
+            EXPECT_FALSE(View().CanUndo());
+        }
+        EditPoints();
+        Press({41, 11}, {Move({51, 5}), Release({51, 5})});
+        EXPECT_NE(Vertices(), points);
+        EXPECT_TRUE(View().CanUndo());
+        View().DeselectAll(false);
+        f.Objects().RemoveAt(0);
+    }
 }
 
 TEST_F(PointEditTest, APressThatEditsNoPointLeavesPointEditMode) {

@@ -94,10 +94,10 @@ public:
     void RefreshThumbnails() override {}
     bool IsPointEditMode() const override { return pointEdit; }
     void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
-    // Drops the vertex at the scripted point, else where it started.
-    platform::Point DragVertex(const VertexDrag& drag) override {
+    // Drops the vertex at the scripted point; without one the drag is cancelled.
+    std::optional<platform::Point> DragVertex(const VertexDrag& drag) override {
         drags.push_back(drag);
-        return drop.value_or(drag.current);
+        return drop;
     }
     void RefreshPropertySheet() override { ++sheetRefills; }
 
