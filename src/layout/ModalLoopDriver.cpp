@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -20,13 +21,29 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (m_done || !watched->isWidgetType()) {
+        if (m_done) {
+            return false;
+        }
+        if (LosesTheMouse(watched, event)) {
+            // The loop ends where the mouse last was, as a release there would end it.
+            End();
+            if (m_moved) {
+                m_loop.OnRelease(m_last, m_modifiers);
+            } else {
+                m_loop.OnCancel();
+            }
+            return false;
+        }
+        if (!watched->isWidgetType()) {
             return false;
         }
         switch (event->type()) {
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            m_loop.OnMouseMove(ClientPoint(*mouse), mouse->modifiers());
+            m_last = ClientPoint(*mouse);
+            m_modifiers = mouse->modifiers();
+            m_moved = true;
+            m_loop.OnMouseMove(m_last, m_modifiers);
             return true;
         }
         case QEvent::MouseButtonRelease: {
@@ -60,6 +77,24 @@ protected:
     }
 
 private:
+    // The window was deactivated, the view lost the focus, the application went to the
+    // background or another widget took the mouse grab.
+    bool LosesTheMouse(QObject* watched, QEvent* event) const {
+        switch (event->type()) {
+        case QEvent::WindowDeactivate:
+            return watched == m_view->window();
+        case QEvent::FocusOut:
+            return watched == m_view || watched == m_view->parentWidget();
+        case QEvent::ApplicationStateChange:
+            return QGuiApplication::applicationState() != Qt::ApplicationActive;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            return QWidget::mouseGrabber() != m_view;
+        default:
+            return false;
+        }
+    }
     platform::Point ClientPoint(const QMouseEvent& mouse) const {
         return platform::Point::FromQPoint(m_view->mapFromGlobal(mouse.globalPosition()).toPoint());
     }
@@ -72,6 +107,9 @@ private:
     clsTrackingLoop& m_loop;
     QEventLoop& m_events;
     bool m_done = false;
+    bool m_moved = false;
+    platform::Point m_last;
+    Qt::KeyboardModifiers m_modifiers;
 };
 
 } // namespace

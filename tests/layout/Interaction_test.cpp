@@ -2,6 +2,7 @@
 
 #include "layout/GridSettingsDlg.h"
 #include "layout/LayoutMessages.h"
+#include "layout/ModalLoopDriver.h"
 #include "objects/BitmapObj.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineObj.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::Point;
@@ -296,6 +298,57 @@ TEST_F(InteractionTest, TheRealLoopMovesWithQueuedMouseEventsAndEscCancels) {
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(30, 30));
     EXPECT_EQ(front->GetBoundRect(false), Rect(40, 35, 80, 75));
     EXPECT_TRUE(View().CanUndo());
+}
+
+TEST_F(InteractionTest, LosingTheMouseEndsTheRealLoopWhereTheMouseWas) {
+    QWidget* viewport = View().viewport();
+    const struct {
+        const char* how;
+        std::function<void()> lose;
+    } cases[] = {
+        {"window deactivated",
+         [&] {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QCoreApplication::sendEvent(viewport->window(), &deactivate);
+         }},
+        {"focus lost",
+         [&] {
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QCoreApplication::sendEvent(&View(), &out);
+         }},
+        {"another grab",
+         [&] {
+             frame.grabMouse();
+             QTest::mouseMove(viewport, QPoint(60, 60));
+             frame.releaseMouse();
+         }},
+    };
+    Point at(30, 30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const Rect before = front->GetBoundRect(false);
+        QTimer::singleShot(0, [&] {
+            QTest::mouseMove(viewport, QPoint(at.x + 10, at.y + 5));
+            c.lose();
+        });
+        // Should the loop miss the loss, Esc ends it (and the test fails) rather than hangs.
+        QTimer::singleShot(2000, [viewport] {
+            if (ModalLoopDriver::IsRunning()) {
+                QTest::keyClick(viewport, Qt::Key_Escape);
+            }
+        });
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(at.x, at.y));
+        EXPECT_FALSE(ModalLoopDriver::IsRunning());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        Rect moved = before;
+        moved.OffsetRect(10, 5);
+        EXPECT_EQ(front->GetBoundRect(false), moved);
+        // The object stays put after the loop: later moves are no drag.
+        QTest::mouseMove(viewport, QPoint(at.x + 40, at.y + 40));
+        EXPECT_EQ(front->GetBoundRect(false), moved);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(at.x + 40, at.y + 40));
+        at = at + Point(10, 5);
+    }
 }
 
 TEST_F(InteractionTest, PromptsFollowTheSelection) {
