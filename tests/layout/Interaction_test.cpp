@@ -332,11 +332,11 @@ TEST_F(InteractionTest, LosingTheMouseEndsTheRealLoopWhereTheMouseWas) {
             c.lose();
         });
         // Should the loop miss the loss, Esc ends it (and the test fails) rather than hangs.
-        QTimer::singleShot(2000, [viewport] {
-            if (ModalLoopDriver::IsRunning()) {
-                QTest::keyClick(viewport, Qt::Key_Escape);
-            }
-        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout,
+                         [viewport] { QTest::keyClick(viewport, Qt::Key_Escape); });
+        guard.start(2000);
         QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(at.x, at.y));
         EXPECT_FALSE(ModalLoopDriver::IsRunning());
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
