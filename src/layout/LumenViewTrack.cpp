@@ -54,10 +54,19 @@ std::optional<Point> clsLumenView::DragVertex(const VertexDrag& drag) {
 }
 
 void clsLumenView::keyPressEvent(QKeyEvent* event) {
-    if (!IsEditable() || !OnKeyAction(event->key(), event->isAutoRepeat() ? 1 : event->count(),
-                                      ModifiersAfter(*event))) {
-        QAbstractScrollArea::keyPressEvent(event);
+    if (IsEditable() && OnKeyAction(event->key(), event->isAutoRepeat() ? 1 : event->count(),
+                                    ModifiersAfter(*event))) {
+        return;
     }
+    // The arrow keys move the objects of a page with a focused object, even when the move
+    // was refused at the work area's edge: they never scroll it then.
+    const int key = event->key();
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && GetCurrentPage() && GetFocusedObject()) {
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 bool clsLumenView::focusNextPrevChild(bool /*next*/) {

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -349,6 +350,39 @@ TEST_F(InteractionTest, LosingTheMouseEndsTheRealLoopWhereTheMouseWas) {
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(at.x + 40, at.y + 40));
         at = at + Point(10, 5);
     }
+}
+
+TEST_F(InteractionTest, ArrowKeysMoveTheSelectedObjectsAndNeverScrollThePage) {
+    View().setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    View().setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    View().SetZoom(300, Point(30, 30));
+    ASSERT_TRUE(View().horizontalScrollBar()->isVisible());
+    View().setFocus();
+    const auto scroll = [&] {
+        return Point(View().horizontalScrollBar()->value(), View().verticalScrollBar()->value());
+    };
+    const Point scrolled = scroll();
+
+    View().SetFocusIndex(f.Objects().Find(front));
+    front->Select(true);
+    QTest::keyClick(&View(), Qt::Key_Right);
+    EXPECT_EQ(front->GetBoundRect(false), Rect(21, 20, 61, 60)); // one object nudged
+    EXPECT_EQ(scroll(), scrolled);
+    View().GetSelectionList().Add(front);
+    View().GetSelectionList().Add(back);
+    back->Select(false);
+    QTest::keyClick(&View(), Qt::Key_Down);
+    EXPECT_EQ(front->GetBoundRect(false), Rect(21, 21, 61, 61)); // the selection nudged
+    EXPECT_EQ(back->GetBoundRect(false), Rect(100, 31, 140, 71));
+    EXPECT_EQ(scroll(), scrolled);
+    back->SetRect(Rect(1580, 30, 1620, 70)); // beyond the work area: refused, no scroll
+    QTest::keyClick(&View(), Qt::Key_Right);
+    EXPECT_EQ(back->GetBoundRect(false), Rect(1580, 30, 1620, 70));
+    EXPECT_EQ(scroll(), scrolled);
+
+    View().DeselectAll(false); // nothing selected: the arrows scroll
+    QTest::keyClick(&View(), Qt::Key_Right);
+    EXPECT_NE(scroll(), scrolled);
 }
 
 TEST_F(InteractionTest, PromptsFollowTheSelection) {
