@@ -26,8 +26,6 @@ LayoutFixture::LayoutFixture() {
     RegisterLayoutTestClasses();
     env.activeDocument = &animation;
     view = std::make_unique<TestPageView>();
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->resize(200, 150);
     view->show();
     animation.AddView(view.get());

@@ -144,12 +144,15 @@ TEST_F(LumenViewTest, ZoomKeepsThePageCentreAndSnapsTheScrollPosition) {
 }
 
 TEST_F(LumenViewTest, ZoomToRectFillsTheClientAndIgnoresAnEmptyRectangle) {
-    f.view->resize(400 + (f.view->width() - f.view->viewport()->width()),
-                   400 + (f.view->height() - f.view->viewport()->height()));
-    QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(f.view->viewport()->size(), QSize(400, 400));
     f.env.options.PageSizeX = 1000;
     f.env.options.PageSizeY = 1000;
+    View().SetZoom(100);                   // the larger page keeps both scroll bars
+    for (int pass = 0; pass < 2; ++pass) { // the second with the bars the first one showed
+        f.view->resize(400 + (f.view->width() - f.view->viewport()->width()),
+                       400 + (f.view->height() - f.view->viewport()->height()));
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_EQ(f.view->viewport()->size(), QSize(400, 400));
     View().ZoomToRect(Rect(20, 30, 20, 80));
     View().ZoomToRect(Rect());
     EXPECT_EQ(View().GetZoom(), 100);
