@@ -149,6 +149,10 @@ bool clsLumenView::SelectAndTrackAt(int /*start*/, int x, int y) {
     m_nFocus = index;
     target->Select(true);
     EndSelectionChange(false);
+    if (target->m_groupId >= 0) {
+        // A group is selected as a whole, its leader focused.
+        RegroupSelection();
+    }
     if (HasSelection()) {
         if (!IsKeyHeld(Qt::ControlModifier)) {
             DragSelection(x, y);

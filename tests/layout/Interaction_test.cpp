@@ -385,6 +385,33 @@ TEST_F(InteractionTest, ArrowKeysMoveTheSelectedObjectsAndNeverScrollThePage) {
     EXPECT_NE(scroll(), scrolled);
 }
 
+TEST_F(InteractionTest, APressOnAGroupMemberSelectsTheGroupAndTheDragMovesIt) {
+    clsObjArray group;
+    group.Add(front);
+    group.Add(back);
+    View().MakeGroup(group, false);
+    ASSERT_NE(front->GetOwnGroupInfo(), nullptr); // front leads; back is a plain member
+    for (int zoom : {50, 100, 300}) {
+        SCOPED_TRACE(zoom);
+        f.view->canvasOrigin = {11, 5};
+        View().SetZoom(zoom, Point(0, 0));
+        View().DeselectAll(false);
+        const Rect frontBefore = front->GetBoundRect(false);
+        const Rect backBefore = back->GetBoundRect(false);
+        const Point grip = backBefore.CenterPoint();
+        Press(grip, {Move(grip + Point(10, 4)), Release(grip + Point(10, 4))});
+        EXPECT_EQ(View().GetSelectionList().GetSize(), 2);
+        EXPECT_EQ(View().GetFocusedObject(), front);
+        EXPECT_TRUE(back->IsSelected());
+        Rect frontMoved = frontBefore;
+        frontMoved.OffsetRect(10, 4);
+        Rect backMoved = backBefore;
+        backMoved.OffsetRect(10, 4);
+        EXPECT_EQ(front->GetBoundRect(false), frontMoved);
+        EXPECT_EQ(back->GetBoundRect(false), backMoved);
+    }
+}
+
 TEST_F(InteractionTest, PromptsFollowTheSelection) {
     View().ShowSelectionPrompt();
     EXPECT_EQ(f.env.statusTexts.last(),
