@@ -219,6 +219,60 @@ TEST_F(InteractionTest, ClearingTheHistoryForgetsRegroupMemoryEvenWhileRecording
     EXPECT_FALSE(View().HasPendingGroup());
 }
 
+TEST_F(InteractionTest, TwoDragsOfOneObjectStayTwoUndoStepsAndThePreviewBlocksUndo) {
+    const Rect start = front->GetBoundRect(false);
+    Press(Point(30, 30), {Move(Point(40, 30)), Release(Point(40, 30))});
+    Press(Point(40, 30), {Move(Point(40, 50)), Release(Point(40, 50))});
+    Rect second = start;
+    second.OffsetRect(10, 20);
+    ASSERT_EQ(front->GetBoundRect(false), second);
+    EXPECT_EQ(View().GetUndoDepth(), 1); // two records
+
+    f.animation.playState = AnimationDocument::kPlaying; // no undo or redo while it plays
+    EXPECT_FALSE(View().CanUndo());
+    View().OnEditUndo();
+    EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), second);
+    f.animation.playState = 0;
+
+    View().OnEditUndo();
+    Rect first = start;
+    first.OffsetRect(10, 0);
+    EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), first);
+    f.animation.playState = AnimationDocument::kPlaying;
+    EXPECT_FALSE(View().CanRedo());
+    f.animation.playState = 0;
+    View().OnEditUndo();
+    EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), start);
+    EXPECT_FALSE(View().CanUndo());
+}
+
+TEST_F(InteractionTest, InsertDeleteZOrderAndUndoForgetTheRegroupMemory) {
+    const auto remember = [&] {
+        View().GetRegroupList().RemoveAll();
+        View().GetRegroupList().Add(front);
+        View().SetPendingGroup(std::make_unique<clsGroupInfo>());
+    };
+    const auto remembered = [&] {
+        return !View().GetRegroupList().IsEmpty() && View().HasPendingGroup();
+    };
+    const struct {
+        unsigned code;
+        bool forgets;
+    } cases[] = {
+        {clsUndoSnapshot::kInsert, true},          {clsUndoSnapshot::kDelete, true},
+        {clsUndoSnapshot::kZOrder, true},          {clsUndoSnapshot::kAligning, false},
+        {clsUndoSnapshot::kMoveResizeKeys, false},
+    };
+    for (const auto& c : cases) {
+        remember();
+        View().RecordUndo(c.code);
+        EXPECT_EQ(remembered(), !c.forgets) << c.code;
+    }
+    remember();
+    View().OnEditUndo();
+    EXPECT_FALSE(remembered());
+}
+
 TEST_F(InteractionTest, ArrowKeysStepByPixelOrGridAndStopAtTheWorkArea) {
     View().OnKeyAction(Qt::Key_Tab, 1, Qt::NoModifier);
     View().OnKeyAction(Qt::Key_Down, 3, Qt::NoModifier);
