@@ -315,7 +315,9 @@ public:
     // deleted.
     virtual bool AddObject(std::unique_ptr<clsLumenObj> object, bool select);
     virtual bool RemoveObjectAt(int index);
-    virtual bool IsMultiPointTool(unsigned tool) const { return tool == kToolPolyline; }
+    // Whether the tool draws point by point: no tool in the base view; the frame view
+    // answers yes for its Polyline tool.
+    virtual bool IsMultiPointTool(unsigned /*tool*/) const { return false; }
     // The object a tool draws from a chain of lines; none in the base view.
     virtual std::unique_ptr<clsLumenObj> CreatePointObject(const clsObjArray& lines, unsigned tool);
     void FinishPolylineInsert(unsigned tool);

@@ -86,6 +86,8 @@ public:
     using clsLumenView::clsLumenView;
     bool IsPageView() const override { return true; }
     platform::Point GetCanvasOrigin() const override { return canvasOrigin; }
+    // The frame view draws polylines point by point.
+    bool IsMultiPointTool(unsigned tool) const override { return tool == kToolPolyline; }
     // With a script, every loop is fed its next steps instead of the mouse; a script
     // that runs out releases where it last moved.
     bool RunTrackingLoop(clsTrackingLoop& loop) override;
