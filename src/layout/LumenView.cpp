@@ -1136,7 +1136,10 @@ void clsLumenView::RefitZoom() {
 }
 
 void clsLumenView::ReportPosition(const Rect& statusRect) {
-    ProgramEnvironment::Get().ShowObjectRect(statusRect);
+    // An object being created or put on the page reports no position of its own.
+    if (!m_bAddingObjects) {
+        ProgramEnvironment::Get().ShowObjectRect(statusRect);
+    }
 }
 
 void clsLumenView::ShowStatusHint(const QString& text) {

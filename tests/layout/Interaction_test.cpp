@@ -315,6 +315,18 @@ TEST_F(InteractionTest, ToolClickInsertsTheDefaultSizeCentredAndNamed) {
     EXPECT_EQ(f.Objects().GetSize(), 3);
 }
 
+TEST_F(InteractionTest, AnObjectBeingAddedReportsNoPositionButADragDoes) {
+    auto box = std::make_unique<TestBox>();
+    const Rect r(150, 150, 190, 190);
+    box->InitNew(&View(), &r, false);
+    f.env.objectRects.clear();
+    ASSERT_TRUE(View().AddObject(std::move(box), false));
+    EXPECT_TRUE(f.env.objectRects.empty());
+    Press(Point(30, 30), {Move(Point(40, 30)), Release(Point(40, 30))});
+    ASSERT_FALSE(f.env.objectRects.empty());
+    EXPECT_EQ(f.env.objectRects.back(), Rect(30, 20, 70, 60));
+}
+
 TEST_F(InteractionTest, AddObjectWithoutAPageTakesNoUndoStep) {
     f.env.activeDocument = nullptr;
     auto box = std::make_unique<TestBox>();
