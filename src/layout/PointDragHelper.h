@@ -9,7 +9,6 @@
 #include "objects/LayoutViewServices.h"
 
 #include <optional>
-
 #include <vector>
 
 class clsLumenView;
