@@ -1,0 +1,106 @@
+// Octree colour reduction of a photograph-like 640x480 frame and a noisy 1600x1200 frame,
+// timed beside Pillow's fast octree quantisation to 236 colours of the same frames (run
+// once per frame by bench/pillow_quantize.py; its median time is reported with the ratio).
+
+#include "app/gif/KColorReduction.h"
+#include "platform/PackedDib.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <random>
+
+namespace {
+
+// Smooth light and shade with fine grain, like a photograph: overlapping gradients, a few
+// soft blobs and a little noise in every channel.
+QImage PhotoLikeFrame(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    std::normal_distribution<double> grain(0.0, 3.0);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double u = double(x) / width, v = double(y) / height;
+            const double sky = 1.0 - v;
+            const double blob = std::exp(-((u - 0.3) * (u - 0.3) + (v - 0.6) * (v - 0.6)) * 18.0);
+            const double sun =
+                std::exp(-((u - 0.75) * (u - 0.75) + (v - 0.25) * (v - 0.25)) * 40.0);
+            const double r = 60 + 120 * sky * 0.4 + 150 * blob + 90 * sun + 20 * std::sin(u * 9);
+            const double g = 80 + 100 * sky * 0.7 + 60 * blob + 80 * sun + 15 * std::cos(v * 7);
+            const double b = 90 + 140 * sky - 50 * blob + 20 * sun + 10 * std::sin((u + v) * 11);
+            const auto channel = [&](double c) {
+                return int(std::clamp(c + grain(random), 0.0, 255.0));
+            };
+            line[x] = qRgb(channel(r), channel(g), channel(b));
+        }
+    }
+    return image;
+}
+
+QImage NoisyFrame(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(11);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+        }
+    }
+    return image;
+}
+
+// Pillow's median seconds for the frame, measured once per frame; 0 when it cannot run.
+double PillowSeconds(const QString& name, const QImage& frame) {
+    static std::map<QString, double> measured;
+    if (auto it = measured.find(name); it != measured.end()) {
+        return it->second;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    double seconds = 0;
+    if (frame.save(path)) {
+        QProcess python;
+        python.start(QStringLiteral(QUILLARET_BENCH_DIR "/pillow_quantize.py"), {path});
+        if (python.waitForFinished(600000) && python.exitCode() == 0) {
+            const QList<QByteArray> fields = python.readAllStandardOutput().trimmed().split('\t');
+            seconds = fields.size() == 2 ? fields[1].toDouble() : 0;
+        }
+    }
+    measured[name] = seconds;
+    return seconds;
+}
+
+void Reduce(benchmark::State& state, const QString& name, const QImage& frame) {
+    const QByteArray dib = platform::PackedDib::FromImage(frame, 32).Bytes();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReduceTo8BitOctree(dib));
+    }
+    const double ours =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        double(state.iterations());
+    const double pillow = PillowSeconds(name, frame);
+    state.counters["ours_ms"] = ours * 1000;
+    state.counters["pillow_ms"] = pillow * 1000;
+    state.counters["ours_per_pillow"] = pillow > 0 ? ours / pillow : 0;
+}
+
+void BM_OctreePhoto640x480(benchmark::State& state) {
+    static const QImage frame = PhotoLikeFrame(640, 480);
+    Reduce(state, QStringLiteral("photo640x480"), frame);
+}
+BENCHMARK(BM_OctreePhoto640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OctreeNoisy1600x1200(benchmark::State& state) {
+    static const QImage frame = NoisyFrame(1600, 1200);
+    Reduce(state, QStringLiteral("noisy1600x1200"), frame);
+}
+BENCHMARK(BM_OctreeNoisy1600x1200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "app/gif/KColorReduction.h"
+
+#include "app/gif/KImage.h"
+#include "app/gif/KPaletteGen.h"
+#include "app/gif/RowBands.h"
+#include "platform/ByteOrder.h"
+#include "platform/PackedDib.h"
+
+#include <climits>
+
+KColorReduction::KColorReduction(uint8_t* bits, int stride, const uint8_t* table, int count)
+    : m_pBits(bits), m_nStride(stride), m_pCurrent(bits), m_finder(table, count) {}
+
+bool KColorReduction::StartLine(int line) {
+    m_pCurrent = m_pBits + ptrdiff_t(line) * m_nStride;
+    return true;
+}
+
+void KColorReduction::Map24bpp(const uint8_t* row, int width) {
+    uint8_t* out = m_pCurrent;
+    for (const uint8_t* end = row + 3 * width; row != end; row += 3) {
+        *out++ = m_finder.Find(row[2], row[1], row[0]);
+    }
+    m_pCurrent = out;
+}
+
+void KColorReduction::Map32bpp(const uint8_t* row, int width) {
+    uint8_t* out = m_pCurrent;
+    // Neighbouring pixels are often alike: the last answer is kept.
+    uint32_t last = 0xFFFFFFFFu;
+    uint8_t index = 0;
+    for (const uint8_t* end = row + 4 * width; row != end; row += 4) {
+        const uint32_t rgb = platform::U32(row) & 0x00FFFFFFu;
+        if (rgb != last) {
+            last = rgb;
+            index = m_finder.Find(row[2], row[1], row[0]);
+        }
+        *out++ = index;
+    }
+    m_pCurrent = out;
+}
+
+QByteArray KColorReduction::Convert(const QByteArray& source) {
+    KImage image;
+    if (!image.Attach(source) || !image.IsWalkable()) {
+        return {};
+    }
+    const int width = image.Width();
+    const int rows = image.Rows();
+    const int64_t stride = (int64_t(width) + 3) / 4 * 4;
+    if (stride * rows > INT32_MAX - kHeaderBytes) {
+        return {};
+    }
+    QByteArray dib(qsizetype(kHeaderBytes + stride * rows), '\0');
+    auto* header = reinterpret_cast<uint8_t*>(dib.data());
+    // A top-down source (negative height) gives a top-down result.
+    const int32_t storedHeight = image.m_nRowStep > 0 ? -rows : rows;
+    const auto put32 = [header](int at, uint32_t v) { qToLittleEndian(v, header + at); };
+    put32(0, 40);
+    put32(4, uint32_t(width));
+    put32(8, uint32_t(storedHeight));
+    qToLittleEndian<uint16_t>(1, header + 12);
+    qToLittleEndian<uint16_t>(8, header + 14);
+    uint8_t* table = header + 40;
+    const int count = GeneratePalette(source, table, kMaxColors);
+    uint8_t* bits = header + kHeaderBytes;
+    // Bands of rows are mapped side by side, each with its own finder.
+    const std::vector<RowBand> bands = SplitRows(rows, width);
+    RunBands(bands, [&](size_t i) {
+        KColorReduction mapper(bits, int(stride), table, count);
+        image.MapRows(mapper, bands[i].first, bands[i].end);
+    });
+    return dib;
+}
+
+QByteArray ReduceTo8BitOctree(const QByteArray& packedDib) {
+    return KColorReduction().Convert(packedDib);
+}
+
+bool ReduceDibTo256Colors(platform::PackedDib& picture) {
+    const QByteArray reduced = ReduceTo8BitOctree(picture.Bytes());
+    if (reduced.isEmpty()) {
+        return false;
+    }
+    picture = platform::PackedDib::FromPacked(reduced);
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Colour reduction to 8 bits: an octree palette of at most 236 colours, then every pixel
+// takes the index of the nearest palette colour (no dithering).
+
+#include "app/gif/KNearestColor.h"
+#include "app/gif/KPixelMapper.h"
+
+#include <QByteArray>
+
+namespace platform {
+class PackedDib;
+}
+
+class KColorReduction : public KPixelMapper {
+public:
+    // The most colours the palette holds.
+    static constexpr int kMaxColors = 236;
+    // Header and 256-entry colour table of the result.
+    static constexpr int kHeaderBytes = 40 + 256 * 4;
+
+    KColorReduction() = default;
+
+    // The 8-bit packed DIB of the source (BITMAPINFO followed by the bits): width and
+    // height (its sign kept, so the rows keep their order) of the source, a 256-entry
+    // colour table whose first entries are the palette (the rest 0), rows of
+    // (width + 3) / 4 x 4 bytes. Empty for a source whose header cannot be read, whose bits do
+    // not fit, or whose format is not walked (run-length encoded, other bit fields).
+    QByteArray Convert(const QByteArray& source);
+
+    // Writes the nearest index of each pixel at the current target position.
+    void MapRGB(uint8_t red, uint8_t green, uint8_t blue) override {
+        *m_pCurrent++ = m_finder.Find(red, green, blue);
+    }
+    void Map24bpp(const uint8_t* row, int width) override;
+    void Map32bpp(const uint8_t* row, int width) override;
+    // Target row y receives source row y.
+    bool StartLine(int line) override;
+
+private:
+    // A mapper writing the indices of the palette (count entries) into rows of stride bytes.
+    KColorReduction(uint8_t* bits, int stride, const uint8_t* table, int count);
+
+    uint8_t* m_pBits = nullptr;
+    int m_nStride = 0;
+    uint8_t* m_pCurrent = nullptr;
+    KNearestColor m_finder{nullptr, 0};
+};
+
+// ReduceTo8BitOctree: KColorReduction().Convert(source).
+QByteArray ReduceTo8BitOctree(const QByteArray& packedDib);
+
+// Replaces the picture by its 8-bit octree reduction (a 256-entry table holding at most 236
+// used colours). False, with the picture unchanged, when it cannot be reduced.
+bool ReduceDibTo256Colors(platform::PackedDib& picture);

@@ -1,0 +1,27 @@
+#pragma once
+// The palette generator: every pixel of an image goes into a colour octree, which is then
+// reduced to the wanted number of colours and read out as a colour table.
+
+#include "app/gif/KOctree.h"
+#include "app/gif/KPixelMapper.h"
+
+#include <QByteArray>
+
+class KPaletteGen : public KPixelMapper {
+public:
+    void MapRGB(uint8_t red, uint8_t green, uint8_t blue) override {
+        m_tree.AddColor(red, green, blue);
+    }
+    void Map24bpp(const uint8_t* row, int width) override;
+    void Map32bpp(const uint8_t* row, int width) override;
+
+    KOctree& Tree() { return m_tree; }
+
+private:
+    KOctree m_tree;
+};
+
+// Builds the octree palette of the packed DIB (BITMAPINFO followed by the bits) and
+// writes it as RGBQUAD entries into out, which has room for maxEntries; at most maxEntries
+// colours. Returns the number of entries written (0 for a DIB whose pixels are not walked).
+int GeneratePalette(const QByteArray& packedDib, uint8_t* out, int maxEntries);

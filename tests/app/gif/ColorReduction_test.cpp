@@ -1,0 +1,410 @@
+// Octree colour reduction: the cases of its rules as a table, the pixel formats it walks,
+// the shape of the 8-bit result, and random pictures checked against a plain octree written
+// out step by step (every addition counted along the path, one reduction pass per
+// threshold, the whole table scanned for each pixel).
+
+#include "app/gif/KColorReduction.h"
+#include "app/gif/KNearestColor.h"
+#include "app/gif/KPaletteGen.h"
+#include "platform/ByteOrder.h"
+#include "platform/PackedDib.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+// A packed DIB of the bit count (24 or 32) whose pixels are given top row first; stored
+// bottom-up unless topDown.
+QByteArray MakeDib(int width, int height, const std::vector<Rgb>& pixels, int bitCount = 32,
+                   bool topDown = false) {
+    const int bytesPerPixel = bitCount / 8;
+    const int stride = (width * bitCount + 31) / 32 * 4;
+    QByteArray dib(40 + stride * height, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(dib.data());
+    qToLittleEndian<uint32_t>(40, p);
+    qToLittleEndian<int32_t>(width, p + 4);
+    qToLittleEndian<int32_t>(topDown ? -height : height, p + 8);
+    qToLittleEndian<uint16_t>(1, p + 12);
+    qToLittleEndian<uint16_t>(uint16_t(bitCount), p + 14);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = p + 40 + stride * (topDown ? y : height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const Rgb& c = pixels[size_t(y * width + x)];
+            row[x * bytesPerPixel] = c.b;
+            row[x * bytesPerPixel + 1] = c.g;
+            row[x * bytesPerPixel + 2] = c.r;
+        }
+    }
+    return dib;
+}
+
+// The reduced DIB read back: its palette, its indices top row first, and its header.
+struct Reduced {
+    std::vector<Rgb> palette;
+    std::vector<uint8_t> indices;
+    int32_t width = 0, height = 0;
+    int stride = 0;
+    QByteArray bytes;
+};
+
+Reduced Read(const QByteArray& dib) {
+    Reduced out;
+    out.bytes = dib;
+    const auto* p = reinterpret_cast<const uint8_t*>(dib.constData());
+    out.width = int32_t(platform::U32(p + 4));
+    out.height = int32_t(platform::U32(p + 8));
+    out.stride = (out.width + 3) / 4 * 4;
+    const int rows = std::abs(out.height);
+    // Used entries come first; the first all-zero entry past them ends the list only
+    // when every later entry is zero too.
+    int used = 256;
+    while (used > 0 && platform::U32(p + 40 + 4 * (used - 1)) == 0) {
+        --used;
+    }
+    for (int i = 0; i < used; ++i) {
+        out.palette.push_back({p[40 + 4 * i + 2], p[40 + 4 * i + 1], p[40 + 4 * i]});
+    }
+    for (int y = 0; y < rows; ++y) {
+        const int stored = out.height < 0 ? y : rows - 1 - y;
+        for (int x = 0; x < out.width; ++x) {
+            out.indices.push_back(p[1064 + stored * out.stride + x]);
+        }
+    }
+    return out;
+}
+
+// The octree of the rules, one heap node per tree node.
+struct RefNode {
+    bool leaf = false;
+    uint32_t count = 0, r = 0, g = 0, b = 0;
+    std::unique_ptr<RefNode> child[8];
+};
+
+class RefOctree {
+public:
+    void Add(Rgb c) {
+        RefNode* node = &root;
+        for (int m = 128;; m /= 2) {
+            ++node->count;
+            node->r += c.r;
+            node->g += c.g;
+            node->b += c.b;
+            if (node->leaf) {
+                return;
+            }
+            const int i = 4 * ((c.r & m) != 0) + 2 * ((c.g & m) != 0) + ((c.b & m) != 0);
+            if (!node->child[i]) {
+                node->child[i] = std::make_unique<RefNode>();
+                node->child[i]->leaf = m == 2;
+                leaves += m == 2;
+            }
+            node = node->child[i].get();
+        }
+    }
+    std::vector<Rgb> Palette(int limit) {
+        for (uint32_t t = 1; leaves > limit; ++t) {
+            Reduce(root, t);
+        }
+        std::vector<Rgb> out;
+        Gen(root, out);
+        return out;
+    }
+
+private:
+    void Reduce(RefNode& n, uint32_t t) {
+        bool allLeaves = true;
+        for (auto& c : n.child) {
+            if (c && !c->leaf) {
+                Reduce(*c, t);
+            }
+            allLeaves = allLeaves && (!c || c->leaf);
+        }
+        if (allLeaves && n.count <= t) {
+            for (auto& c : n.child) {
+                leaves -= c != nullptr;
+                c.reset();
+            }
+            n.leaf = true;
+            ++leaves;
+            return;
+        }
+        for (auto& c : n.child) {
+            if (c && c->leaf && c->count <= t) {
+                const std::unique_ptr<RefNode> gone = std::move(c);
+                --leaves;
+                RefNode* to = &n;
+                do {
+                    for (auto& first : to->child) {
+                        if (first) {
+                            to = first.get();
+                            break;
+                        }
+                    }
+                    to->count += gone->count;
+                    to->r += gone->r;
+                    to->g += gone->g;
+                    to->b += gone->b;
+                } while (!to->leaf);
+            }
+        }
+    }
+    void Gen(const RefNode& n, std::vector<Rgb>& out) {
+        if (n.leaf) {
+            out.push_back({uint8_t((n.count / 2 + n.r) / n.count),
+                           uint8_t((n.count / 2 + n.g) / n.count),
+                           uint8_t((n.count / 2 + n.b) / n.count)});
+            return;
+        }
+        for (const auto& c : n.child) {
+            if (c) {
+                Gen(*c, out);
+            }
+        }
+    }
+
+    RefNode root;
+    int leaves = 0;
+};
+
+int ScanNearest(const std::vector<Rgb>& palette, Rgb c) {
+    int best = 0, bestDistance = INT32_MAX;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const int dr = c.r - palette[i].r, dg = c.g - palette[i].g, db = c.b - palette[i].b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+// Checks the reduction of the pixels against the plain octree and the full scan.
+void ExpectLikeTheRules(int width, int height, const std::vector<Rgb>& pixels) {
+    const Reduced out = Read(ReduceTo8BitOctree(MakeDib(width, height, pixels)));
+    RefOctree reference;
+    for (const Rgb& c : pixels) {
+        reference.Add(c);
+    }
+    const std::vector<Rgb> palette = reference.Palette(KColorReduction::kMaxColors);
+    ASSERT_LE(palette.size(), 236u);
+    // Entries equal to 0, 0, 0 at the end of the palette cannot be told from the padding.
+    std::vector<Rgb> expected = palette;
+    while (!expected.empty() && expected.back() == Rgb{0, 0, 0}) {
+        expected.pop_back();
+    }
+    ASSERT_EQ(out.palette, expected) << width << "x" << height;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        ASSERT_EQ(out.indices[i], ScanNearest(palette, pixels[i])) << "pixel " << i;
+    }
+}
+
+} // namespace
+
+TEST(ColorReduction, FollowsTheRulesOfTheOctree) {
+    struct Case {
+        const char* what;
+        int width;
+        std::vector<Rgb> pixels;
+        std::vector<Rgb> palette;
+        std::vector<uint8_t> indices;
+    };
+    const std::vector<Case> cases = {
+        {"one colour", 2, {{255, 0, 0}, {255, 0, 0}}, {{255, 0, 0}}, {0, 0}},
+        {"a shared leaf gives the rounded average",
+         2,
+         {{200, 100, 50}, {201, 101, 51}},
+         {{201, 101, 51}},
+         {0, 0}},
+        {"halves round upwards", 2, {{10, 0, 0}, {11, 0, 0}}, {{11, 0, 0}}, {0, 0}},
+        {"depth first, red bit first",
+         3,
+         {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}},
+         {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}},
+         {0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        const Reduced out =
+            Read(ReduceTo8BitOctree(MakeDib(c.width, int(c.pixels.size()) / c.width, c.pixels)));
+        EXPECT_EQ(out.palette, c.palette) << c.what;
+        EXPECT_EQ(out.indices, c.indices) << c.what;
+        // The rest of the 256-entry table is zero.
+        EXPECT_EQ(out.bytes.mid(40 + 4 * int(c.palette.size()), 4 * (256 - int(c.palette.size()))),
+                  QByteArray(4 * (256 - int(c.palette.size())), '\0'))
+            << c.what;
+    }
+}
+
+// 236 colours of two pixels each in leaves of their own, and one more leaf of one pixel
+// beside one of them: one pass at threshold 1 folds it into that sibling.
+TEST(ColorReduction, FoldsTheOnlySinglePixelLeafIntoItsSibling) {
+    std::vector<Rgb> pixels;
+    for (int i = 0; i < 236; ++i) {
+        const Rgb c{uint8_t(4 * (i % 16)), uint8_t(4 * (i / 16)), 200};
+        pixels.push_back(c);
+        pixels.push_back(c);
+    }
+    // (0, 0, 200) has its leaf at blue bits 1100100x; (0, 0, 202) differs at bit 1 only, so
+    // its leaf is the next child of the same depth-6 node.
+    pixels.push_back({0, 0, 202});
+    const Reduced out = Read(ReduceTo8BitOctree(MakeDib(int(pixels.size()), 1, pixels)));
+    ASSERT_EQ(out.palette.size(), 236u);
+    // The sibling took the pixel: (2 x 200 + 202 + 1) / 3 = 201.
+    EXPECT_EQ(out.palette[0], (Rgb{0, 0, 201}));
+    EXPECT_EQ(out.indices.back(), 0);
+    ExpectLikeTheRules(int(pixels.size()), 1, pixels);
+}
+
+TEST(ColorReduction, NearestColourTiesGoToTheLowestIndex) {
+    uint8_t table[8 * 4] = {};
+    // Entries 3 and 7 lie 10 either side of (100, 100, 100) in red; the others far away.
+    for (int i = 0; i < 8; ++i) {
+        table[4 * i + 2] = 250;
+    }
+    table[4 * 3 + 2] = 90, table[4 * 3 + 1] = 100, table[4 * 3] = 100;
+    table[4 * 7 + 2] = 110, table[4 * 7 + 1] = 100, table[4 * 7] = 100;
+    EXPECT_EQ(FindNearestColor(table, 8, 100, 100, 100), 3);
+    EXPECT_EQ(KNearestColor(table, 8).Find(100, 100, 100), 3);
+    // Clamped before the scan; no entries gives 0.
+    EXPECT_EQ(FindNearestColor(table, 8, 300, -5, 0), 0);
+    EXPECT_EQ(FindNearestColor(table, 0, 1, 2, 3), 0);
+    EXPECT_EQ(KNearestColor(table, 0).Find(1, 2, 3), 0);
+}
+
+TEST(ColorReduction, WalksSixteenBitAndPaletteFormats) {
+    struct Case {
+        const char* what;
+        bool is565;
+        Rgb expected;
+    };
+    // 5-5-5 0x7FFF and 5-6-5 0xFFFF are white with the low bits dropped.
+    const Case cases[] = {
+        {"5-5-5", false, {248, 248, 248}},
+        {"5-6-5", true, {248, 252, 248}},
+    };
+    for (const Case& c : cases) {
+        const bool is565 = c.is565;
+        QByteArray dib(40 + (is565 ? 12 : 0) + 4, '\0');
+        auto* p = reinterpret_cast<uint8_t*>(dib.data());
+        qToLittleEndian<uint32_t>(40, p);
+        qToLittleEndian<int32_t>(1, p + 4);
+        qToLittleEndian<int32_t>(1, p + 8);
+        qToLittleEndian<uint16_t>(1, p + 12);
+        qToLittleEndian<uint16_t>(16, p + 14);
+        if (is565) {
+            qToLittleEndian<uint32_t>(3, p + 16); // bit fields
+            qToLittleEndian<uint32_t>(0xF800, p + 40);
+            qToLittleEndian<uint32_t>(0x07E0, p + 44);
+            qToLittleEndian<uint32_t>(0x001F, p + 48);
+        }
+        qToLittleEndian<uint16_t>(is565 ? 0xFFFF : 0x7FFF, p + dib.size() - 4);
+        const Reduced out = Read(ReduceTo8BitOctree(dib));
+        EXPECT_EQ(out.palette, std::vector<Rgb>{c.expected}) << c.what;
+    }
+    // A 4-bit picture with a table of two (blue, red) whose third pixel is beyond the table:
+    // that pixel reads as black.
+    QByteArray four(40 + 8 + 4, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(four.data());
+    qToLittleEndian<uint32_t>(40, p);
+    qToLittleEndian<int32_t>(3, p + 4);
+    qToLittleEndian<int32_t>(1, p + 8);
+    qToLittleEndian<uint16_t>(1, p + 12);
+    qToLittleEndian<uint16_t>(4, p + 14);
+    qToLittleEndian<uint32_t>(2, p + 32);
+    p[40] = 255;     // entry 0: blue
+    p[44 + 2] = 255; // entry 1: red
+    p[48] = 0x10;
+    p[49] = 0x50;
+    const Reduced out = Read(ReduceTo8BitOctree(four));
+    EXPECT_EQ(out.palette.size(), 3u);
+    EXPECT_EQ(out.palette[1], (Rgb{0, 0, 255}));
+    EXPECT_EQ(out.palette[2], (Rgb{255, 0, 0}));
+    EXPECT_EQ(out.indices, (std::vector<uint8_t>{2, 1, 0}));
+}
+
+TEST(ColorReduction, KeepsTheRowOrderAndPadsRows) {
+    const std::vector<Rgb> pixels = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9},
+                                     {255, 0, 0}, {0, 0, 255}, {0, 0, 255}, {0, 0, 255},
+                                     {0, 0, 255}, {255, 0, 0}};
+    for (bool topDown : {false, true}) {
+        for (int bitCount : {24, 32}) {
+            const Reduced out = Read(ReduceTo8BitOctree(MakeDib(5, 2, pixels, bitCount, topDown)));
+            EXPECT_EQ(out.width, 5);
+            EXPECT_EQ(out.height, topDown ? -2 : 2);
+            EXPECT_EQ(out.stride, 8);
+            EXPECT_EQ(out.bytes.size(), 1064 + 2 * 8);
+            // Header: 40, 1 plane, 8 bits, no compression, sizes and counts 0.
+            const auto* p = reinterpret_cast<const uint8_t*>(out.bytes.constData());
+            EXPECT_EQ(platform::U32(p), 40u);
+            EXPECT_EQ(platform::U16(p + 12), 1u);
+            EXPECT_EQ(platform::U16(p + 14), 8u);
+            for (int at = 16; at < 40; at += 4) {
+                EXPECT_EQ(platform::U32(p + at), 0u) << at;
+            }
+            for (size_t i = 0; i < pixels.size(); ++i) {
+                EXPECT_EQ(out.palette[out.indices[i]], pixels[i]) << i;
+            }
+        }
+    }
+}
+
+TEST(ColorReduction, RefusesWhatItCannotWalk) {
+    QByteArray rle =
+        platform::PackedDib::FromImage(QImage(4, 4, QImage::Format_RGB32), 8, true).Bytes();
+    EXPECT_TRUE(ReduceTo8BitOctree(rle).isEmpty());
+    // Bits shorter than the header promises, and a header alone.
+    QByteArray dib = MakeDib(4, 4, std::vector<Rgb>(16, Rgb{1, 2, 3}));
+    EXPECT_TRUE(ReduceTo8BitOctree(dib.left(dib.size() - 1)).isEmpty());
+    EXPECT_TRUE(ReduceTo8BitOctree(dib.left(20)).isEmpty());
+    platform::PackedDib empty;
+    EXPECT_FALSE(ReduceDibTo256Colors(empty));
+}
+
+TEST(ColorReduction, RandomPicturesMatchThePlainOctree) {
+    std::mt19937 random(1234);
+    for (int round = 0; round < 60; ++round) {
+        const int width = 1 + int(random() % 40), height = 1 + int(random() % 40);
+        // Few colours, many colours, and colours clustered near each other.
+        const int kind = round % 3;
+        std::vector<Rgb> colours;
+        const int colourCount = kind == 0 ? 1 + int(random() % 20) : 2000;
+        for (int i = 0; i < colourCount; ++i) {
+            const uint32_t v = random();
+            colours.push_back(kind == 2 ? Rgb{uint8_t(100 + v % 24), uint8_t(50 + (v >> 8) % 24),
+                                              uint8_t(200 + (v >> 16) % 24)}
+                                        : Rgb{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)});
+        }
+        std::vector<Rgb> pixels;
+        for (int i = 0; i < width * height; ++i) {
+            pixels.push_back(colours[random() % colours.size()]);
+        }
+        ExpectLikeTheRules(width, height, pixels);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+// Large enough to be worked on in several bands at once.
+TEST(ColorReduction, LargePicturesMatchThePlainOctree) {
+    std::mt19937 random(99);
+    std::vector<Rgb> pixels;
+    const int width = 600, height = 500;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t noise = random();
+            pixels.push_back({uint8_t(x * 255 / width + noise % 8), uint8_t(y * 255 / height),
+                              uint8_t((x + y) / 5 + (noise >> 8) % 16)});
+        }
+    }
+    ExpectLikeTheRules(width, height, pixels);
+}
