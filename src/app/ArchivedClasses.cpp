@@ -1,3 +1,6 @@
+#include "app/Orvex.h"
+#include "app/Page.h"
+#include "app/PageArray.h"
 #include "image/Dib.h"
 #include "image/ExtDib.h"
 #include "image/Image.h"
@@ -45,6 +48,9 @@ void RegisterArchivedClasses() {
     ClassRegistry::Register(clsCircleObj::classInfo);
     ClassRegistry::Register(clsCatalog::classInfo);
     ClassRegistry::Register(clsCatalogObj::classInfo);
+    ClassRegistry::Register(clsPage::classInfo);
+    ClassRegistry::Register(clsPageArray::classInfo);
+    ClassRegistry::Register(clsOrvex::classInfo);
 }
 
 } // namespace platform

@@ -12,6 +12,17 @@ QString StringWithPath(unsigned stringId, const QString& path) {
     return StringTable::Text(stringId).replace(QLatin1String("%s"), path);
 }
 
+QString StringWithNumbers(unsigned stringId, int first, int second) {
+    QString text = StringTable::Text(stringId);
+    for (int number : {first, second}) {
+        const qsizetype at = text.indexOf(QLatin1String("%d"));
+        if (at >= 0) {
+            text.replace(at, 2, QString::number(number));
+        }
+    }
+    return text;
+}
+
 void ShowOutOfMemoryMessage() {
     ShowMessage(StringTable::Text(CommonText::kOutOfMemory), platform::MB_ICONERROR);
 }

@@ -19,6 +19,8 @@ enum : unsigned {
 
 // The string-table text with the path in place of its "%s".
 QString StringWithPath(unsigned stringId, const QString& path);
+// The string-table text with the two numbers in place of its two "%d", in order.
+QString StringWithNumbers(unsigned stringId, int first, int second);
 
 void ShowOutOfMemoryMessage();
 void ShowLowMemoryMessage();

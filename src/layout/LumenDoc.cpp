@@ -50,26 +50,19 @@ void clsLumenDoc::Serialize(platform::Archive& ar) {
         return;
     }
     // Read everything aside first: the page changes only when the whole archive was read.
-    std::unique_ptr<clsLumenViewObj> root(ar.ReadObjectAs<clsLumenViewObj>());
+    // Each object is new to the archive: a back-reference would make an object owned
+    // twice (by this page, or by another page of the same file).
+    std::unique_ptr<clsLumenViewObj> root(ar.ReadOwnedObjectAs<clsLumenViewObj>());
     // Each object record takes at least its two-byte tag.
     const uint32_t count = ar.ReadCount(2);
     std::vector<std::unique_ptr<clsLumenObj>> read;
     for (uint32_t i = 0; i < count; ++i) {
-        clsLumenObj* object = ar.ReadObjectAs<clsLumenObj>();
+        std::unique_ptr<clsLumenObj> object(ar.ReadOwnedObjectAs<clsLumenObj>());
         if (!object) {
             throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
                                          QStringLiteral("an empty place on the page"));
         }
-        // A back-reference to an object read before would make it owned twice.
-        const bool twice = object == root.get() ||
-                           std::any_of(read.begin(), read.end(), [object](const auto& earlier) {
-                               return earlier.get() == object;
-                           });
-        if (twice) {
-            throw platform::ArchiveError(platform::ArchiveError::Kind::badIndex,
-                                         QStringLiteral("an object listed twice on the page"));
-        }
-        read.emplace_back(object);
+        read.push_back(std::move(object));
     }
     m_arrObjects.DeleteAll();
     for (auto& object : read) {
@@ -170,11 +163,15 @@ bool clsLumenDoc::OnFileSave() {
     if (IsPreviewPlaying()) {
         return false;
     }
+    return SaveFromWorkFolder(false);
+}
+
+bool clsLumenDoc::SaveFromWorkFolder(bool saveAs) {
     const QString previous = QDir::currentPath();
     const QString& work = clsFrameworkGlobals::Get().m_strWorkFolder;
     QDir().mkpath(work);
     QDir::setCurrent(work);
-    const bool saved = DoFileSave();
+    const bool saved = saveAs ? DoSave(QString()) : DoFileSave();
     SetTitle(QString());
     QDir::setCurrent(previous);
     return saved;

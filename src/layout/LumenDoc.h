@@ -87,6 +87,11 @@ public:
     // Redraws the navigator thumbnail of the page being edited; pages of an animation do.
     virtual void RefreshThumbnail() {}
 
+protected:
+    // Saves (Save As when asked, or when the document has no path or a read-only file)
+    // with the framework's working folder as the current folder; the title follows.
+    bool SaveFromWorkFolder(bool saveAs);
+
 private:
     // The document's layout views in the order of its view list.
     std::vector<clsLumenView*> LayoutViews() const;

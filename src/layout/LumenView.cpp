@@ -218,7 +218,11 @@ void clsLumenView::ScrollToPosition(Point position) {
 
 void clsLumenView::OnZoomMessage(int zoom) {
     SetZoom(zoom);
-    // The size handling runs once the message is done, as a posted size message would.
+    PostSizeUpdate();
+    ProgramEnvironment::Get().SetStatusText(platform::StringTable::Text(kStrZoomPrompt));
+}
+
+void clsLumenView::PostSizeUpdate() {
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -226,7 +230,6 @@ void clsLumenView::OnZoomMessage(int zoom) {
             SetPageScrollSizes(page.cx, page.cy);
         },
         Qt::QueuedConnection);
-    ProgramEnvironment::Get().SetStatusText(platform::StringTable::Text(kStrZoomPrompt));
 }
 
 void clsLumenView::resizeEvent(QResizeEvent* event) {

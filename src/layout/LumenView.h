@@ -135,6 +135,9 @@ public:
     platform::Size GetTotalSize() const { return m_totalSize; }
     // Message 0x8100: zoom, then a queued size update and the zoom prompt.
     void OnZoomMessage(int zoom);
+    // The scroll sizes follow the page size once the events waiting are handled, as a
+    // posted size message would have them.
+    void PostSizeUpdate();
 
     // --- coordinates (client = device pixels of the viewport) ---
     platform::Point ClientToDoc(platform::Point point) const override;

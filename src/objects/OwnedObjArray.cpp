@@ -52,19 +52,12 @@ void clsOwnedObjArray::Serialize(platform::Archive& ar) {
     const uint32_t count = ar.ReadCount(2);
     std::vector<std::unique_ptr<clsLumenObj>> read;
     for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<clsLumenObj> object(ar.ReadObjectAs<clsLumenObj>());
-        // A page holds each object once and no empty places: a null record or a
-        // back-reference to an object of this list is damage.
+        // A list holds each object once and no empty places: a null record or a
+        // back-reference (an object that has an owner already) is damage.
+        std::unique_ptr<clsLumenObj> object(ar.ReadOwnedObjectAs<clsLumenObj>());
         if (!object) {
             throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
                                          QStringLiteral("empty place in an object list"));
-        }
-        for (const auto& earlier : read) {
-            if (earlier == object) {
-                (void)object.release();
-                throw platform::ArchiveError(platform::ArchiveError::Kind::badIndex,
-                                             QStringLiteral("object listed twice"));
-            }
         }
         read.push_back(std::move(object));
     }

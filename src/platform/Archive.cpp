@@ -350,6 +350,19 @@ Serializable* Archive::ReadObject(const RuntimeClass* requiredBase) {
     return object;
 }
 
+Serializable* Archive::ReadOwnedObject(const RuntimeClass* requiredBase) {
+    const uint16_t first = ReadU16();
+    if (first == 0) {
+        return nullptr;
+    }
+    const Tag tag = ReadTag(first);
+    if (!tag.newClass && !tag.isClass) {
+        throw ArchiveError(ArchiveError::Kind::badIndex,
+                           QStringLiteral("object %1 stored a second time").arg(tag.index));
+    }
+    return ReadNewObject(ClassOf(tag, requiredBase));
+}
+
 Serializable* Archive::ReadNewObject(const RuntimeClass* cls) {
     if (!cls->create) {
         throw ArchiveError(ArchiveError::Kind::badClass,

@@ -80,6 +80,13 @@ public:
     // requiredBase when one is given (ArchiveError::badClass otherwise).
     Serializable* ReadObject(const RuntimeClass* requiredBase = nullptr);
     template <typename T> T* ReadObjectAs() { return static_cast<T*>(ReadObject(&T::classInfo)); }
+    // Reads an object that the caller takes over (a page's objects, a document's frames):
+    // null for a null record, else a new object. A back-reference, whose object is owned
+    // already, raises ArchiveError::badIndex.
+    Serializable* ReadOwnedObject(const RuntimeClass* requiredBase);
+    template <typename T> T* ReadOwnedObjectAs() {
+        return static_cast<T*>(ReadOwnedObject(&T::classInfo));
+    }
 
     // A class record alone (no object), as written before an object's body.
     void WriteClass(const RuntimeClass* cls);

@@ -11,7 +11,7 @@ bool KImage::Attach(const QByteArray& packedDib) {
     }
     // Every row of every plane must lie inside the buffer.
     const int64_t bitsBytes = int64_t(m_nRowBytes) * m_nPlanes * m_nHeight;
-    return m_pPixels + bitsBytes <= data + packedDib.size();
+    return (m_pPixels - data) + bitsBytes <= packedDib.size();
 }
 
 bool KImage::IsWalkable() const {

@@ -1,0 +1,53 @@
+#include "app/NewImageDlg.h"
+
+#include "common/OrvexOptions.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QSpinBox* MakeSizeEdit(int value, QWidget* parent) {
+    auto* edit = new QSpinBox(parent);
+    edit->setRange(clsNewImageDlg::kMinSize, clsNewImageDlg::kMaxSize);
+    edit->setValue(value);
+    return edit;
+}
+
+} // namespace
+
+clsNewImageDlg::clsNewImageDlg(int width, int height, QWidget* parent)
+    : QDialog(parent), m_width(MakeSizeEdit(width, this)), m_height(MakeSizeEdit(height, this)) {
+    setWindowTitle(QStringLiteral("New Image"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Width:"), m_width);
+    form->addRow(QStringLiteral("Height:"), m_height);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+int clsNewImageDlg::ImageWidth() const {
+    return m_width->value();
+}
+
+int clsNewImageDlg::ImageHeight() const {
+    return m_height->value();
+}
+
+bool AskNewImageSize(OrvexOptions& options, QWidget* parent) {
+    clsNewImageDlg dialog(options.NewImageSizeX, options.NewImageSizeY, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    options.NewImageSizeX = dialog.ImageWidth();
+    options.NewImageSizeY = dialog.ImageHeight();
+    return true;
+}

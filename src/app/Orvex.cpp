@@ -1,0 +1,549 @@
+#include "app/Orvex.h"
+
+#include "app/AnimationHost.h"
+#include "app/DeletePageDlg.h"
+#include "app/MovePageDlg.h"
+#include "app/OrvexApp.h"
+#include "app/Page.h"
+#include "common/Messages.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
+#include "common/WaitCursor.h"
+#include "layout/FrameworkGlobals.h"
+#include "layout/LumenView.h"
+#include "objects/DrawingTools.h"
+#include "objects/LumenViewObj.h"
+#include "objects/PolyLineObj.h"
+#include "platform/PromptService.h"
+#include "platform/StringTable.h"
+
+#include <QApplication>
+
+QUILLARET_IMPLEMENT_SERIAL(clsOrvex, clsLumenDoc, 0);
+
+namespace {
+
+bool IsEditingBackground() {
+    return ProgramEnvironment::Get().IsEditingBackground();
+}
+
+// Binds the page's objects to the view; the polyline family then refits itself.
+void BindObjects(clsPage& page, clsLumenView* view, bool updatePolylines) {
+    if (!view) {
+        return;
+    }
+    clsOwnedObjArray& objects = page.GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        objects[i]->SetView(view);
+        if (updatePolylines && objects[i]->IsKindOf(clsPolyLineObj::classInfo)) {
+            objects[i]->Update(true, 0);
+        }
+    }
+}
+
+void LatchVisible(clsPage& page) {
+    clsOwnedObjArray& objects = page.GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        objects[i]->LatchVisible();
+    }
+}
+
+int SetUpPosition(int i, int n) {
+    return 10 + int(90LL * i / n);
+}
+
+} // namespace
+
+clsOrvex::clsOrvex() : m_background(std::make_unique<clsPage>()) {
+    clsLumenViewObj* root = m_background->GetRootObject();
+    root->m_fillColor = platform::kColorNone;
+    root->m_name = platform::StringTable::Text(kStrBackground);
+}
+
+clsOrvex::~clsOrvex() {
+    DeleteContents();
+}
+
+void clsOrvex::DeleteContents() {
+    m_frames.DeleteAll();
+    clsLumenDoc::DeleteContents();
+}
+
+clsLumenDoc* clsOrvex::GetCurrentFrame() {
+    return GetCurrentPage();
+}
+
+clsPage* clsOrvex::GetCurrentPage() {
+    if (IsEditingBackground() && m_playState != kPlaying) {
+        return m_background.get();
+    }
+    if (m_frames.IsEmpty()) {
+        return nullptr;
+    }
+    return m_frames.GetAt(std::max(m_currentIndex, 0));
+}
+
+clsLumenDoc* clsOrvex::GetBackgroundPage() {
+    return m_background.get();
+}
+
+bool clsOrvex::SetCurrentFrame(int index) {
+    if (index >= 0 && index < GetFrameCount()) {
+        m_currentIndex = index;
+    }
+    clsPage* frame = GetCurrentPage();
+    if (!frame) {
+        return false;
+    }
+    frame->SetTransitionPending(true);
+    clsLumenView* view = GetActivePageView();
+    if (!view) {
+        return false;
+    }
+    const bool playing = m_playState == kPlaying;
+    if (!playing) {
+        view->ClearUndoHistory();
+    }
+    view->ClearSelection();
+    for (clsLumenView* shown : GetMoreViews()) {
+        shown->InvalidateAll();
+    }
+    view->InvalidateAll();
+    if (!playing) {
+        view->RefreshPropertySheet();
+    } else {
+        frame->LatchObjectsVisible();
+    }
+    RefreshPageView();
+    RefreshFrameList(true, false, true);
+    return true;
+}
+
+void clsOrvex::ForgetFrameInView(const clsPage* frame) {
+    clsLumenView* view = GetActivePageView();
+    if (view && frame && GetCurrentPage() == frame) {
+        view->ClearSelection();
+        view->ClearUndoHistory();
+    }
+}
+
+bool clsOrvex::AddFrame(bool afterCurrent, bool transitionStep) {
+    return AddNewFrame(afterCurrent, transitionStep) != nullptr;
+}
+
+clsPage* clsOrvex::AddNewFrame(bool afterCurrent, bool transitionStep) {
+    if (GetFrameCount() >= kMaxFrames) {
+        ShowStringMessage(kStrMaxFrames);
+        return nullptr;
+    }
+    std::unique_ptr<clsPage> frame = clsPage::CreatePageForDocument(this);
+    clsLumenViewObj* root = frame->GetRootObject();
+    if (transitionStep) {
+        root->m_displayTime = kStepDisplayTime;
+    }
+    clsPage* added = frame.get();
+    if (afterCurrent && !m_frames.IsEmpty() && m_currentIndex < GetFrameCount()) {
+        m_frames.InsertAt(m_currentIndex + 1, std::move(frame));
+    } else {
+        m_frames.Add(std::move(frame));
+    }
+    int& counter = m_nameCounters.try_emplace(&root->GetRuntimeClass(), 1).first->second;
+    counter = root->MakeUniqueName(root->GetTypeName(), counter);
+    SetCurrentFrame(++m_currentIndex);
+    added->DrawThumbnail();
+    RefreshFrameList(false, false, true);
+    SetModifiedFlag(true);
+    return added;
+}
+
+bool clsOrvex::AddImportedFrame(const QString& path, bool afterCurrent, bool transitionStep) {
+    clsPage* frame = AddNewFrame(afterCurrent, transitionStep);
+    if (!frame) {
+        return false;
+    }
+    clsLumenView* view = GetActivePageView();
+    if (!view) {
+        return true;
+    }
+    // The image goes into the frame just added: it becomes current, and while the
+    // background is edited the view inserts into the frame all the same.
+    const int added = FindFrame(frame);
+    if (m_currentIndex != added) {
+        SetCurrentFrame(added);
+    }
+    clsOrvexApp* app = clsOrvexApp::Get();
+    const bool background = app && std::exchange(app->m_editingBackground, false);
+    view->InsertObjectAt(0, 0, kToolImage, path);
+    if (background) {
+        app->m_editingBackground = true;
+    }
+    frame->DrawThumbnail();
+    return true;
+}
+
+void clsOrvex::ResetFrames(bool addOne) {
+    m_frames.DeleteAll();
+    m_currentIndex = -1;
+    if (addOne) {
+        AddFrame(true, false);
+    }
+}
+
+void clsOrvex::RefreshFrameList(bool repaint, bool allThumbnails, bool relayout) {
+    FrameNavigator* navigator = AnimationHost::Get().GetVisibleFrameNavigator();
+    if (!navigator) {
+        return;
+    }
+    navigator->Refresh(allThumbnails, relayout);
+    if (repaint) {
+        navigator->Repaint();
+    } else if (relayout) {
+        navigator->Relayout();
+    }
+}
+
+void clsOrvex::RefreshPageView() {
+    if (clsLumenView* view = GetActivePageView()) {
+        view->PostSizeUpdate();
+        view->InvalidateAll();
+    }
+}
+
+void clsOrvex::RefreshThumbnail() {
+    if (clsPage* frame = GetCurrentPage()) {
+        frame->RefreshThumbnail();
+    }
+}
+
+bool clsOrvex::SetPlayState(int state) {
+    m_playState = state;
+    return true;
+}
+
+void clsOrvex::InitFrames() {
+    AnimationHost& host = AnimationHost::Get();
+    if (!host.ProgressBegin(platform::StringTable::Text(kStrStartedProcessing))) {
+        return;
+    }
+    WaitCursor wait;
+    host.ProgressStep(QString(), 10);
+    clsLumenView* view = GetActivePageView();
+    m_background->SetOwner(this);
+    BindObjects(*m_background, view, true);
+    const int n = GetFrameCount();
+    for (int i = 0; i < n; ++i) {
+        clsPage* frame = GetFrame(i);
+        frame->SetOwner(this);
+        BindObjects(*frame, view, false);
+        host.ProgressStep(StringWithNumbers(kStrInitializeFrame, i + 1, n), SetUpPosition(i, n));
+    }
+    host.ProgressEnd();
+    SetCurrentFrame(0);
+    for (platform::DocumentView* shown : GetViews()) {
+        if (auto* layoutView = dynamic_cast<clsLumenView*>(shown)) {
+            layoutView->InvalidateAll();
+        }
+    }
+}
+
+bool clsOrvex::PreparePreview() {
+    WaitCursor wait;
+    AnimationHost& host = AnimationHost::Get();
+    if (!host.ProgressBegin(platform::StringTable::Text(kStrStartedProcessing))) {
+        return false;
+    }
+    host.ProgressStep(QString(), 10);
+    if (clsLumenView* view = GetActivePageView()) {
+        view->OnZoomMessage(100);
+    }
+    LatchVisible(*m_background);
+    const int n = GetFrameCount();
+    for (int i = 0; i < n; ++i) {
+        host.ProgressStep(StringWithNumbers(kStrProcessingFrame, i + 1, n), SetUpPosition(i, n));
+        clsPage* frame = GetFrame(i);
+        frame->CapturePageRaster();
+        LatchVisible(*frame);
+    }
+    host.ProgressEnd();
+    if (clsOrvexApp* app = clsOrvexApp::Get()) {
+        app->m_previewLoopsLeft = app->Options().RepeatTimes;
+    }
+    return true;
+}
+
+bool clsOrvex::EndPreview() {
+    if (clsLumenView* view = GetActivePageView()) {
+        view->SetZoom(100);
+        RefreshPageView();
+    }
+    return true;
+}
+
+bool clsOrvex::OnNewDocument() {
+    InitFrames();
+    SetTitle(QString());
+    return true;
+}
+
+// --- Frame menu ----------------------------------------------------------------------------
+
+void clsOrvex::OnAddNewFrame() {
+    AddFrame(true, false);
+}
+
+void clsOrvex::OnDuplicateFrame() {
+    const int n = GetFrameCount();
+    FrameNavigator* navigator = AnimationHost::Get().GetVisibleFrameNavigator();
+    // Only selections of frames that exist count.
+    int selected = 0;
+    for (int i = 0; navigator && i < n; ++i) {
+        selected += navigator->IsFrameSelected(i) ? 1 : 0;
+    }
+    if (n >= kMaxFrames || n + selected > kMaxFrames) {
+        ShowStringMessage(kStrMaxFrames);
+        return;
+    }
+    WaitCursor wait;
+    if (selected > 1) {
+        // Copies of the selected frames go to the end; the frames added are not looked at.
+        for (int i = 0; i < n; ++i) {
+            if (navigator->IsFrameSelected(i)) {
+                if (std::unique_ptr<clsPage> copy = ClonePage(GetFrame(i))) {
+                    m_frames.Add(std::move(copy));
+                }
+            }
+        }
+        RefreshPageView();
+    } else {
+        std::unique_ptr<clsPage> copy = ClonePage(GetCurrentPage());
+        if (!copy) {
+            return;
+        }
+        const int at = std::clamp(m_currentIndex + 1, 0, n);
+        m_frames.InsertAt(at, std::move(copy));
+        SetCurrentFrame(at);
+    }
+    RefreshFrameList(false, false, true);
+    SetModifiedFlag(true);
+}
+
+bool clsOrvex::ConfirmDeleteFrames() {
+    OrvexOptions& options = ProgramEnvironment::Get().Options();
+    if (options.ShowDeleteWarning == 0) {
+        return true;
+    }
+    clsDeletePageDlg dialog(true, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    options.ShowDeleteWarning = dialog.ShowWarning() ? 1 : 0;
+    return true;
+}
+
+void clsOrvex::OnDeleteFrames() {
+    const int n = GetFrameCount();
+    if (n <= 1 || IsEditingBackground()) {
+        return;
+    }
+    FrameNavigator* navigator = AnimationHost::Get().GetVisibleFrameNavigator();
+    // Selections of cells past the last frame are stale: they are not counted.
+    int selected = 0;
+    for (int i = 0; navigator && i < n; ++i) {
+        selected += navigator->IsFrameSelected(i) ? 1 : 0;
+    }
+    if (navigator && selected >= n) {
+        ShowStringMessage(kStrCannotDeleteAll);
+        return;
+    }
+    if (!ConfirmDeleteFrames()) {
+        return;
+    }
+    if (!navigator) {
+        const int index = FindFrame(GetCurrentPage());
+        if (index < 0) {
+            return;
+        }
+        ForgetFrameInView(GetFrame(index));
+        m_frames.RemoveAt(index);
+        m_currentIndex = 0;
+        SetCurrentFrame(0);
+        RefreshPageView();
+        SetModifiedFlag(true);
+        return;
+    }
+    const clsPage* current = GetFrame(m_currentIndex);
+    if (navigator->IsFrameSelected(m_currentIndex)) {
+        ForgetFrameInView(current);
+    }
+    int deleted = 0;
+    int before = -1; // the frame before the first one deleted
+    for (int i = 0; deleted < selected && i < GetFrameCount();) {
+        if (!navigator->IsFrameSelected(i)) {
+            ++i;
+            continue;
+        }
+        m_frames.RemoveAt(i);
+        navigator->RemoveSelectedFrame(i);
+        ++deleted;
+        if (before < 0) {
+            before = i - 1;
+        }
+    }
+    if (!GetFrame(m_currentIndex)) {
+        SetCurrentFrame(GetFrame(before) ? before : 0);
+    } else if (GetFrame(m_currentIndex) != current) {
+        // The current frame went and another took its place: it is shown afresh, so no
+        // selection or undo step of the deleted frame stays behind.
+        SetCurrentFrame(m_currentIndex);
+    }
+    navigator->SelectSingleFrame(m_currentIndex);
+    RefreshPageView();
+    RefreshFrameList(false, false, true);
+    SetModifiedFlag(true);
+}
+
+void clsOrvex::OnMoveFrame() {
+    if (IsEditingBackground() || m_frames.IsEmpty()) {
+        return;
+    }
+    clsMovePageDlg dialog(GetFrameCount(), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const int current = std::max(m_currentIndex, 0);
+    const int target = dialog.Number() - 1;
+    if (target == current || target < 0) {
+        return;
+    }
+    std::unique_ptr<clsPage> copy = ClonePage(GetFrame(current));
+    if (!copy) {
+        return;
+    }
+    ForgetFrameInView(GetFrame(current));
+    m_frames.InsertAt(target < current ? target : target + 1, std::move(copy));
+    m_frames.RemoveAt(target < current ? current + 1 : current);
+    SetCurrentFrame(current);
+    RefreshPageView();
+    RefreshFrameList(false, false, true);
+    // The order of the frames is stored: the move is a change to save.
+    SetModifiedFlag(true);
+}
+
+void clsOrvex::OnInsertFrameTransition() {
+    clsPage* frame = GetCurrentPage();
+    if (!frame || IsEditingBackground()) {
+        return;
+    }
+    const int index = FindFrame(frame);
+    if (index == 0) {
+        platform::ShowMessage(platform::StringTable::Text(kStrNoTransitionOnFirst),
+                              platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    AnimationHost& host = AnimationHost::Get();
+    int effect = frame->GetTransitionEffect();
+    int speed = frame->GetTransitionSpeed();
+    if (!host.RunFrameTransition(effect, speed)) {
+        return;
+    }
+    frame->SetTransitionEffect(effect);
+    frame->SetTransitionSpeed(speed);
+    if (GetActivePageView()) {
+        host.InsertTransitionFrames(index);
+    }
+    SetModifiedFlag(true);
+}
+
+void clsOrvex::OnAnimationProperties() {
+    OrvexOptions& options = ProgramEnvironment::Get().Options();
+    const AnimationSettings before{options.RepeatType, options.RepeatTimes, options.DisplayTimes,
+                                   options.PageSizeX,  options.PageSizeY,   options.TransColor};
+    AnimationSettings settings = before;
+    clsLumenView* view = GetActivePageView();
+    if (AnimationHost::Get().RunAnimationProperties(settings)) {
+        options.RepeatType = settings.repeatType;
+        options.RepeatTimes = settings.repeatTimes;
+        options.DisplayTimes = settings.displayTimes;
+        options.PageSizeX = settings.width;
+        options.PageSizeY = settings.height;
+        options.TransColor = settings.transColor;
+        if (view) {
+            view->InvalidateAll();
+        }
+        if (settings.width != before.width || settings.height != before.height ||
+            settings.transColor != before.transColor) {
+            RefreshFrameList(false, true, true);
+            SetCurrentFrame(m_currentIndex);
+        }
+        // Every one of these settings is stored in the file, looping and display time too.
+        if (settings != before) {
+            SetModifiedFlag(true);
+        }
+        if (clsOrvexApp* app = clsOrvexApp::Get()) {
+            app->SaveOptions();
+        }
+    }
+    if (view) {
+        view->PostSizeUpdate();
+        view->InvalidateAll();
+    }
+}
+
+bool clsOrvex::OnCommand(unsigned id) {
+    switch (id) {
+    case kAddNewFrame:
+        OnAddNewFrame();
+        return true;
+    case kDuplicateFrame:
+        OnDuplicateFrame();
+        return true;
+    case kMoveFrame:
+        OnMoveFrame();
+        return true;
+    case kDeleteFrames:
+        OnDeleteFrames();
+        return true;
+    case kInsertFrameTransition:
+        OnInsertFrameTransition();
+        return true;
+    case kAnimationProperties:
+        OnAnimationProperties();
+        return true;
+    case kFileSaveAs:
+        OnFileSaveAsDocument();
+        return true;
+    default:
+        return clsLumenDoc::OnCommand(id);
+    }
+}
+
+bool clsOrvex::OnUpdateCommand(platform::CommandUpdate& update) {
+    const bool playing = m_playState == kPlaying;
+    switch (update.id) {
+    case kAddNewFrame:
+    case kDuplicateFrame:
+        return true;
+    case kMoveFrame:
+    case kInsertFrameTransition:
+        // Never on the background frame.
+        update.enabled = !playing && !IsEditingBackground();
+        return true;
+    case kDeleteFrames:
+        update.enabled = !playing && !IsEditingBackground() && GetFrameCount() >= 2;
+        return true;
+    case kFrameProperties:
+    case kAnimationProperties:
+    case kPreviewInBrowser:
+        update.enabled = !playing;
+        return true;
+    case kFileSaveAs:
+    case kSaveAsGif:
+    case kExportHtml: {
+        const clsLumenView* view = GetLumenView();
+        update.enabled = view && view->IsEditable();
+        return true;
+    }
+    default:
+        return clsLumenDoc::OnUpdateCommand(update);
+    }
+}

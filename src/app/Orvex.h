@@ -1,0 +1,151 @@
+#pragma once
+// The animation document: the frames in order, the background frame drawn under every
+// frame, the current frame and the preview's play state. It adds, copies, deletes and moves
+// frames (the Frame menu), runs the set-up after a file was opened and the document side of
+// the preview, and reads and writes the animation file (*.qlr) with numbered backups. The
+// animation's size, looping, default display time and transparent colour are options; the
+// file carries them.
+
+#include "app/PageArray.h"
+#include "layout/AnimationDocument.h"
+#include "layout/LumenDoc.h"
+
+#include <map>
+#include <memory>
+
+class clsPage;
+struct AnimationFile;
+
+class clsOrvex : public clsLumenDoc, public AnimationDocument {
+    QUILLARET_DECLARE_SERIAL(clsOrvex)
+
+public:
+    static constexpr int kMaxFrames = 1000;
+    // Display time of a transition's step frames, hundredths of a second.
+    static constexpr int kStepDisplayTime = 10;
+    // The play state while the preview is stopped.
+    static constexpr int kStopped = 0;
+
+    enum Command : unsigned {
+        kAddNewFrame = 32993,
+        kDuplicateFrame = 32823,
+        kMoveFrame = 32995,
+        kDeleteFrames = 32994,
+        kInsertFrameTransition = 32956,
+        kFrameProperties = 33001,
+        kAnimationProperties = 32989,
+        kFileSaveAs = 57604,
+        kSaveAsGif = 33070,
+        kExportHtml = 33074,
+        kPreviewInBrowser = 33071,
+    };
+    enum Text : unsigned {
+        kStrNoTransitionOnFirst = 341,
+        kStrStartedProcessing = 343,
+        kStrProcessingFrame = 348,
+        kStrInitializeFrame = 362,
+        kStrMaxFrames = 366,
+        kStrCannotDeleteAll = 389,
+        kStrBackground = 393,
+    };
+
+    clsOrvex();
+    ~clsOrvex() override;
+
+    // --- AnimationDocument ---
+    int GetPlayState() const override { return m_playState; }
+    // The background frame while it is edited and the preview does not play; else the
+    // frame at the current index (frame 0 for an index below 0); null without one.
+    clsLumenDoc* GetCurrentFrame() override;
+    clsLumenDoc* GetBackgroundPage() override;
+
+    // --- frames ---
+    clsPage* GetCurrentPage();
+    clsPage& Background() { return *m_background; }
+    clsPage* GetFrame(int index) const { return m_frames.GetAt(index); }
+    int GetFrameCount() const { return m_frames.GetSize(); }
+    int FindFrame(const clsPage* frame) const { return m_frames.Find(frame); }
+    int GetCurrentIndex() const { return m_currentIndex; }
+    // Makes the frame at the index current (an index outside the list keeps the current
+    // one) and shows it. False when there is no current frame, or no frame view to show it.
+    bool SetCurrentFrame(int index);
+    // Adds a frame after the current one (or at the end), named "Frame" and the document's
+    // next number, shown for 10 hundredths when it is a transition step. False, after the
+    // message, when the animation already has 1000 frames.
+    bool AddFrame(bool afterCurrent, bool transitionStep);
+    // AddFrame, then the image file goes into the frame just added as an image object.
+    bool AddImportedFrame(const QString& path, bool afterCurrent, bool transitionStep);
+    // Deletes every frame; with addOne a first frame is added.
+    void ResetFrames(bool addOne);
+    // The navigator, when visible, refreshes its thumbnails (every one, or the current
+    // one) and is repainted or laid out again.
+    void RefreshFrameList(bool repaint, bool allThumbnails, bool relayout);
+    // The frame view lays itself out again and repaints.
+    void RefreshPageView();
+    // The current frame's thumbnail is redrawn.
+    void RefreshThumbnail() override;
+    // 0 stopped, 2 playing (the update pass of the commands shows the change).
+    bool SetPlayState(int state);
+
+    // The set-up after a new or opened file: every frame belongs to this document and its
+    // objects to the frame view; frame 0 becomes current.
+    void InitFrames();
+    // Before the preview: the view at 100 per cent and every frame's export raster captured.
+    bool PreparePreview();
+    bool EndPreview();
+
+    // A new animation (its first frame comes from ResetFrames).
+    bool OnNewDocument();
+    // Opens the file: read whole first (a damaged file is one message and changes nothing),
+    // then the open animation is closed, the file's settings become the options, and the set-up
+    // runs; frame 0 is made current once more a moment later.
+    bool OnOpenDocument(const QString& path);
+    // Deletes every frame; the background frame stays.
+    void DeleteContents() override;
+
+    // --- the animation file ---
+    // Storing writes the version-400 file; loading reads a whole file before taking it.
+    void Serialize(platform::Archive& ar) override;
+    // Save and Save As: the numbered backup when the option Backup is on and the file
+    // exists, then the file written through a temporary file. A failed save leaves the old
+    // file and the backups as they were.
+    bool OnSaveDocument(const QString& path) override;
+    // Save as Quillaret file: asks for the path in the working folder.
+    bool OnFileSaveAsDocument();
+
+    // --- Frame menu commands ---
+    void OnAddNewFrame();
+    void OnDuplicateFrame();
+    void OnDeleteFrames();
+    void OnMoveFrame();
+    void OnInsertFrameTransition();
+    void OnAnimationProperties();
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(platform::CommandUpdate& update) override;
+
+    // A value of the file kept as read; 0 in a document made here.
+    uint32_t m_reservedFileValue = 0;
+
+private:
+    // Runs the Delete Frames confirmation when the option asks for it; false on No.
+    bool ConfirmDeleteFrames();
+    // The frame view's selection and undo steps belong to the frame it shows: they go
+    // before that frame leaves the list.
+    void ForgetFrameInView(const clsPage* frame);
+    // AddFrame: the frame added, or null when refused.
+    clsPage* AddNewFrame(bool afterCurrent, bool transitionStep);
+    // Takes what a file held: settings into the options, background, frames.
+    void TakeFile(AnimationFile& file);
+
+    // Next number for naming new frames, by the run-time class of their root objects.
+    std::map<const platform::RuntimeClass*, int> m_nameCounters;
+    clsPageArray m_frames;
+    int m_playState = kStopped;
+    std::unique_ptr<clsPage> m_background;
+    int m_currentIndex = -1;
+};
+
+// The path of the next numbered backup of a document: the path without its extension,
+// "_backup" and the first number from 1 (three digits at least) that names no file, then
+// the extension as it is written ("Walk.QLR" -> "Walk_backup001.QLR").
+QString FindBackupPath(const QString& path);

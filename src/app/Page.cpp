@@ -1,0 +1,194 @@
+#include "app/Page.h"
+
+#include "app/AnimationHost.h"
+#include "app/Orvex.h"
+#include "app/OrvexApp.h"
+#include "app/gif/KColorReduction.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
+#include "layout/FrameworkGlobals.h"
+#include "layout/LumenView.h"
+#include "objects/LumenObj.h"
+#include "objects/LumenViewObj.h"
+#include "platform/Archive.h"
+
+#include <QPainter>
+#include <algorithm>
+
+QUILLARET_IMPLEMENT_SERIAL(clsPage, clsLumenDoc, 0);
+
+namespace {
+
+// The animation size of the options, at least one pixel each way.
+platform::Size AnimationSize() {
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    return {std::max(options.PageSizeX, 1), std::max(options.PageSizeY, 1)};
+}
+
+// Sets the application's render-to-bitmap flag for its lifetime (when asked to).
+class RenderingToBitmap {
+public:
+    explicit RenderingToBitmap(bool set = true) : m_app(set ? clsOrvexApp::Get() : nullptr) {
+        if (m_app) {
+            m_previous = std::exchange(m_app->m_renderingToBitmap, true);
+        }
+    }
+    ~RenderingToBitmap() {
+        if (m_app) {
+            m_app->m_renderingToBitmap = m_previous;
+        }
+    }
+    RenderingToBitmap(const RenderingToBitmap&) = delete;
+    RenderingToBitmap& operator=(const RenderingToBitmap&) = delete;
+
+private:
+    clsOrvexApp* m_app;
+    bool m_previous = false;
+};
+
+} // namespace
+
+platform::Rect FitThumbnailRect(platform::Size animation) {
+    const int64_t w = std::max(animation.cx, 1), h = std::max(animation.cy, 1);
+    const int64_t tw = clsPage::kThumbnailWidth, th = clsPage::kThumbnailHeight;
+    // The smaller scale, compared without rounding: tw / w <= th / h.
+    int64_t width = tw, height = th;
+    if (tw * h <= th * w) {
+        height = h * tw / w;
+    } else {
+        width = w * th / h;
+    }
+    const int top = int((th - height) / 2);
+    return platform::Rect(0, top, int(width), top + int(height));
+}
+
+clsPage::clsPage() {
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    m_transitionEffect = options.PageEffect;
+    m_transitionSpeed = options.PageSpeed;
+    m_transitionDelay = options.PageDelayTime;
+}
+
+std::unique_ptr<clsPage> clsPage::CreatePageForDocument(clsOrvex* owner) {
+    auto page = std::make_unique<clsPage>();
+    page->m_owner = owner;
+    return page;
+}
+
+void clsPage::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        clsLumenDoc::Serialize(ar);
+        ar.WriteString(m_name);
+        return;
+    }
+    clsLumenDoc::Serialize(ar);
+    m_name = ar.ReadString();
+}
+
+bool clsPage::SetOwner(clsOrvex* owner) {
+    m_owner = owner;
+    return true;
+}
+
+bool clsPage::ShowsBackgroundPage() const {
+    return !m_owner || &m_owner->Background() != this;
+}
+
+QImage clsPage::GetThumbnail() const {
+    if (!m_thumbnail.isNull()) {
+        return m_thumbnail;
+    }
+    QImage white(kThumbnailWidth, kThumbnailHeight, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    return white;
+}
+
+QImage clsPage::RenderPage(bool forExport) {
+    clsLumenView* view = GetActivePageView();
+    const platform::Size size = AnimationSize();
+    QImage picture(size.cx, size.cy, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const platform::Rect canvas(platform::Point(), size);
+    {
+        RenderingToBitmap flag;
+        if (forExport) {
+            // The page decoration: the transparent colour's fill while a GIF is written.
+            view->DrawGridMarks(painter, this);
+        } else if (!ShowsBackgroundPage()) {
+            // The background frame alone: its colour under its objects.
+            view->FillFrameBackground(painter, this);
+        }
+    }
+    // While the preview plays its frames are captured as it shows them.
+    RenderingToBitmap flag(!forExport || !IsPreviewPlaying());
+    view->PaintPage(painter, canvas, this);
+    return picture;
+}
+
+void clsPage::DrawThumbnail() {
+    if (!GetActivePageView() || !GetBackgroundPage()) {
+        return;
+    }
+    const QImage picture = RenderPage(false);
+    if (m_thumbnail.isNull()) {
+        m_thumbnail = QImage(kThumbnailWidth, kThumbnailHeight, QImage::Format_RGB32);
+    }
+    m_thumbnail.fill(kThumbnailGrey);
+    {
+        QPainter painter(&m_thumbnail);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(FitThumbnailRect(AnimationSize()).ToQRect(), picture);
+    }
+    if (!m_owner) {
+        return;
+    }
+    const int index = m_owner->FindFrame(this);
+    FrameNavigator* navigator = AnimationHost::Get().GetVisibleFrameNavigator();
+    if (index >= 0 && navigator) {
+        navigator->InvalidateCell(index);
+    }
+}
+
+void clsPage::CapturePageRaster() {
+    if (!GetActivePageView()) {
+        return;
+    }
+    m_exportRaster = platform::PackedDib::FromImage(RenderPage(true), 32);
+    ReduceDibTo256Colors(m_exportRaster);
+}
+
+void clsPage::LatchObjectsVisible() {
+    if (!IsPreviewPlaying()) {
+        return;
+    }
+    clsOwnedObjArray& objects = GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        objects[i]->LatchVisible();
+    }
+}
+
+std::unique_ptr<clsPage> ClonePage(clsPage* source) {
+    if (!source) {
+        return nullptr;
+    }
+    try {
+        std::unique_ptr<clsPage> copy = clsPage::CreatePageForDocument(source->m_owner);
+        copy->m_name = source->m_name;
+        copy->m_transitionEffect = source->m_transitionEffect;
+        copy->m_transitionSpeed = source->m_transitionSpeed;
+        copy->m_transitionPending = source->m_transitionPending;
+        copy->m_transitionDelay = source->m_transitionDelay;
+        copy->GetRootSlot() = source->GetRootObject()->CloneRoot();
+        clsOwnedObjArray& objects = source->GetObjects();
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            if (objects[i]) {
+                copy->GetObjects().Add(objects[i]->Clone());
+            }
+        }
+        copy->m_thumbnail = source->m_thumbnail;
+        return copy;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}

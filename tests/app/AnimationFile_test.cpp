@@ -1,0 +1,382 @@
+// The animation file (*.qlr) byte for byte: files of versions 100, 300 and 400 written by
+// hand from the file's table load, and saving any of them gives the version-400 file. Damaged
+// and hostile files are one message and change nothing. Saving: numbered backups, and a
+// failed save leaves the old file and its backups alone. The qlr-resave tool runs the same code.
+
+#include "AnimationFixture.h"
+
+#include "common/FileUtil.h"
+#include "objects/LumenViewObj.h"
+#include "objects/RectObj.h"
+#include "platform/Archive.h"
+#include "support/Bytes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <map>
+#include <string>
+
+using testsupport::Bytes;
+using testsupport::SameBytes;
+
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+const char kWebAddress[] = "https://www.orlend-soft.example/quillaret/";
+
+// Writes the archive's class and object tags as the class library numbers them: classes
+// and objects share one index space from 1.
+class QlrBytes : public Bytes {
+public:
+    QlrBytes& Tag(const char* className) {
+        const auto known = m_classes.find(className);
+        if (known != m_classes.end()) {
+            u16(uint16_t(0x8000 | known->second));
+        } else {
+            u16(0xFFFF).u16(0).u16(uint16_t(std::strlen(className))).ascii(className);
+            m_classes[className] = m_next++;
+        }
+        ++m_next; // the object's own index
+        return *this;
+    }
+    QlrBytes& Str(const QString& text) {
+        const QByteArray latin = text.toLatin1();
+        u8(uint8_t(latin.size())).raw(latin);
+        return *this;
+    }
+
+private:
+    std::map<std::string, int> m_classes;
+    int m_next = 1;
+};
+
+struct RootValues {
+    QString name;
+    uint32_t colour = kNone;
+    int32_t displayTime = 25;
+    platform::LogFont font;
+};
+
+// A frame root record (tagged): the object base with the is-root byte, then colour,
+// display time and the font record.
+void Root(QlrBytes& b, int version, const RootValues& root) {
+    b.Tag("clsLumenViewObj").Str(root.name);
+    b.u16(0).u16(0).u16(0).u16(0).u32(uint32_t(version)).u32(1).u32(1).i16(-1).u8(0);
+    b.u8(1).f64(0.0);
+    if (version >= 400) {
+        b.u32(0).u32(0);
+    }
+    b.u32(root.colour).i32(root.displayTime);
+    const platform::LogFont& f = root.font;
+    b.i32(f.lfHeight).i32(f.lfWeight).u8(f.lfItalic).u8(f.lfUnderline).u8(f.lfPitchAndFamily);
+    b.Str(f.FaceName()).u8(f.lfCharSet).u8(f.lfOutPrecision).u8(f.lfClipPrecision).u8(f.lfQuality);
+}
+
+// A frame record: the root, the objects (none here) and the frame's name.
+void EmptyPage(QlrBytes& b, int version, const RootValues& root, const QString& name = {}) {
+    Root(b, version, root);
+    b.u16(0);
+    b.Str(name);
+}
+
+struct FileValues {
+    int version = 400;
+    int repeatType = 1, repeatTimes = 3, displayTimes = 25, width = 200, height = 150;
+    uint32_t transColor = 0x00FF00;
+    RootValues background;
+    std::vector<RootValues> frames;
+};
+
+QByteArray EmptyFramesFile(const FileValues& v) {
+    QlrBytes b;
+    b.Str(QStringLiteral("QLR%1").arg(v.version));
+    b.Str(QString::fromLatin1(kWebAddress));
+    b.u32(0).i32(v.repeatType).i32(v.repeatTimes).i32(v.displayTimes).i32(v.width).i32(v.height);
+    if (v.version >= 300) {
+        b.u32(v.transColor);
+        if (v.version < 400) {
+            b.u32(0xDEADBEEF); // the old field, skipped
+        }
+        EmptyPage(b, v.version, v.background);
+    }
+    b.u16(uint16_t(v.frames.size()));
+    for (const RootValues& frame : v.frames) {
+        b.Tag("clsPage");
+        EmptyPage(b, v.version, frame);
+    }
+    return b.data();
+}
+
+RootValues Frame(int n, platform::LogFont font) {
+    RootValues root;
+    root.name = QStringLiteral("Frame%1").arg(n);
+    root.colour = platform::RGB(255, 255, 255);
+    root.displayTime = 10 * n;
+    root.font = font;
+    return root;
+}
+
+} // namespace
+
+class AnimationFileTest : public AnimationTest {
+protected:
+    void SetUp() override {
+        AnimationTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        font = Doc().Background().GetRootObject()->m_frameFont.LogFont();
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Opens the bytes in a new document and saves it; the saved bytes.
+    QByteArray Resave(const QByteArray& bytes) {
+        const QString in = Write(QStringLiteral("in.qlr"), bytes);
+        const QString out = folder.filePath(QStringLiteral("out.qlr"));
+        animation = std::make_unique<clsOrvex>();
+        EXPECT_TRUE(Doc().OnOpenDocument(in));
+        EXPECT_TRUE(Doc().OnSaveDocument(out));
+        return Read(out);
+    }
+    // The file of the values at version 400, with the background frame that reading
+    // the values' own version gives.
+    FileValues Saved(FileValues v) {
+        if (v.version < 300) {
+            v.background = RootValues{QStringLiteral("Background"), kNone, 25, font};
+            v.transColor = Options().TransColor;
+        }
+        v.version = 400;
+        return v;
+    }
+    FileValues TwoEmptyFrames(int version) {
+        FileValues v;
+        v.version = version;
+        v.background = RootValues{QStringLiteral("Backdrop"), platform::RGB(1, 2, 3), 5, font};
+        v.frames = {Frame(1, font), Frame(2, font)};
+        return v;
+    }
+
+    QTemporaryDir folder;
+    platform::LogFont font;
+};
+
+TEST_F(AnimationFileTest, EveryVersionLoadsAndSavesAsVersion400) {
+    for (int version : {100, 300, 400}) {
+        const FileValues v = TwoEmptyFrames(version);
+        Options().TransColor = platform::RGB(9, 9, 9);
+        EXPECT_TRUE(SameBytes(EmptyFramesFile(Saved(v)), Resave(EmptyFramesFile(v))))
+            << "version " << version;
+        EXPECT_EQ(Options().RepeatType, 1);
+        EXPECT_EQ(Options().RepeatTimes, 3);
+        EXPECT_EQ(Options().PageSizeX, 200);
+        EXPECT_EQ(Options().PageSizeY, 150);
+        EXPECT_EQ(Options().TransColor, version >= 300 ? 0x00FF00u : platform::RGB(9, 9, 9));
+        EXPECT_EQ(app->m_fileTag, QStringLiteral("QLR400"));
+        EXPECT_EQ(Doc().GetFrameCount(), 2);
+        EXPECT_EQ(Doc().GetCurrentIndex(), 0);
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_EQ(windows->firstFrameScheduled, 1);
+        windows->firstFrameScheduled = 0;
+    }
+}
+
+TEST_F(AnimationFileTest, AThousandFramesAndMoreLoad) {
+    FileValues v = TwoEmptyFrames(400);
+    v.frames.clear();
+    for (int i = 1; i <= 1001; ++i) {
+        v.frames.push_back(Frame(i, font));
+    }
+    EXPECT_TRUE(SameBytes(EmptyFramesFile(v), Resave(EmptyFramesFile(v))));
+    EXPECT_EQ(Doc().GetFrameCount(), 1001);
+    EXPECT_EQ(windows->progress.back(), QStringLiteral("Writing frame 1001 of 1001 ..."));
+}
+
+TEST_F(AnimationFileTest, TheFileVersionBelongsToTheFileBeingRead) {
+    Resave(EmptyFramesFile(TwoEmptyFrames(100)));
+    // Any other archive still reads the newest layout: a rectangle's drawing style.
+    clsRectObj rect;
+    rect.m_drawingStyle = clsLumenObj::kTranslucent;
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        platform::Archive ar(&buffer, platform::Archive::Mode::Store);
+        rect.Serialize(ar);
+    }
+    buffer.seek(0);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Load);
+    EXPECT_EQ(ar.FileVersion(), 400);
+    clsRectObj read;
+    read.Serialize(ar);
+    EXPECT_EQ(read.m_drawingStyle, clsLumenObj::kTranslucent);
+}
+
+TEST_F(AnimationFileTest, ADamagedFileIsOneMessageAndChangesNothing) {
+    const QByteArray good = EmptyFramesFile(TwoEmptyFrames(400));
+    QByteArray badSize = good;
+    const int sizeAt = 1 + 6 + 1 + int(std::strlen(kWebAddress)) + 4 * 4;
+    badSize[sizeAt] = char(5); // a width of 5
+    QByteArray nullFrame = good;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"a width below 10", badSize},
+        {"no frames' bytes for the count", Bytes().raw(good.left(good.size() - 1)).data()},
+        {"a count far beyond the bytes",
+         [&] {
+             // The frame count stands right after the background frame.
+             QByteArray b = EmptyFramesFile([&] {
+                 FileValues v = TwoEmptyFrames(400);
+                 v.frames.clear();
+                 return v;
+             }());
+             b.chop(2);
+             return Bytes().raw(b).u16(0xFFFF).u32(0x7FFFFFFF).data();
+         }()},
+        {"an empty place in the frame list",
+         [&] {
+             QByteArray b = EmptyFramesFile([&] {
+                 FileValues v = TwoEmptyFrames(400);
+                 v.frames.clear();
+                 return v;
+             }());
+             b.chop(2);
+             return Bytes().raw(b).u16(1).u16(0).data();
+         }()},
+        {"a frame listed twice",
+         [&] {
+             FileValues v = TwoEmptyFrames(400);
+             v.frames.resize(1);
+             QByteArray b = EmptyFramesFile(v);
+             // The count 1 becomes 2, the second entry a back-reference to the first frame.
+             const QByteArray oneFrame = EmptyFramesFile([&] {
+                 FileValues w = v;
+                 w.frames.clear();
+                 return w;
+             }());
+             QByteArray out = oneFrame.left(oneFrame.size() - 2);
+             out += Bytes().u16(2).data();
+             out += b.mid(oneFrame.size());
+             out += Bytes().u16(4).data(); // object index 4: the first frame
+             return out;
+         }()},
+    };
+    // Truncation at every offset.
+    for (int cut = 0; cut < good.size(); cut += 7) {
+        cases.push_back({"truncated", good.left(cut)});
+    }
+    MakeFrames(2, 1);
+    Doc().GetFrame(0)->GetRootObject()->m_name = QStringLiteral("kept");
+    Options().PageSizeX = 123;
+    const OrvexOptions before = Options();
+    for (const Case& c : cases) {
+        const QString path = Write(QStringLiteral("bad.qlr"), c.bytes);
+        prompts.ExpectMessageBox(platform::IDOK);
+        EXPECT_FALSE(Doc().OnOpenDocument(path)) << c.what;
+        ASSERT_FALSE(prompts.Prompts().empty());
+        EXPECT_TRUE(
+            prompts.Prompts().back().text.startsWith(QStringLiteral("The file cannot be opened.")))
+            << c.what;
+        EXPECT_EQ(Doc().GetFrameCount(), 2) << c.what;
+        EXPECT_EQ(Doc().GetFrame(0)->GetRootObject()->m_name, QStringLiteral("kept")) << c.what;
+        EXPECT_EQ(Options().PageSizeX, before.PageSizeX) << c.what;
+        EXPECT_EQ(Options().RepeatType, before.RepeatType) << c.what;
+    }
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
+TEST_F(AnimationFileTest, UnicodeStringsInAFileAreRead) {
+    QByteArray file = EmptyFramesFile(TwoEmptyFrames(400));
+    // The frame name of the last frame, in the Unicode form.
+    file.chop(1);
+    file += Bytes().u8(0xFF).u16(0xFFFE).u8(2).u16(0x263A).u16(0x0041).data();
+    const QString path = Write(QStringLiteral("unicode.qlr"), file);
+    ASSERT_TRUE(Doc().OnOpenDocument(path));
+    EXPECT_EQ(Doc().GetFrame(1)->m_name, QString::fromUtf16(u"\u263AA"));
+}
+
+TEST(BackupPath, NumbersFromOneAndKeepsTheExtension) {
+    QTemporaryDir folder;
+    const auto touch = [&](const QString& name) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const QString dir = folder.path() + QLatin1Char('/');
+    EXPECT_EQ(FindBackupPath(dir + "Anim.qlr"), dir + "Anim_backup001.qlr");
+    touch(QStringLiteral("Anim_backup001.qlr"));
+    EXPECT_EQ(FindBackupPath(dir + "Anim.qlr"), dir + "Anim_backup002.qlr");
+    EXPECT_EQ(FindBackupPath(dir + "Walk.QLR"), dir + "Walk_backup001.QLR");
+    for (int n = 1; n <= 999; ++n) {
+        touch(QString::asprintf("Big_backup%03d.qlr", n));
+    }
+    EXPECT_EQ(FindBackupPath(dir + "Big.qlr"), dir + "Big_backup1000.qlr");
+    EXPECT_EQ(FindBackupPath(dir + "plain"), dir + "plain_backup001");
+    EXPECT_EQ(FindBackupPath(dir + "a.b/Anim.qlrx"), dir + "a.b/Anim_backup001.qlrx");
+}
+
+TEST_F(AnimationFileTest, SavingTakesANumberedBackupOfTheOldFile) {
+    MakeFrames(1, 0);
+    const QString path = folder.filePath(QStringLiteral("Anim.qlr"));
+    Options().Backup = 1;
+    ASSERT_TRUE(Doc().OnSaveDocument(path)); // new name: no backup
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Anim_backup001.qlr"))));
+    const QByteArray first = Read(path);
+    Doc().AddFrame(true, false);
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    EXPECT_EQ(Read(folder.filePath(QStringLiteral("Anim_backup001.qlr"))), first);
+    EXPECT_NE(Read(path), first);
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Anim_backup002.qlr"))));
+}
+
+TEST_F(AnimationFileTest, AFailedOrAbandonedSaveLeavesTheFilesAsTheyWere) {
+    MakeFrames(1, 0);
+    const QString path = folder.filePath(QStringLiteral("Anim.qlr"));
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    const QByteArray old = Read(path);
+    Doc().AddFrame(true, false);
+    Options().Backup = 1;
+    // Esc held at the backup step: nothing written at all.
+    windows->escapeAtPosition = 50;
+    EXPECT_FALSE(Doc().OnSaveDocument(path));
+    EXPECT_EQ(Read(path), old);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Anim_backup001.qlr"))));
+    // The save itself cannot start: the backup taken for it goes again.
+    windows->escapeAtPosition = -1;
+    windows->refuseProgress = {QStringLiteral("Saving file ...  ")};
+    EXPECT_FALSE(Doc().OnSaveDocument(path));
+    EXPECT_EQ(Read(path), old);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Anim_backup001.qlr"))));
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(AnimationFileTest, QlrResaveUsesTheProgramsDocumentCode) {
+    const FileValues v = TwoEmptyFrames(300);
+    const QString in = Write(QStringLiteral("old.qlr"), EmptyFramesFile(v));
+    const QString out = folder.filePath(QStringLiteral("new.qlr"));
+    QProcess tool;
+    tool.start(QStringLiteral(QUILLARET_TOOLS_DIR "/qlr-resave"), {in, out});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    // The tool starts from the shipped options, as this test does.
+    EXPECT_TRUE(SameBytes(EmptyFramesFile(Saved(v)), Read(out)));
+
+    const QString damaged = Write(QStringLiteral("damaged.qlr"), EmptyFramesFile(v).left(40));
+    const QString none = folder.filePath(QStringLiteral("none.qlr"));
+    tool.start(QStringLiteral(QUILLARET_TOOLS_DIR "/qlr-resave"), {damaged, none});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(tool.readAllStandardError().contains("The file cannot be opened."));
+    EXPECT_FALSE(QFile::exists(none));
+}

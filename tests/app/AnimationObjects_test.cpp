@@ -1,0 +1,227 @@
+// A frame holding one object of every type, in files of versions 100, 300 and 400 written by
+// hand from the object records: each loads, and saving it gives the version-400 file. The
+// fields a file before version 400 lacks keep the values a new object of the class has.
+
+#include "AnimationFixture.h"
+
+#include "objects/BitmapObj.h"
+#include "objects/BrushObj.h"
+#include "objects/CircleObj.h"
+#include "objects/LineObj.h"
+#include "objects/LumenViewObj.h"
+#include "objects/PenObj.h"
+#include "objects/PolyLineObj.h"
+#include "objects/RectObj.h"
+#include "objects/TextObj.h"
+#include "support/Bytes.h"
+#include "support/Pictures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <map>
+#include <string>
+
+using testsupport::Bytes;
+using testsupport::SameBytes;
+
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+class Writer {
+public:
+    explicit Writer(int version) : v(version) {}
+
+    Writer& Tag(const char* className) {
+        const auto known = m_classes.find(className);
+        if (known != m_classes.end()) {
+            b.u16(uint16_t(0x8000 | known->second));
+        } else {
+            b.u16(0xFFFF).u16(0).u16(uint16_t(std::strlen(className))).ascii(className);
+            m_classes[className] = m_next++;
+        }
+        ++m_next;
+        return *this;
+    }
+    void Str(const char* text) { b.u8(uint8_t(std::strlen(text))).ascii(text); }
+    void Font(const platform::LogFont& f) {
+        b.i32(f.lfHeight).i32(f.lfWeight).u8(f.lfItalic).u8(f.lfUnderline).u8(f.lfPitchAndFamily);
+        const QByteArray face = f.FaceName().toLatin1();
+        b.u8(uint8_t(face.size())).raw(face);
+        b.u8(f.lfCharSet).u8(f.lfOutPrecision).u8(f.lfClipPrecision).u8(f.lfQuality);
+    }
+    // The object base up to the group byte.
+    void BaseStart(const char* name, platform::Rect r) {
+        Str(name);
+        b.i16(int16_t(r.left)).i16(int16_t(r.top)).i16(int16_t(r.right)).i16(int16_t(r.bottom));
+        b.u32(uint32_t(v)).u32(1).u32(1).i16(-1).u8(0);
+    }
+    void NoAnchors() { b.i16(0).i16(-1).u16(0); }
+    // Not the root, no angle, then (from version 400) drawing and line style.
+    void BaseEnd(const clsLumenObj& fresh) {
+        b.u8(0).f64(0.0);
+        if (v >= 400) {
+            b.i32(fresh.m_drawingStyle).i32(fresh.m_lineStyle);
+        }
+    }
+    // The drawing object part (from version 400).
+    void DrawPart(uint32_t fill, uint32_t line, int width, int pen, const clsLumenObj& fresh) {
+        if (v >= 400) {
+            b.u32(fill).u32(line).i32(width).i32(pen);
+            b.i32(fresh.m_drawingStyle).i32(fresh.m_lineStyle);
+        }
+    }
+
+    int v;
+    Bytes b;
+
+private:
+    std::map<std::string, int> m_classes;
+    int m_next = 1;
+};
+
+void Rectangle(Writer& w) {
+    const clsRectObj fresh;
+    w.Tag("clsRectObj").BaseStart("Box", platform::Rect(10, 20, 110, 70));
+    w.NoAnchors();
+    w.BaseEnd(fresh);
+    w.DrawPart(0x0000FF, 0x000000, 2, 0, fresh);
+    if (w.v < 400) {
+        w.b.u32(0x0000FF).u32(0x000000).i32(2).i32(0).u32(0).u32(0);
+    }
+}
+
+void Ellipse(Writer& w) {
+    const clsCircleObj fresh;
+    w.Tag("clsCircleObj").BaseStart("Oval", platform::Rect(-20, 5, 60, 45));
+    w.NoAnchors();
+    w.BaseEnd(fresh);
+    w.DrawPart(0x00FF00, 0xFF0000, 3, 1, fresh);
+    if (w.v < 400) {
+        w.b.u32(0x00FF00).u32(0xFF0000).i32(3).i32(1);
+    }
+}
+
+void Text(Writer& w, const platform::LogFont& font) {
+    const clsTextObj fresh;
+    w.Tag("clsTextObj").BaseStart("Label", platform::Rect(0, 0, 80, 40));
+    w.NoAnchors();
+    w.BaseEnd(fresh);
+    w.DrawPart(kNone, 0x000000, 1, 0, fresh);
+    if (w.v < 400) {
+        w.b.u32(kNone).u32(0x000000).i32(1).i32(0).u32(0).u32(0);
+    }
+    w.Str("Hi\r\nthere");
+    w.b.i32(2).i32(0);
+    if (w.v >= 400) {
+        w.b.u32(fresh.m_textColor);
+    }
+    w.Font(font);
+}
+
+void Line(Writer& w) {
+    const clsLineObj fresh;
+    w.Tag("clsLineObj").BaseStart("Arrow", platform::Rect(5, 5, 55, 35));
+    w.b.i32(0).u8(0).u16(0); // link: corner 0, not swapped, no ends
+    w.BaseEnd(fresh);
+    w.DrawPart(fresh.m_fillColor, 0x0000FF, fresh.m_lineWidth, fresh.m_penStyle, fresh);
+    if (w.v < 400) {
+        w.b.u32(7).u32(8).u32(0x0000FF);
+    }
+    w.b.i32(2).u16(12).u32(kNone).i32(3).i32(16);
+}
+
+void Polyline(Writer& w, const char* className, const clsPolyLineObj& fresh) {
+    w.Tag(className).BaseStart("Stroke", platform::Rect(10, 10, 60, 40));
+    w.b.u32(0xEFBF3449);
+    w.NoAnchors();
+    w.BaseEnd(fresh);
+    w.DrawPart(kNone, 0x000000, 15, 0, fresh);
+    if (w.v < 400) {
+        w.b.i32(0).i32(15).u32(kNone).u32(0x000000);
+    }
+    w.b.i32(1).u16(20);
+    if (w.v >= 400) {
+        w.b.i32(fresh.m_arrowheadType).i32(fresh.m_arrowheadLength);
+    }
+    w.b.u16(3).i32(-25).i32(-15).i32(25).i32(-15).i32(25).i32(15);
+}
+
+void Image(Writer& w) {
+    const clsBitmapObj fresh;
+    w.Tag("clsBitmapObj").BaseStart("Picture", platform::Rect(0, 0, 2, 1));
+    w.NoAnchors();
+    w.BaseEnd(fresh);
+    w.DrawPart(fresh.m_fillColor, fresh.m_lineColor, fresh.m_lineWidth, fresh.m_penStyle, fresh);
+    w.b.u32(0x00FF00).u32(255).u32(0);
+    if (w.v >= 400) {
+        w.b.i32(fresh.m_opacity);
+    }
+    w.Tag("clsExtDib");
+    w.b.u16(1).u8(0).u8(0).u32(kNone).u32(62).raw(testsupport::RedBlueBmp());
+}
+
+// The file: settings, an empty background frame, then one frame holding every object type.
+QByteArray EveryObjectFile(int version, const platform::LogFont& font) {
+    Writer w(version);
+    const auto root = [&](const char* name, uint32_t colour) {
+        w.Tag("clsLumenViewObj").Str(name);
+        w.b.u16(0).u16(0).u16(0).u16(0).u32(uint32_t(version)).u32(1).u32(1).i16(-1).u8(0);
+        w.b.u8(1).f64(0.0);
+        if (version >= 400) {
+            w.b.u32(0).u32(0);
+        }
+        w.b.u32(colour).i32(25);
+        w.Font(font);
+    };
+    w.Str(QStringLiteral("QLR%1").arg(version).toLatin1().constData());
+    w.Str("https://www.orlend-soft.example/quillaret/");
+    w.b.u32(0).i32(0).i32(1).i32(25).i32(320).i32(240);
+    if (version >= 300) {
+        w.b.u32(kNone);
+        if (version < 400) {
+            w.b.u32(0);
+        }
+        root("Background", kNone);
+        w.b.u16(0).u8(0);
+    }
+    w.b.u16(1);
+    w.Tag("clsPage");
+    root("Frame1", 0xFFFFFF);
+    w.b.u16(8);
+    Rectangle(w);
+    Ellipse(w);
+    Text(w, font);
+    Line(w);
+    Polyline(w, "clsPolyLineObj", clsPolyLineObj());
+    Polyline(w, "clsBrushObj", clsBrushObj());
+    Polyline(w, "clsPenObj", clsPenObj());
+    Image(w);
+    w.Str("");
+    return w.b.data();
+}
+
+} // namespace
+
+TEST_F(AnimationTest, AFrameOfEveryObjectTypeLoadsFromEveryVersion) {
+    QTemporaryDir folder;
+    const platform::LogFont font = Doc().Background().GetRootObject()->m_frameFont.LogFont();
+    const QByteArray expected = EveryObjectFile(400, font);
+    for (int version : {100, 300, 400}) {
+        const QString in = folder.filePath(QStringLiteral("in%1.qlr").arg(version));
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EveryObjectFile(version, font));
+        file.close();
+        animation = std::make_unique<clsOrvex>();
+        ASSERT_TRUE(Doc().OnOpenDocument(in)) << version;
+        ASSERT_EQ(Doc().GetFrameCount(), 1);
+        EXPECT_EQ(Doc().GetFrame(0)->GetObjects().GetSize(), 8);
+        const QString out = folder.filePath(QStringLiteral("out.qlr"));
+        ASSERT_TRUE(Doc().OnSaveDocument(out));
+        QFile saved(out);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(SameBytes(expected, saved.readAll())) << "version " << version;
+    }
+}
