@@ -1,5 +1,7 @@
 #include "app/MovePageDlg.h"
 
+#include "app/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,11 +48,7 @@ clsMovePageDlg::clsMovePageDlg(int highest, QWidget* parent)
     m_number->setRange(1, m_highest);
     m_number->setValue(1);
     connect(m_number, &QSpinBox::editingFinished, this, &clsMovePageDlg::OnLeaveNumber);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Move this frame to:"), this);
     label->setBuddy(m_number);

@@ -1,5 +1,7 @@
 #include "app/NewImageDlg.h"
 
+#include "app/DialogButtons.h"
+
 #include "common/OrvexOptions.h"
 
 #include <QDialogButtonBox>
@@ -24,11 +26,7 @@ clsNewImageDlg::clsNewImageDlg(int width, int height, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Width:"), m_width);
     form->addRow(QStringLiteral("Height:"), m_height);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -225,7 +225,12 @@ TEST_F(AnimationFileTest, ADamagedFileIsOneMessageAndChangesNothing) {
     QByteArray badSize = good;
     const int sizeAt = 1 + 6 + 1 + int(std::strlen(kWebAddress)) + 4 * 4;
     badSize[sizeAt] = char(5); // a width of 5
-    QByteArray nullFrame = good;
+    // The file without frames, up to the frame count (which stands after the background).
+    const QByteArray head = [&] {
+        FileValues v = TwoEmptyFrames(400);
+        v.frames.clear();
+        return EmptyFramesFile(v).chopped(2);
+    }();
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -233,43 +238,15 @@ TEST_F(AnimationFileTest, ADamagedFileIsOneMessageAndChangesNothing) {
     std::vector<Case> cases = {
         {"a width below 10", badSize},
         {"no frames' bytes for the count", Bytes().raw(good.left(good.size() - 1)).data()},
-        {"a count far beyond the bytes",
-         [&] {
-             // The frame count stands right after the background frame.
-             QByteArray b = EmptyFramesFile([&] {
-                 FileValues v = TwoEmptyFrames(400);
-                 v.frames.clear();
-                 return v;
-             }());
-             b.chop(2);
-             return Bytes().raw(b).u16(0xFFFF).u32(0x7FFFFFFF).data();
-         }()},
-        {"an empty place in the frame list",
-         [&] {
-             QByteArray b = EmptyFramesFile([&] {
-                 FileValues v = TwoEmptyFrames(400);
-                 v.frames.clear();
-                 return v;
-             }());
-             b.chop(2);
-             return Bytes().raw(b).u16(1).u16(0).data();
-         }()},
+        {"a count far beyond the bytes", Bytes().raw(head).u16(0xFFFF).u32(0x7FFFFFFF).data()},
+        {"an empty place in the frame list", Bytes().raw(head).u16(1).u16(0).data()},
+        // Two frames: the first, then a back-reference to it (object index 4).
         {"a frame listed twice",
          [&] {
              FileValues v = TwoEmptyFrames(400);
              v.frames.resize(1);
-             QByteArray b = EmptyFramesFile(v);
-             // The count 1 becomes 2, the second entry a back-reference to the first frame.
-             const QByteArray oneFrame = EmptyFramesFile([&] {
-                 FileValues w = v;
-                 w.frames.clear();
-                 return w;
-             }());
-             QByteArray out = oneFrame.left(oneFrame.size() - 2);
-             out += Bytes().u16(2).data();
-             out += b.mid(oneFrame.size());
-             out += Bytes().u16(4).data(); // object index 4: the first frame
-             return out;
+             const QByteArray firstFrame = EmptyFramesFile(v).mid(head.size() + 2);
+             return Bytes().raw(head).u16(2).raw(firstFrame).u16(4).data();
          }()},
     };
     // Truncation at every offset.

@@ -8,12 +8,15 @@
 #include "app/gif/KPaletteGen.h"
 #include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
+#include "support/Bytes.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <vector>
+
+using testsupport::Bytes;
 
 namespace {
 
@@ -22,19 +25,23 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// A BITMAPINFOHEADER: one plane, image size and resolutions 0.
+Bytes DibHeader(int width, int height, int bitCount, uint32_t compression = 0,
+                uint32_t colorsUsed = 0) {
+    Bytes b;
+    b.u32(40).i32(width).i32(height).u16(1).u16(uint16_t(bitCount)).u32(compression);
+    return b.u32(0).u32(0).u32(0).u32(colorsUsed).u32(0);
+}
+
 // A packed DIB of the bit count (24 or 32) whose pixels are given top row first; stored
 // bottom-up unless topDown.
 QByteArray MakeDib(int width, int height, const std::vector<Rgb>& pixels, int bitCount = 32,
                    bool topDown = false) {
     const int bytesPerPixel = bitCount / 8;
     const int stride = (width * bitCount + 31) / 32 * 4;
-    QByteArray dib(40 + stride * height, '\0');
+    QByteArray dib = DibHeader(width, topDown ? -height : height, bitCount).data();
+    dib.append(stride * height, '\0');
     auto* p = reinterpret_cast<uint8_t*>(dib.data());
-    qToLittleEndian<uint32_t>(40, p);
-    qToLittleEndian<int32_t>(width, p + 4);
-    qToLittleEndian<int32_t>(topDown ? -height : height, p + 8);
-    qToLittleEndian<uint16_t>(1, p + 12);
-    qToLittleEndian<uint16_t>(uint16_t(bitCount), p + 14);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = p + 40 + stride * (topDown ? y : height - 1 - y);
         for (int x = 0; x < width; ++x) {
@@ -292,39 +299,21 @@ TEST(ColorReduction, WalksSixteenBitAndPaletteFormats) {
         {"5-6-5", true, {248, 252, 248}},
     };
     for (const Case& c : cases) {
-        const bool is565 = c.is565;
-        QByteArray dib(40 + (is565 ? 12 : 0) + 4, '\0');
-        auto* p = reinterpret_cast<uint8_t*>(dib.data());
-        qToLittleEndian<uint32_t>(40, p);
-        qToLittleEndian<int32_t>(1, p + 4);
-        qToLittleEndian<int32_t>(1, p + 8);
-        qToLittleEndian<uint16_t>(1, p + 12);
-        qToLittleEndian<uint16_t>(16, p + 14);
-        if (is565) {
-            qToLittleEndian<uint32_t>(3, p + 16); // bit fields
-            qToLittleEndian<uint32_t>(0xF800, p + 40);
-            qToLittleEndian<uint32_t>(0x07E0, p + 44);
-            qToLittleEndian<uint32_t>(0x001F, p + 48);
+        // One pixel; 5-6-5 is told by its bit fields.
+        Bytes dib = DibHeader(1, 1, 16, c.is565 ? 3 : 0);
+        if (c.is565) {
+            dib.u32(0xF800).u32(0x07E0).u32(0x001F);
         }
-        qToLittleEndian<uint16_t>(is565 ? 0xFFFF : 0x7FFF, p + dib.size() - 4);
-        const Reduced out = Read(ReduceTo8BitOctree(dib));
+        dib.u16(c.is565 ? 0xFFFF : 0x7FFF).u16(0);
+        const Reduced out = Read(ReduceTo8BitOctree(dib.data()));
         EXPECT_EQ(out.palette, std::vector<Rgb>{c.expected}) << c.what;
     }
     // A 4-bit picture with a table of two (blue, red) whose third pixel is beyond the table:
     // that pixel reads as black.
-    QByteArray four(40 + 8 + 4, '\0');
-    auto* p = reinterpret_cast<uint8_t*>(four.data());
-    qToLittleEndian<uint32_t>(40, p);
-    qToLittleEndian<int32_t>(3, p + 4);
-    qToLittleEndian<int32_t>(1, p + 8);
-    qToLittleEndian<uint16_t>(1, p + 12);
-    qToLittleEndian<uint16_t>(4, p + 14);
-    qToLittleEndian<uint32_t>(2, p + 32);
-    p[40] = 255;     // entry 0: blue
-    p[44 + 2] = 255; // entry 1: red
-    p[48] = 0x10;
-    p[49] = 0x50;
-    const Reduced out = Read(ReduceTo8BitOctree(four));
+    Bytes four = DibHeader(3, 1, 4, 0, 2);
+    four.u32(0x0000FF).u32(0xFF0000); // blue, red (RGBQUAD: blue byte first)
+    four.u8(0x10).u8(0x50).u16(0);
+    const Reduced out = Read(ReduceTo8BitOctree(four.data()));
     EXPECT_EQ(out.palette.size(), 3u);
     EXPECT_EQ(out.palette[1], (Rgb{0, 0, 255}));
     EXPECT_EQ(out.palette[2], (Rgb{255, 0, 0}));
