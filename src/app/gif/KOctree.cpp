@@ -120,6 +120,10 @@ void KOctree::ReduceOctree(int maxLeaves) {
 
 void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
                          uint32_t& nextThreshold) {
+    if (m_inner[node].smallestCount > threshold) {
+        nextThreshold = std::min(nextThreshold, m_inner[node].smallestCount);
+        return;
+    }
     for (uint32_t ref : m_inner[node].child) {
         if (ref != kNone && !IsLeaf(ref)) {
             ReduceNode(ref, threshold, changed, nextThreshold);
@@ -142,15 +146,19 @@ void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
             changed = true;
             return;
         }
-        nextThreshold = std::min(nextThreshold, inner.sums.count);
     }
+    uint32_t smallest = allLeaves ? inner.sums.count : UINT32_MAX;
     for (uint32_t& ref : inner.child) {
-        if (ref == kNone || !IsLeaf(ref)) {
+        if (ref == kNone) {
+            continue;
+        }
+        if (!IsLeaf(ref)) {
+            smallest = std::min(smallest, m_inner[ref].smallestCount);
             continue;
         }
         const KOctreeSums removed = Sums(ref);
         if (removed.count > threshold) {
-            nextThreshold = std::min(nextThreshold, removed.count);
+            smallest = std::min(smallest, removed.count);
             continue;
         }
         ref = kNone;
@@ -158,6 +166,8 @@ void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
         MergeLeaf(node, removed);
         changed = true;
     }
+    inner.smallestCount = smallest;
+    nextThreshold = std::min(nextThreshold, smallest);
 }
 
 void KOctree::MergeLeaf(uint32_t node, const KOctreeSums& removed) {

@@ -33,6 +33,10 @@ struct KOctreeSums {
 struct KOctreeNode {
     KOctreeSums sums;
     bool leaf = false;
+    // At most the smallest count in the subtree that a reduction pass looks at (its own
+    // count while its children are leaves, the counts of its leaf children, and the same of
+    // its inner children): a pass whose threshold is below it changes nothing here.
+    uint32_t smallestCount = 0;
     // References to the children; kNone when absent (see KOctree::Ref).
     uint32_t child[8];
 };
@@ -99,9 +103,11 @@ private:
         return (ref & kLeafBit) ? m_leaves[ref & ~kLeafBit] : m_inner[ref].sums;
     }
 
-    // One reduction pass over the subtree with the threshold. Sets changed when the pass
-    // merged or collapsed anything; otherwise lowers nextThreshold to the smallest count
-    // above the threshold that would make a pass change something.
+    // One reduction pass over the subtree with the threshold, skipping subtrees whose
+    // smallest count is above it (counts only grow during a pass, so their smallest count
+    // stays a lower bound). Sets changed when the pass merged or collapsed anything, and
+    // lowers nextThreshold to a count above the threshold at or below which a pass may
+    // change something.
     void ReduceNode(uint32_t node, uint32_t threshold, bool& changed, uint32_t& nextThreshold);
     // Gives the amounts of a removed leaf to the node's first present child and down its
     // first children to a leaf.
