@@ -26,16 +26,15 @@ void KColorReduction::Map24bpp(const uint8_t* row, int width) {
 
 void KColorReduction::Map32bpp(const uint8_t* row, int width) {
     uint8_t* out = m_pCurrent;
-    // Neighbouring pixels are often alike: the last answer is kept.
-    uint32_t last = 0xFFFFFFFFu;
-    uint8_t index = 0;
     for (const uint8_t* end = row + 4 * width; row != end; row += 4) {
         const uint32_t rgb = platform::U32(row) & 0x00FFFFFFu;
-        if (rgb != last) {
-            last = rgb;
-            index = m_finder.Find(row[2], row[1], row[0]);
+        // Colours seen before are answered from the cache.
+        CacheEntry& cached = m_cache[(rgb ^ (rgb >> 11)) & (kCacheSize - 1)];
+        if (cached.rgb != rgb) {
+            cached.rgb = rgb;
+            cached.index = m_finder.Find(row[2], row[1], row[0]);
         }
-        *out++ = index;
+        *out++ = cached.index;
     }
     m_pCurrent = out;
 }

@@ -6,6 +6,7 @@
 #include "app/gif/KPixelMapper.h"
 
 #include <QByteArray>
+#include <vector>
 
 namespace platform {
 class PackedDib;
@@ -40,10 +41,18 @@ private:
     // A mapper writing the indices of the palette (count entries) into rows of stride bytes.
     KColorReduction(uint8_t* bits, int stride, const uint8_t* table, int count);
 
+    // The answers for the colours seen last, by a hash of the colour.
+    struct CacheEntry {
+        uint32_t rgb = 0xFFFFFFFFu; // no colour
+        uint8_t index = 0;
+    };
+    static constexpr uint32_t kCacheSize = 1 << 14;
+
     uint8_t* m_pBits = nullptr;
     int m_nStride = 0;
     uint8_t* m_pCurrent = nullptr;
     KNearestColor m_finder{nullptr, 0};
+    std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(kCacheSize);
 };
 
 // ReduceTo8BitOctree: KColorReduction().Convert(source).

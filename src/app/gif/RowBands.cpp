@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr long long kMinBandPixels = 64000;
-constexpr unsigned kMaxBands = 8;
+constexpr long long kMinBandPixels = 128000;
+constexpr unsigned kMaxBands = 4;
 
 } // namespace
 

@@ -10,8 +10,8 @@ struct RowBand {
     int end = 0; // one past the last row
 };
 
-// At least one band (rows 0 to rows - 1); more for large pictures, at most one a processor
-// and none smaller than about 64 000 pixels.
+// At least one band (rows 0 to rows - 1); more for large pictures, at most four and one a
+// processor, none smaller than about 128 000 pixels.
 std::vector<RowBand> SplitRows(int rows, int width);
 // Runs work(i) for every band, each on its own thread but the first, and waits for all;
 // then rethrows the first failure of any band.
