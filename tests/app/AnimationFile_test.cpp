@@ -248,6 +248,10 @@ TEST_F(AnimationFileTest, ADamagedFileIsOneMessageAndChangesNothing) {
              const QByteArray firstFrame = EmptyFramesFile(v).mid(head.size() + 2);
              return Bytes().raw(head).u16(2).raw(firstFrame).u16(4).data();
          }()},
+        // The second frame's only object is the first frame's root (object index 5): it
+        // would belong to both frames.
+        {"an object of another frame listed again",
+         Bytes().raw(good.chopped(3)).u16(1).u16(5).u8(0).data()},
     };
     // Truncation at every offset.
     for (int cut = 0; cut < good.size(); cut += 7) {
