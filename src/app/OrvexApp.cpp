@@ -8,6 +8,7 @@
 #include "common/StringListUtil.h"
 #include "platform/AppPaths.h"
 #include "platform/PromptService.h"
+#include "platform/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,7 +125,7 @@ bool clsOrvexApp::SaveSettingFile() {
     if (file.open(QIODevice::WriteOnly)) {
         try {
             SettingFile::Write(&file, m_options);
-            written = file.commit();
+            written = platform::CommitSaveFile(file);
         } catch (const std::runtime_error&) {
             written = false;
         }

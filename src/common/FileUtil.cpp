@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "platform/PromptService.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ bool CopyFileContents(const QString& source, const QString& destination) {
             return false;
         }
     }
-    if (!out.commit()) {
+    if (!platform::CommitSaveFile(out)) {
         ReportFileError(destination, out.errorString());
         return false;
     }

@@ -9,6 +9,7 @@
 #include "platform/Archive.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/PromptService.h"
+#include "platform/SaveFile.h"
 #include "platform/StringTable.h"
 
 #include <QBuffer>
@@ -311,14 +312,12 @@ int clsCatalog::SaveLibraryFile(int limit) {
         QBuffer body;
         body.open(QIODevice::ReadWrite);
         Store(body);
-        // Unbuffered: a buffered write that fails while the file is closed would go
-        // unnoticed, and a cut file would replace the old one.
         QSaveFile out(m_strPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (!out.open(QIODevice::WriteOnly)) {
             RestoreOffsets(before);
             return -1;
         }
-        if (out.write(body.data()) != body.size() || !out.commit()) {
+        if (out.write(body.data()) != body.size() || !platform::CommitSaveFile(out)) {
             throw FileError(m_strPath, out.errorString());
         }
         return 0;

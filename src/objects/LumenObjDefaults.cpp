@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveError.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,7 +31,7 @@ bool StoreDefault(clsLumenObj& object, const QString& path) {
         object.Serialize(ar);
         ar.Flush();
     }
-    return file.commit();
+    return platform::CommitSaveFile(file);
 }
 
 // Reads the record into a new object of the class, so that a damaged file leaves nothing

@@ -2,6 +2,7 @@
 
 #include "platform/Archive.h"
 #include "platform/PromptService.h"
+#include "platform/SaveFile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -100,7 +101,7 @@ bool Document::OnSaveDocument(const QString& path) {
             Serialize(ar);
             ar.Flush();
         }
-        if (!file.commit()) {
+        if (!CommitSaveFile(file)) {
             throw FileError(path, file.errorString());
         }
     } catch (const FileError& error) {

@@ -1,6 +1,7 @@
 #include "platform/PackedDib.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/SaveFile.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
@@ -298,7 +299,7 @@ bool PackedDib::SaveDibAsBmpFile(const QString& path) const {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 } // namespace platform

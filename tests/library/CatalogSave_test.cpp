@@ -6,39 +6,18 @@
 #include "library/CatalogList.h"
 #include "library/CatalogObj.h"
 #include "platform/ArchiveError.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace librarytest;
+using testsupport::FileSizeLimit;
 
 namespace {
-
-// While it lives, no file of the process can grow beyond the given size: a write past
-// it fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 std::unique_ptr<clsCatalogObj> BigItem(const char* name) {
     auto item = std::make_unique<clsCatalogObj>();

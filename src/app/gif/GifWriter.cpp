@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "platform/PackedDib.h"
+#include "platform/SaveFile.h"
 
 #include <QSaveFile>
 #include <algorithm>
@@ -147,7 +148,7 @@ bool clsGifWriter::WriteGifTrailer() {
     if (!Append(QByteArray(1, '\x3B'))) {
         return false;
     }
-    const bool committed = m_file->commit();
+    const bool committed = platform::CommitSaveFile(*m_file);
     m_file.reset();
     return committed;
 }
