@@ -147,9 +147,7 @@ void clsDialogToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
             painter.drawText(textRect, Qt::AlignCenter | Qt::TextDontClip, text);
         }
         if (look.embossed) {
-            // A highlight copy one pixel down and right under a shadow copy.
-            images->DrawSilhouette(painter, button.iBitmap, at + QPoint(1, 1), Colors().highlight);
-            images->DrawSilhouette(painter, button.iBitmap, at, Colors().shadow);
+            images->DrawEmbossed(painter, button.iBitmap, at, Colors().highlight, Colors().shadow);
         }
         if (receiver != nullptr && (record.itemAnswer & clsToolBarCustomDraw::kNotifyPostPaint)) {
             record.drawStage = clsToolBarCustomDraw::kItemPostPaint;

@@ -107,6 +107,24 @@ constexpr NamedCommand kNames[] = {
     {32883, "help-index"},
     {33034, "web"},
     {57664, "about"},
+    // Format bars: the drop-down buttons show their first command's picture
+    {60563, "zoom-in"},
+    {60532, "align-left"},
+    {60534, "center-horizontal"},
+    {60533, "space-across"},
+    {60535, "same-size"},
+    {60536, "bring-to-front"},
+    {60580, "bold"},
+    {60581, "italic"},
+    {60582, "text-left"},
+    {60583, "text-center"},
+    {60584, "text-right"},
+    {60610, "fill-color"},
+    {60611, "line-color"},
+    {60612, "line-width"},
+    {60613, "line-style"},
+    {60614, "arrowhead"},
+    {60616, "hatch-style"},
     // Toolbox
     {60447, "tool-select"},
     {60448, "tool-text"},
@@ -190,6 +208,30 @@ QStringList clsIconSet::BitmapPictures(unsigned bitmapId) {
         ids.assign(table + 1, table + 1 + table[0]);
         break;
     }
+    case kFormattingBar:
+        ids = {60580, 60581, 60582, 60583, 60584, 60610, 60611, 60612, 60613, 60614, 60616, 60615};
+        break;
+    case kLayoutBar:
+        ids = {60564, 60555, 60597, 60532, 60534, 60533, 60535, 60536, 60565, 60566, 60567};
+        break;
+    case kAlignItems:
+        ids = {60417, 60418, 60419, 60420, 60425, 60426};
+        break;
+    case kZoomItems:
+        ids = {60561, 60562, 60564};
+        break;
+    case kCenterItems:
+        ids = {60424, 60423};
+        break;
+    case kSpaceItems:
+        ids = {60421, 60422};
+        break;
+    case kSameSizeItems:
+        ids = {60427, 60428, 60429};
+        break;
+    case kOrderItems:
+        ids = {60601, 60602, 60439, 60440};
+        break;
     default:
         return {};
     }

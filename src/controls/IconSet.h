@@ -23,6 +23,15 @@ public:
         kToolboxDisabled = 6163,
         kToolboxNormal = 6164,
         kToolboxButtons = 27976,
+        kFormattingBar = 27972,
+        kLayoutBar = 27973,
+        // The items of the Layout bar's drop-down buttons.
+        kAlignItems = 27990,
+        kZoomItems = 27991,
+        kCenterItems = 27992,
+        kSpaceItems = 27993,
+        kSameSizeItems = 27994,
+        kOrderItems = 27995,
     };
 
     // The icon's name (res/icons/NAME.svg) for a command; empty when it has none.

@@ -72,7 +72,7 @@ public:
     const clsTrueColorImageList* GetImageList(ImageListKind kind) const;
 
     // Clicks run through the router, and its update pass enables and checks the buttons.
-    void SetCommandRouter(platform::CommandRouter* router);
+    virtual void SetCommandRouter(platform::CommandRouter* router);
     platform::CommandRouter* Router() const { return m_router; }
     // Takes each button's state from its command: enabled, checked (1) or indeterminate (2).
     // Only buttons whose state changed are repainted.

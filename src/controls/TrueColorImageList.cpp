@@ -40,3 +40,9 @@ void clsTrueColorImageList::DrawSilhouette(QPainter& painter, int index, const Q
     }
     painter.drawImage(topLeft, clsIconSet::Silhouette(Picture(index, RatioOf(painter)), color));
 }
+
+void clsTrueColorImageList::DrawEmbossed(QPainter& painter, int index, const QPoint& topLeft,
+                                         const QColor& highlight, const QColor& shadow) const {
+    DrawSilhouette(painter, index, topLeft + QPoint(1, 1), highlight);
+    DrawSilhouette(painter, index, topLeft, shadow);
+}

@@ -27,6 +27,9 @@ public:
     // Draws the picture in one colour (the disabled and lifted looks).
     void DrawSilhouette(QPainter& painter, int index, const QPoint& topLeft,
                         const QColor& color) const;
+    // The disabled look: a highlight copy one pixel down and right under a shadow copy.
+    void DrawEmbossed(QPainter& painter, int index, const QPoint& topLeft, const QColor& highlight,
+                      const QColor& shadow) const;
 
 private:
     const QImage& Picture(int index, qreal pixelRatio) const;

@@ -1033,7 +1033,7 @@ bool clsLumenView::OnCommand(unsigned id) {
         OnOpenClosePolyline();
         return true;
     default:
-        return false;
+        return OnFormatCommand(id);
     }
 }
 
@@ -1107,7 +1107,7 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
         return true;
     }
     default:
-        return false;
+        return OnUpdateFormatCommand(update);
     }
 }
 

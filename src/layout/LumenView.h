@@ -14,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +22,10 @@
 
 class QKeyEvent;
 class QPainter;
+class FormatControlSink;
 class LayoutFrameSink;
+class clsPropObj;
+struct CharFormat;
 class clsGroupInfo;
 class clsTrackingLoop;
 class clsUndoSnapshot;
@@ -121,6 +125,8 @@ public:
     int GetMaxZoom() const;
     int GetNextZoom(int z) const;
     int GetPrevZoom(int z) const;
+    // The zoom steps, ascending.
+    const ZoomList& GetZoomList() const { return m_arrZoom; }
     // Sets the zoom (ignored outside the limits) keeping the page point at the centre of
     // the client area there, or scrolling to the device position when one is given.
     void SetZoom(int z, std::optional<platform::Point> position = std::nullopt);
@@ -361,6 +367,69 @@ public:
     virtual bool AskGridSettings(int* width, int* height);
     uint32_t GetGridSize() const { return m_dwGridSize; }
 
+    // --- format bars ---
+    enum FormatBar : unsigned {
+        kFormattingBar = 28560, // the bar whose font combos report focus and fonts
+        kLastFormatBar = 28564,
+    };
+    enum FormatControl : unsigned {
+        kBackColorCombo = 60550,
+        kForeColorCombo = 60551,
+        kRotationCombo = 60556,
+        kZoomCombo = 60560,
+    };
+    enum FormatCommand : unsigned {
+        kUnrotate = 60557,
+        kBold = 60580,
+        kItalic = 60581,
+        kAlignTextLeft = 60582,
+        kCenterText = 60583,
+        kAlignTextRight = 60584,
+    };
+    // Property ids the format handlers read and write.
+    enum FormatProperty : unsigned {
+        kPropTextColor = 27153,
+        kPropFillColor = 27154,
+        kPropLineColor = 27155,
+        kPropFont = 27158,
+        kPropAlignment = 27160,
+        kPropLayout = 27265,
+    };
+    // Messages of the colour combos.
+    enum FormatMessage : unsigned { kMsgBackColor = 0x8201, kMsgForeColor = 0x8202 };
+    // Notification codes of the Formatting bar's font combos.
+    enum FormatNotify : int { kNotifyReturn = -4, kNotifySetFocus = -7, kNotifyKillFocus = -8 };
+    enum class FontModifier { None, ToggleBold, ToggleItalic };
+
+    // Compares one target's property value with the first target's (first set for the
+    // first target): 0, 1 or 2 as a command's check state. It may keep what it read.
+    using FormatCallback = std::function<int(const clsPropObj& value, bool first)>;
+
+    // The update query of a format bar's control: the view tells the control its value and
+    // enables or disables it. False for a bar or control it does not serve.
+    bool OnFormatControlUpdate(unsigned barId, unsigned controlId, FormatControlSink& control);
+    // The font combos' query (0x1001) and choice (0x1000); false for another bar.
+    bool OnFontQuery(unsigned barId, CharFormat& format);
+    bool OnFontChoice(unsigned barId, const CharFormat& format);
+    // Focus notifications of the font combos (kNotify...).
+    void OnFormatBarNotify(unsigned barId, int code);
+    // Messages 0x8201 (Fill Color) and 0x8202 (Line Color, else Text Color) of the colour
+    // combos.
+    void OnColorMessage(unsigned message, platform::COLORREF color);
+    // Message 0x8212 of the rotation combo: sets the angle, or turns by it when relative.
+    void OnRotationAngle(bool relative, float value);
+    // Runs the callback over the targets of the property ids (second id 0: none); the check
+    // state, also given to the update, with whether a target offers a property in found.
+    int OnFormatUpdate(platform::CommandUpdate* update, const FormatCallback& callback,
+                       unsigned firstId, unsigned secondId, bool* found);
+    // Applies a colour or choice to the targets as one "Property" step; with query, only
+    // answers the first target's value (0 when none offers the property).
+    int OnFormatApply(int value, unsigned firstId, unsigned secondId, bool query);
+    void ApplyFontToSelection(FontModifier modifier, const CharFormat* format);
+    // The frame's own property values: its font and its colour; none for other ids.
+    virtual std::unique_ptr<clsPropObj> CreateFrameProperty(unsigned id, bool full);
+    bool HasFormatFocus() const { return m_bFormatFocus; }
+
     // --- LayoutViewServices ---
     int GetZoom() const override { return m_nZoom; }
     bool IsFreeRotateMode() const override { return m_bFreeRotate; }
@@ -411,6 +480,24 @@ protected:
     clsPropSheetWnd* m_pPropWnd = nullptr;
 
 private:
+    // The format commands (Bold, Italic, text alignment) and Un-rotate's update.
+    bool OnFormatCommand(unsigned id);
+    bool OnUpdateFormatCommand(platform::CommandUpdate& update);
+    // The object's property value for the first id, else for the second.
+    static std::unique_ptr<clsPropObj> CreateTargetProperty(clsLumenObj& object, unsigned firstId,
+                                                            unsigned secondId);
+    // The frame's property value for the first id, else for the second.
+    std::unique_ptr<clsPropObj> CreateFramePropertyOf(unsigned firstId, unsigned secondId);
+    // Whether some target offers a property value for one of the ids.
+    bool AnyTargetOffers(unsigned firstId, unsigned secondId);
+    // A "Property" undo record; false when memory ran out while it was made.
+    bool RecordPropertyUndo();
+    void ApplyFontToObject(clsLumenObj* object, std::unique_ptr<clsPropObj> property,
+                           FontModifier modifier, const CharFormat* format);
+    // Rotation from the format bar: the single object or a selection that is one group
+    // can turn; with sameAngles the group's angles must also agree. The angle of the
+    // single object or the first member.
+    bool IsRotationAvailable(bool sameAngles, double* angle) const;
     // Completes a new object and puts it on the page (selected, or joining a multi-point
     // drawing); false, with the object gone, when it is refused.
     bool CompleteAndAdd(std::unique_ptr<clsLumenObj> object);
@@ -474,6 +561,8 @@ private:
     bool m_bFreeRotate = false;
     bool m_bPointEdit = false;
     bool m_bSnapPoints = false;
+    // Set while a font combo of the Formatting bar holds the keyboard focus.
+    bool m_bFormatFocus = false;
 
     // Undo and redo.
     std::unique_ptr<clsUndoSnapshot> m_pUndoRecord;

@@ -26,6 +26,12 @@ bool HasCornerIn(const Rect& area, const Rect& r) {
 } // namespace
 
 void clsLumenView::mousePressEvent(QMouseEvent* event) {
+    if (m_bFormatFocus) {
+        // A click that takes the focus back from a format bar's font combo does nothing
+        // else.
+        setFocus();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;

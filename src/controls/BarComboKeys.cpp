@@ -1,0 +1,38 @@
+#include "controls/BarComboKeys.h"
+
+#include "layout/LumenView.h"
+#include "objects/properties/WindowHelpers.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+
+BarComboKey BarComboKeyOf(const QComboBox& combo, const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Tab:
+        return BarComboKey::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return BarComboKey::Return;
+    case Qt::Key_Escape:
+        return BarComboKey::Escape;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const bool listOpen = combo.view() != nullptr && combo.view()->isVisible();
+        const bool modified = event.modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+        return listOpen || modified ? BarComboKey::None : BarComboKey::OpenList;
+    }
+    default:
+        return BarComboKey::None;
+    }
+}
+
+clsLumenView* OwnerLayoutView(const QWidget* control) {
+    return dynamic_cast<clsLumenView*>(GetOwnerActiveView(control));
+}
+
+void FocusOwnerView(const QWidget* control) {
+    if (clsLumenView* view = OwnerLayoutView(control)) {
+        view->setFocus();
+    }
+}
