@@ -36,3 +36,32 @@ void FocusOwnerView(const QWidget* control) {
         view->setFocus();
     }
 }
+
+bool HandleValueComboKey(QComboBox& combo, const QKeyEvent& event,
+                         const std::function<void()>& apply,
+                         const std::function<void()>& focusNext) {
+    const bool dropped = combo.view() != nullptr && combo.view()->isVisible();
+    switch (BarComboKeyOf(combo, event)) {
+    case BarComboKey::Tab:
+        if (!dropped) {
+            apply();
+        }
+        focusNext();
+        return true;
+    case BarComboKey::Return:
+        if (!dropped) {
+            apply();
+        }
+        FocusOwnerView(&combo);
+        return true;
+    case BarComboKey::Escape:
+        FocusOwnerView(&combo);
+        return true;
+    case BarComboKey::OpenList:
+        combo.showPopup();
+        return true;
+    case BarComboKey::None:
+        break;
+    }
+    return false;
+}

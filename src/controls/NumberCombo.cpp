@@ -74,31 +74,10 @@ void clsNumberCombo::OnViewNumber(bool none, float value) {
 }
 
 bool clsNumberCombo::event(QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
-        return QComboBox::event(event);
-    }
-    const bool dropped = view() != nullptr && view()->isVisible();
-    switch (BarComboKeyOf(*this, *static_cast<QKeyEvent*>(event))) {
-    case BarComboKey::Tab:
-        if (!dropped) {
-            ApplyText(currentText(), false);
-        }
-        focusNextChild();
+    if (event->type() == QEvent::KeyPress &&
+        HandleValueComboKey(*this, *static_cast<QKeyEvent*>(event), [this] { ApplyText(currentText(), false); },
+                            [this] { focusNextChild(); })) {
         return true;
-    case BarComboKey::Return:
-        if (!dropped) {
-            ApplyText(currentText(), false);
-        }
-        FocusOwnerView(this);
-        return true;
-    case BarComboKey::Escape:
-        FocusOwnerView(this);
-        return true;
-    case BarComboKey::OpenList:
-        showPopup();
-        return true;
-    case BarComboKey::None:
-        break;
     }
     return QComboBox::event(event);
 }

@@ -65,30 +65,10 @@ void clsZoomCombo::hidePopup() {
 }
 
 bool clsZoomCombo::event(QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
-        return QComboBox::event(event);
-    }
-    switch (BarComboKeyOf(*this, *static_cast<QKeyEvent*>(event))) {
-    case BarComboKey::Tab:
-        if (!m_dropped) {
-            ApplyText();
-        }
-        focusNextChild();
+    if (event->type() == QEvent::KeyPress &&
+        HandleValueComboKey(*this, *static_cast<QKeyEvent*>(event), [this] { ApplyText(); },
+                            [this] { focusNextChild(); })) {
         return true;
-    case BarComboKey::Return:
-        if (!m_dropped) {
-            ApplyText();
-        }
-        FocusOwnerView(this);
-        return true;
-    case BarComboKey::Escape:
-        FocusOwnerView(this);
-        return true;
-    case BarComboKey::OpenList:
-        showPopup();
-        return true;
-    case BarComboKey::None:
-        break;
     }
     return QComboBox::event(event);
 }
