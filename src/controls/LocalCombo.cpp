@@ -12,7 +12,9 @@ clsLocalCombo::clsLocalCombo(QWidget* parent) : QComboBox(parent) {
 }
 
 QString clsLocalCombo::GetTheText() const {
-    return currentIndex() >= 0 ? itemText(currentIndex()) : currentText();
+    // Text typed over the current item counts as no item.
+    const int index = currentIndex();
+    return index >= 0 && itemText(index) == currentText() ? itemText(index) : currentText();
 }
 
 void clsLocalCombo::SetTheText(const QString& text, bool exact) {

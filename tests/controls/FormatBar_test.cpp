@@ -225,7 +225,14 @@ TEST_F(FormatBarWithView, ZoomAndRotationBoxesFollowTheViewAndReportToIt) {
 }
 
 TEST_F(FormatBarWithView, ColourBoxesShowTheSelectionAndApplyOneUndoStep) {
-    clsFormatBar* bar = MakeBar(28560);
+    // The colour boxes come with a placement table that lists them.
+    auto* bar = new clsFormatBar(&window);
+    bar->SetBarId(28560);
+    const clsFormatBarL0::ComboTable combos = {{60550, 11}, {60551, 12}};
+    ASSERT_TRUE(bar->Init(0, 0, nullptr, &combos));
+    bar->SetCommandRouter(&routed.router);
+    window.addToolBar(bar);
+    bar->show();
     clsItemDataCombo* fill = bar->GetBackColorCombo();
     clsItemDataCombo* line = bar->GetForeColorCombo();
     ASSERT_NE(fill, nullptr);

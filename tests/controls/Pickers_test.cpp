@@ -139,8 +139,8 @@ TEST(GridPopup, EnterChoosesTheHighlightAndEscOrAClickOutsideCancels) {
         QWindow* window = p.popup->windowHandle();
         ASSERT_NE(window, nullptr);
         const QPoint outside = p.popup->rect().bottomRight() + QPoint(40, 40);
+        // The popup and its window are gone after the press.
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, outside);
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, outside);
         QCoreApplication::processEvents();
         EXPECT_EQ(Codes(*p.spy, 1),
                   (std::vector<int>{Popup::kOpened, Popup::kCancelled, Popup::kClosed}));
@@ -335,8 +335,11 @@ TEST(ColorPicker, ChoicesFromThePopupReachTheOwnerAndTheFace) {
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->CellRect(14).center());
     const COLORREF cell = ColorTable::BuiltIn()[14].Color();
     EXPECT_EQ(picker->GetColor(), cell);
-    EXPECT_EQ(h.spy->back()[0].toInt(), int(Popup::kItemChosen));
-    EXPECT_EQ(static_cast<COLORREF>(h.spy->back()[1].toInt()), cell);
+    // The choice, then the popup's closing.
+    const auto beforeLast = [&h] { return h.spy->at(h.spy->size() - 2); };
+    EXPECT_EQ(h.spy->back()[0].toInt(), int(Popup::kClosed));
+    EXPECT_EQ(beforeLast()[0].toInt(), int(Popup::kItemChosen));
+    EXPECT_EQ(static_cast<COLORREF>(beforeLast()[1].toInt()), cell);
 
     // "Transparent": no colour.
     h.PressArrow();
@@ -345,8 +348,8 @@ TEST(ColorPicker, ChoicesFromThePopupReachTheOwnerAndTheFace) {
     QTest::mouseMove(popup, popup->TextButtonRect().center());
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->TextButtonRect().center());
     EXPECT_EQ(picker->GetColor(), platform::kColorNone);
-    EXPECT_EQ(h.spy->back()[0].toInt(), int(Popup::kTextButton));
-    EXPECT_EQ(static_cast<COLORREF>(h.spy->back()[1].toInt()), platform::kColorNone);
+    EXPECT_EQ(beforeLast()[0].toInt(), int(Popup::kTextButton));
+    EXPECT_EQ(static_cast<COLORREF>(beforeLast()[1].toInt()), platform::kColorNone);
 
     // "More Colors...": the colour dialog, through the prompt service, with the owner's
     // custom colours.

@@ -72,6 +72,15 @@ protected:
     }
 
     clsLumenViewObj* Root() { return f.animation.frame.GetRootObject(); }
+    // A second text object, behind the others.
+    clsTextObj* AddText() {
+        std::unique_ptr<clsLumenObj> object = f.view->CreateObjectForTool(kToolText);
+        const Rect rect(130, 110, 190, 150);
+        object->InitNew(f.view.get(), &rect, true);
+        auto* text = static_cast<clsTextObj*>(object.get());
+        f.Objects().Add(std::move(object));
+        return text;
+    }
     int IndexOf(clsLumenObj* object) { return f.Objects().Find(object); }
 
     // Focus on the first, all of them in the selection when there are several.
@@ -108,7 +117,7 @@ TEST_F(FormatHandlers, ColourBoxesShowTheTargetsColourMixedOrNothing) {
     objects[kToolRectangle]->m_fillColor = RGB(255, 0, 0);
     objects[kToolEllipse]->m_fillColor = RGB(255, 0, 0);
     objects[kToolText]->m_fillColor = RGB(0, 255, 0);
-    objects[kToolRectangle]->m_lineColor = RGB(0, 0, 9);
+    objects[kToolLine]->m_lineColor = RGB(0, 0, 9);
     struct Case {
         const char* what;
         std::vector<unsigned> selection;
@@ -120,7 +129,7 @@ TEST_F(FormatHandlers, ColourBoxesShowTheTargetsColourMixedOrNothing) {
         {"nothing: the frame's colour", {}, 60550, true, false, RGB(250, 250, 250)},
         {"nothing: the frame has no line colour", {}, 60551, false, false, kNoQuery},
         {"one object", {kToolRectangle}, 60550, true, false, RGB(255, 0, 0)},
-        {"its line colour", {kToolRectangle}, 60551, true, false, RGB(0, 0, 9)},
+        {"its line colour", {kToolLine}, 60551, true, false, RGB(0, 0, 9)},
         {"equal values", {kToolRectangle, kToolEllipse}, 60550, true, false, RGB(255, 0, 0)},
         {"differing values", {kToolRectangle, kToolText}, 60550, true, true, RGB(255, 0, 0)},
         {"an image has no fill", {kToolImage}, 60550, false, false, kNoQuery},
@@ -262,13 +271,15 @@ TEST_F(FormatHandlers, AlignmentButtonsCheckAndApplyTheTextAlignment) {
 TEST_F(FormatHandlers, BoldFlipsEachTargetOnItsOwnInOneStep) {
     auto* text = static_cast<clsTextObj*>(objects[kToolText]);
     text->m_font.LogFont().lfWeight = platform::LogFont::kWeightBold;
-    // The rectangle has no font of its own: it starts from the frame's.
-    objects[kToolRectangle]->m_font.Clear();
-    Select({kToolText, kToolRectangle});
+    // The second text has no font of its own: it starts from the frame's.
+    clsTextObj* plain = AddText();
+    plain->m_font.Clear();
+    objects[0] = plain;
+    Select({kToolText, 0});
     EXPECT_EQ(Update(60580).check, CommandUpdate::kIndeterminate);
     ASSERT_TRUE(f.view->OnCommand(60580));
     EXPECT_EQ(text->m_font.LogFont().lfWeight, platform::LogFont::kWeightNormal);
-    const platform::LogFont& rect = objects[kToolRectangle]->m_font.LogFont();
+    const platform::LogFont& rect = plain->m_font.LogFont();
     EXPECT_EQ(rect.lfWeight, platform::LogFont::kWeightBold);
     EXPECT_EQ(rect.FaceName(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(rect.lfHeight, -12);
@@ -293,9 +304,11 @@ TEST_F(FormatHandlers, FontQueryAndChoiceGoThroughTheFontProperty) {
     EXPECT_FALSE(f.view->OnFontQuery(kLayoutBar, format));
 
     // Two fonts of one face and two sizes: the size is mixed.
-    objects[kToolEllipse]->m_font = text->m_font;
-    objects[kToolEllipse]->m_font.LogFont().lfHeight = -20;
-    Select({kToolText, kToolEllipse});
+    clsTextObj* second = AddText();
+    second->m_font = text->m_font;
+    second->m_font.LogFont().lfHeight = -20;
+    objects[0] = second;
+    Select({kToolText, 0});
     ASSERT_TRUE(f.view->OnFontQuery(kFormattingBar, format));
     EXPECT_EQ(format.mask, CharFormat::kFaceAndCharSet);
 
@@ -304,7 +317,7 @@ TEST_F(FormatHandlers, FontQueryAndChoiceGoThroughTheFontProperty) {
     choice.height = -30;
     ASSERT_TRUE(f.view->OnFontChoice(kFormattingBar, choice));
     EXPECT_EQ(text->m_font.LogFont().lfHeight, -30);
-    EXPECT_EQ(objects[kToolEllipse]->m_font.LogFont().lfHeight, -30);
+    EXPECT_EQ(second->m_font.LogFont().lfHeight, -30);
     EXPECT_EQ(text->m_font.LogFont().FaceName(), QStringLiteral("DejaVu Sans Mono"));
 
     // The image offers no font: the boxes are told so.
