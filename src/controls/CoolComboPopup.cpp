@@ -163,7 +163,20 @@ void clsCoolComboPopup::Layout() {
     // Rectangles hold (left, top, right, bottom) as Windows keeps them.
     int left = 3 * e;
     int top = eh + 1;
-    int right = m_cellSize.width() * m_columns + 3 * e;
+    // The buttons span at least their texts and the text button's inner frame, so a narrow
+    // grid does not clip them; the grid is then centred between them.
+    const int cellsWidth = m_cellSize.width() * m_columns;
+    int textWidth = 0;
+    const QFontMetrics metrics(font());
+    for (const QString& text : m_extraButtons) {
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(text));
+    }
+    if (!m_textButton.isEmpty()) {
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(m_textButton));
+    }
+    const int buttonsWidth = textWidth > 0 ? textWidth + 4 * (e + 1) : 0;
+    const int gridLeft = left + std::max(0, buttonsWidth - cellsWidth) / 2;
+    int right = left + std::max(cellsWidth, buttonsWidth);
     int bottom = m_cellSize.height() * m_rows + 2 * eh + 1;
     int stripHeight = 0;
     m_stripRect = QRect();
@@ -181,7 +194,7 @@ void clsCoolComboPopup::Layout() {
         top += 2 * eh + m_textRect.height();
         bottom += 2 * eh + m_textRect.height();
     }
-    m_gridRect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    m_gridRect = QRect(QPoint(gridLeft, top), QPoint(gridLeft + cellsWidth - 1, bottom - 1));
     int width = left + right;
     int height = bottom;
     m_separatorRect = QRect();

@@ -245,6 +245,10 @@ QStringList clsIconSet::BitmapPictures(unsigned bitmapId) {
 }
 
 QImage clsIconSet::Render(const QString& name, QSize size, qreal pixelRatio) {
+    // A command without a picture (the Formatting bar's last button) has no name.
+    if (name.isEmpty()) {
+        return {};
+    }
     QSvgRenderer renderer(ResourcePath(name));
     if (!renderer.isValid() || size.isEmpty()) {
         return {};

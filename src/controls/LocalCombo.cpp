@@ -18,7 +18,9 @@ QString clsLocalCombo::GetTheText() const {
 }
 
 void clsLocalCombo::SetTheText(const QString& text, bool exact) {
-    int index = findText(text, exact ? Qt::MatchExactly : Qt::MatchStartsWith);
+    // Every item starts with an empty text: an empty text names none of them.
+    const int index =
+        text.isEmpty() ? -1 : findText(text, exact ? Qt::MatchExactly : Qt::MatchStartsWith);
     if (index >= 0) {
         setCurrentIndex(index);
         return;

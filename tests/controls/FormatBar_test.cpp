@@ -277,6 +277,9 @@ TEST_F(FormatBarWithView, FontBoxesShowTheFontAndRefuseBadSizes) {
     clsFontSizeCombo* size = bar->GetFontSizeCombo();
     ASSERT_NE(name, nullptr);
     ASSERT_NE(size, nullptr);
+    // A new bar names no font.
+    EXPECT_EQ(name->currentIndex(), -1);
+    EXPECT_EQ(name->currentText(), QString());
     auto* text = static_cast<clsTextObj*>(Add(kToolText, {10, 10, 120, 60}));
     text->m_font.LogFont().SetFaceName(QStringLiteral("DejaVu Sans"));
     text->m_font.LogFont().lfHeight = -17;
@@ -318,9 +321,14 @@ TEST_F(FormatBarWithView, FontBoxesShowTheFontAndRefuseBadSizes) {
                   c.sent ? -platform::MulDiv(250, dpi, 1440) : -17);
     }
 
-    // A face typed in lower case is matched to the listed face, which is what is sent.
-    name->setEditText(QStringLiteral("dejavu sans mono"));
+    // An emptied face box sends nothing; a face typed in lower case is matched to the listed
+    // face, which is what is sent.
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    name->setEditText(QString());
+    QApplication::sendEvent(name, &out);
+    EXPECT_EQ(text->m_font.LogFont().FaceName(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(name->currentText(), QString());
+    name->setEditText(QStringLiteral("dejavu sans mono"));
     QApplication::sendEvent(name, &out);
     EXPECT_EQ(text->m_font.LogFont().FaceName(), QStringLiteral("DejaVu Sans Mono"));
 

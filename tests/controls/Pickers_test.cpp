@@ -190,6 +190,36 @@ TEST(GridPopup, TearingOffMakesAFloatingWindowThatStaysAfterAChoice) {
     popup->close();
 }
 
+TEST(GridPopup, ButtonsWiderThanANarrowGridShowTheirWholeTextsWithTheGridCentred) {
+    QWidget host;
+    host.show();
+    auto* popup = new Popup(&host);
+    QSignalSpy spy(popup, &Popup::Notified);
+    Popup::Setup setup;
+    setup.at = host.mapToGlobal(QPoint(0, 0));
+    setup.itemCount = 6;
+    setup.columns = 3;
+    setup.textButton = QStringLiteral("Default");
+    setup.extraButtons = {QStringLiteral("Arrowhead Settings...")};
+    popup->Create(setup);
+    const QFontMetrics metrics(popup->font());
+    const QRect extra = popup->ExtraButtonRect(0);
+    EXPECT_GT(extra.width(), metrics.horizontalAdvance(setup.extraButtons[0]));
+    EXPECT_EQ(popup->TextButtonRect().width(), extra.width());
+    EXPECT_TRUE(popup->rect().contains(extra));
+    // Centred to within a pixel (an odd difference cannot split evenly).
+    const QRect first = popup->CellRect(0);
+    const QRect last = popup->CellRect(2);
+    EXPECT_NEAR(first.left() - extra.left(), extra.right() - last.right(), 1);
+    // Clicks find the moved cells, and the margin beside the grid holds none.
+    QTest::mouseMove(popup, QPoint(extra.left() + 1, popup->CellRect(3).center().y()));
+    QTest::mouseMove(popup, popup->CellRect(5).center());
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->CellRect(5).center());
+    EXPECT_EQ(Codes(spy, 1), (std::vector<int>{Popup::kOpened, Popup::kHotItem, Popup::kItemChosen,
+                                               Popup::kClosed}));
+    EXPECT_EQ(spy[2][2].toInt(), 5);
+}
+
 TEST(GridPopup, CommandItemsRunTheirCommandsAndZeroIsASeparator) {
     barstest::RoutedTarget routed;
     routed.target.Answer(60417, true);
