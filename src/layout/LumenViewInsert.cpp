@@ -39,14 +39,13 @@ void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bo
     }
     const Rect defaultRect = object->GetBoundRect(false);
     clsObjRotTracker* tracker = object->GetTracker();
-    const bool mirrored = object->GetLineEndLink() != nullptr;
     bool created = false;
     if (!noTrack) {
         object->OnBeginTrack();
         created = TrackRubberBand(*tracker, *this, DocToClient(Point(x, y)), true);
         object->OnEndTrack(0);
         if (created) {
-            if (!mirrored) {
+            if (!object->m_lineTracking) {
                 tracker->m_rect.NormalizeRect();
             }
         } else if (!multiPoint && !tracker->m_bChangedLive) {

@@ -20,15 +20,6 @@
 using platform::Point;
 using platform::Rect;
 
-namespace {
-
-// Straight lines keep their direction: their rectangle may run from any corner.
-bool IsMirrored(const clsLumenObj& object) {
-    return object.GetLineEndLink() != nullptr;
-}
-
-} // namespace
-
 bool clsLumenView::RunTrackingLoop(clsTrackingLoop& loop) {
     return ModalLoopDriver::Run(viewport(), loop);
 }
@@ -304,13 +295,13 @@ void clsLumenView::ScaleSelection(const clsObjArray& objects, const Rect& from, 
 std::optional<Rect> clsLumenView::TrackObject(clsLumenObj& object, int x, int y) {
     object.OnBeginTrack();
     const bool changed =
-        TrackRect(*object.GetTracker(), *this, DocToClient(Point(x, y)), IsMirrored(object));
+        TrackRect(*object.GetTracker(), *this, DocToClient(Point(x, y)), object.m_lineTracking);
     object.OnEndTrack(0);
     if (!changed) {
         return std::nullopt;
     }
     Rect r = object.GetBoundRect(false);
-    if (!IsMirrored(object)) {
+    if (!object.m_lineTracking) {
         r.NormalizeRect();
     }
     return r;

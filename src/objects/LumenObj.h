@@ -276,6 +276,10 @@ public:
     int m_lineStyle = kSolid;
     platform::Rect m_textRect;
     platform::Rect m_editRect;
+    // The mirror flag: the object's rectangle may run from any corner, so that it keeps its
+    // direction. Set only by the straight line's constructor; neither archived nor copied.
+    // The view hands it to the tracker as a drag's allow-invert flag, leaves the tracked
+    // rectangle of such an object as it is, and the drag outline flips only for it.
     bool m_lineTracking = false;
     platform::Rect m_savedBoundRect;
     platform::Rect m_savedPaintRect;

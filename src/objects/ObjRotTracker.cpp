@@ -494,7 +494,7 @@ std::vector<Point> clsObjRotTracker::SelectionOutline(const Rect& client) const 
         m_rectLast.Width() != 0 ? static_cast<double>(client.Width()) / m_rectLast.Width() : 1.0;
     double sy =
         m_rectLast.Height() != 0 ? static_cast<double>(client.Height()) / m_rectLast.Height() : 1.0;
-    if (!m_pObject->GetLineEndLink()) {
+    if (!m_pObject->m_lineTracking) {
         sx = std::fabs(sx);
         sy = std::fabs(sy);
     }
