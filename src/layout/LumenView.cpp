@@ -280,9 +280,18 @@ void clsLumenView::OnPrepareDC(QPainter& painter) const {
     if (!GetCurrentPage()) {
         return;
     }
+    // The objects and the page rectangle draw in canvas coordinates (page coordinates moved
+    // by the canvas origin). The origin is a client offset, as DocToClient adds it: it comes
+    // off before the zoom and goes back on in client pixels, so a page point is painted
+    // where DocToClient puts it.
     const double scale = m_nZoom / 100.0;
     const Point scroll = GetScrollPosition();
-    painter.setTransform(QTransform(scale, 0, 0, scale, -scroll.x, -scroll.y));
+    const Point origin = ActiveCanvasOrigin();
+    QTransform transform;
+    transform.translate(origin.x - scroll.x, origin.y - scroll.y);
+    transform.scale(scale, scale);
+    transform.translate(-origin.x, -origin.y);
+    painter.setTransform(transform);
 }
 
 // --- painting ----------------------------------------------------------------------------

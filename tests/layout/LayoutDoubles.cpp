@@ -3,6 +3,7 @@
 #include "layout/FrameworkGlobals.h"
 #include "objects/DrawingTools.h"
 #include "objects/PolyLineObj.h"
+#include "objects/SmoothDrawing.h"
 #include "objects/UndoSnapshot.h"
 #include "platform/Serializable.h"
 
@@ -11,7 +12,10 @@
 QUILLARET_IMPLEMENT_SERIAL(TestBox, clsLumenDrawObj, 0);
 
 void TestBox::Draw(QPainter& painter) {
-    painter.fillRect(GetBoundRect(false).ToQRect(), platform::ToQColor(m_fillColor));
+    // Like every drawing object, in canvas coordinates.
+    platform::Rect r = GetBoundRect(false);
+    r.OffsetRect(CanvasOffset(*this));
+    painter.fillRect(r.ToQRect(), platform::ToQColor(m_fillColor));
 }
 
 TestEnvironment::TestEnvironment() : m_previous(ProgramEnvironment::Install(this)) {

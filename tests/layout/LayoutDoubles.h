@@ -17,7 +17,8 @@
 #include <memory>
 #include <vector>
 
-// A box filled with its fill colour.
+// A box filled with its fill colour, drawn where the program's objects draw (moved by the
+// canvas origin).
 class TestBox : public clsLumenDrawObj {
     QUILLARET_DECLARE_SERIAL(TestBox)
 

@@ -4,6 +4,7 @@
 #include "objects/AnchorItem.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenViewObj.h"
+#include "objects/RectObj.h"
 #include "platform/Archive.h"
 #include "support/Bytes.h"
 
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using platform::Point;
@@ -23,8 +25,10 @@ namespace {
 
 constexpr platform::COLORREF kRed = RGB(255, 0, 0);
 constexpr platform::COLORREF kBlue = RGB(0, 0, 255);
+constexpr platform::COLORREF kGreen = RGB(0, 255, 0);
 constexpr QRgb kRedRgb = 0xFFFF0000;
 constexpr QRgb kBlueRgb = 0xFF0000FF;
+constexpr QRgb kGreenRgb = 0xFF00FF00;
 constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
 constexpr QRgb kGreyRgb = 0xFFD4D4D4;
 
@@ -191,6 +195,47 @@ TEST_F(LumenViewTest, CanvasOriginOfTheActiveFrameViewMovesThePage) {
     f.animation.frame.GetRootObject()->m_fillColor = kRed;
     View().FillFrameBackground(painter, &f.animation.frame);
     EXPECT_EQ(image.pixel(5, 5), kRedRgb);
+}
+
+TEST_F(LumenViewTest, PageObjectsAndHandlesArePaintedWhereDocToClientPutsThem) {
+    f.view->resize(400, 300);
+    f.animation.frame.showBackground = true;
+    f.animation.frame.GetRootObject()->m_fillColor = kGreen;
+    auto made = std::make_unique<clsRectObj>();
+    const Rect box(40, 30, 80, 60);
+    made->InitNew(f.view.get(), &box, false);
+    made->m_fillColor = kRed;
+    made->m_lineColor = platform::kColorNone;
+    clsRectObj* rect = made.get();
+    f.Objects().Add(std::move(made));
+    rect->Select(true);
+    View().SetFocusIndex(0);
+    f.view->canvasOrigin = Point(11, 5);
+    for (int zoom : {50, 300}) {
+        SCOPED_TRACE(zoom);
+        View().SetZoom(zoom);
+        View().ScrollToPosition(Point());
+        const QImage image = Grab();
+        const auto shown = [&](Point client) { return image.pixel(client.ToQPoint()); };
+        // The page's top-left corner, and the pixel before it.
+        const Point page = View().DocToClient(Point(0, 0));
+        EXPECT_EQ(shown(page), kGreenRgb);
+        EXPECT_NE(shown(page - Point(1, 1)), kGreenRgb);
+        // The box's fill starts exactly at its top-left corner and ends at its right edge.
+        const Point corner = View().DocToClient(box.TopLeft());
+        EXPECT_EQ(shown(corner), kRedRgb);
+        EXPECT_EQ(shown(corner - Point(1, 0)), kGreenRgb);
+        EXPECT_EQ(shown(corner - Point(0, 1)), kGreenRgb);
+        const Point topRight = View().DocToClient(Point(box.right, box.top));
+        EXPECT_EQ(shown(topRight - Point(1, 0)), kRedRgb);
+        // The top-right handle, drawn and hit where the tracker puts it, touches that
+        // corner of the painted box.
+        const Rect handle = rect->GetTracker()->GetHandleRect(1, true);
+        EXPECT_EQ(shown(handle.CenterPoint()), kBlueRgb); // the handle fill
+        EXPECT_EQ(rect->GetTracker()->HitTest(View().ClientToDoc(handle.CenterPoint())), 1);
+        EXPECT_LE(std::abs(handle.left - topRight.x), 1);
+        EXPECT_LE(std::abs(handle.bottom - topRight.y), 1);
+    }
 }
 
 TEST_F(LumenViewTest, SelectionMarksOnlyInTheActiveEditableScreenView) {
