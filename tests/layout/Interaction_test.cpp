@@ -15,14 +15,17 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using platform::Point;
 using platform::Rect;
@@ -83,6 +86,14 @@ protected:
         f.view->scripts.clear();
     }
     Point Client(Point page) { return View().DocToClient(page); }
+    // A key pressed and released on the view, as the window system delivers it; a count
+    // above 1 stands for a key that repeated before the view could take it.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int count = 1) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), false, count);
+        QApplication::sendEvent(&View(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), false, count);
+        QApplication::sendEvent(&View(), &release);
+    }
     LoopStep Move(Point page, Qt::KeyboardModifiers m = Qt::NoModifier) {
         return {LoopStep::kMove, Client(page), m};
     }
@@ -103,7 +114,27 @@ protected:
     TestBox* back = nullptr;
 };
 
-TEST_F(InteractionTest, ClickCtrlClickAndTabFollowTheSelectionRule) {
+// The mouse interactions at 50, 100 and 300 per cent, with the page moved by a canvas
+// origin, as the frame view shows it: every page point goes through the view's mapping.
+// Page points are even, so that they survive the way to client pixels and back at 50.
+class ZoomedInteractionTest : public InteractionTest, public ::testing::WithParamInterface<int> {
+protected:
+    ZoomedInteractionTest() {
+        // Large enough to show every point the tests press at 300 per cent.
+        frame.resize(480, 360);
+        f.view->resize(480, 360);
+        f.view->canvasOrigin = {11, 5};
+        View().SetZoom(GetParam());
+        View().ScrollToPosition(Point());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomedInteractionTest, ::testing::Values(50, 100, 300),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param);
+                         });
+
+TEST_P(ZoomedInteractionTest, ClickAndCtrlClickFollowTheSelectionRule) {
     Press(Point(30, 30), {Release(Point(30, 30))});
     EXPECT_EQ(View().GetFocusIndex(), 0);
     EXPECT_TRUE(View().GetSelectionList().IsEmpty());
@@ -119,36 +150,37 @@ TEST_F(InteractionTest, ClickCtrlClickAndTabFollowTheSelectionRule) {
     EXPECT_TRUE(View().GetSelectionList().IsEmpty());
     EXPECT_EQ(View().GetFocusIndex(), 1);
     EXPECT_FALSE(front->IsSelected());
+}
 
-    // Tab walks from the back-most object toward the front and wraps.
-    View().DeselectAll(false);
-    EXPECT_TRUE(View().OnKeyAction(Qt::Key_Tab, 1, Qt::NoModifier));
+TEST_F(InteractionTest, TabWalksFromTheBackMostObjectTowardTheFrontAndWraps) {
+    View().setFocus();
+    QTest::keyClick(&View(), Qt::Key_Tab);
     EXPECT_EQ(View().GetFocusIndex(), 1);
-    EXPECT_TRUE(View().OnKeyAction(Qt::Key_Tab, 1, Qt::NoModifier));
+    QTest::keyClick(&View(), Qt::Key_Tab);
     EXPECT_EQ(View().GetFocusIndex(), 0);
-    EXPECT_TRUE(View().OnKeyAction(Qt::Key_Backtab, 1, Qt::ShiftModifier));
+    QTest::keyClick(&View(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(View().GetFocusIndex(), 1);
 }
 
-TEST_F(InteractionTest, RubberBandCatchesByCornersAndFocusesTheFrontMost) {
-    Press(Point(5, 5), {Move(Point(200, 100)), Release(Point(200, 100))});
+TEST_P(ZoomedInteractionTest, RubberBandCatchesByCornersAndFocusesTheFrontMost) {
+    Press(Point(6, 6), {Move(Point(200, 100)), Release(Point(200, 100))});
     EXPECT_EQ(View().GetFocusIndex(), 0);
     EXPECT_EQ(View().GetSelectionList().GetSize(), 2);
 
     View().DeselectAll(false);
     // A band across the front box with no corner inside it and none of its own inside.
-    Press(Point(10, 35), {Move(Point(80, 45)), Release(Point(80, 45))});
+    Press(Point(10, 36), {Move(Point(80, 46)), Release(Point(80, 46))});
     EXPECT_EQ(View().GetFocusIndex(), -1);
 
     // One caught object is the single focused object.
-    Press(Point(90, 25), {Move(Point(110, 40)), Release(Point(110, 40))});
+    Press(Point(90, 26), {Move(Point(110, 40)), Release(Point(110, 40))});
     EXPECT_EQ(View().GetFocusIndex(), 1);
     EXPECT_TRUE(View().GetSelectionList().IsEmpty());
 }
 
-TEST_F(InteractionTest, DraggingAnObjectIsOneUndoStepAndACancelLeavesNone) {
-    Press(Point(30, 30), {Move(Point(45, 40)), Release(Point(45, 40))});
-    EXPECT_EQ(front->GetBoundRect(false), Rect(35, 30, 75, 70));
+TEST_P(ZoomedInteractionTest, DraggingAnObjectIsOneUndoStepAndACancelLeavesNone) {
+    Press(Point(30, 30), {Move(Point(46, 40)), Release(Point(46, 40))});
+    EXPECT_EQ(front->GetBoundRect(false), Rect(36, 30, 76, 70));
     EXPECT_TRUE(View().CanUndo());
 
     View().ClearUndoHistory();
@@ -158,17 +190,17 @@ TEST_F(InteractionTest, DraggingAnObjectIsOneUndoStepAndACancelLeavesNone) {
     EXPECT_FALSE(View().CanUndo());
 }
 
-TEST_F(InteractionTest, MovingWithTheGridOnLandsOnGridLinesAndKeepsTheSize) {
+TEST_P(ZoomedInteractionTest, MovingWithTheGridOnLandsOnGridLinesAndKeepsTheSize) {
     View().SetGridOn(true);
     f.env.options.GridWidth = f.env.options.GridHeight = 10;
-    Press(Point(30, 30), {Move(Point(44, 47)), Release(Point(44, 47))});
+    Press(Point(30, 30), {Move(Point(44, 48)), Release(Point(44, 48))});
     const Rect r = front->GetBoundRect(false);
     EXPECT_EQ(r.left % 10, 0);
     EXPECT_EQ(r.top % 10, 0);
     EXPECT_EQ(r.GetSize(), platform::Size(40, 40));
 }
 
-TEST_F(InteractionTest, ResizeOfAJustPickedObjectByItsRightEdgeIsRecorded) {
+TEST_P(ZoomedInteractionTest, ResizeOfAJustPickedObjectByItsRightEdgeIsRecorded) {
     // The press picks the object and drags its right-edge handle: left and top stay.
     front->Select(true);
     View().SetFocusIndex(-1);
@@ -180,9 +212,9 @@ TEST_F(InteractionTest, ResizeOfAJustPickedObjectByItsRightEdgeIsRecorded) {
 }
 
 TEST_F(InteractionTest, UndoKeepsElevenStepsMergesNudgesAndRedoIsClearedByAnEdit) {
-    View().OnKeyAction(Qt::Key_Tab, 1, Qt::NoModifier); // focus the back box
+    QTest::keyClick(&View(), Qt::Key_Tab); // focus the back box
     for (int i = 0; i < 5; ++i) {
-        View().OnKeyAction(Qt::Key_Right, 1, Qt::NoModifier);
+        QTest::keyClick(&View(), Qt::Key_Right);
     }
     EXPECT_EQ(back->GetBoundRect(false).left, 105);
     EXPECT_EQ(View().GetUndoDepth(), 0); // five nudges, one record
@@ -219,7 +251,7 @@ TEST_F(InteractionTest, ClearingTheHistoryForgetsRegroupMemoryEvenWhileRecording
     EXPECT_FALSE(View().HasPendingGroup());
 }
 
-TEST_F(InteractionTest, TwoDragsOfOneObjectStayTwoUndoStepsAndThePreviewBlocksUndo) {
+TEST_P(ZoomedInteractionTest, TwoDragsOfOneObjectStayTwoUndoStepsAndThePreviewBlocksUndo) {
     const Rect start = front->GetBoundRect(false);
     Press(Point(30, 30), {Move(Point(40, 30)), Release(Point(40, 30))});
     Press(Point(40, 30), {Move(Point(40, 50)), Release(Point(40, 50))});
@@ -274,17 +306,17 @@ TEST_F(InteractionTest, InsertDeleteZOrderAndUndoForgetTheRegroupMemory) {
 }
 
 TEST_F(InteractionTest, ArrowKeysStepByPixelOrGridAndStopAtTheWorkArea) {
-    View().OnKeyAction(Qt::Key_Tab, 1, Qt::NoModifier);
-    View().OnKeyAction(Qt::Key_Down, 3, Qt::NoModifier);
+    QTest::keyClick(&View(), Qt::Key_Tab);
+    Key(Qt::Key_Down, Qt::NoModifier, 3); // a step of three pixels
     EXPECT_EQ(back->GetBoundRect(false).top, 33);
     View().SetGridOn(true);
-    View().OnKeyAction(Qt::Key_Left, 1, Qt::NoModifier);
+    QTest::keyClick(&View(), Qt::Key_Left);
     EXPECT_EQ(back->GetBoundRect(false).left, 92);
     // Beyond the work area's right edge a further Right is refused, Left is accepted.
     back->SetRect(Rect(1580, 30, 1620, 70));
-    EXPECT_FALSE(View().OnKeyAction(Qt::Key_Right, 1, Qt::NoModifier));
+    QTest::keyClick(&View(), Qt::Key_Right);
     EXPECT_EQ(back->GetBoundRect(false).left, 1580);
-    View().OnKeyAction(Qt::Key_Left, 1, Qt::NoModifier);
+    QTest::keyClick(&View(), Qt::Key_Left);
     EXPECT_EQ(back->GetBoundRect(false).left, 1572);
 }
 
@@ -298,7 +330,7 @@ TEST_F(InteractionTest, ScalingAFlatFrameKeepsTheOtherAxis) {
     EXPECT_EQ(back->GetBoundRect(false), Rect(180, 30, 260, 70));
 }
 
-TEST_F(InteractionTest, ToolClickInsertsTheDefaultSizeCentredAndNamed) {
+TEST_P(ZoomedInteractionTest, ToolClickInsertsTheDefaultSizeCentredAndNamed) {
     frame.tool = kBoxTool;
     Press(Point(3, 3), {Release(Point(3, 3))});
     ASSERT_EQ(f.Objects().GetSize(), 3);
@@ -315,7 +347,7 @@ TEST_F(InteractionTest, ToolClickInsertsTheDefaultSizeCentredAndNamed) {
     EXPECT_EQ(f.Objects().GetSize(), 3);
 }
 
-TEST_F(InteractionTest, AnObjectBeingAddedReportsNoPositionButADragDoes) {
+TEST_P(ZoomedInteractionTest, AnObjectBeingAddedReportsNoPositionButADragDoes) {
     auto box = std::make_unique<TestBox>();
     const Rect r(150, 150, 190, 190);
     box->InitNew(&View(), &r, false);
@@ -345,29 +377,30 @@ TEST_F(InteractionTest, NothingHappensWhileThePreviewPlays) {
     f.animation.playState = 0;
 }
 
-TEST_F(InteractionTest, TheRealLoopMovesWithQueuedMouseEventsAndEscCancels) {
+TEST_P(ZoomedInteractionTest, TheRealLoopMovesWithQueuedMouseEventsAndEscCancels) {
     QWidget* viewport = View().viewport();
+    const auto at = [this](Point page) { return Client(page).ToQPoint(); };
     const Rect before = front->GetBoundRect(false);
-    QTimer::singleShot(0, [viewport] {
-        QTest::mouseMove(viewport, QPoint(50, 45));
+    QTimer::singleShot(0, [&] {
+        QTest::mouseMove(viewport, at(Point(50, 44)));
         QTest::keyClick(viewport, Qt::Key_Escape);
     });
-    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(Point(30, 30)));
     EXPECT_EQ(front->GetBoundRect(false), before);
     EXPECT_FALSE(View().CanUndo());
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(Point(30, 30)));
 
-    QTimer::singleShot(0, [viewport] {
-        QTest::mouseMove(viewport, QPoint(40, 35));
-        QTest::mouseMove(viewport, QPoint(50, 45));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(50, 45));
+    QTimer::singleShot(0, [&] {
+        QTest::mouseMove(viewport, at(Point(40, 34)));
+        QTest::mouseMove(viewport, at(Point(50, 44)));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(Point(50, 44)));
     });
-    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(30, 30));
-    EXPECT_EQ(front->GetBoundRect(false), Rect(40, 35, 80, 75));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(Point(30, 30)));
+    EXPECT_EQ(front->GetBoundRect(false), Rect(40, 34, 80, 74));
     EXPECT_TRUE(View().CanUndo());
 }
 
-TEST_F(InteractionTest, LosingTheMouseEndsTheRealLoopWhereTheMouseWas) {
+TEST_P(ZoomedInteractionTest, LosingTheMouseEndsTheRealLoopWhereTheMouseWas) {
     QWidget* viewport = View().viewport();
     const struct {
         const char* how;
@@ -390,12 +423,14 @@ TEST_F(InteractionTest, LosingTheMouseEndsTheRealLoopWhereTheMouseWas) {
              frame.releaseMouse();
          }},
     };
-    Point at(30, 30);
+    const auto client = [this](Point page) { return Client(page).ToQPoint(); };
+    const Point step(10, 6);
+    Point at(30, 30); // page
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         const Rect before = front->GetBoundRect(false);
         QTimer::singleShot(0, [&] {
-            QTest::mouseMove(viewport, QPoint(at.x + 10, at.y + 5));
+            QTest::mouseMove(viewport, client(at + step));
             c.lose();
         });
         // Should the loop miss the loss, Esc ends it (and the test fails) rather than hangs.
@@ -404,17 +439,17 @@ TEST_F(InteractionTest, LosingTheMouseEndsTheRealLoopWhereTheMouseWas) {
         QObject::connect(&guard, &QTimer::timeout,
                          [viewport] { QTest::keyClick(viewport, Qt::Key_Escape); });
         guard.start(2000);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(at.x, at.y));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, client(at));
         EXPECT_FALSE(ModalLoopDriver::IsRunning());
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         Rect moved = before;
-        moved.OffsetRect(10, 5);
+        moved.OffsetRect(step.x, step.y);
         EXPECT_EQ(front->GetBoundRect(false), moved);
         // The object stays put after the loop: later moves are no drag.
-        QTest::mouseMove(viewport, QPoint(at.x + 40, at.y + 40));
+        QTest::mouseMove(viewport, client(at + Point(40, 40)));
         EXPECT_EQ(front->GetBoundRect(false), moved);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(at.x + 40, at.y + 40));
-        at = at + Point(10, 5);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, client(at + Point(40, 40)));
+        at = at + step;
     }
 }
 
@@ -451,31 +486,20 @@ TEST_F(InteractionTest, ArrowKeysMoveTheSelectedObjectsAndNeverScrollThePage) {
     EXPECT_NE(scroll(), scrolled);
 }
 
-TEST_F(InteractionTest, APressOnAGroupMemberSelectsTheGroupAndTheDragMovesIt) {
+TEST_P(ZoomedInteractionTest, APressOnAGroupMemberSelectsTheGroupAndTheDragMovesIt) {
     clsObjArray group;
     group.Add(front);
     group.Add(back);
     View().MakeGroup(group, false);
     ASSERT_NE(front->GetOwnGroupInfo(), nullptr); // front leads; back is a plain member
-    for (int zoom : {50, 100, 300}) {
-        SCOPED_TRACE(zoom);
-        f.view->canvasOrigin = {11, 5};
-        View().SetZoom(zoom, Point(0, 0));
-        View().DeselectAll(false);
-        const Rect frontBefore = front->GetBoundRect(false);
-        const Rect backBefore = back->GetBoundRect(false);
-        const Point grip = backBefore.CenterPoint();
-        Press(grip, {Move(grip + Point(10, 4)), Release(grip + Point(10, 4))});
-        EXPECT_EQ(View().GetSelectionList().GetSize(), 2);
-        EXPECT_EQ(View().GetFocusedObject(), front);
-        EXPECT_TRUE(back->IsSelected());
-        Rect frontMoved = frontBefore;
-        frontMoved.OffsetRect(10, 4);
-        Rect backMoved = backBefore;
-        backMoved.OffsetRect(10, 4);
-        EXPECT_EQ(front->GetBoundRect(false), frontMoved);
-        EXPECT_EQ(back->GetBoundRect(false), backMoved);
-    }
+    View().DeselectAll(false);
+    const Point grip = back->GetBoundRect(false).CenterPoint();
+    Press(grip, {Move(grip + Point(10, 4)), Release(grip + Point(10, 4))});
+    EXPECT_EQ(View().GetSelectionList().GetSize(), 2);
+    EXPECT_EQ(View().GetFocusedObject(), front);
+    EXPECT_TRUE(back->IsSelected());
+    EXPECT_EQ(front->GetBoundRect(false), Rect(30, 24, 70, 64));
+    EXPECT_EQ(back->GetBoundRect(false), Rect(110, 34, 150, 74));
 }
 
 TEST_F(InteractionTest, PromptsFollowTheSelection) {
@@ -491,7 +515,7 @@ TEST_F(InteractionTest, PromptsFollowTheSelection) {
     EXPECT_EQ(View().GetCursorId(), clsLumenView::kCursorOpenHand);
 }
 
-TEST_F(InteractionTest, AnchorMarkStaysShownAcrossRepaints) {
+TEST_P(ZoomedInteractionTest, AnchorMarkStaysShownAcrossRepaints) {
     front->m_anchors.SetDefaultAnchors(0x1);
     front->SetView(&View());
     View().OnCommand(clsLumenView::kSnapPoints);
@@ -505,7 +529,7 @@ TEST_F(InteractionTest, AnchorMarkStaysShownAcrossRepaints) {
     EXPECT_FALSE(View().IsAnchorMarkShown());
 }
 
-TEST_F(InteractionTest, MouseMovesLookForAnchorsOnlyWithALineToolThatMakesObjects) {
+TEST_P(ZoomedInteractionTest, MouseMovesLookForAnchorsOnlyWithALineToolThatMakesObjects) {
     front->m_anchors.SetDefaultAnchors(0x1);
     front->SetView(&View());
     const Point corner = Client(Point(20, 20));
@@ -537,7 +561,7 @@ TEST_F(InteractionTest, MouseMovesLookForAnchorsOnlyWithALineToolThatMakesObject
     frame.tool = clsLumenView::kToolSelect;
 }
 
-TEST_F(InteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesInsertion) {
+TEST_P(ZoomedInteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesInsertion) {
     View().RegisterTool(kHookTool, &HookBox::classInfo);
     HookBox::log.clear();
     frame.tool = kHookTool;
@@ -548,7 +572,7 @@ TEST_F(InteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesInsertio
 
     // Moving the new object and resizing it by a handle each run between the hooks.
     HookBox::log.clear();
-    Press(Point(160, 160), {Move(Point(165, 170)), Release(Point(165, 170))});
+    Press(Point(160, 160), {Move(Point(166, 170)), Release(Point(166, 170))});
     const Rect r = hooked->GetBoundRect(false);
     Press(Point(r.right + 1, r.bottom + 1),
           {Move(Point(r.right + 20, r.bottom + 20)), Release(Point(r.right + 20, r.bottom + 20))});
@@ -568,7 +592,7 @@ TEST_F(InteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesInsertio
     EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
 }
 
-TEST_F(InteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShowsItsName) {
+TEST_P(ZoomedInteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShowsItsName) {
     View().RegisterTool(kImageTool, &clsBitmapObj::classInfo);
     View().RegisterTool(kTextTool, &clsTextObj::classInfo);
     frame.tool = kImageTool;
@@ -585,7 +609,7 @@ TEST_F(InteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShowsItsNa
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kInsert});
 }
 
-TEST_F(InteractionTest, AnObjectInsertedWithAToolTakesItsClassDefaultFile) {
+TEST_P(ZoomedInteractionTest, AnObjectInsertedWithAToolTakesItsClassDefaultFile) {
     View().RegisterTool(kTextTool, &clsTextObj::classInfo);
     clsTextObj example;
     example.InitNew(nullptr, nullptr, true);
@@ -628,7 +652,7 @@ TEST_F(InteractionTest, InsertingAnImageFileGivesThePictureSizeOrNothing) {
     EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
 }
 
-TEST_F(InteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolyline) {
+TEST_P(ZoomedInteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolyline) {
     View().RegisterTool(clsLumenView::kToolPolyline, &clsLineObj::classInfo);
     frame.tool = clsLumenView::kToolPolyline;
     // The first segment is dragged with the button held; each further one follows the
@@ -647,9 +671,12 @@ TEST_F(InteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolyline) {
     ASSERT_NE(polyline, nullptr);
     ASSERT_EQ(polyline->GetVertexCount(), 5);
     const Point expected[] = {{20, 100}, {80, 100}, {80, 140}, {30, 140}, {20, 100}};
+    // A segment's successor starts at the corner of its rectangle, which the minimum size
+    // may put a page pixel beside the drawn end; at 50 per cent that is two.
+    const int slack = std::max(1, 100 / GetParam());
     for (int i = 0; i < 5; ++i) {
-        EXPECT_NEAR(polyline->GetVertex(i).x, expected[i].x, 1) << i;
-        EXPECT_NEAR(polyline->GetVertex(i).y, expected[i].y, 1) << i;
+        EXPECT_NEAR(polyline->GetVertex(i).x, expected[i].x, slack) << i;
+        EXPECT_NEAR(polyline->GetVertex(i).y, expected[i].y, slack) << i;
     }
     EXPECT_EQ(View().GetFocusIndex(), 0);
     // One Undo brings the separate segments back.
@@ -672,7 +699,7 @@ TEST_F(InteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolyline) {
     ASSERT_NE(dynamic_cast<clsPolyLineObj*>(f.Objects()[0]), nullptr);
     EXPECT_EQ(static_cast<clsPolyLineObj*>(f.Objects()[0])->GetVertexCount(), 3);
     frame.tool = clsLumenView::kToolPolyline;
-    f.view->scripts = {{Move(Point(25, 105)), Release(Point(25, 105))},
+    f.view->scripts = {{Move(Point(24, 104)), Release(Point(24, 104))},
                        {{LoopStep::kCancel, {}}}}; // not reached
     View().HandleLButtonDown(Qt::NoModifier, Client(Point(20, 100)));
     EXPECT_EQ(f.view->scripts.size(), 1u);
@@ -681,7 +708,7 @@ TEST_F(InteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolyline) {
     EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
 }
 
-TEST_F(InteractionTest, RotatingByDragIsOneRotateStepThatUndoes) {
+TEST_P(ZoomedInteractionTest, RotatingByDragIsOneRotateStepThatUndoes) {
     Press(Point(30, 30), {Release(Point(30, 30))});
     View().SetFreeRotateMode(true);
     f.view->undoCodes.clear();
@@ -706,28 +733,29 @@ TEST_F(InteractionTest, RotatingByDragIsOneRotateStepThatUndoes) {
     EXPECT_FALSE(View().IsFreeRotateMode());
 }
 
-TEST_F(InteractionTest, AGroupRotatedByDragTurnsAboutTheCentreOfItsFrame) {
+TEST_P(ZoomedInteractionTest, AGroupRotatedByDragTurnsAboutTheCentreOfItsFrame) {
+    back->SetRect(Rect(100, 28, 140, 68));
     SelectBoth();
     View().MakeGroup(View().GetSelectionList(), false);
-    ASSERT_EQ(front->GetOwnGroupInfo()->m_groupFrame, Rect(20, 20, 140, 70));
+    ASSERT_EQ(front->GetOwnGroupInfo()->m_groupFrame, Rect(20, 20, 140, 68));
     View().SetFreeRotateMode(true);
     f.view->undoCodes.clear();
-    // The frame's centre is (80, 45); a quarter turn from its top-right handle.
-    Press(Point(142, 17), {Move(Point(108, 107)), Release(Point(108, 107))});
-    // Each member's centre turns about (80, 45); its size stays.
-    EXPECT_EQ(front->GetBoundRect(false), Rect(65, -15, 105, 25));
-    EXPECT_EQ(back->GetBoundRect(false), Rect(55, 65, 95, 105));
+    // The frame's centre is (80, 44); a quarter turn from its top-right handle.
+    Press(Point(142, 18), {Move(Point(106, 106)), Release(Point(106, 106))});
+    // Each member's centre turns about (80, 44); its size stays.
+    EXPECT_EQ(front->GetBoundRect(false), Rect(64, -16, 104, 24));
+    EXPECT_EQ(back->GetBoundRect(false), Rect(56, 64, 96, 104));
     EXPECT_NEAR(front->GetTracker()->m_dAngle, 90.0, 1e-9);
     EXPECT_NEAR(back->GetTracker()->m_dAngle, 90.0, 1e-9);
     ASSERT_NE(front->GetOwnGroupInfo(), nullptr);
-    EXPECT_EQ(front->GetOwnGroupInfo()->m_groupFrame, Rect(55, -15, 105, 105));
+    EXPECT_EQ(front->GetOwnGroupInfo()->m_groupFrame, Rect(56, -16, 104, 104));
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kRotate});
 
     // Setting an angle turns the group by the difference to the leader's angle: back to
     // 0 brings every member home.
     View().RotateSelection(0.0, 0.0);
     EXPECT_EQ(front->GetBoundRect(false), Rect(20, 20, 60, 60));
-    EXPECT_EQ(back->GetBoundRect(false), Rect(100, 30, 140, 70));
+    EXPECT_EQ(back->GetBoundRect(false), Rect(100, 28, 140, 68));
     EXPECT_NEAR(back->GetTracker()->m_dAngle, 0.0, 1e-9);
 }
 
@@ -759,7 +787,7 @@ TEST_F(InteractionTest, DraggingPastTheViewEdgeScrollsAndTheObjectFollowsTheCurs
     EXPECT_EQ(View().GetScrollPosition(), scroll);
 }
 
-TEST_F(InteractionTest, DoubleClicksSyncThePropertySheetAndPrompt) {
+TEST_P(ZoomedInteractionTest, DoubleClicksSyncThePropertySheetAndPrompt) {
     const auto doubleClick = [this](Point page) {
         QMouseEvent event(QEvent::MouseButtonDblClick, Client(page).ToQPoint(),
                           View().viewport()->mapToGlobal(Client(page).ToQPoint()), Qt::LeftButton,

@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string>
 
 using platform::Point;
 using platform::Rect;
@@ -80,14 +81,15 @@ protected:
     LoopStep Move(Point page) { return {LoopStep::kMove, View().DocToClient(page)}; }
     LoopStep Release(Point page) { return {LoopStep::kRelease, View().DocToClient(page)}; }
     QImage Shown() { return f.view->viewport()->grab().toImage(); }
-    // Dark pixels of the frame round a 16 by 16 square about the page point.
+    // Black pixels of the frame round a 16 by 16 square about the page point (the line
+    // drawn through it is no frame).
     int FramePixels(const QImage& image, Point page) {
         const Point c = View().DocToClient(page);
         int dark = 0;
         for (int y = c.y - 8; y < c.y + 8; ++y) {
             for (int x = c.x - 8; x < c.x + 8; ++x) {
                 const bool inner = x >= c.x - 5 && x < c.x + 5 && y >= c.y - 5 && y < c.y + 5;
-                if (!inner && qGray(image.pixel(x, y)) < 64) {
+                if (!inner && image.pixel(x, y) == 0xFF000000u) {
                     ++dark;
                 }
             }
@@ -100,9 +102,28 @@ protected:
     LayoutFixture f;
 };
 
+// Point editing at 50, 100 and 300 per cent with the page moved by a canvas origin; page
+// points are even, so that they survive the way to client pixels and back at 50.
+class ZoomedPointEditTest : public PointEditTest, public ::testing::WithParamInterface<int> {
+protected:
+    ZoomedPointEditTest() {
+        // Large enough to show every point the tests use at 300 per cent.
+        frame.resize(480, 360);
+        f.view->resize(480, 360);
+        f.view->canvasOrigin = {13, 7};
+        View().SetZoom(GetParam());
+        View().ScrollToPosition(Point());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomedPointEditTest, ::testing::Values(50, 100, 300),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param);
+                         });
+
 } // namespace
 
-TEST_F(PointEditTest, DraggingAVertexIsOneUndoStepAndADropOnItsNeighbourMerges) {
+TEST_P(ZoomedPointEditTest, DraggingAVertexIsOneUndoStepAndADropOnItsNeighbourMerges) {
     AddPolyline({{20, 20}, {80, 20}, {80, 80}, {140, 80}});
     View().OnCommand(clsLumenView::kEditPoints);
     ASSERT_TRUE(View().IsPointEditMode());
@@ -127,9 +148,10 @@ TEST_F(PointEditTest, DraggingAVertexIsOneUndoStepAndADropOnItsNeighbourMerges) 
     EXPECT_FALSE(View().CanUndo());
 
     Focus(0);
-    // Dropped within 4 pixels of its neighbour's lines, the point is drawn onto them, and
-    // the vertex it then meets goes.
-    Press({80, 80}, {Move({83, 23}), Release({83, 23})});
+    // Dropped within 4 pixels on the screen of its neighbour's lines, the point is drawn
+    // onto them, and the vertex it then meets goes.
+    const Point near = View().DocToClient({80, 20}) + Point(3, 3);
+    Press({80, 80}, {{LoopStep::kMove, near}, {LoopStep::kRelease, near}});
     EXPECT_EQ(Vertices(), (std::vector<Point>{{20, 20}, {80, 20}, {140, 80}}));
     EXPECT_TRUE(View().CanUndo());
 
@@ -140,30 +162,22 @@ TEST_F(PointEditTest, DraggingAVertexIsOneUndoStepAndADropOnItsNeighbourMerges) 
     EXPECT_FALSE(View().CanUndo());
 }
 
-TEST_F(PointEditTest, ACancelledOrUnmovedVertexDragChangesNothingAtAnyZoom) {
-    f.view->canvasOrigin = {13, 7};
+TEST_P(ZoomedPointEditTest, ACancelledOrUnmovedVertexDragChangesNothing) {
     const std::vector<Point> points{{11, 11}, {41, 11}, {41, 41}}; // odd: halves at 50 %
-    for (int zoom : {50, 100, 300}) {
-        SCOPED_TRACE(zoom);
-        AddPolyline(points);
-        View().SetZoom(zoom, Point(0, 0));
-        View().ClearUndoHistory();
-        for (const LoopStep& end : {LoopStep{LoopStep::kCancel, {}}, Release({41, 11})}) {
-            EditPoints();
-            Press({41, 11}, {Move({51, 5}), end});
-            EXPECT_EQ(Vertices(), points);
-            EXPECT_FALSE(View().CanUndo());
-        }
+    AddPolyline(points);
+    for (const LoopStep& end : {LoopStep{LoopStep::kCancel, {}}, Release({41, 11})}) {
         EditPoints();
-        Press({41, 11}, {Move({51, 5}), Release({51, 5})});
-        EXPECT_NE(Vertices(), points);
-        EXPECT_TRUE(View().CanUndo());
-        View().DeselectAll(false);
-        f.Objects().RemoveAt(0);
+        Press({41, 11}, {Move({51, 5}), end});
+        EXPECT_EQ(Vertices(), points);
+        EXPECT_FALSE(View().CanUndo());
     }
+    EditPoints();
+    Press({41, 11}, {Move({51, 5}), Release({51, 5})});
+    EXPECT_NE(Vertices(), points);
+    EXPECT_TRUE(View().CanUndo());
 }
 
-TEST_F(PointEditTest, APressThatEditsNoPointLeavesPointEditMode) {
+TEST_P(ZoomedPointEditTest, APressThatEditsNoPointLeavesPointEditMode) {
     TestBox* box = f.AddBox(Rect(150, 100, 200, 140), RGB(0, 255, 0));
     AddPolyline({{20, 20}, {80, 20}});
     Focus(f.Objects().Find(box));
@@ -211,11 +225,12 @@ TEST_F(PointEditTest, OpenCloseTogglesTheSelectedPolylineAsAnUndoStep) {
     EXPECT_FALSE(update.enabled);
 }
 
-TEST_F(PointEditTest, PointEditModeShowsVertexHandlesAndVertexCursors) {
+TEST_P(ZoomedPointEditTest, PointEditModeShowsVertexHandlesAndVertexCursors) {
     AddPolyline({{20, 20}, {80, 20}, {80, 80}});
     const QColor handleFill = platform::ToQColor(HandleColors().fill);
-    // Outside the mode the tracker's corner handle covers the first vertex.
-    EXPECT_EQ(Shown().pixelColor(View().DocToClient({20, 20}).ToQPoint()), handleFill);
+    // Outside the mode the tracker's top-left corner handle shows at the first vertex.
+    const QPoint corner = Poly()->GetTracker()->GetHandleRect(0, true).CenterPoint().ToQPoint();
+    EXPECT_EQ(Shown().pixelColor(corner), handleFill);
 
     View().OnCommand(clsLumenView::kEditPoints);
     const QImage image = Shown();
@@ -223,7 +238,7 @@ TEST_F(PointEditTest, PointEditModeShowsVertexHandlesAndVertexCursors) {
     for (Point vertex : {Point(20, 20), Point(80, 20), Point(80, 80)}) {
         EXPECT_EQ(image.pixelColor(View().DocToClient(vertex).ToQPoint()), mark);
     }
-    EXPECT_NE(image.pixelColor(View().DocToClient({14, 14}).ToQPoint()), handleFill);
+    EXPECT_NE(image.pixelColor(corner), handleFill);
 
     struct Case {
         Point page;
@@ -243,7 +258,7 @@ TEST_F(PointEditTest, PointEditModeShowsVertexHandlesAndVertexCursors) {
     }
 }
 
-TEST_F(PointEditTest, LineDragShowsTheBandAndFramesRoundAttachingEndsUntilItEnds) {
+TEST_P(ZoomedPointEditTest, LineDragShowsTheBandAndFramesRoundAttachingEndsUntilItEnds) {
     TestBox* box = f.AddBox(Rect(120, 40, 180, 100), RGB(0, 255, 0), "Box");
     box->m_anchors.GetAnchorFmt().AddAnchor(clsAnchorItem::kLeftMiddle); // at (120, 70)
     auto owned = std::make_unique<clsLineObj>();
@@ -264,7 +279,7 @@ TEST_F(PointEditTest, LineDragShowsTheBandAndFramesRoundAttachingEndsUntilItEnds
         seen.push_back({View().GetTrackFeedback(), FramePixels(Shown(), Point(120, 70))});
     };
     // The end handle is dragged first far from the anchor, then within its reach.
-    Press({60, 60}, {Move({100, 90}), Move({117, 73}), Release({117, 73})});
+    Press({60, 60}, {Move({100, 90}), Move({118, 72}), Release({118, 72})});
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].near, 0);
     EXPECT_EQ(seen[0].band.back(), View().DocToClient({100, 90}));
