@@ -68,3 +68,30 @@ TEST_F(LineLinksTest, MovingAnObjectWithItsLineKeepsTheEndOnTheAnchorInEitherOrd
         EXPECT_EQ(freeAfter, free + Point(10, 5));
     }
 }
+
+TEST_F(LineLinksTest, AnEndAttachedAfterTheLineTurnedOverStaysWithItsObject) {
+    // A line without arrowheads from (40, 40) to (90, 90); its top-left end is dragged past
+    // the other one onto the box's left anchor, turning the line over.
+    const Rect rect(40, 40, 90, 90);
+    line->SetRect(rect);
+    line->Update(true, 0);
+    ASSERT_EQ(line->m_arrowhead, clsBaseLineObj::kArrowNone);
+    f.view->SetFocusIndex(f.Objects().Find(line));
+    line->Select(true);
+    const Point anchor = LeftAnchor();
+    f.view->scripts.push_back({{LoopStep::kMove, f.view->DocToClient(anchor)},
+                               {LoopStep::kRelease, f.view->DocToClient(anchor)}});
+    f.view->HandleLButtonDown(Qt::NoModifier, f.view->DocToClient(Point(40, 40)));
+    f.view->scripts.clear();
+    ASSERT_EQ(Ends(), std::pair(anchor, Point(90, 90)));
+
+    // The attached end follows the box every time it moves; the free end stays.
+    for (int move = 0; move < 3; ++move) {
+        SCOPED_TRACE(move);
+        Rect r = box->GetBoundRect(false);
+        r.OffsetRect(10, 5);
+        box->SetRect(r);
+        box->Update(true, 0);
+        EXPECT_EQ(Ends(), std::pair(LeftAnchor(), Point(90, 90)));
+    }
+}

@@ -41,7 +41,7 @@ protected:
 } // namespace
 
 TEST_F(LineEndLink, EndPointsByCornerCode) {
-    TestLine* line = AddLine(page, view, Rect(10, 20, 50, 80));
+    clsLineObj* line = AddLine(page, view, Rect(10, 20, 50, 80));
     struct Case {
         int code;
         bool swap;
@@ -72,7 +72,7 @@ TEST_F(LineEndLink, EndPointsByCornerCode) {
 
 TEST_F(LineEndLink, GeometryIsInPageCoordinatesWhateverTheCanvasOrigin) {
     view.canvasOrigin = {300, 200};
-    TestLine* line = AddLine(page, view, Rect(0, 0, 100, 125));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 100, 125));
     // The second end lies on the box's left-middle anchor (100, 125) in page pixels.
     EXPECT_TRUE(line->m_link.ReSnap(false));
     EXPECT_EQ(line->m_link.m_ends[1].target, QStringLiteral("Box"));
@@ -81,7 +81,7 @@ TEST_F(LineEndLink, GeometryIsInPageCoordinatesWhateverTheCanvasOrigin) {
 }
 
 TEST_F(LineEndLink, SnapAttachesAndCounts) {
-    TestLine* line = AddLine(page, view, Rect(0, 0, 10, 10));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 10, 10));
     Point p(203, 124); // near the right-middle anchor (200, 125)
     int position = 0;
     ASSERT_TRUE(line->m_link.SnapEnd(0, &p, &position, Candidates(), 16, nullptr, false));
@@ -107,7 +107,7 @@ TEST_F(LineEndLink, FullAnchorPushesTheEndOutOfItsSquare) {
     clsAnchorItem& anchor = *box->m_anchors.FindAnchor(1);
     anchor.m_maxSnappedIn = 1;
     anchor.m_snappedIn = 1;
-    TestLine* line = AddLine(page, view, Rect(0, 0, 10, 10));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 10, 10));
     Point p(203, 124);
     int position = 0;
     EXPECT_FALSE(line->m_link.SnapEnd(0, &p, &position, Candidates(), 16, nullptr, false));
@@ -122,7 +122,7 @@ TEST_F(LineEndLink, ScanStopsAtTheFirstAnchorThatAccepts) {
     next->m_anchors.SetDefaultAnchors(0xF0);
     clsObjArray candidates = Candidates();
     candidates.Add(next);
-    TestLine* line = AddLine(page, view, Rect(0, 0, 10, 10));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 10, 10));
     Point p(200, 125);
     int position = 0;
     ASSERT_TRUE(line->m_link.SnapEnd(0, &p, &position, candidates, 16, nullptr, false));
@@ -132,17 +132,29 @@ TEST_F(LineEndLink, ScanStopsAtTheFirstAnchorThatAccepts) {
 }
 
 TEST_F(LineEndLink, AttachedLinesFollowTheirObject) {
-    TestLine* line = AddLine(page, view, Rect(0, 0, 100, 125));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 100, 125));
     ASSERT_TRUE(line->m_link.ReSnap(false));
-    box->SetRect(Rect(150, 200, 250, 250));
-    box->Update(true, 0);
-    // The second end follows the left-middle anchor, now at (150, 225).
-    EXPECT_EQ(line->m_link.GetSecondEndPoint(), Point(150, 225));
-    EXPECT_EQ(line->m_link.GetFirstEndPoint(), Point(0, 0));
+    const auto ends = [line] {
+        // The end attached to the box first. A line without arrowheads may exchange its
+        // first and second end when it is updated (its swap flag is set again); the ends
+        // attach anew to the anchors under them.
+        const clsLineEndLink& link = line->m_link;
+        const Point first = link.GetFirstEndPoint();
+        const Point second = link.GetSecondEndPoint();
+        return link.IsStartAttached() ? std::pair{first, second} : std::pair{second, first};
+    };
+    ASSERT_EQ(ends(), std::pair(Point(100, 125), Point(0, 0)));
+    for (const Rect& moved : {Rect(150, 200, 250, 250), Rect(160, 190, 260, 240)}) {
+        box->SetRect(moved);
+        box->Update(true, 0);
+        // The attached end follows the left-middle anchor; the other stays.
+        EXPECT_EQ(ends(), std::pair(Point(moved.left, moved.top + 25), Point(0, 0)));
+        EXPECT_NE(line->m_link.IsStartAttached(), line->m_link.IsEndAttached());
+    }
 }
 
 TEST_F(LineEndLink, DetachingWhenTheObjectGoes) {
-    TestLine* line = AddLine(page, view, Rect(0, 0, 100, 125));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 100, 125));
     ASSERT_TRUE(line->m_link.ReSnap(false));
     int anchorId = -1;
     EXPECT_EQ(line->m_link.GetEndTarget(&anchorId), box);
@@ -158,7 +170,7 @@ TEST_F(LineEndLink, DetachingWhenTheObjectGoes) {
 }
 
 TEST_F(LineEndLink, NoReSnapDuringBatchOperationsOrInAGroupWhenForced) {
-    TestLine* line = AddLine(page, view, Rect(0, 0, 100, 125));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 100, 125));
     view.batch = true;
     EXPECT_FALSE(line->m_link.ReSnap(true));
     view.batch = false;
@@ -169,7 +181,7 @@ TEST_F(LineEndLink, NoReSnapDuringBatchOperationsOrInAGroupWhenForced) {
 }
 
 TEST_F(LineEndLink, TurnedOverRectangleKeepsTheDrawnDirection) {
-    TestLine* line = AddLine(page, view, Rect(10, 10, 60, 60)); // top-left to bottom-right
+    clsLineObj* line = AddLine(page, view, Rect(10, 10, 60, 60)); // top-left to bottom-right
     const Point first = line->m_link.GetFirstEndPoint();
     // Dragging the bottom-right handle past the top-left corner.
     line->GetTracker()->m_nLastHandle = 2;
@@ -187,7 +199,7 @@ TEST_F(LineEndLink, TurnedOverRectangleKeepsTheDrawnDirection) {
 }
 
 TEST_F(LineEndLink, LinkRecordCarriesBothEndsOnlyWhenOneIsAttached) {
-    TestLine* line = AddLine(page, view, Rect(0, 0, 100, 125));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 100, 125));
     const QByteArray free = StoreWith([&](platform::Archive& ar) { line->m_link.Serialize(ar); });
     EXPECT_TRUE(testsupport::SameBytes(Bytes().u32(0).u8(0).u16(0), free));
     ASSERT_TRUE(line->m_link.ReSnap(false));
@@ -229,7 +241,7 @@ TEST_F(LineEndLink, EndsFollowTheirObjectByItsExactName) {
     // Names are unique with regard to case: "box" is another object than "Box".
     TestShape* other = AddShape(page, view, Rect(300, 100, 400, 150), QStringLiteral("box"));
     other->m_anchors.SetDefaultAnchors(0xF0);
-    TestLine* line = AddLine(page, view, Rect(0, 0, 10, 10));
+    clsLineObj* line = AddLine(page, view, Rect(0, 0, 10, 10));
     const auto attach = [&] {
         line->m_link.m_ends[0] = {QStringLiteral("Box"), 1};
         line->m_link.m_ends[1] = {QStringLiteral("Box"), 3};

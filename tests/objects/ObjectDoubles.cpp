@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 QUILLARET_IMPLEMENT_SERIAL(TestShape, clsLumenDrawObj, 0);
-QUILLARET_IMPLEMENT_SERIAL(TestLine, clsLumenDrawObj, 0);
 
 void FakeView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool /*keepRedo*/) {
     undo.push_back(std::move(record));
@@ -16,8 +15,7 @@ clsLumenObj* FakeView::FindObjectByName(const QString& name, const platform::Run
     clsOwnedObjArray& objects = page->GetObjects();
     for (int i = 0; i < objects.GetSize(); ++i) {
         clsLumenObj* object = objects[i];
-        if (object->m_name == name &&
-            (!cls || object->IsKindOf(*cls))) {
+        if (object->m_name == name && (!cls || object->IsKindOf(*cls))) {
             return object;
         }
     }
@@ -46,7 +44,6 @@ FakeEnvironment::~FakeEnvironment() {
 void RegisterTestClasses() {
     platform::RegisterArchivedClasses();
     platform::ClassRegistry::Register(TestShape::classInfo);
-    platform::ClassRegistry::Register(TestLine::classInfo);
 }
 
 QByteArray StoreWith(const std::function<void(platform::Archive&)>& store) {
@@ -114,12 +111,13 @@ TestShape* AddShape(FakePage& page, FakeView& view, const platform::Rect& rect,
     return added;
 }
 
-TestLine* AddLine(FakePage& page, FakeView& view, const platform::Rect& rect, const QString& name) {
-    auto line = std::make_unique<TestLine>();
+clsLineObj* AddLine(FakePage& page, FakeView& view, const platform::Rect& rect,
+                    const QString& name) {
+    auto line = std::make_unique<clsLineObj>();
     line->InitNew(&view, &rect, false);
     line->m_link.m_swap = false;
     line->m_name = name;
-    TestLine* added = line.get();
+    clsLineObj* added = line.get();
     page.GetObjects().Add(std::move(line));
     return added;
 }

@@ -6,7 +6,7 @@
 #include "common/ProgramEnvironment.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LayoutViewServices.h"
-#include "objects/LineEndLink.h"
+#include "objects/LineObj.h"
 #include "objects/LumenDrawObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjArray.h"
@@ -33,19 +33,6 @@ public:
         return GetAnchorHolderOr(kind, &m_anchors);
     }
     clsAnchorHolder m_anchors;
-};
-
-// A straight line's stand-in: a drawing object with a line-end link, which its record
-// carries at the link place.
-class TestLine : public clsLumenDrawObj {
-    QUILLARET_DECLARE_SERIAL(TestLine)
-
-public:
-    using clsLumenObj::GetLineEndLink;
-    clsLineEndLink* GetLineEndLink() override { return &m_link; }
-    int GetLineCornerCode() const override { return m_link.m_cornerCode; }
-    void SerializeExtra(platform::Archive& ar) override { m_link.Serialize(ar); }
-    clsLineEndLink m_link;
 };
 
 class FakePage : public LayoutPage {
@@ -176,9 +163,9 @@ std::unique_ptr<platform::Serializable> LoadTagged(const QByteArray& bytes, int 
 QByteArray StoreList(clsOwnedObjArray& list);
 void LoadList(clsOwnedObjArray& list, const QByteArray& bytes);
 
-// A line on the page over the rectangle, corner code 0, not swapped.
-TestLine* AddLine(FakePage& page, FakeView& view, const platform::Rect& rect,
-                  const QString& name = QString());
+// A straight line on the page over the rectangle, corner code 0, not swapped.
+clsLineObj* AddLine(FakePage& page, FakeView& view, const platform::Rect& rect,
+                    const QString& name = QString());
 
 // A shape on the page at the rectangle, initialised without option defaults.
 TestShape* AddShape(FakePage& page, FakeView& view, const platform::Rect& rect,
