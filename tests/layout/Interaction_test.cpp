@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <string>
 
 using platform::Point;
 using platform::Rect;
@@ -120,19 +119,13 @@ protected:
 class ZoomedInteractionTest : public InteractionTest, public ::testing::WithParamInterface<int> {
 protected:
     ZoomedInteractionTest() {
-        // Large enough to show every point the tests press at 300 per cent.
         frame.resize(480, 360);
-        f.view->resize(480, 360);
-        f.view->canvasOrigin = {11, 5};
-        View().SetZoom(GetParam());
-        View().ScrollToPosition(Point());
+        f.ShowZoomed(GetParam(), {11, 5});
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomedInteractionTest, ::testing::Values(50, 100, 300),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param);
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST_P(ZoomedInteractionTest, ClickAndCtrlClickFollowTheSelectionRule) {
     Press(Point(30, 30), {Release(Point(30, 30))});

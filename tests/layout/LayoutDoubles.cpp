@@ -41,6 +41,13 @@ LayoutFixture::~LayoutFixture() {
     env.activeDocument = nullptr;
 }
 
+void LayoutFixture::ShowZoomed(int zoom, platform::Point canvasOrigin) {
+    view->resize(480, 360);
+    view->canvasOrigin = canvasOrigin;
+    view->SetZoom(zoom);
+    view->ScrollToPosition(platform::Point());
+}
+
 TestBox* LayoutFixture::AddBox(const platform::Rect& rect, platform::COLORREF fill,
                                const QString& name) {
     auto box = std::make_unique<TestBox>();

@@ -126,6 +126,9 @@ struct LayoutFixture {
     TestBox* AddBox(const platform::Rect& rect, platform::COLORREF fill,
                     const QString& name = QString());
     clsOwnedObjArray& Objects() { return animation.frame.GetObjects(); }
+    // Shows the page at the zoom, moved by the canvas origin, in a view large enough to
+    // hold every point the tests press at 300 per cent, scrolled to its start.
+    void ShowZoomed(int zoom, platform::Point canvasOrigin);
 
     TestEnvironment env;
     FakeAnimation animation;

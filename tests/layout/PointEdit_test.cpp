@@ -19,7 +19,6 @@
 #include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <string>
 
 using platform::Point;
 using platform::Rect;
@@ -107,19 +106,13 @@ protected:
 class ZoomedPointEditTest : public PointEditTest, public ::testing::WithParamInterface<int> {
 protected:
     ZoomedPointEditTest() {
-        // Large enough to show every point the tests use at 300 per cent.
         frame.resize(480, 360);
-        f.view->resize(480, 360);
-        f.view->canvasOrigin = {13, 7};
-        View().SetZoom(GetParam());
-        View().ScrollToPosition(Point());
+        f.ShowZoomed(GetParam(), {13, 7});
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomedPointEditTest, ::testing::Values(50, 100, 300),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param);
-                         });
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 
