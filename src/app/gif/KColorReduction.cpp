@@ -8,8 +8,8 @@
 
 #include <climits>
 
-KColorReduction::KColorReduction(uint8_t* bits, int stride, const uint8_t* table, int count)
-    : m_pBits(bits), m_nStride(stride), m_pCurrent(bits), m_finder(table, count) {}
+KColorReduction::KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder)
+    : m_pBits(bits), m_nStride(stride), m_pCurrent(bits), m_pFinder(&finder) {}
 
 bool KColorReduction::StartLine(int line) {
     m_pCurrent = m_pBits + ptrdiff_t(line) * m_nStride;
@@ -19,7 +19,7 @@ bool KColorReduction::StartLine(int line) {
 void KColorReduction::Map24bpp(const uint8_t* row, int width) {
     uint8_t* out = m_pCurrent;
     for (const uint8_t* end = row + 3 * width; row != end; row += 3) {
-        *out++ = m_finder.Find(row[2], row[1], row[0]);
+        *out++ = m_pFinder->Find(row[2], row[1], row[0]);
     }
     m_pCurrent = out;
 }
@@ -32,7 +32,7 @@ void KColorReduction::Map32bpp(const uint8_t* row, int width) {
         CacheEntry& cached = m_cache[(rgb ^ (rgb >> 11)) & (kCacheSize - 1)];
         if (cached.rgb != rgb) {
             cached.rgb = rgb;
-            cached.index = m_finder.Find(row[2], row[1], row[0]);
+            cached.index = m_pFinder->Find(row[2], row[1], row[0]);
         }
         *out++ = cached.index;
     }
@@ -63,10 +63,11 @@ QByteArray KColorReduction::Convert(const QByteArray& source) {
     uint8_t* table = header + 40;
     const int count = GeneratePalette(source, table, kMaxColors);
     uint8_t* bits = header + kHeaderBytes;
-    // Bands of rows are mapped side by side, each with its own finder.
+    // Bands of rows are mapped side by side, sharing one finder.
+    const KNearestColor finder(table, count);
     const std::vector<RowBand> bands = SplitRows(rows, width);
     RunBands(bands, [&](size_t i) {
-        KColorReduction mapper(bits, int(stride), table, count);
+        KColorReduction mapper(bits, int(stride), finder);
         image.MapRows(mapper, bands[i].first, bands[i].end);
     });
     return dib;

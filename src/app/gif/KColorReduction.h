@@ -30,7 +30,7 @@ public:
 
     // Writes the nearest index of each pixel at the current target position.
     void MapRGB(uint8_t red, uint8_t green, uint8_t blue) override {
-        *m_pCurrent++ = m_finder.Find(red, green, blue);
+        *m_pCurrent++ = m_pFinder->Find(red, green, blue);
     }
     void Map24bpp(const uint8_t* row, int width) override;
     void Map32bpp(const uint8_t* row, int width) override;
@@ -38,8 +38,8 @@ public:
     bool StartLine(int line) override;
 
 private:
-    // A mapper writing the indices of the palette (count entries) into rows of stride bytes.
-    KColorReduction(uint8_t* bits, int stride, const uint8_t* table, int count);
+    // A mapper writing the indices that the finder gives into rows of stride bytes.
+    KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder);
 
     // The answers for the colours seen last, by a hash of the colour.
     struct CacheEntry {
@@ -51,7 +51,7 @@ private:
     uint8_t* m_pBits = nullptr;
     int m_nStride = 0;
     uint8_t* m_pCurrent = nullptr;
-    KNearestColor m_finder{nullptr, 0};
+    const KNearestColor* m_pFinder = nullptr;
     std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(kCacheSize);
 };
 

@@ -2,7 +2,8 @@
 // The nearest entry of a colour table to a colour, by squared distance in RGB, ties going
 // to the lowest index: FindNearestColor scans the whole table; KNearestColor gives the same
 // answers faster by scanning only the entries that can be nearest to anything in the colour's
-// cell (a 16 x 16 x 16 block of colours), each cell's list made when first needed.
+// cell (a 16 x 16 x 16 block of colours), nearest to the cell first, and stopping at the first
+// entry that cannot come closer than the best found.
 
 #include <cstdint>
 #include <vector>
@@ -13,42 +14,41 @@ uint8_t FindNearestColor(const uint8_t* table, int count, int red, int green, in
 
 class KNearestColor {
 public:
-    // The table (count RGBQUAD entries, at most 256) must outlive the finder.
+    // Makes the list of every cell from the table (count RGBQUAD entries, at most 256): every
+    // entry whose nearest distance to the cell is at most the smallest farthest distance of
+    // any entry (no other entry can be nearest to, or tie with the nearest for, a colour in
+    // the cell), ordered by that distance and then by index. Once made, the finder only
+    // reads, so threads may share it.
     KNearestColor(const uint8_t* table, int count);
 
-    uint8_t Find(uint8_t red, uint8_t green, uint8_t blue) {
-        if (m_count == 0) {
-            return 0;
-        }
+    uint8_t Find(uint8_t red, uint8_t green, uint8_t blue) const {
         const uint32_t cell = (uint32_t(red >> 4) << 8) | (uint32_t(green >> 4) << 4) | (blue >> 4);
-        if (m_cellStart[cell] < 0) {
-            BuildCell(cell);
-        }
-        const uint8_t* candidate = m_candidates.data() + m_cellStart[cell];
-        const uint8_t* end = candidate + m_cellSize[cell];
-        uint8_t result = *candidate;
-        int best = INT32_MAX;
-        for (; candidate != end; ++candidate) {
-            const uint8_t* entry = m_table + 4 * *candidate;
-            const int dr = red - entry[2], dg = green - entry[1], db = blue - entry[0];
-            const int d = dr * dr + dg * dg + db * db;
-            if (d < best) {
+        const Candidate* candidate = m_candidates.data() + m_cellStart[cell];
+        const Candidate* end = m_candidates.data() + m_cellStart[cell + 1];
+        uint8_t result = 0;
+        uint32_t best = UINT32_MAX;
+        // The lists are ordered by the distance to the cell: once that is beyond the best
+        // distance, no later entry can be nearer or tie.
+        for (; candidate != end && candidate->bound <= best; ++candidate) {
+            const int dr = red - candidate->red, dg = green - candidate->green,
+                      db = blue - candidate->blue;
+            const auto d = uint32_t(dr * dr + dg * dg + db * db);
+            if (d < best || (d == best && candidate->index < result)) {
                 best = d;
-                result = *candidate;
+                result = candidate->index;
             }
         }
         return result;
     }
 
 private:
-    // Lists, in index order, every entry whose nearest distance to the cell is at most the
-    // smallest farthest distance of any entry: no other entry can be nearest to (or tie with
-    // the nearest for) a colour in the cell.
-    void BuildCell(uint32_t cell);
+    // An entry that can be nearest to a colour of a cell, with its squared distance to the
+    // nearest colour of the cell.
+    struct Candidate {
+        uint32_t bound;
+        uint8_t red, green, blue, index;
+    };
 
-    const uint8_t* m_table;
-    int m_count;
-    std::vector<int32_t> m_cellStart; // -1 until the cell's list is made
-    std::vector<uint16_t> m_cellSize;
-    std::vector<uint8_t> m_candidates;
+    std::vector<uint32_t> m_cellStart; // the cells' lists one after another; one past the end last
+    std::vector<Candidate> m_candidates;
 };

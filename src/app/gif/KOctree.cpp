@@ -5,32 +5,67 @@
 
 namespace {
 
-// The seven upper bits of a channel spread three bits apart: bit 7 of the channel goes to
-// bit 18, bit 1 to bit 0.
+// The bits of a channel spread three apart: bit k goes to bit 3k.
 constexpr std::array<uint32_t, 256> MakeSpread() {
     std::array<uint32_t, 256> spread{};
     for (uint32_t c = 0; c < 256; ++c) {
-        uint32_t out = 0;
-        for (int bit = 1; bit < 8; ++bit) {
-            if (c & (1u << bit)) {
-                out |= 1u << (3 * (bit - 1));
-            }
+        for (uint32_t bit = 0; bit < 8; ++bit) {
+            spread[c] |= ((c >> bit) & 1u) << (3 * bit);
         }
-        spread[c] = out;
     }
     return spread;
 }
 
 constexpr std::array<uint32_t, 256> kSpread = MakeSpread();
-constexpr int kDepth6Prefixes = 1 << 18;
+
+// The channel whose bits are every third bit of the code, from bit 0 up.
+uint32_t Gather(uint32_t code) {
+    code &= 0x09249249u;
+    code = (code ^ (code >> 2)) & 0x030C30C3u;
+    code = (code ^ (code >> 4)) & 0x0300F00Fu;
+    code = (code ^ (code >> 8)) & 0xFF0000FFu;
+    code = (code ^ (code >> 16)) & 0x000003FFu;
+    return code;
+}
+
+// Sorts 24-bit values, eight bits a pass from the lowest.
+void SortCodes(std::vector<uint32_t>& codes) {
+    std::array<std::array<size_t, 256>, 3> counts{};
+    for (const uint32_t code : codes) {
+        ++counts[0][code & 255];
+        ++counts[1][(code >> 8) & 255];
+        ++counts[2][(code >> 16) & 255];
+    }
+    std::vector<uint32_t> sorted(codes.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        std::array<size_t, 256> next;
+        size_t at = 0;
+        for (size_t digit = 0; digit < 256; ++digit) {
+            next[digit] = at;
+            at += counts[size_t(pass)][digit];
+        }
+        const int shift = 8 * pass;
+        for (const uint32_t code : codes) {
+            sorted[next[(code >> shift) & 255]++] = code;
+        }
+        codes.swap(sorted);
+    }
+}
+
+constexpr int kLeafDepth = 7;
+
+// The node of the path at the depth: the key's first depth groups of three bits.
+uint32_t Prefix(uint32_t key, int depth) {
+    return key >> (3 * (kLeafDepth - depth));
+}
 
 } // namespace
 
-uint32_t KOctree::LeafKey(uint8_t red, uint8_t green, uint8_t blue) {
+uint32_t KOctree::PathCode(uint8_t red, uint8_t green, uint8_t blue) {
     return (kSpread[red] << 2) | (kSpread[green] << 1) | kSpread[blue];
 }
 
-KOctree::KOctree() : m_depth6(kDepth6Prefixes, kNone) {
+KOctree::KOctree() {
     NewInner();
 }
 
@@ -41,65 +76,68 @@ uint32_t KOctree::NewInner() {
     return uint32_t(m_inner.size() - 1);
 }
 
-KOctreeSums& KOctree::MakeLeaf(uint32_t key) {
-    uint32_t node = 0;
-    for (int depth = 0; depth < 6; ++depth) {
-        const uint32_t index = (key >> (18 - 3 * depth)) & 7;
-        uint32_t next = m_inner[node].child[index];
-        if (next == kNone) {
-            next = NewInner();
-            m_inner[node].child[index] = next;
+void KOctree::MakeTree() {
+    SortCodes(m_colors);
+    // At most one leaf a colour, and at most one node a colour at each depth.
+    size_t innerBound = 0;
+    for (size_t depth = 1, nodes = 8; depth < kLeafDepth; ++depth, nodes *= 8) {
+        innerBound += std::min(nodes, m_colors.size());
+    }
+    m_inner.reserve(m_inner.size() + innerBound);
+    m_leaves.reserve(m_colors.size());
+    // path[d] is the node at depth d of the last leaf's path.
+    std::array<uint32_t, kLeafDepth> path{};
+    uint32_t previousKey = kNone;
+    const uint32_t* const end = m_colors.data() + m_colors.size();
+    for (const uint32_t* first = m_colors.data(); first != end;) {
+        const uint32_t key = *first >> 3;
+        const uint32_t* last = first;
+        while (last != end && (*last >> 3) == key) {
+            ++last;
         }
-        node = next;
-    }
-    m_depth6[key >> 3] = node;
-    m_leaves.emplace_back();
-    m_inner[node].child[key & 7] = uint32_t(m_leaves.size() - 1) | kLeafBit;
-    ++m_nLeaves;
-    return m_leaves.back();
-}
-
-void KOctree::CollectLeaves(uint32_t ref, uint32_t key, int depth,
-                            std::vector<std::pair<uint32_t, KOctreeSums>>& out) const {
-    if (ref & kLeafBit) {
-        out.emplace_back(key, m_leaves[ref & ~kLeafBit]);
-        return;
-    }
-    for (uint32_t i = 0; i < 8; ++i) {
-        if (m_inner[ref].child[i] != kNone) {
-            CollectLeaves(m_inner[ref].child[i], (key << 3) | i, depth + 1, out);
+        // The nodes from the first depth where this path leaves the last one are new.
+        int depth = 1;
+        while (previousKey != kNone && depth < kLeafDepth &&
+               Prefix(key, depth) == Prefix(previousKey, depth)) {
+            ++depth;
         }
+        for (; depth < kLeafDepth; ++depth) {
+            const uint32_t node = NewInner();
+            m_inner[path[size_t(depth - 1)]].child[Prefix(key, depth) & 7] = node;
+            path[size_t(depth)] = node;
+        }
+        const KOctreeSums sums = LeafSums(first, last);
+        m_leaves.push_back(sums);
+        m_inner[path[kLeafDepth - 1]].child[key & 7] = uint32_t(m_leaves.size() - 1) | kLeafBit;
+        ++m_nLeaves;
+        for (const uint32_t node : path) {
+            m_inner[node].sums.Add(sums);
+        }
+        previousKey = key;
+        first = last;
     }
+    m_colors = {};
 }
 
-void KOctree::Merge(const KOctree& other) {
-    std::vector<std::pair<uint32_t, KOctreeSums>> leaves;
-    leaves.reserve(other.m_leaves.size());
-    other.CollectLeaves(0, 0, 0, leaves);
-    for (const auto& [key, sums] : leaves) {
-        KOctreeSums& leaf = Leaf(key);
-        // A new leaf starts empty, so adding gives the same as counting the pixels here.
-        leaf.Add(sums);
-    }
-}
-
-const KOctreeSums& KOctree::SumSubtree(uint32_t node) {
-    KOctreeNode& inner = m_inner[node];
+KOctreeSums KOctree::LeafSums(const uint32_t* first, const uint32_t* end) {
+    // The colours share every bit but the lowest of each channel: each sum is the count
+    // times the shared bits plus the number of colours whose lowest bit is set.
     KOctreeSums sums;
-    for (uint32_t ref : inner.child) {
-        if (ref != kNone) {
-            sums.Add((ref & kLeafBit) ? m_leaves[ref & ~kLeafBit] : SumSubtree(ref));
-        }
+    sums.count = uint32_t(end - first);
+    for (const uint32_t* code = first; code != end; ++code) {
+        sums.red += (*code >> 2) & 1;
+        sums.green += (*code >> 1) & 1;
+        sums.blue += *code & 1;
     }
-    // The vector does not grow here, so the reference stays valid.
-    inner.sums = sums;
-    return inner.sums;
+    sums.red += sums.count * (Gather(*first >> 2) & 0xFE);
+    sums.green += sums.count * (Gather(*first >> 1) & 0xFE);
+    sums.blue += sums.count * (Gather(*first) & 0xFE);
+    return sums;
 }
 
 void KOctree::ReduceOctree(int maxLeaves) {
-    if (!m_summed) {
-        SumSubtree(0);
-        m_summed = true;
+    if (!m_colors.empty()) {
+        MakeTree();
     }
     uint32_t threshold = 1;
     // A root that became a leaf ends the reduction: one leaf is as few as there can be.
@@ -120,19 +158,20 @@ void KOctree::ReduceOctree(int maxLeaves) {
 
 void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
                          uint32_t& nextThreshold) {
-    if (m_inner[node].smallestCount > threshold) {
-        nextThreshold = std::min(nextThreshold, m_inner[node].smallestCount);
-        return;
-    }
-    for (uint32_t ref : m_inner[node].child) {
-        if (ref != kNone && !IsLeaf(ref)) {
-            ReduceNode(ref, threshold, changed, nextThreshold);
+    bool allLeaves = true;
+    for (const uint32_t ref : m_inner[node].child) {
+        if (ref == kNone || IsLeaf(ref)) {
+            continue;
         }
+        const uint32_t smallest = m_inner[ref].smallestCount;
+        if (smallest <= threshold) {
+            ReduceNode(ref, threshold, changed, nextThreshold);
+        } else {
+            nextThreshold = std::min(nextThreshold, smallest);
+        }
+        allLeaves = allLeaves && m_inner[ref].leaf;
     }
     KOctreeNode& inner = m_inner[node];
-    const bool allLeaves =
-        std::all_of(std::begin(inner.child), std::end(inner.child),
-                    [this](uint32_t ref) { return ref == kNone || IsLeaf(ref); });
     if (allLeaves) {
         if (inner.sums.count <= threshold) {
             for (uint32_t& ref : inner.child) {

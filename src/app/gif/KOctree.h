@@ -7,10 +7,12 @@
 // average of its colours.
 //
 // A node counts every pixel that passed through it and sums their channels (unsigned 32-bit
-// arithmetic). Leaves made at depth 7 are kept apart from the inner nodes (they have no
-// children), and the inner nodes' counts and sums are filled in once all colours are added:
-// both give the same tree as counting along the whole path at every addition.
+// arithmetic). The colours added are only noted; the tree is made from them when it is first
+// reduced: the colours are sorted by their path, so that each leaf's pixels lie side by side
+// and the nodes are laid out in depth-first order, and every leaf's count and sums are added
+// along its path. That gives the same tree as counting each pixel along its path as it comes.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,16 +51,12 @@ public:
     KOctree(const KOctree&) = delete;
     KOctree& operator=(const KOctree&) = delete;
 
+    // Makes room for the colours of that many pixels.
+    void Reserve(size_t pixels) { m_colors.reserve(pixels); }
     // Adds one pixel of the colour. Every colour is added before the tree is reduced.
     void AddColor(uint8_t red, uint8_t green, uint8_t blue) {
-        KOctreeSums& leaf = Leaf(LeafKey(red, green, blue));
-        ++leaf.count;
-        leaf.red += red;
-        leaf.green += green;
-        leaf.blue += blue;
+        m_colors.push_back(PathCode(red, green, blue));
     }
-    // Adds every leaf of another tree that was filled the same way (before reduction).
-    void Merge(const KOctree& other);
 
     // Reduces the tree to at most maxLeaves leaves and writes one entry a leaf, in
     // depth-first order by child index, as RGBQUAD (blue, green, red, 0) into out, which
@@ -69,31 +67,21 @@ public:
     void ReduceOctree(int maxLeaves);
     int GenPalette(uint8_t* out, int room) const;
 
-    int LeafCount() const { return m_nLeaves; }
-
 private:
     // A child reference: an inner node's index, or a depth-7 leaf's index with kLeafBit.
     static constexpr uint32_t kLeafBit = 0x80000000u;
 
-    // The path of a colour from the root to its leaf: seven child indices of three bits,
-    // the root's first (bits 20 to 18).
-    static uint32_t LeafKey(uint8_t red, uint8_t green, uint8_t blue);
+    // The bits of the colour interleaved, red, green, blue from the top bit down: the child
+    // indices of its path from the root in groups of three, the root's first, then the low
+    // bit of each channel. The leaf's key is the code without its lowest three bits.
+    static uint32_t PathCode(uint8_t red, uint8_t green, uint8_t blue);
 
-    // The depth-7 leaf at the path, made with the nodes above it when missing.
-    KOctreeSums& Leaf(uint32_t key) {
-        const uint32_t parent = m_depth6[key >> 3];
-        if (parent != kNone) {
-            const uint32_t ref = m_inner[parent].child[key & 7];
-            if (ref != kNone) {
-                return m_leaves[ref & ~kLeafBit];
-            }
-        }
-        return MakeLeaf(key);
-    }
-    KOctreeSums& MakeLeaf(uint32_t key);
+    // Makes the nodes and leaves of every colour added (below a root without children) and
+    // forgets the colours.
+    void MakeTree();
     uint32_t NewInner();
-    // Fills every inner node's count and sums from its children.
-    const KOctreeSums& SumSubtree(uint32_t node);
+    // The count and sums of the colours [first, end), which share one key.
+    static KOctreeSums LeafSums(const uint32_t* first, const uint32_t* end);
 
     bool IsLeaf(uint32_t ref) const { return (ref & kLeafBit) != 0 || m_inner[ref].leaf; }
     KOctreeSums& Sums(uint32_t ref) {
@@ -103,9 +91,9 @@ private:
         return (ref & kLeafBit) ? m_leaves[ref & ~kLeafBit] : m_inner[ref].sums;
     }
 
-    // One reduction pass over the subtree with the threshold, skipping subtrees whose
-    // smallest count is above it (counts only grow during a pass, so their smallest count
-    // stays a lower bound). Sets changed when the pass merged or collapsed anything, and
+    // One reduction pass over the subtree with the threshold, skipping the inner children
+    // whose smallest count is above it (counts only grow during a pass, so their smallest
+    // count stays a lower bound). Sets changed when the pass merged or collapsed anything, and
     // lowers nextThreshold to a count above the threshold at or below which a pass may
     // change something.
     void ReduceNode(uint32_t node, uint32_t threshold, bool& changed, uint32_t& nextThreshold);
@@ -113,14 +101,9 @@ private:
     // first children to a leaf.
     void MergeLeaf(uint32_t node, const KOctreeSums& removed);
     int GenPalette(uint32_t ref, uint8_t* out, int room) const;
-    // Lists the depth-7 leaves below the node with their keys.
-    void CollectLeaves(uint32_t ref, uint32_t key, int depth,
-                       std::vector<std::pair<uint32_t, KOctreeSums>>& out) const;
 
-    std::vector<KOctreeNode> m_inner; // the root first
-    std::vector<KOctreeSums> m_leaves;
-    // The depth-6 node of each 18-bit key prefix, kNone while missing.
-    std::vector<uint32_t> m_depth6;
+    std::vector<uint32_t> m_colors;    // path codes of the colours not yet in the tree
+    std::vector<KOctreeNode> m_inner;  // the root first, then depth-first
+    std::vector<KOctreeSums> m_leaves; // depth-first
     int m_nLeaves = 0;
-    bool m_summed = false;
 };

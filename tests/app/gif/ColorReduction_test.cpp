@@ -287,6 +287,30 @@ TEST(ColorReduction, NearestColourTiesGoToTheLowestIndex) {
     EXPECT_EQ(KNearestColor(table, 0).Find(1, 2, 3), 0);
 }
 
+// Tables whose entries sit on a coarse grid, with repeats, so that many colours lie equally
+// near several entries; the finder must give the full scan's answer for every colour tried.
+TEST(ColorReduction, NearestColourFinderMatchesTheFullScan) {
+    std::mt19937 random(5);
+    for (const int count : {1, 2, 17, 236, 256}) {
+        std::vector<uint8_t> table(4 * size_t(count));
+        for (int i = 0; i < count; ++i) {
+            for (int channel = 0; channel < 3; ++channel) {
+                table[4 * size_t(i) + size_t(channel)] = uint8_t(17 * (random() % 16));
+            }
+        }
+        const KNearestColor finder(table.data(), count);
+        for (int r = 0; r < 256; r += 5) {
+            for (int g = 1; g < 256; g += 6) {
+                for (int b = 2; b < 256; b += 7) {
+                    ASSERT_EQ(finder.Find(uint8_t(r), uint8_t(g), uint8_t(b)),
+                              FindNearestColor(table.data(), count, r, g, b))
+                        << count << " entries, colour " << r << "," << g << "," << b;
+                }
+            }
+        }
+    }
+}
+
 TEST(ColorReduction, WalksSixteenBitAndPaletteFormats) {
     struct Case {
         const char* what;
