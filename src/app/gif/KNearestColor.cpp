@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <memory>
 
 namespace {
 
 constexpr int kCellsPerChannel = 16;
 constexpr int kCellWidth = 256 / kCellsPerChannel;
-constexpr int kCells = kCellsPerChannel * kCellsPerChannel * kCellsPerChannel;
+
+} // namespace
 
 // The squared distances along one channel from each entry's value to the nearest and the
 // farthest value of each cell's range [low, low + 15].
-struct ChannelDistances {
+struct KNearestColor::ChannelDistances {
     std::array<std::array<uint32_t, 256>, kCellsPerChannel> nearest;
     std::array<std::array<uint32_t, 256>, kCellsPerChannel> farthest;
 
@@ -30,8 +30,6 @@ struct ChannelDistances {
         }
     }
 };
-
-} // namespace
 
 uint8_t FindNearestColor(const uint8_t* table, int count, int red, int green, int blue) {
     red = std::clamp(red, 0, 255);
@@ -59,41 +57,44 @@ uint8_t FindNearestColor(const uint8_t* table, int count, int red, int green, in
     return result;
 }
 
-KNearestColor::KNearestColor(const uint8_t* table, int count) : m_cellStart(kCells + 1, 0) {
-    count = std::clamp(count, 0, 256);
-    if (count == 0) {
-        return; // every cell's list is empty: Find answers 0
+KNearestColor::KNearestColor(const uint8_t* table, int count)
+    : m_table(table), m_count(std::clamp(count, 0, 256)),
+      m_distances(new std::array<ChannelDistances, 3>{ChannelDistances(table, m_count, 2),
+                                                      ChannelDistances(table, m_count, 1),
+                                                      ChannelDistances(table, m_count, 0)}) {}
+
+KNearestColor::~KNearestColor() {
+    for (std::atomic<const Cell*>& cell : m_cells) {
+        delete cell.load();
     }
-    const auto red = std::make_unique<ChannelDistances>(table, count, 2);
-    const auto green = std::make_unique<ChannelDistances>(table, count, 1);
-    const auto blue = std::make_unique<ChannelDistances>(table, count, 0);
+}
+
+const KNearestColor::Cell* KNearestColor::MakeCell(uint32_t cell) const {
+    const std::lock_guard<std::mutex> lock(m_making);
+    if (const Cell* made = m_cells[cell].load(std::memory_order_acquire)) {
+        return made;
+    }
+    const auto& [red, green, blue] = *m_distances;
+    const size_t r = cell >> 8, g = (cell >> 4) & 15, b = cell & 15;
     std::array<uint32_t, 256> nearest;
-    m_candidates.reserve(size_t(kCells) * 16);
-    for (uint32_t cell = 0; cell < kCells; ++cell) {
-        const auto& nr = red->nearest[cell >> 8];
-        const auto& ng = green->nearest[(cell >> 4) & 15];
-        const auto& nb = blue->nearest[cell & 15];
-        const auto& fr = red->farthest[cell >> 8];
-        const auto& fg = green->farthest[(cell >> 4) & 15];
-        const auto& fb = blue->farthest[cell & 15];
-        uint32_t smallestFarthest = UINT32_MAX;
-        for (int i = 0; i < count; ++i) {
-            nearest[size_t(i)] = nr[size_t(i)] + ng[size_t(i)] + nb[size_t(i)];
-            smallestFarthest =
-                std::min(smallestFarthest, fr[size_t(i)] + fg[size_t(i)] + fb[size_t(i)]);
-        }
-        const size_t first = m_candidates.size();
-        for (int i = 0; i < count; ++i) {
-            if (nearest[size_t(i)] <= smallestFarthest) {
-                const uint8_t* entry = table + 4 * i;
-                m_candidates.push_back(
-                    {nearest[size_t(i)], entry[2], entry[1], entry[0], uint8_t(i)});
-            }
-        }
-        std::sort(m_candidates.begin() + ptrdiff_t(first), m_candidates.end(),
-                  [](const Candidate& a, const Candidate& b) {
-                      return a.bound != b.bound ? a.bound < b.bound : a.index < b.index;
-                  });
-        m_cellStart[cell + 1] = uint32_t(m_candidates.size());
+    uint32_t smallestFarthest = UINT32_MAX;
+    for (size_t i = 0; i < size_t(m_count); ++i) {
+        nearest[i] = red.nearest[r][i] + green.nearest[g][i] + blue.nearest[b][i];
+        smallestFarthest = std::min(smallestFarthest, red.farthest[r][i] + green.farthest[g][i] +
+                                                          blue.farthest[b][i]);
     }
+    auto list = std::make_unique<Cell>();
+    for (int i = 0; i < m_count; ++i) {
+        if (nearest[size_t(i)] <= smallestFarthest) {
+            const uint8_t* entry = m_table + 4 * i;
+            list->candidates.push_back(
+                {nearest[size_t(i)], entry[2], entry[1], entry[0], uint8_t(i)});
+        }
+    }
+    std::sort(list->candidates.begin(), list->candidates.end(),
+              [](const Candidate& a, const Candidate& b) {
+                  return a.bound != b.bound ? a.bound < b.bound : a.index < b.index;
+              });
+    m_cells[cell].store(list.get(), std::memory_order_release);
+    return list.release();
 }
