@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -103,7 +104,9 @@ void KOctree::MakeTree() {
         }
         for (; depth < kLeafDepth; ++depth) {
             const uint32_t node = NewInner();
-            m_inner[path[size_t(depth - 1)]].child[Prefix(key, depth) & 7] = node;
+            KOctreeNode& parent = m_inner[path[size_t(depth - 1)]];
+            parent.child[Prefix(key, depth) & 7] = node;
+            parent.innerChildren |= uint8_t(1u << (Prefix(key, depth) & 7));
             path[size_t(depth)] = node;
         }
         const KOctreeSums sums = LeafSums(first, last);
@@ -158,20 +161,20 @@ void KOctree::ReduceOctree(int maxLeaves) {
 
 void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
                          uint32_t& nextThreshold) {
-    bool allLeaves = true;
-    for (const uint32_t ref : m_inner[node].child) {
-        if (ref == kNone || IsLeaf(ref)) {
+    for (unsigned rest = m_inner[node].innerChildren; rest != 0; rest &= rest - 1) {
+        const unsigned index = unsigned(std::countr_zero(rest));
+        KOctreeNode& child = m_inner[m_inner[node].child[index]];
+        if (child.smallestCount > threshold) {
+            nextThreshold = std::min(nextThreshold, child.smallestCount);
             continue;
         }
-        const uint32_t smallest = m_inner[ref].smallestCount;
-        if (smallest <= threshold) {
-            ReduceNode(ref, threshold, changed, nextThreshold);
-        } else {
-            nextThreshold = std::min(nextThreshold, smallest);
+        ReduceNode(m_inner[node].child[index], threshold, changed, nextThreshold);
+        if (child.leaf) {
+            m_inner[node].innerChildren &= uint8_t(~(1u << index));
         }
-        allLeaves = allLeaves && m_inner[ref].leaf;
     }
     KOctreeNode& inner = m_inner[node];
+    const bool allLeaves = inner.innerChildren == 0;
     if (allLeaves) {
         if (inner.sums.count <= threshold) {
             for (uint32_t& ref : inner.child) {
@@ -187,11 +190,12 @@ void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
         }
     }
     uint32_t smallest = allLeaves ? inner.sums.count : UINT32_MAX;
-    for (uint32_t& ref : inner.child) {
+    for (unsigned index = 0; index < 8; ++index) {
+        uint32_t& ref = inner.child[index];
         if (ref == kNone) {
             continue;
         }
-        if (!IsLeaf(ref)) {
+        if ((inner.innerChildren >> index) & 1) {
             smallest = std::min(smallest, m_inner[ref].smallestCount);
             continue;
         }
@@ -210,12 +214,18 @@ void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
 }
 
 void KOctree::MergeLeaf(uint32_t node, const KOctreeSums& removed) {
-    uint32_t ref = node;
-    do {
-        const uint32_t* children = m_inner[ref].child;
-        ref = *std::find_if(children, children + 8, [](uint32_t r) { return r != kNone; });
+    for (;;) {
+        const KOctreeNode& inner = m_inner[node];
+        const auto index = unsigned(
+            std::find_if(inner.child, inner.child + 8, [](uint32_t ref) { return ref != kNone; }) -
+            inner.child);
+        const uint32_t ref = inner.child[index];
         Sums(ref).Add(removed);
-    } while (!IsLeaf(ref));
+        if (((inner.innerChildren >> index) & 1) == 0) {
+            return;
+        }
+        node = ref;
+    }
 }
 
 int KOctree::GenPalette(uint8_t* out, int room) const {

@@ -35,6 +35,8 @@ struct KOctreeSums {
 struct KOctreeNode {
     KOctreeSums sums;
     bool leaf = false;
+    // The children that are inner nodes and not leaves, a bit for each child index.
+    uint8_t innerChildren = 0;
     // At most the smallest count in the subtree that a reduction pass looks at (its own
     // count while its children are leaves, the counts of its leaf children, and the same of
     // its inner children): a pass whose threshold is below it changes nothing here.
