@@ -1,6 +1,7 @@
 // Octree colour reduction of a photograph-like 640x480 frame and a noisy 1600x1200 frame,
 // timed beside Pillow's fast octree quantisation to 236 colours of the same frames (run
-// once per frame by bench/pillow_quantize.py; its median time is reported with the ratio).
+// once per frame by bench/pillow_quantize.py; the medians of single calls are compared, and
+// the machine's load average is reported beside them).
 
 #include "app/gif/KColorReduction.h"
 #include "platform/PackedDib.h"
@@ -9,11 +10,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <random>
+#include <stdlib.h>
+#include <vector>
 
 namespace {
 
@@ -78,17 +82,24 @@ double PillowSeconds(const QString& name, const QImage& frame) {
 
 void Reduce(benchmark::State& state, const QString& name, const QImage& frame) {
     const QByteArray dib = platform::PackedDib::FromImage(frame, 32).Bytes();
-    const auto start = std::chrono::steady_clock::now();
+    // The median of the single calls, as for Pillow.
+    std::vector<double> seconds;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(ReduceTo8BitOctree(dib));
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    const double ours =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        double(state.iterations());
+    std::nth_element(seconds.begin(), seconds.begin() + ptrdiff_t(seconds.size() / 2),
+                     seconds.end());
+    const double ours = seconds[seconds.size() / 2];
     const double pillow = PillowSeconds(name, frame);
+    double load = 0;
+    getloadavg(&load, 1);
     state.counters["ours_ms"] = ours * 1000;
     state.counters["pillow_ms"] = pillow * 1000;
     state.counters["ours_per_pillow"] = pillow > 0 ? ours / pillow : 0;
+    state.counters["load_avg"] = load;
 }
 
 void BM_OctreePhoto640x480(benchmark::State& state) {
