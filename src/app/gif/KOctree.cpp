@@ -159,21 +159,22 @@ void KOctree::ReduceOctree(int maxLeaves) {
     }
 }
 
-void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
-                         uint32_t& nextThreshold) {
-    for (unsigned rest = m_inner[node].innerChildren; rest != 0; rest &= rest - 1) {
-        const unsigned index = unsigned(std::countr_zero(rest));
-        KOctreeNode& child = m_inner[m_inner[node].child[index]];
-        if (child.smallestCount > threshold) {
-            nextThreshold = std::min(nextThreshold, child.smallestCount);
+uint32_t KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
+                             uint32_t& nextThreshold) {
+    // The vector does not grow during reduction, so the reference stays valid.
+    KOctreeNode& inner = m_inner[node];
+    for (unsigned rest = inner.innerChildren; rest != 0; rest &= rest - 1) {
+        const auto index = size_t(std::countr_zero(rest));
+        if (inner.childSmallest[index] > threshold) {
+            nextThreshold = std::min(nextThreshold, inner.childSmallest[index]);
             continue;
         }
-        ReduceNode(m_inner[node].child[index], threshold, changed, nextThreshold);
-        if (child.leaf) {
-            m_inner[node].innerChildren &= uint8_t(~(1u << index));
+        const uint32_t ref = inner.child[index];
+        inner.childSmallest[index] = ReduceNode(ref, threshold, changed, nextThreshold);
+        if (m_inner[ref].leaf) {
+            inner.innerChildren &= uint8_t(~(1u << index));
         }
     }
-    KOctreeNode& inner = m_inner[node];
     const bool allLeaves = inner.innerChildren == 0;
     if (allLeaves) {
         if (inner.sums.count <= threshold) {
@@ -186,7 +187,7 @@ void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
             inner.leaf = true;
             ++m_nLeaves;
             changed = true;
-            return;
+            return 0; // the parent no longer looks below a leaf
         }
     }
     uint32_t smallest = allLeaves ? inner.sums.count : UINT32_MAX;
@@ -196,7 +197,7 @@ void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
             continue;
         }
         if ((inner.innerChildren >> index) & 1) {
-            smallest = std::min(smallest, m_inner[ref].smallestCount);
+            smallest = std::min(smallest, inner.childSmallest[index]);
             continue;
         }
         const KOctreeSums removed = Sums(ref);
@@ -209,8 +210,8 @@ void KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
         MergeLeaf(node, removed);
         changed = true;
     }
-    inner.smallestCount = smallest;
     nextThreshold = std::min(nextThreshold, smallest);
+    return smallest;
 }
 
 void KOctree::MergeLeaf(uint32_t node, const KOctreeSums& removed) {

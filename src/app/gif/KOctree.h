@@ -37,12 +37,13 @@ struct KOctreeNode {
     bool leaf = false;
     // The children that are inner nodes and not leaves, a bit for each child index.
     uint8_t innerChildren = 0;
-    // At most the smallest count in the subtree that a reduction pass looks at (its own
-    // count while its children are leaves, the counts of its leaf children, and the same of
-    // its inner children): a pass whose threshold is below it changes nothing here.
-    uint32_t smallestCount = 0;
     // References to the children; kNone when absent (see KOctree::Ref).
     uint32_t child[8];
+    // For each inner child, at most the smallest count in its subtree that a reduction pass
+    // looks at (the child's own count while its children are leaves, the counts of its leaf
+    // children, and the same of its inner children): a pass whose threshold is below it
+    // changes nothing there. Kept here so that a pass skips the child without reading it.
+    uint32_t childSmallest[8] = {};
 };
 
 class KOctree {
@@ -97,8 +98,8 @@ private:
     // whose smallest count is above it (counts only grow during a pass, so their smallest
     // count stays a lower bound). Sets changed when the pass merged or collapsed anything, and
     // lowers nextThreshold to a count above the threshold at or below which a pass may
-    // change something.
-    void ReduceNode(uint32_t node, uint32_t threshold, bool& changed, uint32_t& nextThreshold);
+    // change something. Returns the node's smallest count.
+    uint32_t ReduceNode(uint32_t node, uint32_t threshold, bool& changed, uint32_t& nextThreshold);
     // Gives the amounts of a removed leaf to the node's first present child and down its
     // first children to a leaf.
     void MergeLeaf(uint32_t node, const KOctreeSums& removed);
