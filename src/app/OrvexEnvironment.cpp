@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/OrvexApp.h"
+#include "paint/PaintBitmapEditDlg.h"
 
 #include <QStatusBar>
 
@@ -38,4 +39,8 @@ void OrvexEnvironment::SetStatusText(const QString& text) {
         frame->statusBar()->showMessage(text);
         frame->statusBar()->repaint();
     }
+}
+
+bool OrvexEnvironment::EditImage(clsExtDib& image) {
+    return clsPaintBitmapEditDlg::EditImage(image);
 }

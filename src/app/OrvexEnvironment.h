@@ -18,6 +18,8 @@ public:
     platform::Point ImportOrigin() const override;
     int ImportDelay() const override;
     void SetStatusText(const QString& text) override;
+    // The Image Editor of the paint editor.
+    bool EditImage(clsExtDib& image) override;
 
 private:
     clsOrvexApp& m_app;

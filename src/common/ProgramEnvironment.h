@@ -9,6 +9,7 @@
 #include <QString>
 
 struct OrvexOptions;
+class clsExtDib;
 class LayoutPage;
 class LayoutViewServices;
 namespace platform {
@@ -55,6 +56,10 @@ public:
     // gives the first image only.
     virtual void GifReadFrames(platform::imagekit::GifDecoder& /*decoder*/,
                                const platform::imagekit::GifImage& /*first*/) {}
+
+    // Edits the image in the Image Editor; true when the user accepted, the image then
+    // holding the edited pixels. Without the application's editor nothing is edited.
+    virtual bool EditImage(clsExtDib& /*image*/) { return false; }
 
     // Shows a prompt in the main window's status bar at once.
     virtual void SetStatusText(const QString& /*text*/) {}

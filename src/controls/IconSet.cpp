@@ -135,7 +135,40 @@ constexpr NamedCommand kNames[] = {
     {60473, "tool-rectangle"},
     {60479, "tool-brush"},
     {60482, "tool-pen"},
+    // The Tools bar of the Image Editor
+    {52768, "paint-area-select"},
+    {52769, "undo"},
+    {52770, "redo"},
+    {52771, "paint-resize"},
+    {52772, "tool-text"},
+    {52773, "tool-pen"},
+    {52774, "paint-pick-color"},
+    {52775, "paint-fill"},
+    {52776, "paint-airbrush"},
+    {52777, "paint-eraser"},
+    {52778, "paint-eraser-width"},
+    {52780, "paint-line-arrow"},
+    {52781, "paint-line-width"},
+    {52783, "paint-rect"},
+    {52784, "paint-round-rect"},
+    {52785, "paint-ellipse"},
+    {52786, "paint-filled-rect"},
+    {52787, "paint-filled-round-rect"},
+    {52788, "paint-filled-ellipse"},
+    {52789, "paint-color"},
+    {52791, "cut"},
+    {52792, "copy"},
+    {52793, "paste"},
 };
+
+// Numbered pictures: prefix + each number.
+QStringList NumberedPictures(const char* prefix, std::initializer_list<int> numbers) {
+    QStringList names;
+    for (int n : numbers) {
+        names.append(QString::fromLatin1(prefix) + QString::number(n));
+    }
+    return names;
+}
 
 // Lighter pixels are left out of the one-colour form.
 constexpr int kPaleGray = 200;
@@ -232,6 +265,21 @@ QStringList clsIconSet::BitmapPictures(unsigned bitmapId) {
     case kOrderItems:
         ids = {60601, 60602, 60439, 60440};
         break;
+    case kPaintTools:
+    case kPaintToolsDisabled:
+        for (unsigned id = 52768; id <= 52793; ++id) {
+            const QString name = NameOf(id);
+            if (!name.isEmpty()) {
+                ids.push_back(id);
+            }
+        }
+        break;
+    case kPaintLineWidths:
+        return NumberedPictures("paint-width-", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    case kPaintEraserWidths:
+        return NumberedPictures("paint-eraser-", {4, 6, 8, 10});
+    case kPaintArrowStyles:
+        return NumberedPictures("paint-arrow-", {0, 1, 2, 3, 4, 5});
     default:
         return {};
     }

@@ -32,6 +32,13 @@ public:
         kSpaceItems = 27993,
         kSameSizeItems = 27994,
         kOrderItems = 27995,
+        // The Image Editor's Tools bar (one picture per button, separators left out), and
+        // the pictures of its line-width, eraser-width and arrow-style drop-downs.
+        kPaintTools = 28133,
+        kPaintToolsDisabled = 28160,
+        kPaintLineWidths = 28131,
+        kPaintEraserWidths = 28132,
+        kPaintArrowStyles = 28140,
     };
 
     // The icon's name (res/icons/NAME.svg) for a command; empty when it has none.

@@ -6,6 +6,7 @@
 #include "layout/LumenDoc.h"
 #include "layout/PageBackground.h"
 #include "objects/AnchorHolder.h"
+#include "objects/BitmapObj.h"
 #include "objects/FontDesc.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
@@ -1041,6 +1042,11 @@ bool clsLumenView::OnCommand(unsigned id) {
     case kOpenClosePolyline:
         OnOpenClosePolyline();
         return true;
+    case kEditImage:
+        if (IsEditable() && IsEditableImage()) {
+            EditFocusedImage();
+        }
+        return true;
     default:
         return OnFormatCommand(id);
     }
@@ -1049,6 +1055,35 @@ bool clsLumenView::OnCommand(unsigned id) {
 bool clsLumenView::IsPolylineSelected() const {
     const clsLumenObj* single = GetSingleSelectedObject();
     return single && single->IsKindOf(clsPolyLineObj::classInfo);
+}
+
+bool clsLumenView::IsEditableImage() const {
+    const clsLumenObj* single = GetSingleSelectedObject();
+    return single && single->IsKindOf(clsBitmapObj::classInfo) && !single->IsRotatedShape();
+}
+
+bool clsLumenView::EditFocusedImage() {
+    auto* image = IsEditableImage() ? static_cast<clsBitmapObj*>(GetSingleSelectedObject())
+                                    : nullptr;
+    if (!image) {
+        return false;
+    }
+    // The page as it was: the undo step of an accepted edit.
+    auto before = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kProperty);
+    const platform::Rect rect = image->GetBoundRect(false);
+    image->m_filePending = false;
+    if (!image->EditImage()) {
+        return false;
+    }
+    image->SetRect(rect);
+    image->Update(true, 0);
+    viewport()->update();
+    UpdatePropertySheet();
+    AddUndo(std::move(before), false);
+    if (clsLumenDoc* document = GetLumenDocument()) {
+        document->SetModifiedFlag(true);
+    }
+    return true;
 }
 
 void clsLumenView::OnGridSettings() {
@@ -1115,6 +1150,9 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
                            : platform::CommandUpdate::kUnchecked;
         return true;
     }
+    case kEditImage:
+        update.enabled = IsEditable() && IsEditableImage();
+        return true;
     default:
         return OnUpdateFormatCommand(update);
     }

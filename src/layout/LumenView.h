@@ -59,6 +59,7 @@ public:
         kSnapPoints = 60443,
         kEditPoints = 60597,
         kOpenClosePolyline = 60598,
+        kEditImage = 33063,
     };
     // Toolbox tools the view itself tells apart.
     enum Tool : unsigned {
@@ -352,6 +353,11 @@ public:
     // --- grid and points ---
     void SetGridOn(bool on);
     clsLumenObj* GetSingleSelectedObject() const;
+    // The single selected object is an image object, whose picture can be edited.
+    bool IsEditableImage() const;
+    // Edits the picture of the single selected image object in the Image Editor; an
+    // accepted edit is one undo step of the page and keeps the object's rectangle.
+    bool EditFocusedImage();
     platform::Rect GetSelectionBounds(clsLumenObj* object, bool grow) const;
     void OnEditPoints();
     // Open/Close: the single selected object opens or closes its outline.

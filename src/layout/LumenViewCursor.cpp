@@ -275,6 +275,10 @@ void clsLumenView::HandleDoubleClick(Point /*point*/) {
     if (!IsEditable() || m_nMultiPointCount > 0) {
         return;
     }
+    if (ProgramEnvironment::Get().Options().IsDoubleClickingEdit != 0 && IsEditableImage()) {
+        EditFocusedImage();
+        return;
+    }
     UpdatePropertySheet();
     if (HasSelection()) {
         ShowPrompt(kPromptMultiSelection);

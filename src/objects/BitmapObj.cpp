@@ -140,6 +140,17 @@ void clsBitmapObj::SetDefaults() {
     m_keepAspectRatio = options.DfltKeepAspectRatio != 0 ? 1 : 0;
 }
 
+bool clsBitmapObj::EditImage() {
+    clsExtDib edited;
+    edited.CopyFrom(m_picture.get());
+    if (!ProgramEnvironment::Get().EditImage(edited)) {
+        return false;
+    }
+    m_picture->CopyFrom(&edited);
+    Update(true, 0);
+    return true;
+}
+
 bool clsBitmapObj::AcquireContent() {
     if (!m_filePending) {
         return false; // the image-editing dialog is not available here

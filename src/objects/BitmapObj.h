@@ -60,6 +60,9 @@ public:
     bool AcquireContent() override;
     // The file that AcquireContent loads, pending or not.
     void SetImageFile(bool pending, const QString& name) override;
+    // Opens the picture in the Image Editor (through the program environment) and, when the
+    // user accepts, takes the edited picture over in place and updates; true then.
+    bool EditImage();
     // Renders the picture for drawing (always with force, else only when there is no
     // rendering yet); in the Fixed Original Size layout the box then snaps to its size.
     void RefreshCache(bool force);

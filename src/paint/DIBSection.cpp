@@ -82,6 +82,34 @@ std::vector<QRgb> ReadTable(const char* p, int64_t entries) {
 
 } // namespace
 
+QByteArray clsDIBSection::ToPackedDib() const {
+    if (IsEmpty()) {
+        return {};
+    }
+    const std::vector<QRgb> table = GetColorTable();
+    QByteArray packed;
+    packed.reserve(qsizetype(40 + 4 * table.size() + m_bits.size()));
+    platform::PutU32(packed, 40);
+    platform::PutU32(packed, uint32_t(m_header.biWidth));
+    platform::PutU32(packed, uint32_t(m_header.biHeight));
+    platform::PutU16(packed, 1);
+    platform::PutU16(packed, m_header.biBitCount);
+    platform::PutU32(packed, 0); // BI_RGB
+    platform::PutU32(packed, uint32_t(m_bits.size()));
+    platform::PutU32(packed, 0);
+    platform::PutU32(packed, 0);
+    platform::PutU32(packed, uint32_t(table.size()));
+    platform::PutU32(packed, 0);
+    for (QRgb color : table) {
+        packed.append(char(qBlue(color)));
+        packed.append(char(qGreen(color)));
+        packed.append(char(qRed(color)));
+        packed.append(char(0));
+    }
+    packed.append(reinterpret_cast<const char*>(m_bits.data()), qsizetype(m_bits.size()));
+    return packed;
+}
+
 int clsDIBSection::ColorsForBitCount(int bitCount) {
     switch (bitCount) {
     case 1:

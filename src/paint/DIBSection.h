@@ -82,6 +82,9 @@ public:
     // A BMP file image in memory, with the same checks.
     bool LoadBmpFileImage(const QByteArray& file);
     bool CopyFrom(const clsDIBSection& other);
+    // The store as a packed DIB: its 40-byte info header, its colour table (one RGBQUAD
+    // per colour) and its rows; empty for an empty store.
+    QByteArray ToPackedDib() const;
     // The picture at its own depth: 1 bit (mono), 8 bits (indexed), 16 (RGB555), 24
     // (RGB888/BGR888), otherwise 32.
     bool CreateFromBitmap(const QImage& bitmap);
@@ -230,3 +233,9 @@ private:
     std::vector<QRgb> m_palette;
     QString m_error;
 };
+
+// The rotation kinds of the Rotation dialog: 0 left (90 degrees), 1 right (270), 2 invert
+// (flip top to bottom), 3 mirror (left to right), 4 upside down (180), any other by the
+// degrees; rotations fill with the background colour.
+bool RotateByKind(clsDIBSection& image, int kind, int degrees, platform::COLORREF background);
+

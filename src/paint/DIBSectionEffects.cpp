@@ -270,3 +270,20 @@ bool clsDIBSection::Resample(int width, int height, int planes, int bitCount, co
     }
     return CopyFrom(resampled);
 }
+
+bool RotateByKind(clsDIBSection& image, int kind, int degrees, COLORREF background) {
+    switch (kind) {
+    case 0:
+        return image.Rotate(90, background);
+    case 1:
+        return image.Rotate(270, background);
+    case 2:
+        return image.Flip(kFlipUpsideDown);
+    case 3:
+        return image.Flip(kFlipMirror);
+    case 4:
+        return image.Rotate(180, background);
+    default:
+        return image.Rotate(degrees, background);
+    }
+}

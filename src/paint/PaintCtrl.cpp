@@ -5,7 +5,9 @@
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "common/StatusText.h"
+#include "common/Messages.h"
 #include "image/Dib.h"
+#include "paint/ResizeImageDlg.h"
 #include "paint/PaintTextEditor.h"
 #include "paint/SelectionTracker.h"
 #include "platform/PromptService.h"
@@ -317,6 +319,21 @@ void clsPaintCtrl::SaveUndoState() {
     m_undoList.push_back(std::move(copy));
 }
 
+bool clsPaintCtrl::RevertToUndoState() {
+    if (m_undoList.empty()) {
+        return false;
+    }
+    const size_t index = m_undoPosition < 0 ? m_undoList.size() - 1 : size_t(m_undoPosition);
+    if (!m_image.CopyFrom(*m_undoList[index])) {
+        return false;
+    }
+    m_placed = false;
+    NotifyImageChanged();
+    UpdateLayout();
+    viewport()->update();
+    return true;
+}
+
 bool clsPaintCtrl::Undo() {
     if (m_undoList.empty()) {
         return false;
@@ -619,6 +636,51 @@ bool clsPaintCtrl::ApplyInPlace(const std::function<bool(clsDIBSection&)>& effec
     return true;
 }
 
+bool clsPaintCtrl::NewImage(int width, int height, int bitCount) {
+    clsResizeImageDlg dialog(this);
+    dialog.SetImageInfo(width < 0 ? 32 : width, height < 0 ? 32 : height,
+                        bitCount < 0 ? 8 : bitCount);
+    if (dialog.DoModal() != QDialog::Accepted) {
+        return false;
+    }
+    return CreateBlankImage(dialog.GetNewWidth(), dialog.GetNewHeight(), 1, dialog.GetBitCount());
+}
+
+bool clsPaintCtrl::ResizeImage() {
+    if (m_image.IsEmpty()) {
+        return NewImage(-1, -1, -1);
+    }
+    clsResizeImageDlg dialog(this);
+    dialog.SetImageInfo(m_image.GetWidth(), m_image.GetHeight(), m_image.GetBitCount());
+    if (dialog.DoModal() != QDialog::Accepted) {
+        return false;
+    }
+    SaveUndoState();
+    OrvexOptions& options = Options();
+    dialog.StoreOptions(options);
+    Size size(dialog.GetNewWidth(), dialog.GetNewHeight());
+    Point source(0, 0);
+    // A crop takes the selected pixels as they are: the selection's own size, unstretched.
+    const bool crop = dialog.GetMode() == clsResizeImageDlg::kCrop;
+    if (crop) {
+        Rect selection = m_selection;
+        selection.NormalizeRect();
+        size = selection.GetSize();
+        source = selection.TopLeft();
+    }
+    const bool done = m_image.Resample(size.cx, size.cy, 1, dialog.GetBitCount(), &source,
+                                       dialog.IsZoomed() && !crop, m_smoothZoom, false);
+    if (!done) {
+        ShowOutOfMemoryMessage();
+    }
+    SetModified(true);
+    NotifyImageChanged();
+    UpdateLayout();
+    ResetSelection();
+    viewport()->update();
+    return done;
+}
+
 bool clsPaintCtrl::ApplyBrightnessContrast(int brightness, int contrast) {
     return ApplyPreview(
         [&](clsDIBSection& image) { return image.AdjustBrightnessContrast(brightness, contrast); });
@@ -643,27 +705,8 @@ bool clsPaintCtrl::ApplyGrayScale() {
 bool clsPaintCtrl::ApplyRotation() {
     return ApplyInPlace([](clsDIBSection& image) {
         const OrvexOptions& options = Options();
-        const COLORREF background = options.RotationBKColor;
-        switch (options.RotationType) {
-        case 0:
-            image.Rotate(90, background);
-            break;
-        case 1:
-            image.Rotate(270, background);
-            break;
-        case 4:
-            image.Rotate(180, background);
-            break;
-        case 2:
-            image.Flip(kFlipUpsideDown);
-            break;
-        case 3:
-            image.Flip(kFlipMirror);
-            break;
-        default:
-            image.Rotate(options.RotationDegree, background);
-            break;
-        }
+        RotateByKind(image, options.RotationType, options.RotationDegree,
+                     options.RotationBKColor);
         // The result takes the display's depth, as a picture made for the screen does.
         clsDIBSection screen;
         return screen.CreateFromBitmap(image.ToImage()) && image.CopyFrom(screen);

@@ -57,6 +57,13 @@ public:
     bool SetImage(const clsDib* image);
     bool CreateBlankImage(int width, int height, int planes, int bitCount,
                           const std::vector<QRgb>* palette = nullptr);
+    // Asks for the size of a new white image in the Resize Image dialog (32 by 32 pixels
+    // of 8 bits where a value is negative) and makes it; false when cancelled.
+    bool NewImage(int width, int height, int bitCount);
+    // Crops to the selection or resizes as the Resize Image dialog says, as one undo step,
+    // and stores the dialog's choices in the options; false when cancelled or failed.
+    // Without an image it asks for a new one.
+    bool ResizeImage();
     clsDIBSection& GetImage() { return m_image; }
     const clsDIBSection& GetImage() const { return m_image; }
     // Forgets the modified flag, the undo list and the selection, and lays out again.
@@ -97,6 +104,9 @@ public:
 
     // Undo and redo of whole images.
     void SaveUndoState();
+    // Puts back the image of the undo record at the undo position (the state saved last)
+    // without moving the position: no record is added or dropped.
+    bool RevertToUndoState();
     bool Undo();
     void Redo();
     bool CanUndo() const;

@@ -4,9 +4,14 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "controls/ControlId.h"
 #include "paint/PaintCtrl.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace painttest {
@@ -31,6 +36,30 @@ public:
 private:
     ProgramEnvironment* m_previous = nullptr;
 };
+
+// What the user does in the next modal dialog: `act` runs once that dialog is open and
+// gets it; a dialog that `act` leaves open is cancelled. Queue it before the call that
+// opens the dialog; `act` may queue the next one for a dialog opened from this one.
+inline void WhenModal(std::function<void(QDialog&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no modal dialog is open";
+            return;
+        }
+        act(*dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+}
+
+// The widget of a type with the control id inside a dialog.
+template <typename T> T* Control(const QWidget& dialog, int id) {
+    auto* control = qobject_cast<T*>(FindControlById(&dialog, id));
+    EXPECT_NE(control, nullptr) << "control " << id;
+    return control;
+}
 
 class PaintControl {
 public:

@@ -9,7 +9,6 @@ class clsPropBitmap : public clsPropValue<clsExtDib> {
 public:
     static constexpr unsigned kBitmapCaption = 26655; // "&Bmp..."
 
-    // The sheet's browse action edits the image in the image dialog, which is not built yet.
     clsPropBitmap(clsExtDib* bound, unsigned propertyId)
         : clsPropValue<clsExtDib>(bound, kBrowseButton, kImage, kBitmapCaption, propertyId, false) {
     }
@@ -20,6 +19,10 @@ public:
     bool GetText(QString* out) const override;
     // Names the file and links the bound image to it.
     bool SetText(const QString& text) override;
+
+    // The sheet's browse action: the value's current image is edited in the Image Editor;
+    // true when the user accepted (the sheet then applies the value).
+    bool EditImage();
 
 protected:
     bool Same(const clsExtDib& a, const clsExtDib& b) const override { return a.IsEqual(&b); }

@@ -9,6 +9,7 @@
 #include "objects/properties/PropList.h"
 #include "objects/properties/PropLong.h"
 #include "objects/properties/PropStr.h"
+#include "common/ProgramEnvironment.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -170,6 +171,16 @@ bool clsPropBitmap::SetText(const QString& text) {
         m_bound->SetFileName(text);
         m_bound->SetSourceKind(clsExtDib::kindFileOther);
     }
+    return true;
+}
+
+bool clsPropBitmap::EditImage() {
+    clsExtDib edited;
+    edited.CopyFrom(&m_current);
+    if (!ProgramEnvironment::Get().EditImage(edited)) {
+        return false;
+    }
+    m_current.CopyFrom(&edited);
     return true;
 }
 

@@ -1,0 +1,340 @@
+#include "paint/PaintTextFmtBar.h"
+
+#include "controls/ControlId.h"
+#include "controls/IconSet.h"
+#include "objects/FontDesc.h"
+#include "paint/DIBSection.h"
+#include "paint/PaintCtrl.h"
+#include "platform/PromptService.h"
+#include "platform/Settings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using platform::LogFont;
+using platform::Settings;
+
+namespace {
+
+enum : int {
+    kIdFont = 28026,
+    kIdLeftBox = 28027,
+    kIdCenterBox = 28028,
+    kIdRightBox = 28029,
+    kIdLeftButton = 28030,
+    kIdOK = 28048,
+    kIdClear = 28049,
+};
+
+const QString kSection = QStringLiteral("Text Tool");
+const QString kFontEntry = QStringLiteral("Font");
+const QString kAlignmentEntry = QStringLiteral("Alignment");
+const QString kDefaultFont = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,System");
+constexpr unsigned kAlignmentBits = DT_CENTER | DT_RIGHT;
+
+// The editor the paint control owns: the window is made when first shown.
+class TextEditorLink : public PaintTextEditor {
+public:
+    explicit TextEditorLink(clsPaintCtrl* ctrl) : m_ctrl(ctrl) {}
+    ~TextEditorLink() override { delete m_window.data(); }
+
+    void ShowEditor() override { Window().ShowEditor(); }
+    void HideEditor() override {
+        if (m_window) {
+            m_window->HideEditor();
+        }
+    }
+    bool IsEditorShown() const override { return m_window && m_window->IsEditorShown(); }
+    void ClearText() override {
+        if (m_window) {
+            m_window->ClearText();
+        }
+    }
+    void TakeFocus() override {
+        if (m_window) {
+            m_window->VisibleBox()->setFocus();
+        }
+    }
+    void ForwardKey(const QKeyEvent& event) override {
+        if (!m_window) {
+            return;
+        }
+        QTextEdit* box = m_window->VisibleBox();
+        box->setFocus();
+        QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(),
+                       event.isAutoRepeat(), ushort(event.count()));
+        QCoreApplication::sendEvent(box, &copy);
+    }
+    void Copy() override {
+        if (m_window) {
+            m_window->VisibleBox()->copy();
+        }
+    }
+    void Cut() override {
+        if (m_window) {
+            m_window->VisibleBox()->cut();
+        }
+    }
+    void Paste() override {
+        if (m_window) {
+            m_window->VisibleBox()->paste();
+        }
+    }
+
+private:
+    clsPaintTextFmtBar& Window() {
+        if (!m_window) {
+            m_window = new clsPaintTextFmtBar(m_ctrl, m_ctrl->window());
+        }
+        return *m_window;
+    }
+
+    clsPaintCtrl* m_ctrl;
+    QPointer<clsPaintTextFmtBar> m_window;
+};
+
+} // namespace
+
+clsPaintTextFmtBar::clsPaintTextFmtBar(clsPaintCtrl* ctrl, QWidget* parent)
+    : clsPaintDlg(kTemplateId, parent), m_ctrl(ctrl) {
+    setWindowFlags(Qt::Tool);
+    setWindowTitle(tr("Text Editor"));
+    auto* boxes = new QGridLayout;
+    const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    for (size_t i = 0; i < m_boxes.size(); ++i) {
+        auto* box = new QTextEdit(this);
+        box->setAcceptRichText(false);
+        box->setAlignment(aligns[i]);
+        QTextOption option = box->document()->defaultTextOption();
+        option.setAlignment(aligns[i]);
+        box->document()->setDefaultTextOption(option);
+        SetControlId(box, kIdLeftBox + int(i));
+        boxes->addWidget(box, 0, 0);
+        connect(box, &QTextEdit::textChanged, this, [this, box] {
+            if (box == VisibleBox()) {
+                OnTextChanged();
+            }
+        });
+        m_boxes[i] = box;
+    }
+    const char* pictures[] = {"text-left", "text-center", "text-right",
+                              "bold",      "italic",      "paint-underline"};
+    const QString tips[] = {tr("Left"), tr("Center"), tr("Right"),
+                            tr("Bold"), tr("Italic"), tr("Underline")};
+    auto* formats = new QHBoxLayout;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        auto* button = new QToolButton(this);
+        button->setIcon(clsIconSet::NamedIcon(QString::fromLatin1(pictures[i])));
+        button->setCheckable(true);
+        button->setToolTip(tips[i]);
+        SetControlId(button, kIdLeftButton + int(i));
+        formats->addWidget(button);
+        m_buttons[i] = button;
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            if (i <= kRightButton) {
+                SetAlignment(int(i));
+            } else {
+                ToggleFont(FormatButton(i));
+            }
+        });
+    }
+    auto* fontButton = new QPushButton(tr("&Font..."), this);
+    auto* okButton = new QPushButton(tr("&OK"), this);
+    auto* clearButton = new QPushButton(tr("&Clear"), this);
+    SetControlId(fontButton, kIdFont);
+    SetControlId(okButton, kIdOK);
+    SetControlId(clearButton, kIdClear);
+    for (QPushButton* button : {fontButton, okButton, clearButton}) {
+        button->setAutoDefault(false);
+        formats->addWidget(button);
+    }
+    formats->addStretch(1);
+    connect(fontButton, &QPushButton::clicked, this, &clsPaintTextFmtBar::OnChooseFont);
+    connect(okButton, &QPushButton::clicked, this, &clsPaintTextFmtBar::OnOK);
+    connect(clearButton, &QPushButton::clicked, this, &clsPaintTextFmtBar::OnClear);
+    auto* hint = new QLabel(
+        tr("Drag and arrange the text or change\nthe color before closing this dialog."), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(formats);
+    layout->addLayout(boxes, 1);
+    layout->addWidget(hint);
+    resize(kMinWidth, kMinHeight);
+}
+
+std::unique_ptr<PaintTextEditor> clsPaintTextFmtBar::MakeEditor(clsPaintCtrl* ctrl) {
+    return std::make_unique<TextEditorLink>(ctrl);
+}
+
+bool clsPaintTextFmtBar::OnInitDialog() {
+    clsPaintDlg::OnInitDialog();
+    LoadFont();
+    SetUpAlignment();
+    VisibleBox()->setFocus();
+    return true;
+}
+
+void clsPaintTextFmtBar::ShowEditor() {
+    m_hidden = false;
+    EnsureInitDialog();
+    show();
+    raise();
+}
+
+void clsPaintTextFmtBar::HideEditor() {
+    hide();
+    m_hidden = true;
+}
+
+void clsPaintTextFmtBar::ClearText() {
+    for (QTextEdit* box : m_boxes) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+}
+
+void clsPaintTextFmtBar::OnTextChanged() {
+    m_ctrl->SetText(VisibleBox()->toPlainText());
+}
+
+void clsPaintTextFmtBar::OnClear() {
+    ClearText();
+    m_ctrl->SetText(QString());
+    VisibleBox()->setFocus();
+}
+
+void clsPaintTextFmtBar::OnOK() {
+    m_ctrl->SetTool(kToolAddText);
+    HideEditor();
+}
+
+void clsPaintTextFmtBar::closeEvent(QCloseEvent* event) {
+    SavePlacement();
+    m_hidden = true;
+    event->accept();
+    hide();
+    m_ctrl->SetTool(kToolAreaSelection);
+}
+
+void clsPaintTextFmtBar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        OnClear();
+        return;
+    }
+    QTextEdit* box = VisibleBox();
+    box->setFocus();
+    QCoreApplication::sendEvent(box, event);
+}
+
+void clsPaintTextFmtBar::LoadFont() {
+    LogFont font;
+    clsFontDesc::FromText(&font, Settings::GetProfileString(kSection, kFontEntry, kDefaultFont));
+    ApplyFont(font);
+}
+
+QString clsPaintTextFmtBar::CaptionFor(const LogFont& font, int pixelsPerInch) {
+    const int points = pixelsPerInch > 0 ? -(font.lfHeight * 72 / pixelsPerInch) : 0;
+    return QStringLiteral("%1 [%2, %3pt]")
+        .arg(QCoreApplication::translate("clsPaintTextFmtBar", "Text Editor"), font.FaceName())
+        .arg(std::abs(points));
+}
+
+void clsPaintTextFmtBar::ApplyFont(const LogFont& font) {
+    const QFont shown = font.ToQFont();
+    for (QTextEdit* box : m_boxes) {
+        box->setFont(shown);
+    }
+    m_ctrl->SetTextFont(font);
+    UpdateButtons();
+    const LogFont& used = m_ctrl->GetTextFont();
+    setWindowTitle(CaptionFor(used, logicalDpiY()));
+    Settings::WriteProfileString(kSection, kFontEntry, clsFontDesc::ToText(used));
+}
+
+void clsPaintTextFmtBar::ToggleFont(FormatButton which) {
+    LogFont font = m_ctrl->GetTextFont();
+    switch (which) {
+    case kBold:
+        font.lfWeight = font.lfWeight == LogFont::kWeightNormal ? LogFont::kWeightBold
+                                                                 : LogFont::kWeightNormal;
+        break;
+    case kItalic:
+        font.lfItalic = font.lfItalic ? 0 : 1;
+        break;
+    case kUnderline:
+        font.lfUnderline = font.lfUnderline ? 0 : 1;
+        break;
+    default:
+        return;
+    }
+    ApplyFont(font);
+}
+
+void clsPaintTextFmtBar::OnChooseFont() {
+    const platform::Choice<LogFont> choice =
+        platform::PromptService::Get().ChooseFont(m_ctrl->GetTextFont(), false);
+    if (choice.outcome == platform::ChoiceOutcome::Chosen) {
+        ApplyFont(choice.value);
+    }
+}
+
+void clsPaintTextFmtBar::UpdateButtons() {
+    const unsigned format = m_ctrl->GetTextFormat();
+    const LogFont& font = m_ctrl->GetTextFont();
+    const bool states[] = {(format & kAlignmentBits) == 0,
+                           (format & DT_CENTER) != 0,
+                           (format & DT_RIGHT) != 0,
+                           font.lfWeight > LogFont::kWeightNormal,
+                           font.lfItalic != 0,
+                           font.lfUnderline != 0};
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setChecked(states[i]);
+    }
+}
+
+void clsPaintTextFmtBar::SetAlignment(int alignment) {
+    alignment = std::clamp(alignment, int(kLeft), int(kRight));
+    m_ctrl->SetTextFormat((m_ctrl->GetTextFormat() & ~kAlignmentBits) | unsigned(alignment));
+    UpdateButtons();
+    if (alignment == m_alignment) {
+        return;
+    }
+    QTextEdit* from = VisibleBox();
+    QTextEdit* to = m_boxes[size_t(alignment)];
+    {
+        const QSignalBlocker quiet(to);
+        to->setPlainText(from->toPlainText());
+        QTextCursor cursor = to->textCursor();
+        cursor.setPosition(from->textCursor().anchor());
+        cursor.setPosition(from->textCursor().position(), QTextCursor::KeepAnchor);
+        to->setTextCursor(cursor);
+    }
+    from->hide();
+    from->setEnabled(false);
+    to->setEnabled(true);
+    to->show();
+    m_alignment = alignment;
+    to->setFocus();
+    Settings::WriteProfileInt(kSection, kAlignmentEntry, alignment);
+}
+
+void clsPaintTextFmtBar::SetUpAlignment() {
+    const int stored =
+        std::clamp(Settings::GetProfileInt(kSection, kAlignmentEntry, kLeft), int(kLeft), int(kRight));
+    for (QTextEdit* box : m_boxes) {
+        box->hide();
+        box->setEnabled(false);
+    }
+    m_alignment = stored;
+    VisibleBox()->setEnabled(true);
+    VisibleBox()->show();
+    SetAlignment(stored);
+}

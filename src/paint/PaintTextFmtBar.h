@@ -1,0 +1,74 @@
+#pragma once
+// The "Text Editor" of the Add Text tool: a small window beside the image in which the
+// user types the text (three text boxes on one place, one per alignment, only the one of
+// the current alignment shown), chooses the font, bold, italic, underline and the
+// alignment, and sees the text rendered into the image while typing. It keeps its
+// placement, and the font and the alignment in the profile section "Text Tool".
+
+#include "paint/PaintDlg.h"
+#include "paint/PaintTextEditor.h"
+#include "platform/LogFont.h"
+
+#include <array>
+#include <memory>
+
+class QTextEdit;
+class QToolButton;
+class clsPaintCtrl;
+
+class clsPaintTextFmtBar : public clsPaintDlg {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateId = 28104;
+    enum Alignment { kLeft = 0, kCenter = 1, kRight = 2 };
+    enum FormatButton { kLeftButton = 0, kCenterButton, kRightButton, kBold, kItalic, kUnderline };
+
+    clsPaintTextFmtBar(clsPaintCtrl* ctrl, QWidget* parent);
+
+    // The editor the paint control owns: it makes the window on first use (a tool window of
+    // the control's window) and destroys it with itself.
+    static std::unique_ptr<PaintTextEditor> MakeEditor(clsPaintCtrl* ctrl);
+
+    void ShowEditor();
+    void HideEditor();
+    bool IsEditorShown() const { return !m_hidden; }
+    void ClearText();
+    QTextEdit* VisibleBox() const { return m_boxes[size_t(m_alignment)]; }
+    QTextEdit* Box(int alignment) const { return m_boxes[size_t(alignment)]; }
+    QToolButton* Button(FormatButton which) const { return m_buttons[size_t(which)]; }
+    int GetAlignment() const { return m_alignment; }
+
+    // Makes the font of the boxes and of the paint control, shows it in the caption and
+    // stores it.
+    void ApplyFont(const platform::LogFont& font);
+    // The paint control's text alignment; the text and its selection move to the box of
+    // the new alignment.
+    void SetAlignment(int alignment);
+    // The format buttons' states from the paint control.
+    void UpdateButtons();
+    // The Clear button and Esc: the boxes and the image's text are emptied.
+    void OnClear();
+    // The OK button: the text is finished and a new one begins.
+    void OnOK();
+    // The caption for a font: "Text Editor [face, size pt]".
+    static QString CaptionFor(const platform::LogFont& font, int pixelsPerInch);
+
+protected:
+    bool OnInitDialog() override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void LoadFont();
+    void SetUpAlignment();
+    void OnTextChanged();
+    void OnChooseFont();
+    void ToggleFont(FormatButton which);
+
+    clsPaintCtrl* m_ctrl;
+    std::array<QTextEdit*, 3> m_boxes{};
+    std::array<QToolButton*, 6> m_buttons{};
+    int m_alignment = kLeft;
+    bool m_hidden = true;
+};
