@@ -44,7 +44,7 @@ DibInfoHeader ParseInfoHeader(const char* p) {
 }
 
 // Why the header cannot describe an image of the store, or an empty text.
-QString HeaderFault(const DibInfoHeader& h) {
+QString HeaderFault(const DibInfoHeader& h, const platform::imagekit::ImageLimits& limits) {
     if (h.biSize != 40) {
         return QStringLiteral("its header is not a 40-byte info header");
     }
@@ -60,13 +60,13 @@ QString HeaderFault(const DibInfoHeader& h) {
     if (h.biWidth <= 0 || h.biHeight == 0) {
         return QStringLiteral("it has no pixels");
     }
-    if (!platform::imagekit::IsAcceptableSize(h.biWidth, h.biHeight)) {
+    if (!limits.AcceptsSize(h.biWidth, h.biHeight)) {
         return QStringLiteral("it is too large (%1 x %2 pixels); at most %3 pixels a side and "
                               "%4 pixels in all can be edited")
             .arg(h.biWidth)
             .arg(h.biHeight)
-            .arg(platform::imagekit::kMaxImageSide)
-            .arg(platform::imagekit::kMaxImagePixels);
+            .arg(limits.maxSide)
+            .arg(limits.maxPixels);
     }
     return {};
 }
@@ -145,7 +145,7 @@ bool clsDIBSection::Create(const DibInfoHeader& header, const std::vector<QRgb>&
     if (bits == nullptr) {
         return Refuse(QStringLiteral("it has no pixels"));
     }
-    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+    if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
     const int64_t row = RowBytes(header.biWidth, header.biBitCount);
@@ -177,7 +177,7 @@ bool clsDIBSection::CreateFromDibBytes(const QByteArray& data, qsizetype headerA
         return Refuse(QStringLiteral("its header is incomplete"));
     }
     const DibInfoHeader header = ParseInfoHeader(data.constData() + headerAt);
-    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+    if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
     // The used-colour count when it is set, else 2^bits up to 8 bits.
@@ -218,7 +218,7 @@ bool clsDIBSection::LoadBmpFile(const QString& path) {
         return Refuse(QStringLiteral("its header is incomplete"));
     }
     const DibInfoHeader header = ParseInfoHeader(head.constData());
-    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+    if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
     const int64_t entries =
@@ -300,7 +300,7 @@ bool clsDIBSection::CreateFromBitmap(const QImage& bitmap) {
     header.biWidth = source.width();
     header.biHeight = source.height();
     header.biBitCount = uint16_t(bits);
-    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+    if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
     const auto row = size_t(RowBytes(header.biWidth, bits));
@@ -332,7 +332,7 @@ bool clsDIBSection::CreateBlank(int width, int height, int planes, int bitCount,
     header.biWidth = width;
     header.biHeight = height;
     header.biBitCount = uint16_t(bitCount);
-    if (const QString fault = HeaderFault(header); !fault.isEmpty()) {
+    if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
     const int64_t row = RowBytes(width, bitCount);

@@ -8,6 +8,7 @@
 
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/imagekit/ImageLimits.h"
 
 #include <QImage>
 #include <QString>
@@ -93,6 +94,10 @@ public:
     bool CreateBlank(int width, int height, int planes, int bitCount,
                      const std::vector<QRgb>* palette = nullptr);
     void Clear();
+    // The limits every size the store takes passes, before anything is allocated: the
+    // program's picture limits unless others are given (fuzzing reads within smaller ones).
+    void SetReadLimits(const platform::imagekit::ImageLimits& limits) { m_limits = limits; }
+    const platform::imagekit::ImageLimits& ReadLimits() const { return m_limits; }
     // The data of a file or clipboard payload refused by the last build or paste.
     const QString& GetLastError() const { return m_error; }
 
@@ -232,6 +237,7 @@ private:
     std::vector<uint8_t> m_bits;
     std::vector<QRgb> m_palette;
     QString m_error;
+    platform::imagekit::ImageLimits m_limits;
 };
 
 // The rotation kinds of the Rotation dialog: 0 left (90 degrees), 1 right (270), 2 invert

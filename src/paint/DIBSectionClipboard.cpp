@@ -97,6 +97,7 @@ bool clsDIBSection::PasteDib(const QByteArray& bmpFile, const Rect* rect, bool u
     if (IsEmpty()) {
         return false;
     }
+    picture.SetReadLimits(m_limits);
     if (!picture.LoadBmpFileImage(bmpFile)) {
         m_error = picture.GetLastError();
         return false;
