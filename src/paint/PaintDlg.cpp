@@ -49,8 +49,7 @@ bool clsPaintDlg::RestorePlacement() {
     if (x >= 0 && y >= 0 && work.contains(wanted)) {
         move(x, y);
     } else {
-        const QRect frame = frameGeometry();
-        move(work.center() - QPoint(frame.width() / 2, frame.height() / 2));
+        move(work.center() - QRect(QPoint(0, 0), frameGeometry().size()).center());
     }
     m_placed = true;
     return true;

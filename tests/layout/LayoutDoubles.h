@@ -44,6 +44,7 @@ public:
     bool IsEditingBackground() const override { return editingBackground; }
     void SetStatusText(const QString& text) override { statusTexts << text; }
     void ShowObjectRect(const platform::Rect& rect) override { objectRects.push_back(rect); }
+    bool EditImage(clsExtDib& image) override { return editImage && editImage(image); }
 
     OrvexOptions options;
     platform::Document* activeDocument = nullptr;
@@ -52,6 +53,8 @@ public:
     bool editingBackground = false;
     QStringList statusTexts;
     std::vector<platform::Rect> objectRects;
+    // The image editor, when a test gives one.
+    std::function<bool(clsExtDib&)> editImage;
 
 private:
     ProgramEnvironment* m_previous;

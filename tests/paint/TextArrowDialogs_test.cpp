@@ -1,0 +1,179 @@
+// The text tool's editor window and the Arrow Settings dialog.
+
+#include "PaintFixture.h"
+#include "objects/FontDesc.h"
+#include "paint/ArrowSettingsDlg.h"
+#include "paint/PaintTextFmtBar.h"
+#include "paint/SpinNumberEdit.h"
+#include "platform/Settings.h"
+
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace painttest;
+using platform::LogFont;
+using platform::Settings;
+
+namespace {
+
+const QString kSection = QStringLiteral("Text Tool");
+
+class TextEditorTest : public ::testing::Test {
+protected:
+    TextEditorTest() : paint(100, 60, 30, 24) {
+        Settings::Store().remove(kSection);
+        paint.ctrl.SetTool(kToolAddText);
+    }
+    // The window, made and shown as the Add Text tool shows it.
+    clsPaintTextFmtBar& Window() {
+        if (!window) {
+            window = std::make_unique<clsPaintTextFmtBar>(&paint.ctrl, nullptr);
+            window->ShowEditor();
+        }
+        return *window;
+    }
+
+    PaintControl paint;
+    std::unique_ptr<clsPaintTextFmtBar> window;
+};
+
+} // namespace
+
+TEST_F(TextEditorTest, StartsWithTheSystemFaceAndShowsTheSizeInTheCaption) {
+    EXPECT_TRUE(Window().windowTitle().startsWith("Text Editor [System, "));
+    EXPECT_TRUE(Window().windowTitle().endsWith("pt]"));
+    EXPECT_EQ(paint.ctrl.GetTextFont().FaceName(), "System");
+
+    LogFont font;
+    font.lfHeight = -16; // the character height: 12 points at 96 pixels an inch
+    font.SetFaceName("DejaVu Sans");
+    EXPECT_EQ(clsPaintTextFmtBar::CaptionFor(font, 96), "Text Editor [DejaVu Sans, 12pt]");
+    font.lfHeight = 16;
+    EXPECT_EQ(clsPaintTextFmtBar::CaptionFor(font, 96), "Text Editor [DejaVu Sans, 12pt]");
+
+    // The font is stored and read back by the next window.
+    Window().ApplyFont(font);
+    LogFont stored;
+    ASSERT_TRUE(clsFontDesc::FromText(&stored, Settings::GetProfileString(kSection, "Font")));
+    EXPECT_EQ(stored.FaceName(), "DejaVu Sans");
+    clsPaintTextFmtBar next(&paint.ctrl, nullptr);
+    next.ShowEditor();
+    EXPECT_EQ(paint.ctrl.GetTextFont().lfHeight, 16);
+}
+
+TEST_F(TextEditorTest, TypingRendersTheTextAndAlignmentMovesItWithItsSelection) {
+    QTest::keyClicks(Window().VisibleBox(), "Hello");
+    EXPECT_EQ(Window().VisibleBox(), Window().Box(clsPaintTextFmtBar::kLeft));
+    QTextCursor cursor = Window().VisibleBox()->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    Window().VisibleBox()->setTextCursor(cursor);
+
+    Window().Button(clsPaintTextFmtBar::kRightButton)->click();
+    QTextEdit* right = Window().Box(clsPaintTextFmtBar::kRight);
+    EXPECT_EQ(Window().VisibleBox(), right);
+    EXPECT_TRUE(right->isVisibleTo(&Window()));
+    EXPECT_FALSE(Window().Box(clsPaintTextFmtBar::kLeft)->isVisibleTo(&Window()));
+    EXPECT_EQ(right->toPlainText(), "Hello");
+    EXPECT_EQ(right->textCursor().selectedText(), "ell");
+    EXPECT_EQ(paint.ctrl.GetTextFormat() & (DT_CENTER | DT_RIGHT), unsigned(DT_RIGHT));
+    EXPECT_TRUE(Window().Button(clsPaintTextFmtBar::kRightButton)->isChecked());
+    EXPECT_FALSE(Window().Button(clsPaintTextFmtBar::kLeftButton)->isChecked());
+    EXPECT_EQ(Settings::GetProfileInt(kSection, "Alignment", -1), 2);
+
+    // The text is in the image: something is drawn in the text box's area.
+    bool drawn = false;
+    const platform::Rect box = paint.ctrl.GetSelectionRect();
+    for (int y = box.top; y < box.bottom && !drawn; ++y) {
+        for (int x = box.left; x < box.right && !drawn; ++x) {
+            drawn = paint.Pixel(x, y) != kWhite;
+        }
+    }
+    EXPECT_TRUE(drawn);
+
+    Window().OnClear();
+    EXPECT_EQ(right->toPlainText(), "");
+}
+
+TEST_F(TextEditorTest, BoldSwitchesBetweenNormalAndBoldWeights) {
+    LogFont font = paint.ctrl.GetTextFont();
+    const std::pair<int, int> weights[] = {{400, 700}, {700, 400}, {600, 400}, {0, 400}};
+    for (const auto& [from, to] : weights) {
+        font.lfWeight = from;
+        Window().ApplyFont(font);
+        Window().Button(clsPaintTextFmtBar::kBold)->click();
+        EXPECT_EQ(paint.ctrl.GetTextFont().lfWeight, to) << from;
+        EXPECT_EQ(Window().Button(clsPaintTextFmtBar::kBold)->isChecked(), to > 400);
+    }
+    Window().Button(clsPaintTextFmtBar::kItalic)->click();
+    EXPECT_EQ(paint.ctrl.GetTextFont().lfItalic, 1);
+    Window().Button(clsPaintTextFmtBar::kUnderline)->click();
+    EXPECT_EQ(paint.ctrl.GetTextFont().lfUnderline, 1);
+}
+
+TEST_F(TextEditorTest, OKKeepsTheAddTextToolAndClosingChoosesAreaSelection) {
+    Window().OnOK();
+    EXPECT_EQ(paint.ctrl.GetTool(), kToolAddText);
+    EXPECT_FALSE(Window().IsEditorShown());
+
+    Window().ShowEditor();
+    Window().close();
+    EXPECT_FALSE(Window().IsEditorShown());
+    EXPECT_EQ(paint.ctrl.GetTool(), kToolAreaSelection);
+}
+
+TEST(TextEditorLink, MakesTheWindowWhenFirstShownAndTakesItAway) {
+    PaintControl paint(100);
+    paint.ctrl.SetTextEditor(clsPaintTextFmtBar::MakeEditor(&paint.ctrl));
+    paint.ctrl.SetTool(kToolAddText);
+    EXPECT_EQ(paint.ctrl.findChildren<clsPaintTextFmtBar*>().size(), 0);
+    paint.Drag(2, 2, 15, 10); // places a text box and shows the editor
+    const auto windows = paint.ctrl.window()->findChildren<clsPaintTextFmtBar*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->isVisible());
+    paint.ctrl.SetTool(kToolPen);
+    EXPECT_FALSE(windows[0]->isVisible());
+    paint.ctrl.SetTextEditor(nullptr);
+    EXPECT_EQ(paint.ctrl.window()->findChildren<clsPaintTextFmtBar*>().size(), 0);
+}
+
+TEST(ArrowSettingsDlg, ChangesReachTheOptionsAtOnceAndCancelPutsThemBack) {
+    PaintEnvironment env;
+    env.options.ArrowWidth = 20;
+    env.options.ArrowLength = 30;
+    env.options.ArrowPointType = 0;
+    clsArrowSettingsDlg dialog;
+    dialog.show();
+    dialog.WidthBox()->SetValue(50);
+    dialog.PositionButton(2)->click();
+    dialog.PreviewArea()->repaint();
+    EXPECT_EQ(env.options.ArrowWidth, 50);
+    EXPECT_EQ(env.options.ArrowPointType, 2);
+
+    // An empty length box keeps the fields until it holds a number again.
+    dialog.LengthBox()->Edit()->clear();
+    EXPECT_EQ(dialog.GetLength(), 30);
+    dialog.LengthBox()->Edit()->setText("12");
+    EXPECT_EQ(dialog.GetLength(), 12);
+
+    dialog.reject();
+    EXPECT_EQ(env.options.ArrowWidth, 20);
+    EXPECT_EQ(env.options.ArrowLength, 30);
+    EXPECT_EQ(env.options.ArrowPointType, 0);
+}
+
+TEST(ArrowSettingsDlg, OKStoresThePositionLengthAndWidth) {
+    PaintEnvironment env;
+    WhenModal([](QDialog& d) {
+        auto& dialog = static_cast<clsArrowSettingsDlg&>(d);
+        dialog.WidthBox()->SetValue(7);
+        dialog.LengthBox()->SetValue(9);
+        dialog.PositionButton(1)->click();
+        dialog.accept();
+    });
+    EXPECT_TRUE(RunArrowSettingsDlg(nullptr));
+    EXPECT_EQ(env.options.ArrowWidth, 7);
+    EXPECT_EQ(env.options.ArrowLength, 9);
+    EXPECT_EQ(env.options.ArrowPointType, 1);
+}
