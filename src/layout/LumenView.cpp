@@ -1063,8 +1063,8 @@ bool clsLumenView::IsEditableImage() const {
 }
 
 bool clsLumenView::EditFocusedImage() {
-    auto* image = IsEditableImage() ? static_cast<clsBitmapObj*>(GetSingleSelectedObject())
-                                    : nullptr;
+    auto* image =
+        IsEditableImage() ? static_cast<clsBitmapObj*>(GetSingleSelectedObject()) : nullptr;
     if (!image) {
         return false;
     }

@@ -6,14 +6,20 @@
 #include "paint/PaintCtrl.h"
 
 #include <QFormLayout>
-#include <QSlider>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSlider>
 #include <QVBoxLayout>
 
 namespace {
-enum : int { kIdBrightness = 28038, kIdContrast = 28039, kIdBrightnessText = 458,
-             kIdContrastText = 459, kIdGrayScale = 28500, kIdNegative = 28501 };
+enum : int {
+    kIdBrightness = 28038,
+    kIdContrast = 28039,
+    kIdBrightnessText = 458,
+    kIdContrastText = 459,
+    kIdGrayScale = 28500,
+    kIdNegative = 28501
+};
 enum : unsigned { kTipBrightness = 28440, kTipContrast = 28441 };
 
 int ShownStep(int position) {

@@ -29,8 +29,13 @@ enum : int {
     kIdBoth = 28409,
     kIdPreview = 1597,
 };
-enum : unsigned { kTipWidth = 28454, kTipLength = 28455, kTipStart = 28456, kTipEnd = 28457,
-                  kTipBoth = 28458 };
+enum : unsigned {
+    kTipWidth = 28454,
+    kTipLength = 28455,
+    kTipStart = 28456,
+    kTipEnd = 28457,
+    kTipBoth = 28458
+};
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 50;
 constexpr int kLineInset = 10;
@@ -65,11 +70,12 @@ clsArrowSettingsDlg::clsArrowSettingsDlg(QWidget* parent)
     : QDialog(parent), m_width(Options().ArrowWidth), m_length(Options().ArrowLength),
       m_position(std::clamp(Options().ArrowPointType, 0, 2)), m_savedWidth(m_width),
       m_savedLength(m_length), m_savedPosition(Options().ArrowPointType),
-      m_widthBox(new clsSpinNumberEdit), m_lengthBox(new clsSpinNumberEdit),
-      m_positions{new QRadioButton(tr("&Start of the line")),
-                  new QRadioButton(tr("&End of the line")), new QRadioButton(tr("&Both ends"))},
-      m_preview(new ArrowPreview([this](QPainter& p, const QRect& r) { PaintPreview(p, r); },
-                                this)) {
+      m_widthBox(new clsSpinNumberEdit),
+      m_lengthBox(new clsSpinNumberEdit), m_positions{new QRadioButton(tr("&Start of the line")),
+                                                      new QRadioButton(tr("&End of the line")),
+                                                      new QRadioButton(tr("&Both ends"))},
+      m_preview(
+          new ArrowPreview([this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this)) {
     setWindowTitle(tr("Arrow Settings"));
     SetControlId(m_widthBox, kIdWidth);
     SetControlId(m_lengthBox, kIdLength);

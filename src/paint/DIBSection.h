@@ -244,4 +244,3 @@ private:
 // (flip top to bottom), 3 mirror (left to right), 4 upside down (180), any other by the
 // degrees; rotations fill with the background colour.
 bool RotateByKind(clsDIBSection& image, int kind, int degrees, platform::COLORREF background);
-

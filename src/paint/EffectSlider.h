@@ -14,8 +14,8 @@ class clsEffectSlider : public QWidget {
 
 public:
     // Positions 0 to maximum, one tick each; shown = the value shown for a position.
-    clsEffectSlider(int sliderId, int textId, int maximum, int start,
-                    std::function<int(int)> shown, QWidget* parent = nullptr);
+    clsEffectSlider(int sliderId, int textId, int maximum, int start, std::function<int(int)> shown,
+                    QWidget* parent = nullptr);
 
     int Position() const;
     // The value shown for the current position.

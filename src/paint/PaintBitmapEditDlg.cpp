@@ -112,10 +112,11 @@ clsPaintBitmapEditDlg::clsPaintBitmapEditDlg(QWidget* parent)
     SetControlId(m_gridBox, kIdGrid);
     SetControlId(m_smoothBox, kIdSmooth);
 
-    const std::array<std::pair<QString, int>, 4> effects{{{tr("Color"), kIdColor},
-                                                          {tr("Smoothness"), kIdSmoothness},
-                                                          {tr("Hue && Saturation"), kIdHueSaturation},
-                                                          {tr("Rotation"), kIdRotation}}};
+    const std::array<std::pair<QString, int>, 4> effects{
+        {{tr("Color"), kIdColor},
+         {tr("Smoothness"), kIdSmoothness},
+         {tr("Hue && Saturation"), kIdHueSaturation},
+         {tr("Rotation"), kIdRotation}}};
     auto* effectRow = new QHBoxLayout;
     for (size_t i = 0; i < effects.size(); ++i) {
         auto* button = new clsHoverButton(this);
@@ -128,7 +129,8 @@ clsPaintBitmapEditDlg::clsPaintBitmapEditDlg(QWidget* parent)
         m_effects[i] = button;
     }
     effectRow->addStretch(1);
-    connect(m_effects[kColorButton], &QAbstractButton::clicked, this, &clsPaintBitmapEditDlg::OnColor);
+    connect(m_effects[kColorButton], &QAbstractButton::clicked, this,
+            &clsPaintBitmapEditDlg::OnColor);
     connect(m_effects[kSmoothnessButton], &QAbstractButton::clicked, this,
             &clsPaintBitmapEditDlg::OnSmoothness);
     connect(m_effects[kHueSaturationButton], &QAbstractButton::clicked, this,
@@ -188,8 +190,8 @@ clsPaintBitmapEditDlg::clsPaintBitmapEditDlg(QWidget* parent)
     m_ctrl->SetTextEditor(clsPaintTextFmtBar::MakeEditor(m_ctrl));
     connect(m_ctrl, &clsPaintCtrl::ImageStatusChanged, m_imageStatus, &QLabel::setText);
     connect(m_ctrl, &clsPaintCtrl::SelectionStatusChanged, m_selectionStatus, &QLabel::setText);
-    for (auto signal : {&clsPaintCtrl::ImageChanged, &clsPaintCtrl::ColorSampled,
-                        &clsPaintCtrl::ModeChanged}) {
+    for (auto signal :
+         {&clsPaintCtrl::ImageChanged, &clsPaintCtrl::ColorSampled, &clsPaintCtrl::ModeChanged}) {
         connect(m_ctrl, signal, m_toolsBar, &clsPaintToolsBar::OnUpdateCmdUI);
     }
     connect(m_ctrl, &clsPaintCtrl::MagChanged, this, &clsPaintBitmapEditDlg::OnMagChanged);
@@ -348,12 +350,6 @@ void clsPaintBitmapEditDlg::OnRotation() {
     options.RotationBKColor = dialog.GetBackground();
     m_ctrl->ApplyRotation();
     m_toolsBar->OnUpdateCmdUI();
-}
-
-void clsPaintBitmapEditDlg::DisableSmooth() {
-    m_smooth = false;
-    m_smoothBox->setChecked(false);
-    m_ctrl->SetSmoothZoom(false);
 }
 
 bool clsPaintBitmapEditDlg::EditImage(clsExtDib& image) {

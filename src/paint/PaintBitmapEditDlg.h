@@ -29,7 +29,12 @@ public:
     // The preview box of the Rotation dialog.
     static constexpr int kRotationPreviewWidth = 80;
     static constexpr int kRotationPreviewHeight = 120;
-    enum EffectButton { kColorButton = 0, kSmoothnessButton, kHueSaturationButton, kRotationButton };
+    enum EffectButton {
+        kColorButton = 0,
+        kSmoothnessButton,
+        kHueSaturationButton,
+        kRotationButton
+    };
 
     explicit clsPaintBitmapEditDlg(QWidget* parent = nullptr);
     ~clsPaintBitmapEditDlg() override;
@@ -61,8 +66,6 @@ public:
     void OnSmoothness();
     void OnHueSaturation();
     void OnRotation();
-    // Smooth zooming failed: the Smooth box is cleared and the control zooms plainly.
-    void DisableSmooth();
     // The Rotation dialog's preview size of an image: scaled by min(80 / w, 120 / h).
     static platform::Size RotationPreviewSize(int width, int height);
 

@@ -2,13 +2,13 @@
 
 #include "paint/PaintCtrl.h"
 
+#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "common/StatusText.h"
-#include "common/Messages.h"
 #include "image/Dib.h"
-#include "paint/ResizeImageDlg.h"
 #include "paint/PaintTextEditor.h"
+#include "paint/ResizeImageDlg.h"
 #include "paint/SelectionTracker.h"
 #include "platform/PromptService.h"
 
@@ -705,8 +705,7 @@ bool clsPaintCtrl::ApplyGrayScale() {
 bool clsPaintCtrl::ApplyRotation() {
     return ApplyInPlace([](clsDIBSection& image) {
         const OrvexOptions& options = Options();
-        RotateByKind(image, options.RotationType, options.RotationDegree,
-                     options.RotationBKColor);
+        RotateByKind(image, options.RotationType, options.RotationDegree, options.RotationBKColor);
         // The result takes the display's depth, as a picture made for the screen does.
         clsDIBSection screen;
         return screen.CreateFromBitmap(image.ToImage()) && image.CopyFrom(screen);

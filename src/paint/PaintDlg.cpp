@@ -34,10 +34,10 @@ bool clsPaintDlg::RestorePlacement() {
     const QString section = PlacementSection();
     const int x = Settings::GetProfileInt(section, QStringLiteral("X"), -1);
     const int y = Settings::GetProfileInt(section, QStringLiteral("Y"), -1);
-    const int width = std::max(Settings::GetProfileInt(section, QStringLiteral("Width"), -1),
-                               kMinWidth);
-    const int height = std::max(Settings::GetProfileInt(section, QStringLiteral("Height"), -1),
-                                kMinHeight);
+    const int width =
+        std::max(Settings::GetProfileInt(section, QStringLiteral("Width"), -1), kMinWidth);
+    const int height =
+        std::max(Settings::GetProfileInt(section, QStringLiteral("Height"), -1), kMinHeight);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // The frame's borders come on top of the client size the window is given.

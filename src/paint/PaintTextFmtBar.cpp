@@ -263,8 +263,8 @@ void clsPaintTextFmtBar::ToggleFont(FormatButton which) {
     LogFont font = m_ctrl->GetTextFont();
     switch (which) {
     case kBold:
-        font.lfWeight = font.lfWeight == LogFont::kWeightNormal ? LogFont::kWeightBold
-                                                                 : LogFont::kWeightNormal;
+        font.lfWeight =
+            font.lfWeight == LogFont::kWeightNormal ? LogFont::kWeightBold : LogFont::kWeightNormal;
         break;
     case kItalic:
         font.lfItalic = font.lfItalic ? 0 : 1;
@@ -289,12 +289,9 @@ void clsPaintTextFmtBar::OnChooseFont() {
 void clsPaintTextFmtBar::UpdateButtons() {
     const unsigned format = m_ctrl->GetTextFormat();
     const LogFont& font = m_ctrl->GetTextFont();
-    const bool states[] = {(format & kAlignmentBits) == 0,
-                           (format & DT_CENTER) != 0,
-                           (format & DT_RIGHT) != 0,
-                           font.lfWeight > LogFont::kWeightNormal,
-                           font.lfItalic != 0,
-                           font.lfUnderline != 0};
+    const bool states[] = {
+        (format & kAlignmentBits) == 0,         (format & DT_CENTER) != 0, (format & DT_RIGHT) != 0,
+        font.lfWeight > LogFont::kWeightNormal, font.lfItalic != 0,        font.lfUnderline != 0};
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setChecked(states[i]);
     }
@@ -327,8 +324,8 @@ void clsPaintTextFmtBar::SetAlignment(int alignment) {
 }
 
 void clsPaintTextFmtBar::SetUpAlignment() {
-    const int stored =
-        std::clamp(Settings::GetProfileInt(kSection, kAlignmentEntry, kLeft), int(kLeft), int(kRight));
+    const int stored = std::clamp(Settings::GetProfileInt(kSection, kAlignmentEntry, kLeft),
+                                  int(kLeft), int(kRight));
     for (QTextEdit* box : m_boxes) {
         box->hide();
         box->setEnabled(false);

@@ -174,10 +174,10 @@ bool clsPaintToolsBar::CreateToolsBar(clsPaintCtrl* ctrl) {
 
 void clsPaintToolsBar::PlaceControl(QWidget* control, unsigned id, int width) {
     const int index = CommandToIndex(int(id));
-    const ToolButton& button = GetButton(index);
+    const uint8_t state = GetButton(index).fsState;
     SetButtonInfo(index, int(id), ToolButton::kSeparator, width);
     // The row break stays where it was.
-    SetButtonState(index, button.fsState);
+    SetButtonState(index, state);
     control->setParent(Strip());
     SetControlId(control, int(id));
     control->setToolTip(ToolTipText(id));
@@ -215,13 +215,14 @@ void clsPaintToolsBar::CreateDropDowns() {
     };
     m_eraserWidth = makeDropDown(kEraserWidth, nullptr, (3 * w) / 2, clsIconSet::kPaintEraserWidths,
                                  kItemImageSize, int(kEraserWidths.size()), 1);
-    m_arrowStyle = makeDropDown(kLineArrow, [this] { OnToolCommand(kLineArrow); }, (3 * w) / 2,
-                                clsIconSet::kPaintArrowStyles, kItemImageSize,
-                                int(kArrowStyles.size()), int(kArrowStyles.size()));
+    m_arrowStyle = makeDropDown(
+        kLineArrow, [this] { OnToolCommand(kLineArrow); }, (3 * w) / 2,
+        clsIconSet::kPaintArrowStyles, kItemImageSize, int(kArrowStyles.size()),
+        int(kArrowStyles.size()));
     m_arrowStyle->SetExtraButtons({platform::StringTable::Text(kSettingsText)});
-    m_lineWidth = makeDropDown(kLineWidth, nullptr, 3 * w - (3 * w) / 2,
-                               clsIconSet::kPaintLineWidths, kWideItemImageSize,
-                               int(kLineWidths.size()), 1);
+    m_lineWidth =
+        makeDropDown(kLineWidth, nullptr, 3 * w - (3 * w) / 2, clsIconSet::kPaintLineWidths,
+                     kWideItemImageSize, int(kLineWidths.size()), 1);
     m_picker = new clsColorPicker;
     PlaceControl(m_picker, kColor, int(3 * w * 0.7692307692307692));
     m_picker->SetFlat(false);

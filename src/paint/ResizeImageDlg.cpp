@@ -60,7 +60,8 @@ template <typename T> T* WithId(T* widget, int id) {
 } // namespace
 
 clsResizeImageDlg::clsResizeImageDlg(QWidget* parent)
-    : QDialog(parent), m_crop(WithId(new QRadioButton(tr("Crop to &selection rectangle ")), kIdCrop)),
+    : QDialog(parent),
+      m_crop(WithId(new QRadioButton(tr("Crop to &selection rectangle ")), kIdCrop)),
       m_resize(WithId(new QRadioButton(tr("&Resize")), kIdResize)),
       m_zoomedBox(WithId(new QCheckBox(tr("&Zoomed")), kIdZoomed)),
       m_keepAspect(WithId(new QRadioButton(tr("&Keep aspect ratio")), kIdKeepAspect)),
@@ -196,7 +197,9 @@ void clsResizeImageDlg::OnInitDialog() {
     (m_mode == kCrop ? m_crop : m_resize)->setChecked(true);
     m_zoomedBox->setChecked(m_zoomed);
     (m_sizeKind == kKeepAspect ? m_keepAspect : m_fixedSize)->setChecked(true);
-    (m_aspectKind == kByWidth ? m_byWidth : m_aspectKind == kByHeight ? m_byHeight : m_byPercent)
+    (m_aspectKind == kByWidth    ? m_byWidth
+     : m_aspectKind == kByHeight ? m_byHeight
+                                 : m_byPercent)
         ->setChecked(true);
     m_widthBox->SetValue(m_keepX);
     m_heightBox->SetValue(m_keepY);
@@ -224,8 +227,9 @@ void clsResizeImageDlg::ReadFields() {
     m_mode = m_crop->isChecked() ? kCrop : kResize;
     m_zoomed = m_zoomedBox->isChecked();
     m_sizeKind = m_fixedSize->isChecked() ? kFixedSize : kKeepAspect;
-    m_aspectKind = m_byHeight->isChecked() ? kByHeight : m_byPercent->isChecked() ? kByPercent
-                                                                                   : kByWidth;
+    m_aspectKind = m_byHeight->isChecked()    ? kByHeight
+                   : m_byPercent->isChecked() ? kByPercent
+                                              : kByWidth;
     m_keepX = m_widthBox->Value();
     m_keepY = m_heightBox->Value();
     m_keepPercent = m_percentBox->Value();
@@ -235,6 +239,8 @@ void clsResizeImageDlg::ReadFields() {
 
 void clsResizeImageDlg::UpdateControls() {
     if (m_ready && AnyAspectBoxEmpty()) {
+        // Only the size text follows (it is emptied) until the box holds a number again.
+        UpdateSizeLabel();
         return;
     }
     ReadFields();
@@ -301,8 +307,8 @@ void clsResizeImageDlg::UpdateSizeLabel() {
         m_sizeLabel->clear();
         return;
     }
-    const Size size = ComputeAspectSize(m_imageWidth, m_imageHeight, m_aspectKind, m_keepX,
-                                        m_keepY, m_keepPercent);
+    const Size size = ComputeAspectSize(m_imageWidth, m_imageHeight, m_aspectKind, m_keepX, m_keepY,
+                                        m_keepPercent);
     m_computedWidth = size.cx;
     m_computedHeight = size.cy;
     m_sizeLabel->setText(QString::asprintf("w %-d x h %-d", size.cx, size.cy));

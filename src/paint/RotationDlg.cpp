@@ -59,8 +59,8 @@ private:
 clsRotationDlg::clsRotationDlg(clsPaintCtrl* ctrl, QWidget* parent)
     : clsEffectDlg(ctrl, tr("Rotation"), parent), m_degreeBox(new clsSpinNumberEdit),
       m_backgroundLabel(new QLabel(tr("Background color:"))), m_picker(new clsColorPicker),
-      m_preview(new RotationPreview([this](QPainter& p, const QRect& r) { PaintPreview(p, r); },
-                                this)) {
+      m_preview(
+          new RotationPreview([this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this)) {
     const OrvexOptions& options = ProgramEnvironment::Get().Options();
     m_kind = std::clamp(options.RotationType, int(kLeft), int(kByDegree));
     m_degrees = options.RotationDegree;

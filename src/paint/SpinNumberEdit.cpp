@@ -39,8 +39,7 @@ void clsSpinNumberEdit::SetRange(int minimum, int maximum) {
 }
 
 void clsSpinNumberEdit::SetValue(int value) {
-    m_edit->setText(
-        QString::number(std::clamp(value, m_edit->GetMinimum(), m_edit->GetMaximum())));
+    m_edit->setText(QString::number(std::clamp(value, m_edit->GetMinimum(), m_edit->GetMaximum())));
 }
 
 void clsSpinNumberEdit::Step(int steps) {

@@ -2,6 +2,8 @@
 // back the exact original, hue and saturation back at 0, and the Rotation dialog.
 
 #include "PaintFixture.h"
+#include "controls/ColorPicker.h"
+#include "controls/HoverButton.h"
 #include "paint/AdjustColorDlg.h"
 #include "paint/EffectSlider.h"
 #include "paint/HueSaturationDlg.h"
@@ -9,8 +11,6 @@
 #include "paint/RotationDlg.h"
 #include "paint/SmoothnessDlg.h"
 #include "paint/SpinNumberEdit.h"
-#include "controls/ColorPicker.h"
-#include "controls/HoverButton.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,9 +39,7 @@ protected:
     }
     clsPaintCtrl& Ctrl() { return editor.PaintCtrl(); }
     QImage Picture() { return Ctrl().GetImage().ToImage(); }
-    void Click(clsPaintBitmapEditDlg::EffectButton which) {
-        editor.EffectButtonAt(which)->click();
-    }
+    void Click(clsPaintBitmapEditDlg::EffectButton which) { editor.EffectButtonAt(which)->click(); }
 
     PaintEnvironment env;
     clsPaintBitmapEditDlg editor;

@@ -117,8 +117,10 @@ TEST_F(ToolsBarTest, DropDownsFollowTheControlsWidthsAndStyle) {
 }
 
 TEST(PaintToolsBar, ThePickerOffersTheNamedColoursOfSmallImagesOnly) {
-    const std::pair<int, size_t> cases[] = {
-        {1, 2}, {4, 16}, {8, size_t(ColorTable::kBuiltInCount)}, {24, size_t(ColorTable::kBuiltInCount)}};
+    const std::pair<int, size_t> cases[] = {{1, 2},
+                                            {4, 16},
+                                            {8, size_t(ColorTable::kBuiltInCount)},
+                                            {24, size_t(ColorTable::kBuiltInCount)}};
     for (const auto& [bits, count] : cases) {
         PaintControl paint(100, 8, 8, bits);
         clsPaintToolsBar bar;

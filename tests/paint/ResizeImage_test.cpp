@@ -57,9 +57,9 @@ TEST(ResizeImageDlg, ComputesTheSizeThatKeepsTheAspectRatioWithinTheLimits) {
         {0, 0, clsResizeImageDlg::kByPercent, 0, 0, 50, Size(1, 1)},
     };
     for (const AspectCase& c : cases) {
-        EXPECT_EQ(clsResizeImageDlg::ComputeAspectSize(c.w, c.h, c.kind, c.keepX, c.keepY,
-                                                       c.percent),
-                  c.expected)
+        EXPECT_EQ(
+            clsResizeImageDlg::ComputeAspectSize(c.w, c.h, c.kind, c.keepX, c.keepY, c.percent),
+            c.expected)
             << c.w << " x " << c.h << " kind " << c.kind;
     }
 }

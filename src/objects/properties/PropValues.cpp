@@ -1,5 +1,6 @@
 // The typed property values: value texts and access to the bound fields.
 
+#include "common/ProgramEnvironment.h"
 #include "objects/properties/PropBitmap.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
@@ -9,7 +10,6 @@
 #include "objects/properties/PropList.h"
 #include "objects/properties/PropLong.h"
 #include "objects/properties/PropStr.h"
-#include "common/ProgramEnvironment.h"
 #include "platform/StringTable.h"
 
 namespace {
