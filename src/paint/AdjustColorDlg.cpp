@@ -21,16 +21,14 @@ enum : int {
     kIdNegative = 28501
 };
 enum : unsigned { kTipBrightness = 28440, kTipContrast = 28441 };
-
-int ShownStep(int position) {
-    return position * 5 - 50;
-}
 } // namespace
 
 clsAdjustColorDlg::clsAdjustColorDlg(clsPaintCtrl* ctrl, QWidget* parent)
     : clsEffectDlg(ctrl, tr("Adjust Color"), parent),
-      m_brightness(new clsEffectSlider(kIdBrightness, kIdBrightnessText, 20, 10, ShownStep)),
-      m_contrast(new clsEffectSlider(kIdContrast, kIdContrastText, 20, 10, ShownStep)) {
+      m_brightness(
+          new clsEffectSlider(kIdBrightness, kIdBrightnessText, 20, 10, clsEffectSlider::FiveStep)),
+      m_contrast(
+          new clsEffectSlider(kIdContrast, kIdContrastText, 20, 10, clsEffectSlider::FiveStep)) {
     auto* grayScale = new QPushButton(tr("Gray Scale"));
     auto* negative = new QPushButton(tr("Negative"));
     SetControlId(grayScale, kIdGrayScale);

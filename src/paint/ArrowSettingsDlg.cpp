@@ -6,6 +6,7 @@
 #include "controls/ControlId.h"
 #include "objects/ArrowGeometry.h"
 #include "objects/SmoothDrawing.h"
+#include "paint/PreviewArea.h"
 #include "paint/SpinNumberEdit.h"
 
 #include <QButtonGroup>
@@ -17,7 +18,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -40,26 +40,6 @@ constexpr int kMinSize = 1;
 constexpr int kMaxSize = 50;
 constexpr int kLineInset = 10;
 
-class ArrowPreview : public QWidget {
-public:
-    ArrowPreview(std::function<void(QPainter&, const QRect&)> paint, QWidget* parent)
-        : QWidget(parent), m_paint(std::move(paint)) {
-        setMinimumSize(240, 110);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        m_paint(painter, rect());
-    }
-
-private:
-    std::function<void(QPainter&, const QRect&)> m_paint;
-};
-
 OrvexOptions& Options() {
     return ProgramEnvironment::Get().Options();
 }
@@ -74,8 +54,9 @@ clsArrowSettingsDlg::clsArrowSettingsDlg(QWidget* parent)
       m_lengthBox(new clsSpinNumberEdit), m_positions{new QRadioButton(tr("&Start of the line")),
                                                       new QRadioButton(tr("&End of the line")),
                                                       new QRadioButton(tr("&Both ends"))},
-      m_preview(
-          new ArrowPreview([this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this)) {
+      m_preview(new clsPreviewArea(
+          QColor(Qt::white), QSize(240, 110),
+          [this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this)) {
     setWindowTitle(tr("Arrow Settings"));
     SetControlId(m_widthBox, kIdWidth);
     SetControlId(m_lengthBox, kIdLength);

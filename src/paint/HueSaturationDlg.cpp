@@ -10,16 +10,13 @@
 namespace {
 enum : int { kIdHue = 28520, kIdHueText = 28521, kIdSaturationText = 28522, kIdSaturation = 28523 };
 enum : unsigned { kTipHue = 28442, kTipSaturation = 28443 };
-
-int ShownStep(int position) {
-    return position * 5 - 50;
-}
 } // namespace
 
 clsHueSaturationDlg::clsHueSaturationDlg(clsPaintCtrl* ctrl, QWidget* parent)
     : clsEffectDlg(ctrl, tr("Hue & Saturation"), parent),
-      m_hue(new clsEffectSlider(kIdHue, kIdHueText, 20, 10, ShownStep)),
-      m_saturation(new clsEffectSlider(kIdSaturation, kIdSaturationText, 20, 10, ShownStep)) {
+      m_hue(new clsEffectSlider(kIdHue, kIdHueText, 20, 10, clsEffectSlider::FiveStep)),
+      m_saturation(new clsEffectSlider(kIdSaturation, kIdSaturationText, 20, 10,
+                                       clsEffectSlider::FiveStep)) {
     auto* form = new QFormLayout;
     form->addRow(tr("Hue:"), m_hue);
     form->addRow(tr("Saturation:"), m_saturation);

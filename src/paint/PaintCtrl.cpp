@@ -674,7 +674,6 @@ bool clsPaintCtrl::ResizeImage() {
         ShowOutOfMemoryMessage();
     }
     SetModified(true);
-    NotifyImageChanged();
     UpdateLayout();
     ResetSelection();
     viewport()->update();

@@ -5,6 +5,7 @@
 #include "common/ProgramEnvironment.h"
 #include "controls/ColorPicker.h"
 #include "controls/ControlId.h"
+#include "paint/PreviewArea.h"
 #include "paint/SpinNumberEdit.h"
 
 #include <QButtonGroup>
@@ -34,33 +35,15 @@ enum : unsigned { kTipDegrees = 28445 };
 constexpr int kPreviewMargin = 5;
 
 // The preview button's face: the dialog paints the turned copy on it.
-class RotationPreview : public QWidget {
-public:
-    RotationPreview(std::function<void(QPainter&, const QRect&)> paint, QWidget* parent)
-        : QWidget(parent), m_paint(std::move(paint)) {
-        setMinimumSize(180, 180);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().button());
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        m_paint(painter, rect());
-    }
-
-private:
-    std::function<void(QPainter&, const QRect&)> m_paint;
-};
 
 } // namespace
 
 clsRotationDlg::clsRotationDlg(clsPaintCtrl* ctrl, QWidget* parent)
     : clsEffectDlg(ctrl, tr("Rotation"), parent), m_degreeBox(new clsSpinNumberEdit),
       m_backgroundLabel(new QLabel(tr("Background color:"))), m_picker(new clsColorPicker),
-      m_preview(
-          new RotationPreview([this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this)) {
+      m_preview(new clsPreviewArea(
+          palette().color(QPalette::Button), QSize(180, 180),
+          [this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this)) {
     const OrvexOptions& options = ProgramEnvironment::Get().Options();
     m_kind = std::clamp(options.RotationType, int(kLeft), int(kByDegree));
     m_degrees = options.RotationDegree;
