@@ -17,6 +17,9 @@ public:
     clsEffectSlider(int sliderId, int textId, int maximum, int start, std::function<int(int)> shown,
                     QWidget* parent = nullptr);
 
+    // The value of a position in steps of 5 from -50 (0) to 50 (20).
+    static int FiveStep(int position) { return position * 5 - 50; }
+
     int Position() const;
     // The value shown for the current position.
     int Value() const { return m_shown(Position()); }

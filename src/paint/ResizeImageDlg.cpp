@@ -194,6 +194,8 @@ void clsResizeImageDlg::OnInitDialog() {
     m_computedWidth = ClampSide(m_computedWidth);
     m_computedHeight = ClampSide(m_computedHeight);
 
+    // The controls take the fields before any of them is read back.
+    m_loading = true;
     (m_mode == kCrop ? m_crop : m_resize)->setChecked(true);
     m_zoomedBox->setChecked(m_zoomed);
     (m_sizeKind == kKeepAspect ? m_keepAspect : m_fixedSize)->setChecked(true);
@@ -206,6 +208,7 @@ void clsResizeImageDlg::OnInitDialog() {
     m_percentBox->SetValue(m_keepPercent);
     m_fixedWidthBox->SetValue(m_fixedX);
     m_fixedHeightBox->SetValue(m_fixedY);
+    m_loading = false;
 
     AddControlTooltip(m_crop, kTipCrop);
     AddControlTooltip(m_resize, kTipResize);
@@ -238,6 +241,9 @@ void clsResizeImageDlg::ReadFields() {
 }
 
 void clsResizeImageDlg::UpdateControls() {
+    if (m_loading) {
+        return;
+    }
     if (m_ready && AnyAspectBoxEmpty()) {
         // Only the size text follows (it is emptied) until the box holds a number again.
         UpdateSizeLabel();

@@ -85,6 +85,7 @@ private:
     int m_minPercent = 1;
     int m_maxPercent = 1000;
     bool m_ready = false;
+    bool m_loading = false;
     bool m_initDone = false;
 
     QRadioButton* m_crop;

@@ -5,6 +5,7 @@
 
 #include "image/ExtDib.h"
 #include "objects/BitmapObj.h"
+#include "objects/UndoSnapshot.h"
 #include "objects/properties/PropBitmap.h"
 #include "paint/PaintBitmapEditDlg.h"
 #include "paint/PaintCtrl.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 using platform::Rect;
 

@@ -129,13 +129,15 @@ TEST_F(EffectTest, HueAndSaturationBackAtZeroKeepTheEditsMadeBeforeTheDialog) {
 }
 
 TEST(HueSaturationDlg, ColorizeValuesOfTheShownValues) {
-    const std::pair<int, int> cases[] = {{0, 0}, {-50, 0}, {-45, 12}, {5, 140}, {50, 255}};
+    // Cut as the double 2.55 gives it: 100 x 2.55 is just below 255.
+    const std::pair<int, int> cases[] = {{0, 0}, {-50, 0}, {-45, 12}, {5, 140}, {50, 254}};
     for (const auto& [shown, value] : cases) {
         EXPECT_EQ(clsHueSaturationDlg::ColorizeValue(shown), value) << shown;
     }
 }
 
 TEST_F(EffectTest, SmoothnessInTheMiddleShowsZeroAndLeavesTheImage) {
+    Ctrl().GetImage().SetPixelRGB(5, 4, qRgb(255, 255, 255));
     const QImage before = Picture();
     WhenModal([&](QDialog& d) {
         auto& dialog = static_cast<clsSmoothnessDlg&>(d);

@@ -87,7 +87,7 @@ TEST(ImageEditor, OKPutsTheEditedPixelsBackAndStoresTheSettings) {
         clsPaintCtrl& ctrl = editor.PaintCtrl();
         EXPECT_EQ(ctrl.GetImage().PixelRGB(1, 1), qRgb(0, 0, 255));
         ctrl.SaveUndoState();
-        ctrl.GetImage().SetPixelRGB(4, 2, qRgb(255, 0, 0));
+        ctrl.GetImage().SetPixelRGB(4, 2, qRgb(0, 0, 255)); // a colour of the table
         ctrl.SetLineWidth(9);
         ctrl.SetEraserWidth(8);
         ctrl.SetDrawColor(platform::RGB(1, 2, 3));
@@ -99,7 +99,8 @@ TEST(ImageEditor, OKPutsTheEditedPixelsBackAndStoresTheSettings) {
     EXPECT_EQ(image.GetBitCount(), 8);
     QSize size;
     const QImage shown = image.clsDib::SelectIntoDC(&size);
-    EXPECT_EQ(shown.pixel(4, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(4, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(3, 2), qRgb(255, 255, 255));
     EXPECT_EQ(shown.pixel(1, 1), qRgb(0, 0, 255));
     EXPECT_EQ(image.GetTransparentColor(), platform::RGB(255, 255, 255));
     EXPECT_EQ(image.GetFileName(), "");
@@ -165,7 +166,7 @@ TEST(PaintDlg, RestoresAStoredPlacementOnlyWhenItLiesOnTheWorkArea) {
     Settings::WriteProfileInt(section, "Height", 50);
     clsPaintDlg dialog(kTemplate, nullptr);
     dialog.resize(300, 150);
-    dialog.EnsureInitDialog();
+    dialog.show();
     EXPECT_EQ(dialog.frameGeometry().size(), QSize(400, 200));
     dialog.move(work.left() + 30, work.top() + 40);
     EXPECT_EQ(Settings::GetProfileInt(section, "X", -1), work.left() + 30);

@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 
 #include <QRadioButton>
+#include <QSettings>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -63,6 +64,7 @@ TEST_F(TextEditorTest, StartsWithTheSystemFaceAndShowsTheSizeInTheCaption) {
 }
 
 TEST_F(TextEditorTest, TypingRendersTheTextAndAlignmentMovesItWithItsSelection) {
+    paint.Drag(2, 2, 55, 25); // the text box
     QTest::keyClicks(Window().VisibleBox(), "Hello");
     EXPECT_EQ(Window().VisibleBox(), Window().Box(clsPaintTextFmtBar::kLeft));
     QTextCursor cursor = Window().VisibleBox()->textCursor();
@@ -145,6 +147,7 @@ TEST(ArrowSettingsDlg, ChangesReachTheOptionsAtOnceAndCancelPutsThemBack) {
     env.options.ArrowPointType = 0;
     clsArrowSettingsDlg dialog;
     dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.WidthBox()->SetValue(50);
     dialog.PositionButton(2)->click();
     dialog.PreviewArea()->repaint();
