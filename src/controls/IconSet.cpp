@@ -266,7 +266,6 @@ QStringList clsIconSet::BitmapPictures(unsigned bitmapId) {
         ids = {60601, 60602, 60439, 60440};
         break;
     case kPaintTools:
-    case kPaintToolsDisabled:
         for (unsigned id = 52768; id <= 52793; ++id) {
             const QString name = NameOf(id);
             if (!name.isEmpty()) {

@@ -35,7 +35,6 @@ public:
         // The Image Editor's Tools bar (one picture per button, separators left out), and
         // the pictures of its line-width, eraser-width and arrow-style drop-downs.
         kPaintTools = 28133,
-        kPaintToolsDisabled = 28160,
         kPaintLineWidths = 28131,
         kPaintEraserWidths = 28132,
         kPaintArrowStyles = 28140,
