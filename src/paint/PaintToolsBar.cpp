@@ -20,8 +20,10 @@ constexpr int kItemImageSize = 16;
 constexpr int kWideItemImageSize = 32;
 constexpr unsigned kSettingsText = 28439; // "Settings"
 
-// The rows of the bar: the place after which each row ends.
-constexpr std::array<int, 15> kRowEnds{1, 3, 5, 7, 9, 10, 11, 13, 14, 16, 18, 20, 21, 22, 24};
+// The rows of the bar, three buttons wide: the place after which each row ends. The rows
+// of the drop-downs and the picker end with the separator after them, so that each control
+// keeps a button's height.
+constexpr std::array<int, 9> kRowEnds{2, 5, 8, 11, 14, 17, 20, 22, 25};
 
 // The tool each tool command chooses.
 struct ToolOfCommand {
