@@ -3,6 +3,7 @@
 #include "platform/ByteOrder.h"
 
 using platform::PutU32;
+using platform::U32;
 using platform::U32At;
 
 QByteArray BuildButtonBlock(const std::vector<ToolButton>& buttons) {
@@ -32,15 +33,15 @@ std::optional<std::vector<ToolButton>> ParseButtonBlock(const QByteArray& block)
         return std::nullopt;
     }
     std::vector<ToolButton> buttons(count);
-    qsizetype at = 4;
+    const char* stored = block.constData() + 4;
     for (ToolButton& button : buttons) {
-        button.iBitmap = static_cast<int32_t>(U32At(block, at));
-        button.idCommand = static_cast<int32_t>(U32At(block, at + 4));
-        button.fsState = static_cast<uint8_t>(block[at + 8]);
-        button.fsStyle = static_cast<uint8_t>(block[at + 9]);
-        button.dwData = U32At(block, at + 12);
-        button.iString = static_cast<int32_t>(U32At(block, at + 16));
-        at += ToolButton::kStoredSize;
+        button.iBitmap = static_cast<int32_t>(U32(stored));
+        button.idCommand = static_cast<int32_t>(U32(stored + 4));
+        button.fsState = static_cast<uint8_t>(stored[8]);
+        button.fsStyle = static_cast<uint8_t>(stored[9]);
+        button.dwData = U32(stored + 12);
+        button.iString = static_cast<int32_t>(U32(stored + 16));
+        stored += ToolButton::kStoredSize;
     }
     return buttons;
 }
