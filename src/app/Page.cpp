@@ -155,7 +155,9 @@ void clsPage::CapturePageRaster() {
         return;
     }
     m_exportRaster = platform::PackedDib::FromImage(RenderPage(true), 32);
-    ReduceDibTo256Colors(m_exportRaster);
+    // The transparent colour keeps an entry of its own, so the GIF's transparent pixels are
+    // exactly those of that colour.
+    ReduceDibTo256Colors(m_exportRaster, ProgramEnvironment::Get().Options().TransColor);
 }
 
 void clsPage::LatchObjectsVisible() {

@@ -1,5 +1,6 @@
 #include "app/gif/GifWriter.h"
 
+#include "app/gif/KColorReduction.h"
 #include "common/Messages.h"
 #include "platform/PackedDib.h"
 #include "platform/SaveFile.h"
@@ -140,7 +141,13 @@ bool clsGifWriter::WriteGifFrame(const platform::PackedDib& raster, int delay,
         std::copy_n(bits + from, width, pixels.begin() + row * width);
     }
     frame.pixels = pixels.data();
-    frame.transparentIndex = FindTransparentIndex(frame.palette, transparent);
+    // The reduction keeps the transparent colour's own entry; colours of the picture that
+    // came out equal to it elsewhere in the palette stay opaque.
+    const QRgb reserved = frame.palette[KColorReduction::kTransparentIndex];
+    frame.transparentIndex =
+        !platform::IsColorNone(transparent) && reserved == platform::ToQRgb(transparent)
+            ? KColorReduction::kTransparentIndex
+            : FindTransparentIndex(frame.palette, transparent);
     return WriteGifFrame(frame);
 }
 

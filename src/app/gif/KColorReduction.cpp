@@ -8,8 +8,10 @@
 
 #include <climits>
 
-KColorReduction::KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder)
-    : m_pBits(bits), m_nStride(stride), m_pCurrent(bits), m_pFinder(&finder) {}
+KColorReduction::KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder,
+                                 uint32_t transparent)
+    : m_pBits(bits), m_nStride(stride), m_pCurrent(bits), m_pFinder(&finder),
+      m_transparent(transparent) {}
 
 bool KColorReduction::StartLine(int line) {
     m_pCurrent = m_pBits + ptrdiff_t(line) * m_nStride;
@@ -19,7 +21,8 @@ bool KColorReduction::StartLine(int line) {
 void KColorReduction::Map24bpp(const uint8_t* row, int width) {
     uint8_t* out = m_pCurrent;
     for (const uint8_t* end = row + 3 * width; row != end; row += 3) {
-        *out++ = m_pFinder->Find(row[2], row[1], row[0]);
+        *out++ = IndexOf((uint32_t(row[2]) << 16) | (uint32_t(row[1]) << 8) | row[0], row[2],
+                         row[1], row[0]);
     }
     m_pCurrent = out;
 }
@@ -32,14 +35,14 @@ void KColorReduction::Map32bpp(const uint8_t* row, int width) {
         CacheEntry& cached = m_cache[(rgb ^ (rgb >> 11)) & (kCacheSize - 1)];
         if (cached.rgb != rgb) {
             cached.rgb = rgb;
-            cached.index = m_pFinder->Find(row[2], row[1], row[0]);
+            cached.index = IndexOf(rgb, row[2], row[1], row[0]);
         }
         *out++ = cached.index;
     }
     m_pCurrent = out;
 }
 
-QByteArray KColorReduction::Convert(const QByteArray& source) {
+QByteArray KColorReduction::Convert(const QByteArray& source, platform::COLORREF transparent) {
     KImage image;
     if (!image.Attach(source) || !image.IsWalkable()) {
         return {};
@@ -61,24 +64,32 @@ QByteArray KColorReduction::Convert(const QByteArray& source) {
     qToLittleEndian<uint16_t>(1, header + 12);
     qToLittleEndian<uint16_t>(8, header + 14);
     uint8_t* table = header + 40;
-    const int count = GeneratePalette(source, table, kMaxColors);
+    uint32_t skipped = KPaletteGen::kNoColor;
+    if (!platform::IsColorNone(transparent)) {
+        skipped = platform::ToQRgb(transparent) & 0x00FFFFFFu;
+        uint8_t* entry = table + 4 * kTransparentIndex;
+        entry[0] = uint8_t(skipped);
+        entry[1] = uint8_t(skipped >> 8);
+        entry[2] = uint8_t(skipped >> 16);
+    }
+    const int count = GeneratePalette(source, table, kMaxColors, skipped);
     uint8_t* bits = header + kHeaderBytes;
     // Bands of rows are mapped side by side, sharing one finder.
     const KNearestColor finder(table, count);
     const std::vector<RowBand> bands = SplitRows(rows, width);
     RunBands(bands, [&](size_t i) {
-        KColorReduction mapper(bits, int(stride), finder);
+        KColorReduction mapper(bits, int(stride), finder, skipped);
         image.MapRows(mapper, bands[i].first, bands[i].end);
     });
     return dib;
 }
 
-QByteArray ReduceTo8BitOctree(const QByteArray& packedDib) {
-    return KColorReduction().Convert(packedDib);
+QByteArray ReduceTo8BitOctree(const QByteArray& packedDib, platform::COLORREF transparent) {
+    return KColorReduction().Convert(packedDib, transparent);
 }
 
-bool ReduceDibTo256Colors(platform::PackedDib& picture) {
-    const QByteArray reduced = ReduceTo8BitOctree(picture.Bytes());
+bool ReduceDibTo256Colors(platform::PackedDib& picture, platform::COLORREF transparent) {
+    const QByteArray reduced = ReduceTo8BitOctree(picture.Bytes(), transparent);
     if (reduced.isEmpty()) {
         return false;
     }

@@ -3,7 +3,9 @@
 // takes the index of the nearest palette colour (no dithering).
 
 #include "app/gif/KNearestColor.h"
+#include "app/gif/KPaletteGen.h"
 #include "app/gif/KPixelMapper.h"
+#include "platform/Color.h"
 
 #include <QByteArray>
 #include <vector>
@@ -18,6 +20,8 @@ public:
     static constexpr int kMaxColors = 236;
     // Header and 256-entry colour table of the result.
     static constexpr int kHeaderBytes = 40 + 256 * 4;
+    // The entry that holds the transparent colour exactly, when one is given.
+    static constexpr int kTransparentIndex = 255;
 
     KColorReduction() = default;
 
@@ -26,11 +30,16 @@ public:
     // colour table whose first entries are the palette (the rest 0), rows of
     // (width + 3) / 4 x 4 bytes. Empty for a source whose header cannot be read, whose bits do
     // not fit, or whose format is not walked (run-length encoded, other bit fields).
-    QByteArray Convert(const QByteArray& source);
+    // With a transparent colour, its pixels take entry kTransparentIndex, which holds that
+    // colour exactly; the palette is made from the other pixels and no other pixel takes
+    // that entry, however near its colour is.
+    QByteArray Convert(const QByteArray& source,
+                       platform::COLORREF transparent = platform::kColorNone);
 
     // Writes the nearest index of each pixel at the current target position.
     void MapRGB(uint8_t red, uint8_t green, uint8_t blue) override {
-        *m_pCurrent++ = m_pFinder->Find(red, green, blue);
+        *m_pCurrent++ =
+            IndexOf((uint32_t(red) << 16) | (uint32_t(green) << 8) | blue, red, green, blue);
     }
     void Map24bpp(const uint8_t* row, int width) override;
     void Map32bpp(const uint8_t* row, int width) override;
@@ -38,8 +47,14 @@ public:
     bool StartLine(int line) override;
 
 private:
-    // A mapper writing the indices that the finder gives into rows of stride bytes.
-    KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder);
+    // A mapper writing the indices that the finder gives into rows of stride bytes; pixels
+    // of the transparent colour (0xRRGGBB) take kTransparentIndex.
+    KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder, uint32_t transparent);
+
+    uint8_t IndexOf(uint32_t rgb, uint8_t red, uint8_t green, uint8_t blue) const {
+        return rgb == m_transparent ? uint8_t(kTransparentIndex)
+                                    : m_pFinder->Find(red, green, blue);
+    }
 
     // The answers for the colours seen last, by a hash of the colour.
     struct CacheEntry {
@@ -52,12 +67,16 @@ private:
     int m_nStride = 0;
     uint8_t* m_pCurrent = nullptr;
     const KNearestColor* m_pFinder = nullptr;
+    uint32_t m_transparent = KPaletteGen::kNoColor;
     std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(kCacheSize);
 };
 
-// ReduceTo8BitOctree: KColorReduction().Convert(source).
-QByteArray ReduceTo8BitOctree(const QByteArray& packedDib);
+// ReduceTo8BitOctree: KColorReduction().Convert(source, transparent).
+QByteArray ReduceTo8BitOctree(const QByteArray& packedDib,
+                              platform::COLORREF transparent = platform::kColorNone);
 
 // Replaces the picture by its 8-bit octree reduction (a 256-entry table holding at most 236
-// used colours). False, with the picture unchanged, when it cannot be reduced.
-bool ReduceDibTo256Colors(platform::PackedDib& picture);
+// used colours, and the transparent colour at kTransparentIndex when one is given). False,
+// with the picture unchanged, when it cannot be reduced.
+bool ReduceDibTo256Colors(platform::PackedDib& picture,
+                          platform::COLORREF transparent = platform::kColorNone);

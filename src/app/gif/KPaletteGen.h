@@ -7,10 +7,16 @@
 
 #include <QByteArray>
 
-class KPaletteGen : public KPixelMapper {
+class KPaletteGen final : public KPixelMapper {
 public:
+    // skipped: a colour (0xRRGGBB) whose pixels stay out of the tree, or kNoColor.
+    static constexpr uint32_t kNoColor = 0xFFFFFFFFu;
+    explicit KPaletteGen(uint32_t skipped = kNoColor) : m_skipped(skipped) {}
+
     void MapRGB(uint8_t red, uint8_t green, uint8_t blue) override {
-        m_tree.AddColor(red, green, blue);
+        if (((uint32_t(red) << 16) | (uint32_t(green) << 8) | blue) != m_skipped) {
+            m_tree.AddColor(red, green, blue);
+        }
     }
     void Map24bpp(const uint8_t* row, int width) override;
     void Map32bpp(const uint8_t* row, int width) override;
@@ -19,9 +25,12 @@ public:
 
 private:
     KOctree m_tree;
+    uint32_t m_skipped;
 };
 
 // Builds the octree palette of the packed DIB (BITMAPINFO followed by the bits) and
 // writes it as RGBQUAD entries into out, which has room for maxEntries; at most maxEntries
-// colours. Returns the number of entries written (0 for a DIB whose pixels are not walked).
-int GeneratePalette(const QByteArray& packedDib, uint8_t* out, int maxEntries);
+// colours. Pixels of the skipped colour (0xRRGGBB) are left out. Returns the number of
+// entries written (0 for a DIB whose pixels are not walked).
+int GeneratePalette(const QByteArray& packedDib, uint8_t* out, int maxEntries,
+                    uint32_t skipped = KPaletteGen::kNoColor);

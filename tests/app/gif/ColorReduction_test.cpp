@@ -271,6 +271,40 @@ TEST(ColorReduction, FoldsTheOnlySinglePixelLeafIntoItsSibling) {
     ExpectLikeTheRules(int(pixels.size()), 1, pixels);
 }
 
+TEST(ColorReduction, TheTransparentColourKeepsAnExactEntryOfItsOwn) {
+    // 236 colours twice each fill the palette; the transparent colour (0, 0, 202) would share
+    // a depth-7 node with (0, 0, 200) and (0, 0, 203), and an average would replace it.
+    std::vector<Rgb> others;
+    for (int i = 0; i < 236; ++i) {
+        const Rgb c{uint8_t(4 * (i % 16)), uint8_t(4 * (i / 16)), 200};
+        others.push_back(c);
+        others.push_back(c);
+    }
+    others.push_back({0, 0, 203}); // nearer to the transparent colour than to any other
+    std::vector<Rgb> pixels = others;
+    const Rgb transparent{0, 0, 202};
+    pixels.insert(pixels.begin() + 5, 3, transparent);
+    const int width = int(pixels.size());
+    const QByteArray dib = MakeDib(width, 1, pixels);
+    const Reduced out = Read(ReduceTo8BitOctree(dib, platform::RGB(0, 0, 202)));
+    ASSERT_EQ(out.palette.size(), 256u);
+    EXPECT_EQ(out.palette[KColorReduction::kTransparentIndex], transparent);
+    for (int x = 0; x < width; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(out.indices[size_t(x)] == KColorReduction::kTransparentIndex,
+                  pixels[size_t(x)] == transparent);
+    }
+    // The other colours get the palette they get without the transparent pixels.
+    const Reduced alone = Read(ReduceTo8BitOctree(MakeDib(int(others.size()), 1, others)));
+    ASSERT_EQ(alone.palette.size(), 236u);
+    EXPECT_EQ(std::vector<Rgb>(out.palette.begin(), out.palette.begin() + 236), alone.palette);
+
+    // Without a transparent colour the entry is not kept.
+    const Reduced plain = Read(ReduceTo8BitOctree(dib, platform::kColorNone));
+    EXPECT_EQ(plain.bytes, ReduceTo8BitOctree(dib));
+    EXPECT_LT(plain.palette.size(), 256u); // entry 255 unused
+}
+
 TEST(ColorReduction, NearestColourTiesGoToTheLowestIndex) {
     uint8_t table[8 * 4] = {};
     // Entries 3 and 7 lie 10 either side of (100, 100, 100) in red; the others far away.

@@ -240,6 +240,31 @@ TEST(GifWriterTest, IndexRastersRoundTripThroughOurDecoderAndGiflib) {
     }
 }
 
+TEST(GifWriterTest, ARasterTakesTheReductionsOwnTransparentEntry) {
+    // Entry 3 is a colour of the picture that came out equal to the transparent colour;
+    // the reduction's own entry for it is the last one. A 2 x 1 raster, bottom-up.
+    Bytes dib;
+    dib.u32(40).i32(2).i32(1).u16(1).u16(8).u32(0).u32(0).u32(0).u32(0).u32(256).u32(0);
+    for (int i = 0; i < 256; ++i) {
+        const bool transparent = i == 3 || i == 255;
+        dib.raw({uint8_t(transparent ? 30 : 0), uint8_t(transparent ? 20 : 0),
+                 uint8_t(transparent ? 10 : 0), 0});
+    }
+    dib.raw({3, 255, 0, 0});
+    const platform::PackedDib raster = platform::PackedDib::FromPacked(dib.data());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.gif"));
+    clsGifWriter writer(path);
+    ASSERT_TRUE(writer.WriteGifHeader(2, 1, 0, 0));
+    ASSERT_TRUE(writer.WriteGifFrame(raster, 0, platform::RGB(10, 20, 30), 0, 0));
+    ASSERT_TRUE(writer.WriteGifTrailer());
+    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(ReadAll(path));
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->images.size(), 1u);
+    EXPECT_EQ(gif->images[0].transparentIndex, 255);
+    EXPECT_EQ(gif->images[0].indices, (std::vector<uint8_t>{3, 255}));
+}
+
 TEST(GifWriterTest, AFourFrameAnimationReadsBackInGiflib) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("anim.gif"));
