@@ -512,6 +512,15 @@ bool clsOrvex::OnCommand(unsigned id) {
     case kFileSaveAs:
         OnFileSaveAsDocument();
         return true;
+    case kSaveAsGif:
+        OnFileSaveAsGif();
+        return true;
+    case kExportHtml:
+        OnSaveAsHtmlPage();
+        return true;
+    case kPreviewInBrowser:
+        OnPreviewInBrowser();
+        return true;
     default:
         return clsLumenDoc::OnCommand(id);
     }

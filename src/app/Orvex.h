@@ -42,10 +42,17 @@ public:
     enum Text : unsigned {
         kStrNoTransitionOnFirst = 341,
         kStrStartedProcessing = 343,
+        kStrCreatingGif = 344,
+        kStrWritingGifFile = 345,
+        kStrWritingFrame = 346,
+        kStrFinishingWriting = 347,
         kStrProcessingFrame = 348,
+        kStrImportingGif = 349,
+        kStrImportingFrame = 351,
         kStrInitializeFrame = 362,
         kStrMaxFrames = 366,
         kStrCannotDeleteAll = 389,
+        kStrHtmlFileCreated = 385,
         kStrBackground = 393,
     };
 
@@ -112,6 +119,24 @@ public:
     bool OnSaveDocument(const QString& path) override;
     // Save as Quillaret file: asks for the path in the working folder.
     bool OnFileSaveAsDocument();
+
+    // --- the animation outside the program ---
+    // Save as GIF: asks for the path, proposing the document's name with ".gif".
+    void OnFileSaveAsGif();
+    // Renders every frame, reduces it to at most 236 colours and writes the animated GIF
+    // (".gif" appended unless the path ends in it), with progress; "Saved: " and the path
+    // in the status bar when every step was written. A failed step is reported, names the
+    // path and leaves a file that was there before as it was. User input waits until the
+    // export has ended. False when nothing was written (also without a frame view).
+    bool SaveAnimationAsGif(QString path);
+    // The HTML page that shows the GIF (named by its file name part) at the size; false
+    // after the message naming the page when it cannot be written.
+    bool WriteHtmlPage(const QString& pagePath, const QString& gif, int width, int height);
+    // Export to HTML: asks for the page's path; the page names the GIF after the document.
+    void OnSaveAsHtmlPage();
+    // Writes the GIF and its page as two new temporary files and opens the page with the
+    // desktop's web browser.
+    void OnPreviewInBrowser();
 
     // --- Frame menu commands ---
     void OnAddNewFrame();

@@ -20,6 +20,10 @@ void TestNavigator::RemoveSelectedFrame(int index) {
 
 bool TestAnimationHost::ProgressStep(const QString& text, int position) {
     progress.push_back(text);
+    positions.push_back(position);
+    if (onStep) {
+        onStep();
+    }
     return position != escapeAtPosition;
 }
 

@@ -56,14 +56,25 @@ public:
         return !refuseProgress.count(text);
     }
     bool ProgressStep(const QString& text, int position) override;
+    void ProgressEnd() override { ++progressEnds; }
     void ScheduleFirstFrame() override { ++firstFrameScheduled; }
     bool RunAnimationProperties(AnimationSettings& settings) override;
     bool RunFrameTransition(int& effect, int& speed) override;
     void InsertTransitionFrames(int index) override { transitionsInserted.push_back(index); }
 
+    // Forgets the progress and status seen so far.
+    void ForgetProgress() {
+        progress.clear();
+        positions.clear();
+        progressEnds = 0;
+    }
+
     bool navigatorVisible = false;
     TestNavigator navigator;
-    std::vector<QString> progress;    // texts of every start and step
+    std::vector<QString> progress; // texts of every start and step
+    std::vector<int> positions;    // positions of every step
+    int progressEnds = 0;
+    std::function<void()> onStep;     // runs at every step
     std::set<QString> refuseProgress; // starts that cannot be shown
     int escapeAtPosition = -1;        // Esc is held at the step of this position
     int firstFrameScheduled = 0;
@@ -81,7 +92,9 @@ class ActiveDocumentEnvironment : public OrvexEnvironment {
 public:
     explicit ActiveDocumentEnvironment(clsOrvexApp& app) : OrvexEnvironment(app) {}
     platform::Document* ActiveFrameDocument() override { return active; }
+    void SetStatusText(const QString& text) override { statusTexts.push_back(text); }
     clsLumenDoc* active = nullptr;
+    std::vector<QString> statusTexts;
 };
 
 // A frame view of the animation with the toolbox's tools, as the program's frame view.

@@ -24,36 +24,36 @@ template <typename T> T ScriptedPrompts::Next(RecordedPrompt prompt, T fallback)
 }
 
 int ScriptedPrompts::MessageBox(const QString& text, const QString&, unsigned flags) {
-    return Next<int>({RecordedPrompt::Kind::MessageBox, text, flags, {}, false},
+    return Next<int>({RecordedPrompt::Kind::MessageBox, text, flags, {}, false, {}},
                      platform::IDCANCEL);
 }
 
 std::optional<QString> ScriptedPrompts::GetOpenFileName(const platform::FileDialogRequest& r) {
     return Next<std::optional<QString>>(
-        {RecordedPrompt::Kind::OpenFile, r.title, 0, r.directory, false}, std::nullopt);
+        {RecordedPrompt::Kind::OpenFile, r.title, 0, r.directory, false, {}}, std::nullopt);
 }
 
 std::optional<QString> ScriptedPrompts::GetSaveFileName(const platform::FileDialogRequest& r) {
     return Next<std::optional<QString>>(
-        {RecordedPrompt::Kind::SaveFile, r.title, 0, r.directory, false}, std::nullopt);
+        {RecordedPrompt::Kind::SaveFile, r.title, 0, r.directory, false, r.fileName}, std::nullopt);
 }
 
 std::optional<QString> ScriptedPrompts::BrowseForFolder(const QString& title,
                                                         const QString& startFolder) {
     return Next<std::optional<QString>>(
-        {RecordedPrompt::Kind::Folder, title, 0, startFolder, false}, std::nullopt);
+        {RecordedPrompt::Kind::Folder, title, 0, startFolder, false, {}}, std::nullopt);
 }
 
 platform::Choice<platform::COLORREF> ScriptedPrompts::ChooseColor(platform::COLORREF,
                                                                   bool offerDefault) {
     return Next<platform::Choice<platform::COLORREF>>(
-        {RecordedPrompt::Kind::Color, {}, 0, {}, offerDefault}, {});
+        {RecordedPrompt::Kind::Color, {}, 0, {}, offerDefault, {}}, {});
 }
 
 platform::Choice<platform::LogFont> ScriptedPrompts::ChooseFont(const platform::LogFont&,
                                                                 bool offerDefault) {
     return Next<platform::Choice<platform::LogFont>>(
-        {RecordedPrompt::Kind::Font, {}, 0, {}, offerDefault}, {});
+        {RecordedPrompt::Kind::Font, {}, 0, {}, offerDefault, {}}, {});
 }
 
 namespace {

@@ -20,6 +20,7 @@ struct RecordedPrompt {
     unsigned flags = 0;
     QString folder;             // the folder a file or folder dialog starts in
     bool offersDefault = false; // a colour or font dialog with the "&Default" button
+    QString fileName;           // the name a save dialog proposes
 };
 
 class ScriptedPrompts : public platform::PromptService {

@@ -1,0 +1,227 @@
+// The animation shown outside the program: the animated GIF file, the HTML page that shows
+// it, and the preview of both in the desktop's web browser.
+
+#include "app/AnimationHost.h"
+#include "app/Orvex.h"
+#include "app/OrvexApp.h"
+#include "app/Page.h"
+#include "app/gif/GifWriter.h"
+#include "common/FileDialogs.h"
+#include "common/FileUtil.h"
+#include "common/Messages.h"
+#include "common/OrvexOptions.h"
+#include "common/PathUtil.h"
+#include "common/ProgramEnvironment.h"
+#include "common/StatusText.h"
+#include "common/WaitCursor.h"
+#include "layout/FrameworkGlobals.h"
+#include "layout/LumenView.h"
+#include "objects/LumenViewObj.h"
+#include "platform/StringTable.h"
+#include "platform/UrlOpener.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+// While frames are written, events that would let the user run a command are dropped:
+// the windows repaint between frames, but no edit or second export can start mid-way.
+class UserInputBlocker : public QObject {
+public:
+    UserInputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~UserInputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Lets the windows repaint; input from the desktop waits until the export has ended.
+    static void PumpEvents() {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+};
+
+// Set for the lifetime of the object, also when the export ends by an exception.
+class WritingGifFlag {
+public:
+    WritingGifFlag() : m_app(clsOrvexApp::Get()) {
+        if (m_app) {
+            m_app->m_writingGif = true;
+        }
+    }
+    ~WritingGifFlag() {
+        if (m_app) {
+            m_app->m_writingGif = false;
+        }
+    }
+    WritingGifFlag(const WritingGifFlag&) = delete;
+    WritingGifFlag& operator=(const WritingGifFlag&) = delete;
+
+private:
+    clsOrvexApp* m_app;
+};
+
+QString TableText(unsigned id) {
+    return platform::StringTable::Text(id);
+}
+
+// The document's base name with the extension, or fallback plus the extension for a
+// document without a path.
+QString NameAfterDocument(const QString& documentPath, const QString& extension,
+                          const QString& fallback) {
+    const QString fileName = GetFileNameOfPath(documentPath);
+    return fileName.isEmpty() ? (fallback.isEmpty() ? QString() : fallback + extension)
+                              : GetPathBaseName(fileName) + extension;
+}
+
+} // namespace
+
+void clsOrvex::OnFileSaveAsGif() {
+    QString path;
+    if (!PromptSaveFileName(path, {QStringLiteral("GIF Files (*.gif)")},
+                            NameAfterDocument(GetPathName(), QStringLiteral(".gif"), {})) ||
+        path.isEmpty()) {
+        return;
+    }
+    SaveAnimationAsGif(path);
+}
+
+bool clsOrvex::SaveAnimationAsGif(QString path) {
+    AnimationHost& host = AnimationHost::Get();
+    if (!host.ProgressBegin(TableText(kStrStartedProcessing))) {
+        return false;
+    }
+    WaitCursor wait;
+    EnsureGifExtension(path);
+    bool written = false;
+    bool reported = false;
+    try {
+        UserInputBlocker blocker;
+        WritingGifFlag writingGif;
+        clsLumenView* view = GetActivePageView();
+        if (!view) {
+            host.ProgressEnd();
+            return false;
+        }
+        // No selection marks in the frames.
+        view->ClearSelection();
+        host.ProgressStep(TableText(kStrStartedProcessing), 10);
+        const int n = GetFrameCount();
+        for (int i = 0; i < n; ++i) {
+            RefreshPageView();
+            host.ProgressStep(StringWithNumbers(kStrProcessingFrame, i + 1, n), 10 + 30 * i / n);
+            UserInputBlocker::PumpEvents();
+            GetFrame(i)->CapturePageRaster();
+        }
+        host.ProgressStep(TableText(kStrCreatingGif), 40);
+        host.ProgressStep(TableText(kStrWritingGifFile), 50);
+        const OrvexOptions& options = ProgramEnvironment::Get().Options();
+        clsGifWriter writer(path);
+        written = writer.WriteGifHeader(options.PageSizeX, options.PageSizeY, options.RepeatType,
+                                        options.RepeatTimes);
+        // The header step's failure has named the path already.
+        reported = !written;
+        for (int i = 0; written && i < n; ++i) {
+            host.ProgressStep(StringWithNumbers(kStrWritingFrame, i + 1, n), 50 + 40 * i / n);
+            UserInputBlocker::PumpEvents();
+            clsPage* frame = GetFrame(i);
+            // A frame whose capture failed has no pixels to write.
+            if (!frame->GetExportRaster().IsNull()) {
+                written = writer.WriteGifFrame(frame->GetExportRaster(),
+                                               frame->GetRootObject()->m_displayTime,
+                                               options.TransColor, 0, 0);
+            }
+        }
+        if (written) {
+            host.ProgressStep(TableText(kStrFinishingWriting), 95);
+            written = writer.WriteGifTrailer();
+        }
+    } catch (const std::bad_alloc&) {
+        host.ProgressEnd();
+        ShowOutOfMemoryMessage();
+        RefreshPageView();
+        return false;
+    }
+    host.ProgressEnd();
+    if (written) {
+        SetStatusBarText(QStringLiteral("Saved: ") + path);
+    } else if (!reported) {
+        // Nothing was put in place: a file at the path is as it was.
+        ShowCannotCreateFileMessage(path);
+    }
+    RefreshPageView();
+    return written;
+}
+
+bool clsOrvex::WriteHtmlPage(const QString& pagePath, const QString& gif, int width, int height) {
+    QSaveFile page(pagePath);
+    if (page.open(QIODevice::WriteOnly)) {
+        WriteTextLine(&page, QStringLiteral("<html>"));
+        WriteTextLine(&page, QStringLiteral("<head>"));
+        WriteTextLine(&page, QStringLiteral("<title>Orlend Software Quillaret (") +
+                                 TableText(CommonText::kMakerWebAddress) +
+                                 QStringLiteral(")</title>"));
+        WriteTextLine(&page, QStringLiteral("</head>"));
+        WriteCrLf(&page, 2);
+        WriteText(&page, QStringLiteral("<body bgcolor= \"ffffff\">"));
+        WriteCrLf(&page, 2);
+        // A file name may hold the characters that end the attribute or start markup.
+        WriteTextLine(&page, QStringLiteral("<img src=\"%1\" width=%2 height=%3 border=0 >")
+                                 .arg(GetFileNameOfPath(gif).toHtmlEscaped(),
+                                      QString::number(width), QString::number(height)));
+        WriteTextLine(&page, QStringLiteral("</body>"));
+        WriteTextLine(&page, QStringLiteral("</html>"));
+        if (page.commit()) {
+            SetStatusBarPrompt(kStrHtmlFileCreated);
+            return true;
+        }
+    }
+    ShowCannotCreateFileMessage(pagePath);
+    return false;
+}
+
+void clsOrvex::OnSaveAsHtmlPage() {
+    const QString gif =
+        NameAfterDocument(GetPathName(), QStringLiteral(".gif"), QStringLiteral("untitled"));
+    QString path;
+    if (!PromptSaveFileName(path, {QStringLiteral("HTML Files (*.htm)")},
+                            NameAfterDocument(GetPathName(), QStringLiteral(".htm"), {})) ||
+        path.isEmpty()) {
+        return;
+    }
+    EnsureFileExtension(path, QStringLiteral(".htm"));
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    WriteHtmlPage(path, gif, options.PageSizeX, options.PageSizeY);
+}
+
+void clsOrvex::OnPreviewInBrowser() {
+    QString gif;
+    if (!MakeTempFilePath(gif, QStringLiteral(".gif")) || !SaveAnimationAsGif(gif)) {
+        return;
+    }
+    QString page;
+    if (!MakeTempFilePath(page, QStringLiteral(".htm"))) {
+        return;
+    }
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    if (WriteHtmlPage(page, gif, options.PageSizeX, options.PageSizeY)) {
+        platform::OpenUrl(QUrl::fromLocalFile(page));
+    }
+}
