@@ -1,7 +1,10 @@
 #include "app/OrvexEnvironment.h"
 
 #include "app/MainFrame.h"
+#include "app/Orvex.h"
 #include "app/OrvexApp.h"
+#include "app/gif/GifImport.h"
+#include "layout/FrameworkGlobals.h"
 #include "paint/PaintBitmapEditDlg.h"
 
 #include <QStatusBar>
@@ -32,6 +35,13 @@ platform::Point OrvexEnvironment::ImportOrigin() const {
 
 int OrvexEnvironment::ImportDelay() const {
     return m_app.m_importDisplayTime;
+}
+
+void OrvexEnvironment::GifReadFrames(platform::imagekit::GifDecoder& decoder,
+                                     const platform::imagekit::GifImage& first) {
+    if (auto* animation = dynamic_cast<clsOrvex*>(GetActiveDocument())) {
+        ::GifReadFrames(*animation, decoder, first);
+    }
 }
 
 void OrvexEnvironment::SetStatusText(const QString& text) {

@@ -17,6 +17,9 @@ public:
     bool IsInTransition() const override;
     platform::Point ImportOrigin() const override;
     int ImportDelay() const override;
+    // The further images become frames of the active animation.
+    void GifReadFrames(platform::imagekit::GifDecoder& decoder,
+                       const platform::imagekit::GifImage& first) override;
     void SetStatusText(const QString& text) override;
     // The Image Editor of the paint editor.
     bool EditImage(clsExtDib& image) override;

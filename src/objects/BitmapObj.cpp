@@ -166,7 +166,8 @@ bool clsBitmapObj::AcquireContent() {
         QImage bitmap;
         QSize size(1600, 1600);
         platform::COLORREF key = platform::kColorNone;
-        if (DrawImageFileByExtension(m_fileName, bitmap, size, 0, &key) &&
+        // Import-all: the further pictures of an animated GIF become frames.
+        if (DrawImageFileByExtension(m_fileName, bitmap, size, 1, &key) &&
             picture->CreateFromBitmap(bitmap, 24, false)) {
             picture->SetSourceKind(clsExtDib::kindFile);
             picture->SetFileName(m_fileName);

@@ -1,0 +1,91 @@
+#include "app/gif/GifImport.h"
+
+#include "app/AnimationHost.h"
+#include "app/Orvex.h"
+#include "app/OrvexApp.h"
+#include "app/gif/GifFrameComposer.h"
+#include "common/BmpFile.h"
+#include "common/FileUtil.h"
+#include "common/Messages.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
+#include "platform/PackedDib.h"
+#include "platform/PromptService.h"
+#include "platform/StringTable.h"
+#include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageKitError.h"
+
+namespace {
+
+namespace kit = platform::imagekit;
+
+// Asks, while the import still asks, whether the animation takes the picture's transparent
+// colour; No stops the asking for the rest of the import.
+void OfferTransparentColor(clsOrvexApp& app, platform::COLORREF color) {
+    OrvexOptions& options = app.Options();
+    if (platform::IsColorNone(color) || color == options.TransColor || !app.m_askTransparentColor) {
+        return;
+    }
+    const int answer = platform::ShowMessage(
+        QStringLiteral("The imported GIF transparent color is different from this file's. Do "
+                       "you like to change to the imported one?"),
+        platform::MB_YESNO | platform::MB_ICONQUESTION);
+    if (answer == platform::IDYES) {
+        options.TransColor = color;
+    } else {
+        app.m_askTransparentColor = false;
+    }
+}
+
+// Adds the frame after the current one through a temporary BMP file; the frame and its
+// image object read the placement while they are made.
+void ImportFrame(clsOrvex& animation, clsOrvexApp& app, const GifComposedFrame& frame) {
+    QString path;
+    if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
+        return;
+    }
+    app.m_importLeft = frame.left;
+    app.m_importTop = frame.top;
+    app.m_importDisplayTime = frame.delay;
+    if (SaveDibAsBmpFile(platform::PackedDib::FromImage(frame.picture, 24), path)) {
+        // A frame refused at the limit has shown its message; the import goes on.
+        animation.AddImportedFrame(path, true, false);
+    }
+    RemoveFile(path, false);
+    app.m_importLeft = app.m_importTop = app.m_importDisplayTime = 0;
+}
+
+} // namespace
+
+void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::GifImage& first) {
+    clsOrvexApp* app = clsOrvexApp::Get();
+    AnimationHost& host = AnimationHost::Get();
+    if (!app || !host.ProgressBegin(platform::StringTable::Text(clsOrvex::kStrImportingGif))) {
+        return;
+    }
+    app->m_askTransparentColor = true;
+    const int current = animation.GetCurrentIndex();
+    clsGifFrameComposer composer(first.picture);
+    int counter = 0;
+    int divisor = 50;
+    try {
+        while (std::optional<kit::GifImage> image = decoder.ReadNextImage()) {
+            const GifComposedFrame frame = composer.Compose(*image);
+            OfferTransparentColor(*app, frame.transparentColor);
+            ImportFrame(animation, *app, frame);
+            if (++counter > divisor) {
+                divisor *= 2;
+            }
+            host.ProgressStep(StringWithNumbers(clsOrvex::kStrImportingFrame, counter, 0),
+                              counter * 100 / divisor);
+        }
+    } catch (const kit::ImageKitError&) {
+        // A damaged image ends the import; the frames before it stay.
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
+    }
+    host.ProgressEnd();
+    if (counter > 0 && animation.GetCurrentIndex() != current) {
+        animation.SetCurrentFrame(current);
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Imports the further images of an animated GIF file as frames of the open animation:
+// each image is composed by its disposal method, written to a temporary BMP file and added
+// after the current frame as an image object, with the image's delay as the frame's display
+// time and its position as the object's.
+
+namespace platform::imagekit {
+class GifDecoder;
+struct GifImage;
+} // namespace platform::imagekit
+
+class clsOrvex;
+
+// The decoder stands after the first image, which is given too. A frame whose picture
+// has a transparent colour other than the animation's asks once whether to take it. A
+// damaged image ends the import; the frames read before it stay. The frame that was
+// current stays current, so the image object being loaded with the first image goes into
+// it.
+void GifReadFrames(clsOrvex& animation, platform::imagekit::GifDecoder& decoder,
+                   const platform::imagekit::GifImage& first);

@@ -1,0 +1,197 @@
+// An animated GIF inserted as an image object: its first picture goes into the object, its
+// further pictures become frames after the current one, composed by their disposal
+// methods, with their delays, positions and the transparent-colour question asked once.
+
+#include "AnimationFixture.h"
+
+#include "objects/BitmapObj.h"
+#include "objects/DrawingTools.h"
+#include "objects/LumenViewObj.h"
+#include "support/Giflib.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+constexpr QRgb kMagenta = qRgb(255, 0, 255);
+
+testsupport::GiflibImage Image(int left, int top, int width, int height, uint8_t index,
+                               int disposal, int delay, int transparentIndex = -1) {
+    testsupport::GiflibImage image;
+    image.left = left;
+    image.top = top;
+    image.width = width;
+    image.height = height;
+    image.indices.assign(size_t(width * height), index);
+    image.hasControl = true;
+    image.disposal = disposal;
+    image.delay = delay;
+    image.transparentIndex = transparentIndex;
+    return image;
+}
+
+// Palette: 0 red, 1 blue, 2 white, 3 yellow, 4 magenta.
+testsupport::GiflibFile Animation() {
+    testsupport::GiflibFile file;
+    file.width = 8;
+    file.height = 6;
+    file.globalPalette = {kRed, kBlue, qRgb(255, 255, 255), kYellow, kMagenta, 0, 0, 0};
+    file.images.push_back(Image(0, 0, 8, 6, 0, 1, 10));
+    // Drawn over the first picture; its white pixel is transparent.
+    testsupport::GiflibImage over = Image(3, 2, 2, 2, 1, 1, 20, 2);
+    over.indices[1] = 2;
+    file.images.push_back(over);
+    // Pictures of their own, with transparent colours other than the animation's.
+    testsupport::GiflibImage own = Image(4, 1, 3, 3, 4, 2, 0, 3);
+    own.indices[0] = 3;
+    file.images.push_back(own);
+    file.images.push_back(Image(1, 1, 2, 2, 1, 2, 30, 4));
+    return file;
+}
+
+QImage PictureOf(clsPage& frame) {
+    auto* image = dynamic_cast<clsBitmapObj*>(frame.GetObjects()[0]);
+    if (!image) {
+        return {};
+    }
+    QSize size;
+    return image->Picture().SelectIntoDC(&size).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class GifImportTest : public AnimationTest {
+protected:
+    void SetUp() override {
+        AnimationTest::SetUp();
+        previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", dir.path().toUtf8());
+        ShowInView();
+        Options().TransColor = platform::RGB(0, 255, 0);
+        Options().DisplayTimes = 15;
+    }
+    void TearDown() override {
+        qputenv("TMPDIR", previousTemp);
+        AnimationTest::TearDown();
+    }
+
+    QString WriteGif(const testsupport::GiflibFile& file) {
+        windows->ForgetProgress();
+        const QString path = dir.filePath(QStringLiteral("anim.gif"));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(testsupport::WriteWithGiflib(file));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QByteArray previousTemp;
+};
+
+TEST_F(GifImportTest, FurtherPicturesBecomeFramesAfterTheCurrentOne) {
+    MakeFrames(3, 1);
+    const QString path = WriteGif(Animation());
+    prompts.ExpectMessageBox(platform::IDNO);
+    view->InsertObjectAt(0, 0, kToolImage, path);
+
+    ASSERT_EQ(Doc().GetFrameCount(), 6);
+    // The frame the picture was inserted into stays current and holds the first picture.
+    EXPECT_EQ(Doc().GetCurrentIndex(), 1);
+    ASSERT_EQ(Doc().GetFrame(1)->GetObjects().GetSize(), 1);
+    const QImage first = PictureOf(*Doc().GetFrame(1));
+    ASSERT_EQ(first.size(), QSize(8, 6));
+    EXPECT_EQ(first.pixel(4, 2), kRed);
+    EXPECT_EQ(Doc().GetFrame(5)->GetObjects().GetSize(), 0);
+
+    struct Expected {
+        int displayTime;
+        QRect rect;
+        std::vector<std::pair<QPoint, QRgb>> pixels;
+    };
+    const Expected expected[] = {
+        // Composed over the first picture: the whole canvas at the frame's origin, the
+        // first picture showing through the transparent pixel.
+        {20, QRect(0, 0, 8, 6), {{{3, 2}, kBlue}, {{4, 2}, kRed}, {{4, 3}, kBlue}, {{0, 0}, kRed}}},
+        // Pictures of their own at their places; a delay of 0 takes the default display time.
+        {15, QRect(4, 1, 3, 3), {{{0, 0}, kYellow}, {{2, 2}, kMagenta}}},
+        {30, QRect(1, 1, 2, 2), {{{1, 1}, kBlue}}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        clsPage& frame = *Doc().GetFrame(2 + i);
+        const Expected& e = expected[i];
+        EXPECT_EQ(frame.GetRootObject()->m_displayTime, e.displayTime);
+        ASSERT_EQ(frame.GetObjects().GetSize(), 1);
+        const platform::Rect r = frame.GetObjects()[0]->GetBoundRect(false);
+        EXPECT_EQ(QRect(r.left, r.top, r.Width(), r.Height()), e.rect);
+        const QImage picture = PictureOf(frame);
+        ASSERT_EQ(picture.size(), e.rect.size());
+        for (const auto& [at, color] : e.pixels) {
+            EXPECT_EQ(picture.pixel(at), color) << at.x() << "," << at.y();
+        }
+    }
+
+    // Asked once: No keeps the animation's colour and ends the asking.
+    EXPECT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(Options().TransColor, platform::RGB(0, 255, 0));
+    EXPECT_EQ(windows->progress.front(), QStringLiteral("Importing animated GIF file ..."));
+    EXPECT_EQ(windows->progress.back(), QStringLiteral("Importing frame 3  ..."));
+    EXPECT_EQ(windows->positions, (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(windows->progressEnds, 1);
+    // The placement is published only while a frame is added; no temporary file stays.
+    EXPECT_EQ(ProgramEnvironment::Get().ImportOrigin(), platform::Point());
+    EXPECT_EQ(ProgramEnvironment::Get().ImportDelay(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("anim.gif")});
+}
+
+TEST_F(GifImportTest, YesTakesTheTransparentColourAndTheQuestionComesAgain) {
+    MakeFrames(1, 0);
+    const QString path = WriteGif(Animation());
+    prompts.ExpectMessageBox(platform::IDYES);
+    prompts.ExpectMessageBox(platform::IDNO);
+    view->InsertObjectAt(0, 0, kToolImage, path);
+    EXPECT_EQ(Doc().GetFrameCount(), 4);
+    EXPECT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(Options().TransColor, platform::RGB(255, 255, 0));
+}
+
+TEST_F(GifImportTest, ProgressRunsAgainstADivisorThatDoubles) {
+    MakeFrames(1, 0);
+    testsupport::GiflibFile file;
+    file.width = file.height = 1;
+    file.globalPalette = {kRed, kBlue};
+    for (int i = 0; i < 121; ++i) {
+        file.images.push_back(Image(0, 0, 1, 1, uint8_t(i % 2), 1, 5));
+    }
+    view->InsertObjectAt(0, 0, kToolImage, WriteGif(file));
+    EXPECT_EQ(Doc().GetFrameCount(), 121);
+    ASSERT_EQ(windows->positions.size(), 120u);
+    EXPECT_EQ(windows->positions[49], 100); // frame 50
+    EXPECT_EQ(windows->positions[50], 51);  // frame 51: divisor 100
+    EXPECT_EQ(windows->positions[100], 50); // frame 101: divisor 200
+}
+
+TEST_F(GifImportTest, ADamagedPictureEndsTheImportAndKeepsTheFramesBefore) {
+    MakeFrames(1, 0);
+    QByteArray bytes = testsupport::WriteWithGiflib(Animation());
+    // The fourth image's LZW code size becomes 0.
+    const qsizetype last = bytes.lastIndexOf(QByteArray("\x2C\x01\x00\x01\x00", 5));
+    ASSERT_GT(last, 0);
+    bytes[last + 10] = 0;
+    const QString path = dir.filePath(QStringLiteral("damaged.gif"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    windows->ForgetProgress();
+    prompts.ExpectMessageBox(platform::IDNO);
+    view->InsertObjectAt(0, 0, kToolImage, path);
+    EXPECT_EQ(Doc().GetFrameCount(), 3);
+    EXPECT_EQ(Doc().GetFrame(0)->GetObjects().GetSize(), 1);
+    EXPECT_EQ(windows->progressEnds, 1);
+}
