@@ -126,8 +126,8 @@ public:
     // Renders every frame, reduces it to at most 236 colours and writes the animated GIF
     // (".gif" appended unless the path ends in it), with progress; "Saved: " and the path
     // in the status bar when every step was written. A failed step is reported, names the
-    // path and leaves a file that was there before as it was. User input waits until the
-    // export has ended. False when nothing was written (also without a frame view).
+    // path and leaves a file that was there before as it was. No user input is dispatched
+    // while it runs. False when nothing was written (also without a frame view).
     bool SaveAnimationAsGif(QString path);
     // The HTML page that shows the GIF (named by its file name part) at the size; false
     // after the message naming the page when it cannot be written.

@@ -5,6 +5,7 @@
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
 #include "app/Page.h"
+#include "app/ScopedAppFlag.h"
 #include "app/gif/GifWriter.h"
 #include "common/FileDialogs.h"
 #include "common/FileUtil.h"
@@ -58,26 +59,6 @@ public:
     }
 };
 
-// Set for the lifetime of the object, also when the export ends by an exception.
-class WritingGifFlag {
-public:
-    WritingGifFlag() : m_app(clsOrvexApp::Get()) {
-        if (m_app) {
-            m_app->m_writingGif = true;
-        }
-    }
-    ~WritingGifFlag() {
-        if (m_app) {
-            m_app->m_writingGif = false;
-        }
-    }
-    WritingGifFlag(const WritingGifFlag&) = delete;
-    WritingGifFlag& operator=(const WritingGifFlag&) = delete;
-
-private:
-    clsOrvexApp* m_app;
-};
-
 QString TableText(unsigned id) {
     return platform::StringTable::Text(id);
 }
@@ -114,7 +95,7 @@ bool clsOrvex::SaveAnimationAsGif(QString path) {
     bool reported = false;
     try {
         UserInputBlocker blocker;
-        WritingGifFlag writingGif;
+        const ScopedAppFlag writingGif(&clsOrvexApp::m_writingGif);
         clsLumenView* view = GetActivePageView();
         if (!view) {
             host.ProgressEnd();

@@ -3,6 +3,7 @@
 #include "app/AnimationHost.h"
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
+#include "app/ScopedAppFlag.h"
 #include "app/gif/KColorReduction.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
@@ -24,27 +25,6 @@ platform::Size AnimationSize() {
     const OrvexOptions& options = ProgramEnvironment::Get().Options();
     return {std::max(options.PageSizeX, 1), std::max(options.PageSizeY, 1)};
 }
-
-// Sets the application's render-to-bitmap flag for its lifetime (when asked to).
-class RenderingToBitmap {
-public:
-    explicit RenderingToBitmap(bool set = true) : m_app(set ? clsOrvexApp::Get() : nullptr) {
-        if (m_app) {
-            m_previous = std::exchange(m_app->m_renderingToBitmap, true);
-        }
-    }
-    ~RenderingToBitmap() {
-        if (m_app) {
-            m_app->m_renderingToBitmap = m_previous;
-        }
-    }
-    RenderingToBitmap(const RenderingToBitmap&) = delete;
-    RenderingToBitmap& operator=(const RenderingToBitmap&) = delete;
-
-private:
-    clsOrvexApp* m_app;
-    bool m_previous = false;
-};
 
 } // namespace
 
@@ -111,7 +91,7 @@ QImage clsPage::RenderPage(bool forExport) {
     QPainter painter(&picture);
     const platform::Rect canvas(platform::Point(), size);
     {
-        RenderingToBitmap flag;
+        const ScopedAppFlag flag(&clsOrvexApp::m_renderingToBitmap);
         if (forExport) {
             // The page decoration: the transparent colour's fill while a GIF is written.
             view->DrawGridMarks(painter, this);
@@ -121,7 +101,7 @@ QImage clsPage::RenderPage(bool forExport) {
         }
     }
     // While the preview plays its frames are captured as it shows them.
-    RenderingToBitmap flag(!forExport || !IsPreviewPlaying());
+    const ScopedAppFlag flag(&clsOrvexApp::m_renderingToBitmap, !forExport || !IsPreviewPlaying());
     view->PaintPage(painter, canvas, this);
     return picture;
 }
