@@ -18,6 +18,7 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenView.h"
 #include "objects/LumenViewObj.h"
+#include "platform/SaveFile.h"
 #include "platform/StringTable.h"
 #include "platform/UrlOpener.h"
 
@@ -169,7 +170,7 @@ bool clsOrvex::WriteHtmlPage(const QString& pagePath, const QString& gif, int wi
                                       QString::number(width), QString::number(height)));
         WriteTextLine(&page, QStringLiteral("</body>"));
         WriteTextLine(&page, QStringLiteral("</html>"));
-        if (page.commit()) {
+        if (platform::CommitSaveFile(page)) {
             SetStatusBarPrompt(kStrHtmlFileCreated);
             return true;
         }

@@ -6,6 +6,7 @@
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
 #include "platform/UrlOpener.h"
+#include "support/FileSizeLimit.h"
 #include "support/Giflib.h"
 
 #include <QCoreApplication>
@@ -139,6 +140,22 @@ TEST_F(GifExportTest, AFailedWriteIsReportedAndSavedIsNotShown) {
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_TRUE(prompts.Prompts()[0].text.contains(missing));
 
+    // The disk fills up while the frames are written: the older file stays.
+    const QString old = dir.filePath(QStringLiteral("old.gif"));
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("older file");
+    }
+    prompts.ExpectMessageBox(platform::IDOK);
+    {
+        const testsupport::FileSizeLimit full(1000);
+        EXPECT_FALSE(Doc().SaveAnimationAsGif(old));
+    }
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_TRUE(prompts.Prompts()[1].text.contains(old));
+    EXPECT_EQ(ReadAll(old), QByteArray("older file"));
+
     // The file cannot be put in place once it is written: a folder took its name.
     const QString path = dir.filePath(QStringLiteral("taken.gif"));
     windows->onStep = [&] {
@@ -149,13 +166,13 @@ TEST_F(GifExportTest, AFailedWriteIsReportedAndSavedIsNotShown) {
     prompts.ExpectMessageBox(platform::IDOK);
     EXPECT_FALSE(Doc().SaveAnimationAsGif(path));
     windows->onStep = nullptr;
-    ASSERT_EQ(prompts.Prompts().size(), 2u);
-    EXPECT_TRUE(prompts.Prompts()[1].text.contains(path));
+    ASSERT_EQ(prompts.Prompts().size(), 3u);
+    EXPECT_TRUE(prompts.Prompts()[2].text.contains(path));
     EXPECT_TRUE(QFileInfo(path).isDir());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.gif")});
 
     EXPECT_TRUE(environment->statusTexts.empty());
-    EXPECT_EQ(windows->progressEnds, 2);
+    EXPECT_EQ(windows->progressEnds, 3);
     EXPECT_FALSE(app->m_writingGif);
 }
 
@@ -258,12 +275,21 @@ TEST_F(GifExportTest, TheHtmlPageByteForByte) {
         "<img src=\"my &quot;best&quot; &lt;b&gt;&amp;%2 walk.gif\" width=10 height=20 "
         "border=0 >\r\n"));
 
-    // A page that cannot be created: the message names it.
+    // A page that cannot be created or written: the message names it, and a page that was
+    // there stays as it was.
     const QString missing = dir.filePath(QStringLiteral("no/such/page.htm"));
     prompts.ExpectMessageBox(platform::IDOK);
     EXPECT_FALSE(Doc().WriteHtmlPage(missing, QStringLiteral("walk.gif"), 1, 1));
-    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    const QByteArray before = ReadAll(page);
+    prompts.ExpectMessageBox(platform::IDOK);
+    {
+        const testsupport::FileSizeLimit full(100);
+        EXPECT_FALSE(Doc().WriteHtmlPage(page, QStringLiteral("walk.gif"), 1, 1));
+    }
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_TRUE(prompts.Prompts()[0].text.contains(missing));
+    EXPECT_TRUE(prompts.Prompts()[1].text.contains(page));
+    EXPECT_EQ(ReadAll(page), before);
 }
 
 TEST_F(GifExportTest, ThePageGetsTheHtmExtension) {
