@@ -3,10 +3,15 @@ BUILD_ROOT ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: run test deps release asan bench fuzz clean format
+.PHONY: run test deps bench-deps release asan bench fuzz clean format
 
 deps:
 	./scripts/install-deps
+
+# What the benchmarks compare against (Pillow, ImageMagick, ffmpeg, gifsicle); not needed
+# by the tests.
+bench-deps:
+	./scripts/install-deps --bench
 
 $(BUILD_ROOT)/release/build.ninja: | deps
 	cmake -S . -B $(BUILD_ROOT)/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF
@@ -40,7 +45,7 @@ fuzz: deps $(BUILD_ROOT)/fuzz/build.ninja
 	cmake --build $(BUILD_ROOT)/fuzz -j $(JOBS)
 	./scripts/run-fuzz $(BUILD_ROOT)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-bench: deps
+bench: bench-deps
 	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON
 	cmake --build $(BUILD_ROOT)/bench -j $(JOBS)
 

@@ -1,0 +1,138 @@
+// gif-export [--threads N] OUT.gif FRAME...: writes the picture files as an animated GIF
+// with the program's own picture reader, octree reduction to 236 colours and GIF writer,
+// each frame shown for 10 hundredths of a second, looping forever. With several threads
+// the frames are read and reduced side by side; they are written in order by one writer,
+// so the file's bytes are those of one thread. Prints the seconds the export took.
+
+#include "app/gif/GifWriter.h"
+#include "app/gif/KColorReduction.h"
+#include "platform/PackedDib.h"
+#include "platform/PromptService.h"
+#include "platform/imagekit/ImageBudget.h"
+#include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/PictureReader.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace kit = platform::imagekit;
+
+// Messages go to the standard error; no dialog is shown.
+class ConsolePrompts : public platform::PromptService {
+public:
+    int MessageBox(const QString& text, const QString& /*caption*/, unsigned /*flags*/) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return platform::IDOK;
+    }
+    std::optional<QString> GetOpenFileName(const platform::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> GetSaveFileName(const platform::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> BrowseForFolder(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    platform::Choice<platform::COLORREF> ChooseColor(platform::COLORREF, bool) override {
+        return {};
+    }
+    platform::Choice<platform::LogFont> ChooseFont(const platform::LogFont&, bool) override {
+        return {};
+    }
+};
+
+// The frame's picture reduced to 8 bits; empty when it could not be read.
+platform::PackedDib ReducedFrame(const QString& path) {
+    try {
+        kit::ImageBudget budget;
+        const QImage picture =
+            kit::DecodePicture(kit::ReadPictureFile(path), kit::FormatFromExtension(path), budget);
+        platform::PackedDib raster = platform::PackedDib::FromImage(picture, 32);
+        return ReduceDibTo256Colors(raster) ? raster : platform::PackedDib();
+    } catch (const kit::ImageKitError& error) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error.Text()));
+        return {};
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ConsolePrompts prompts;
+    platform::PromptService::Install(&prompts);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    unsigned threads = 1;
+    if (arguments.size() >= 2 && arguments[0] == QStringLiteral("--threads")) {
+        threads = std::max(1u, arguments[1].toUInt());
+        arguments = arguments.mid(2);
+    }
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: gif-export [--threads N] OUT.gif FRAME...\n");
+        return 2;
+    }
+    const QString out = arguments.takeFirst();
+    const auto start = std::chrono::steady_clock::now();
+
+    // Workers take the next frame to reduce; the writer waits for each frame in turn.
+    const size_t n = size_t(arguments.size());
+    std::vector<platform::PackedDib> frames(n);
+    std::vector<char> ready(n, 0);
+    std::mutex mutex;
+    std::condition_variable done;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < n; i = next++) {
+                platform::PackedDib frame = ReducedFrame(arguments[qsizetype(i)]);
+                const std::lock_guard<std::mutex> lock(mutex);
+                frames[i] = std::move(frame);
+                ready[i] = 1;
+                done.notify_all();
+            }
+        });
+    }
+    bool written = false;
+    {
+        clsGifWriter writer(out);
+        written = true;
+        for (size_t i = 0; i < n; ++i) {
+            std::unique_lock<std::mutex> lock(mutex);
+            done.wait(lock, [&] { return ready[i] != 0; });
+            const platform::PackedDib frame = std::move(frames[i]);
+            lock.unlock();
+            if (frame.IsNull()) {
+                written = false;
+                break;
+            }
+            if (i == 0) {
+                written = writer.WriteGifHeader(frame.Width(), std::abs(frame.Height()), 0, 0);
+            }
+            written = written && writer.WriteGifFrame(frame, 10, platform::kColorNone, 0, 0);
+            if (!written) {
+                break;
+            }
+        }
+        written = written && writer.WriteGifTrailer();
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    if (!written) {
+        std::fprintf(stderr, "%s: not written\n", qPrintable(out));
+        return 1;
+    }
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    std::printf("%.3f\n", seconds.count());
+    return 0;
+}
