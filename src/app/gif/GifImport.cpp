@@ -37,6 +37,14 @@ void OfferTransparentColor(clsOrvexApp& app, platform::COLORREF color) {
     }
 }
 
+// Where the frame being added and its image object go, and the frame's display time;
+// (0, 0, 0) outside an import.
+void PublishPlacement(clsOrvexApp& app, int left, int top, int delay) {
+    app.m_importLeft = left;
+    app.m_importTop = top;
+    app.m_importDisplayTime = delay;
+}
+
 // Adds the frame after the current one through a temporary BMP file; the frame and its
 // image object read the placement while they are made.
 void ImportFrame(clsOrvex& animation, clsOrvexApp& app, const GifComposedFrame& frame) {
@@ -44,15 +52,13 @@ void ImportFrame(clsOrvex& animation, clsOrvexApp& app, const GifComposedFrame& 
     if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
         return;
     }
-    app.m_importLeft = frame.left;
-    app.m_importTop = frame.top;
-    app.m_importDisplayTime = frame.delay;
+    PublishPlacement(app, frame.left, frame.top, frame.delay);
     if (SaveDibAsBmpFile(platform::PackedDib::FromImage(frame.picture, 24), path)) {
         // A frame refused at the limit has shown its message; the import goes on.
         animation.AddImportedFrame(path, true, false);
     }
     RemoveFile(path, false);
-    app.m_importLeft = app.m_importTop = app.m_importDisplayTime = 0;
+    PublishPlacement(app, 0, 0, 0);
 }
 
 } // namespace
@@ -82,6 +88,7 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
     } catch (const kit::ImageKitError&) {
         // A damaged image ends the import; the frames before it stay.
     } catch (const std::bad_alloc&) {
+        PublishPlacement(*app, 0, 0, 0);
         ShowOutOfMemoryMessage();
     }
     host.ProgressEnd();
