@@ -7,7 +7,7 @@
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
 #include "platform/PackedDib.h"
-#include "platform/PromptService.h"
+#include "platform/StderrPrompts.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PictureReader.h"
@@ -25,30 +25,6 @@
 namespace {
 
 namespace kit = platform::imagekit;
-
-// Messages go to the standard error; no dialog is shown.
-class ConsolePrompts : public platform::PromptService {
-public:
-    int MessageBox(const QString& text, const QString& /*caption*/, unsigned /*flags*/) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        return platform::IDOK;
-    }
-    std::optional<QString> GetOpenFileName(const platform::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> GetSaveFileName(const platform::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> BrowseForFolder(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    platform::Choice<platform::COLORREF> ChooseColor(platform::COLORREF, bool) override {
-        return {};
-    }
-    platform::Choice<platform::LogFont> ChooseFont(const platform::LogFont&, bool) override {
-        return {};
-    }
-};
 
 // The frame's picture reduced to 8 bits; empty when it could not be read.
 platform::PackedDib ReducedFrame(const QString& path) {
@@ -68,8 +44,7 @@ platform::PackedDib ReducedFrame(const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    ConsolePrompts prompts;
-    platform::PromptService::Install(&prompts);
+    platform::StderrPrompts prompts;
     QStringList arguments = QCoreApplication::arguments().mid(1);
     unsigned threads = 1;
     if (arguments.size() >= 2 && arguments[0] == QStringLiteral("--threads")) {

@@ -5,54 +5,11 @@
 
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
-#include "platform/PromptService.h"
 #include "platform/Serializable.h"
+#include "platform/StderrPrompts.h"
 
 #include <QApplication>
 #include <cstdio>
-
-namespace {
-
-// The program's messages go to stderr; questions are answered No, dialogs cancelled.
-class StderrPrompts : public platform::PromptService {
-public:
-    StderrPrompts() : m_previous(Install(this)) {}
-    ~StderrPrompts() override { Install(m_previous); }
-
-    int MessageBox(const QString& text, const QString& /*caption*/, unsigned flags) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        switch (flags & platform::MB_TYPEMASK) {
-        case platform::MB_YESNO:
-        case platform::MB_YESNOCANCEL:
-            return platform::IDNO;
-        case platform::MB_OKCANCEL:
-        case platform::MB_RETRYCANCEL:
-            return platform::IDCANCEL;
-        default:
-            return platform::IDOK;
-        }
-    }
-    std::optional<QString> GetOpenFileName(const platform::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> GetSaveFileName(const platform::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> BrowseForFolder(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    platform::Choice<platform::COLORREF> ChooseColor(platform::COLORREF, bool) override {
-        return {};
-    }
-    platform::Choice<platform::LogFont> ChooseFont(const platform::LogFont&, bool) override {
-        return {};
-    }
-
-private:
-    platform::PromptService* m_previous;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -65,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::RegisterArchivedClasses();
-    StderrPrompts prompts;
+    platform::StderrPrompts prompts;
     // The options start as shipped; this program neither reads nor saves the user's.
     clsOrvexApp orvex;
     clsOrvex animation;
