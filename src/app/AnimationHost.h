@@ -59,6 +59,9 @@ public:
     // Closes the animation that is open, asking to save it; false when it stays open.
     virtual bool CloseOpenAnimation() { return true; }
 
+    // During the preview a frame became current: its display time is timed from now.
+    virtual void OnPreviewFrameShown(int /*index*/) {}
+
     // The Animation Properties dialog on the settings; false when cancelled.
     virtual bool RunAnimationProperties(AnimationSettings& /*settings*/) { return false; }
     // The Frame Transition dialog on a frame's effect and speed; false when cancelled.

@@ -1,25 +1,104 @@
 #include "app/MainFrame.h"
 
+#include "app/BirdsEye.h"
+#include "app/BirdsEyeBar.h"
+#include "app/Orvex.h"
+#include "app/OrvexApp.h"
+#include "app/Page.h"
+#include "app/PageFrame.h"
+#include "app/PageView.h"
+#include "app/transitions/PageMotionDlg.h"
+#include "common/OrvexOptions.h"
+#include "common/PathUtil.h"
+#include "controls/BarState.h"
+#include "controls/FrameStatusBar.h"
+#include "controls/IconSet.h"
+#include "controls/SizingControlBar.h"
+#include "controls/TrueColorToolBar.h"
+#include "layout/FrameworkGlobals.h"
+#include "objects/DrawingTools.h"
+#include "objects/LumenViewObj.h"
 #include "platform/CommandTable.h"
 #include "platform/MenuBuilder.h"
+#include "platform/PromptService.h"
+#include "platform/Settings.h"
 #include "platform/StringTable.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
-#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
 using platform::CommandTable;
+using platform::CommandUpdate;
 using platform::StringTable;
 
+namespace {
+
+const QString kBarSection = QStringLiteral("Bar");
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kWindowPos = QStringLiteral("WindowPos");
+constexpr int kRestoreToMaximised = 2; // WPF_RESTORETOMAXIMIZED
+constexpr int kShowNormal = 1;
+
+// The picture files a drop inserts as an image object, by GetLowerExtension.
+bool IsDroppablePicture(const QString& extension) {
+    static const QStringList kExtensions = {
+        QStringLiteral(".bmp"), QStringLiteral(".dib"), QStringLiteral(".rle"),
+        QStringLiteral(".jpg"), QStringLiteral(".jpe"), QStringLiteral(".png"),
+        QStringLiteral(".gif"), QStringLiteral(".tif"), QStringLiteral(".tga"),
+        QStringLiteral(".pcx"), QStringLiteral(".pgm"), QStringLiteral(".ico"),
+        QStringLiteral(".cur"), QStringLiteral(".ani"), QStringLiteral(".emf"),
+        QStringLiteral(".wmf")};
+    return kExtensions.contains(extension);
+}
+
+} // namespace
+
 clsMainFrame::clsMainFrame(QWidget* parent)
-    : QMainWindow(parent), m_router(std::make_unique<platform::CommandRouter>()) {
+    : QMainWindow(parent), m_router(std::make_unique<platform::CommandRouter>()),
+      m_workspace(new QMdiArea(this)), m_previewTimer(new QTimer(this)),
+      m_hintTimer(new QTimer(this)), m_escapeHeld([this] { return m_escapeDown; }),
+      m_previousHost(AnimationHost::Install(this)) {
     setWindowTitle(StringTable::Text(StringTable::kAppName));
-    m_router->SetChain([this] { return std::vector<platform::CommandTarget*>{this}; });
-    setMenuBar(platform::BuildMenuBar(CommandTable::Menu(CommandTable::kMainMenu), *m_router));
+    setObjectName(QStringLiteral("MainFrame"));
+    m_workspace->setViewMode(QMdiArea::SubWindowView);
+    setCentralWidget(m_workspace);
+    m_router->SetChain([this] { return CommandChain(); });
+    for (QAction* action : m_router->Actions()) {
+        action->setIcon(clsIconSet::Icon(platform::CommandRouter::IdOf(action)));
+    }
+    UpdateMenuBar();
     // The keys work whichever menu is shown, as long as the command is enabled.
     addActions(m_router->Actions());
-    // The hovered item's status prompt is shown here.
-    statusBar();
+    CreateBars();
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
+
+    m_previewTimer->setInterval(clsPreviewPacer::kTickMs);
+    connect(m_previewTimer, &QTimer::timeout, this, &clsMainFrame::OnPreviewTick);
+    m_hintTimer->setInterval(kHintDelayMs);
+    connect(m_hintTimer, &QTimer::timeout, this, [this] {
+        if (ActiveDocument()) {
+            m_hintTimer->stop();
+            SetStatusText(StringTable::Text(kStrAddObjectHint));
+        }
+    });
+    m_hintTimer->start();
+    connect(m_workspace, &QMdiArea::subWindowActivated, this, [this] {
+        UpdateMenuBar();
+        m_router->UpdateAll();
+    });
     m_router->UpdateAll();
     // Until a saved placement is restored, the window takes the system's usual default:
     // three quarters of the screen.
@@ -28,16 +107,572 @@ clsMainFrame::clsMainFrame(QWidget* parent)
     }
 }
 
-clsMainFrame::~clsMainFrame() = default;
-
-bool clsMainFrame::OnCommand(unsigned id) {
-    if (id == kExit) {
-        close();
-        return true;
+clsMainFrame::~clsMainFrame() {
+    qApp->removeEventFilter(this);
+    // The frame windows go first: their views still ask the main window on the way.
+    for (QMdiSubWindow* child : m_workspace->subWindowList()) {
+        delete child;
     }
-    return false;
+    AnimationHost::Install(m_previousHost);
 }
 
-bool clsMainFrame::OnUpdateCommand(platform::CommandUpdate& update) {
-    return update.id == kExit;
+void clsMainFrame::CreateBars() {
+    m_statusBar = new clsFrameStatusBar(this);
+    m_statusBar->Create(this);
+    m_statusBar->SetCommandRouter(m_router.get());
+
+    m_standardBar = new clsTrueColorToolBar(this);
+    m_standardBar->setObjectName(QStringLiteral("Standard"));
+    m_standardBar->setWindowTitle(QStringLiteral("Standard"));
+    m_standardBar->SetBarId(kStandardBar);
+    m_standardBar->LoadToolBar(101);
+    m_standardBar->LoadTrueColorToolBar(18, clsIconSet::kStandardNormal, clsIconSet::kStandardHot,
+                                        clsIconSet::kStandardDisabled);
+    m_standardBar->SetCommandRouter(m_router.get());
+    addToolBar(Qt::TopToolBarArea, m_standardBar);
+
+    m_navigatorBar = new clsBirdsEyeBar(this);
+    m_navigatorBar->Create(StringTable::Text(clsBirdsEyeBar::kStrTitle), this, QSize(200, 200),
+                           true, clsBirdsEyeBar::kBarId, clsSizingControlBar::kAlignBottom);
+}
+
+void clsMainFrame::UpdateMenuBar() {
+    const unsigned resource = m_workspace->subWindowList().isEmpty() ? CommandTable::kMainMenu
+                                                                     : CommandTable::kAnimationMenu;
+    if (resource != m_menuResource) {
+        m_menuResource = resource;
+        setMenuBar(platform::BuildMenuBar(CommandTable::Menu(resource), *m_router));
+    }
+}
+
+clsBirdsEye* clsMainFrame::GetNavigator() const {
+    return m_navigatorBar->Navigator();
+}
+
+bool clsMainFrame::IsBirdsEyeBarVisible() const {
+    // Shown as far as the bar itself goes (also while the main window is hidden).
+    return !m_navigatorBar->isHidden();
+}
+
+FrameNavigator* clsMainFrame::GetVisibleFrameNavigator() {
+    return IsBirdsEyeBarVisible() ? GetNavigator() : nullptr;
+}
+
+void clsMainFrame::RelayoutNavigator() {
+    UpdateMenuBar();
+    if (IsBirdsEyeBarVisible()) {
+        GetNavigator()->Relayout();
+    }
+}
+
+void clsMainFrame::OnViewFrameList() {
+    m_navigatorBar->setVisible(!IsBirdsEyeBarVisible());
+    if (IsBirdsEyeBarVisible()) {
+        if (clsOrvex* document = ActiveDocument()) {
+            document->RefreshFrameList(false, true, true);
+            document->RefreshThumbnail();
+        }
+    }
+}
+
+std::vector<platform::CommandTarget*> clsMainFrame::CommandChain() const {
+    std::vector<platform::CommandTarget*> chain;
+    if (clsPageFrame* frame = GetActiveChildFrame()) {
+        chain.push_back(frame);
+        chain.push_back(frame->GetPageView());
+        chain.push_back(frame->GetDocument());
+    }
+    chain.push_back(const_cast<clsMainFrame*>(this));
+    return chain;
+}
+
+// --- the animation's windows ---------------------------------------------------------------
+
+void clsMainFrame::AddPageFrame(clsPageFrame* frame) {
+    // Once the window has gone, the menu and the navigator show that no animation is open.
+    connect(frame, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, &clsMainFrame::RelayoutNavigator, Qt::QueuedConnection);
+    });
+    m_workspace->addSubWindow(frame);
+    frame->GetPageView()->OnInitialUpdate();
+    frame->showMaximized();
+    m_workspace->setActiveSubWindow(frame);
+    frame->GetPageView()->setFocus();
+}
+
+clsPageFrame* clsMainFrame::GetActiveChildFrame() const {
+    if (auto* active = qobject_cast<clsPageFrame*>(m_workspace->activeSubWindow())) {
+        return active;
+    }
+    // The workspace has no active window while the main window is inactive; its one
+    // frame window is still the one the commands are for.
+    const QList<QMdiSubWindow*> children = m_workspace->subWindowList();
+    return children.size() == 1 ? qobject_cast<clsPageFrame*>(children.front()) : nullptr;
+}
+
+clsOrvex* clsMainFrame::ActiveDocument() const {
+    clsPageFrame* frame = GetActiveChildFrame();
+    return frame ? frame->GetDocument() : nullptr;
+}
+
+clsPageView* clsMainFrame::ActivePageView() const {
+    clsPageFrame* frame = GetActiveChildFrame();
+    return frame ? frame->GetPageView() : nullptr;
+}
+
+// --- status bar ----------------------------------------------------------------------------
+
+void clsMainFrame::SetStatusText(const QString& text) {
+    m_statusBar->showMessage(text);
+    if (m_progress) {
+        const int x = QFontMetrics(m_statusBar->font()).horizontalAdvance(text) + kProgressGap;
+        m_progress->setGeometry(x, 2, std::min(kProgressMaxWidth, std::max(0, width() - x)),
+                                m_statusBar->height() - 4);
+    }
+    m_statusBar->repaint();
+}
+
+void clsMainFrame::ShowObjectRect(const platform::Rect& rect) {
+    m_statusBar->OnObjectInfo(clsFrameStatusBar::kObjectRect, &rect);
+}
+
+bool clsMainFrame::ProgressBegin(const QString& text) {
+    delete m_progress;
+    m_progress = new QProgressBar(m_statusBar);
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+    m_progress->show();
+    SetStatusText(text);
+    return true;
+}
+
+bool clsMainFrame::ProgressStep(const QString& text, int position) {
+    if (!text.isEmpty()) {
+        SetStatusText(text);
+    }
+    if (m_progress) {
+        m_progress->setValue(position);
+    }
+    // Repaints, and lets Esc be seen.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    if (m_escapeHeld && m_escapeHeld()) {
+        // The operation is abandoned: its progress display ends here.
+        ProgressEnd();
+        return false;
+    }
+    return true;
+}
+
+void clsMainFrame::ProgressEnd() {
+    if (!m_progress) {
+        return;
+    }
+    m_progress->setValue(100);
+    delete m_progress;
+    m_progress = nullptr;
+    m_statusBar->clearMessage();
+}
+
+bool clsMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+            m_escapeDown = event->type() == QEvent::KeyPress;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- AnimationHost -------------------------------------------------------------------------
+
+void clsMainFrame::ScheduleFirstFrame() {
+    QTimer::singleShot(kFirstFrameDelayMs, this, [this] {
+        if (clsOrvex* document = ActiveDocument()) {
+            document->RefreshFrameList(false, true, true);
+            document->SetCurrentFrame(0);
+        }
+    });
+}
+
+bool clsMainFrame::CloseOpenAnimation() {
+    // Every frame window but the active one, which holds the animation being opened.
+    for (QMdiSubWindow* child : m_workspace->subWindowList()) {
+        if (child != m_workspace->activeSubWindow() && !child->close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clsMainFrame::RunFrameTransition(int& effect, int& speed) {
+    clsPageMotionDlg dialog(effect, speed, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    effect = dialog.m_effect;
+    speed = dialog.GetSpeed();
+    return true;
+}
+
+void clsMainFrame::InsertTransitionFrames(int index) {
+    if (clsPageView* view = ActivePageView()) {
+        view->InsertTransitionFrames(index);
+    }
+}
+
+// --- preview and frames --------------------------------------------------------------------
+
+bool clsMainFrame::IsPreviewPlaying() const {
+    const clsOrvex* document = ActiveDocument();
+    return document && document->GetPlayState() == clsOrvex::kPlaying;
+}
+
+void clsMainFrame::OnPreviewToggle() {
+    clsPageFrame* frame = GetActiveChildFrame();
+    clsOrvex* document = ActiveDocument();
+    clsPageView* view = ActivePageView();
+    if (!frame || !document || !view) {
+        return;
+    }
+    QToolBar* layoutBar = frame->GetLayoutBar();
+    QToolBar* toolbox = frame->GetToolbox();
+    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    if (document->GetPlayState() != clsOrvex::kPlaying) {
+        m_previewStartIndex = document->GetCurrentIndex();
+        m_previewLayoutBarShown = layoutBar && layoutBar->isVisible();
+        if (layoutBar) {
+            layoutBar->hide();
+        }
+        m_previewToolboxShown = globals.m_bShowToolbox;
+        if (toolbox) {
+            toolbox->hide();
+        }
+        OnFirstFrame();
+        view->ClearSelection();
+        document->SetPlayState(clsOrvex::kPlaying);
+        document->PreparePreview();
+        m_pacer.Start(clsOrvexApp::Get()->m_previewLoopsLeft);
+        OnPreviewFrameShown(document->GetCurrentIndex());
+        return;
+    }
+    m_previewTimer->stop();
+    m_pacer.Stop();
+    if (layoutBar && m_previewLayoutBarShown) {
+        layoutBar->show();
+    }
+    if (m_previewStartIndex >= 0) {
+        document->SetCurrentFrame(m_previewStartIndex);
+    }
+    document->SetPlayState(clsOrvex::kStopped);
+    document->EndPreview();
+    globals.m_bShowToolbox = m_previewToolboxShown;
+    if (toolbox) {
+        toolbox->setVisible(m_previewToolboxShown);
+    }
+    frame->OnEditView();
+}
+
+void clsMainFrame::OnPreviewFrameShown(int index) {
+    clsOrvex* document = ActiveDocument();
+    clsPage* frame = document ? document->GetFrame(index) : nullptr;
+    if (!frame || !frame->GetRootObject()) {
+        return;
+    }
+    if (m_pacer.FrameShown(index, frame->GetRootObject()->m_displayTime)) {
+        m_previewTimer->start();
+    }
+}
+
+void clsMainFrame::OnPreviewTick() {
+    clsOrvex* document = ActiveDocument();
+    if (!document) {
+        m_previewTimer->stop();
+        return;
+    }
+    const int current = document->GetCurrentIndex();
+    switch (m_pacer.Tick(current, document->GetFrameCount(),
+                         clsOrvexApp::Get()->Options().RepeatType)) {
+    case clsPreviewPacer::Action::kWait:
+        return;
+    case clsPreviewPacer::Action::kStep:
+        m_previewTimer->stop();
+        document->SetCurrentFrame(clsPreviewPacer::NextFrame(current, document->GetFrameCount()));
+        return;
+    case clsPreviewPacer::Action::kStop:
+        m_previewTimer->stop();
+        OnPreviewToggle();
+        return;
+    case clsPreviewPacer::Action::kIdle:
+    case clsPreviewPacer::Action::kForget:
+        m_previewTimer->stop();
+        return;
+    }
+}
+
+void clsMainFrame::OnFirstFrame() {
+    if (clsOrvex* document = ActiveDocument()) {
+        document->SetCurrentFrame(0);
+    }
+}
+
+void clsMainFrame::OnLastFrame() {
+    clsOrvex* document = ActiveDocument();
+    if (document && document->GetFrameCount() >= 2) {
+        document->SetCurrentFrame(document->GetFrameCount() - 1);
+    }
+}
+
+void clsMainFrame::OnNextFrame() {
+    if (clsOrvex* document = ActiveDocument()) {
+        document->SetCurrentFrame(
+            clsPreviewPacer::NextFrame(document->GetCurrentIndex(), document->GetFrameCount()));
+    }
+}
+
+void clsMainFrame::OnPrevFrame() {
+    if (clsOrvex* document = ActiveDocument()) {
+        const int current = document->GetCurrentIndex();
+        document->SetCurrentFrame(current > 0 ? current - 1 : document->GetFrameCount() - 1);
+    }
+}
+
+void clsMainFrame::OnBackground() {
+    clsPageFrame* frame = GetActiveChildFrame();
+    clsOrvex* document = ActiveDocument();
+    if (!frame || !document) {
+        return;
+    }
+    frame->GetPageView()->ClearSelection();
+    clsOrvexApp& app = *clsOrvexApp::Get();
+    app.m_editingBackground = !app.m_editingBackground;
+    const QString prefix = StringTable::Text(kStrBackgroundPrefix);
+    QString title = frame->windowTitle();
+    if (title.startsWith(prefix)) {
+        title.remove(0, prefix.size());
+    }
+    if (app.m_editingBackground) {
+        title.prepend(prefix);
+    }
+    frame->setWindowTitle(title);
+    document->SetCurrentFrame(document->GetCurrentIndex());
+    document->RefreshPageView();
+}
+
+void clsMainFrame::OnNavigatorKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (!modifiers.testFlag(Qt::ShiftModifier)) {
+        return;
+    }
+    if (key == Qt::Key_Left) {
+        OnPrevFrame();
+    } else if (key == Qt::Key_Right) {
+        OnNextFrame();
+    }
+}
+
+void clsMainFrame::DropFile(const QString& path) {
+    clsPageView* view = ActivePageView();
+    if (!view) {
+        return;
+    }
+    activateWindow();
+    const QString extension = GetLowerExtension(path);
+    if (extension == QLatin1String(".qlr")) {
+        clsOrvexApp::Get()->OpenAnimationFile(path);
+    } else if (IsDroppablePicture(extension)) {
+        view->InsertObjectAt(10, 10, kToolImage, path);
+    } else {
+        platform::ShowMessage(StringTable::Text(kStrDropRefused),
+                              platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+void clsMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void clsMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) {
+        // Only the first file is taken.
+        const QString path = urls.front().toLocalFile();
+        QTimer::singleShot(0, this, [this, path] { DropFile(path); });
+    }
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+bool clsMainFrame::OnCommand(unsigned id) {
+    switch (id) {
+    case kExit:
+        close();
+        return true;
+    case kPreview:
+    case kStop:
+        OnPreviewToggle();
+        return true;
+    case kFirstFrame:
+        OnFirstFrame();
+        return true;
+    case kPreviousFrame:
+        OnPrevFrame();
+        return true;
+    case kNextFrame:
+        OnNextFrame();
+        return true;
+    case kLastFrame:
+        OnLastFrame();
+        return true;
+    case kBackground:
+        OnBackground();
+        return true;
+    case kStandardBar:
+        m_standardBar->setVisible(!m_standardBar->isVisible());
+        return true;
+    case kStatusBar:
+        m_statusBar->setVisible(!m_statusBar->isVisible());
+        return true;
+    case kFrameList:
+        OnViewFrameList();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool clsMainFrame::UpdateFrameCommand(CommandUpdate& update) const {
+    const clsOrvex* document = ActiveDocument();
+    const bool playing = IsPreviewPlaying();
+    const int count = document ? document->GetFrameCount() : 0;
+    const int current = document ? document->GetCurrentIndex() : -1;
+    switch (update.id) {
+    case kPreview:
+        update.enabled = document && !playing;
+        return true;
+    case kStop:
+        update.enabled = playing;
+        return true;
+    case kFirstFrame:
+        update.enabled = document && !playing && current != 0;
+        return true;
+    case kPreviousFrame:
+    case kNextFrame:
+        update.enabled = document && !playing && count > 1;
+        return true;
+    case kLastFrame:
+        update.enabled = document && !playing && current != count - 1;
+        return true;
+    case kBackground:
+        update.enabled = document && !playing;
+        update.check = clsOrvexApp::Get() && clsOrvexApp::Get()->m_editingBackground ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool clsMainFrame::OnUpdateCommand(CommandUpdate& update) {
+    if (UpdateFrameCommand(update)) {
+        return true;
+    }
+    switch (update.id) {
+    case kExit:
+    case kAbout:
+        return true;
+    case kStandardBar:
+        update.check = m_standardBar->isVisible() ? 1 : 0;
+        return true;
+    case kStatusBar:
+        update.check = m_statusBar->isVisible() ? 1 : 0;
+        return true;
+    case kFrameList:
+        update.check = IsBirdsEyeBarVisible() ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- placement and closing -----------------------------------------------------------------
+
+QString clsMainFrame::FormatPlacement(const QRect& normal, bool maximised) {
+    return QStringLiteral("%1:%2:-1:-1:-1:-1:%3:%4:%5:%6")
+        .arg(maximised ? kRestoreToMaximised : 0)
+        .arg(kShowNormal)
+        .arg(normal.left())
+        .arg(normal.top())
+        .arg(normal.left() + normal.width())
+        .arg(normal.top() + normal.height());
+}
+
+bool clsMainFrame::ParsePlacement(const QString& text, QRect* normal, bool* maximised) {
+    const QStringList fields = text.split(QLatin1Char(':'));
+    if (fields.size() != 10) {
+        return false;
+    }
+    int values[10];
+    for (int i = 0; i < 10; ++i) {
+        bool ok = false;
+        values[i] = fields[i].toInt(&ok);
+        if (!ok) {
+            return false;
+        }
+    }
+    const QRect rect(QPoint(values[6], values[7]), QPoint(values[8] - 1, values[9] - 1));
+    if (!rect.isValid()) {
+        return false;
+    }
+    *normal = rect;
+    *maximised = (values[0] & kRestoreToMaximised) != 0;
+    return true;
+}
+
+void clsMainFrame::SaveWindowState() {
+    OrvexOptions& options = clsOrvexApp::Get()->Options();
+    options.ShowStatusBar = m_statusBar->isVisible() ? 1 : 0;
+    options.ShowStandardBar = m_standardBar->isVisible() ? 1 : 0;
+    options.ShowBirdsEyeBar = IsBirdsEyeBarVisible() ? 1 : 0;
+    options.ShowToolbox = clsFrameworkGlobals::Get().m_bShowToolbox ? 1 : 0;
+    platform::Settings::WriteProfileString(kSettingsSection, kWindowPos,
+                                           FormatPlacement(normalGeometry(), isMaximized()));
+    SaveDockState(*this, kBarSection);
+    clsSizingControlBar::GlobalSaveState(kBarSection);
+}
+
+void clsMainFrame::LoadWindowState() {
+    const OrvexOptions& options = clsOrvexApp::Get()->Options();
+    m_statusBar->setVisible(options.ShowStatusBar != 0);
+    m_standardBar->setVisible(options.ShowStandardBar != 0);
+    m_navigatorBar->setVisible(options.ShowBirdsEyeBar != 0);
+    LoadDockState(*this, kBarSection);
+    clsSizingControlBar::GlobalLoadState(kBarSection);
+    QRect normal;
+    bool maximised = false;
+    if (ParsePlacement(platform::Settings::GetProfileString(kSettingsSection, kWindowPos), &normal,
+                       &maximised)) {
+        setGeometry(normal);
+        if (maximised) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
+}
+
+void clsMainFrame::closeEvent(QCloseEvent* event) {
+    if (IsPreviewPlaying()) {
+        OnPreviewToggle();
+        event->ignore();
+        return;
+    }
+    for (QMdiSubWindow* child : m_workspace->subWindowList()) {
+        if (!child->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    if (clsOrvexApp::Get()) {
+        SaveWindowState();
+    }
+    QMainWindow::closeEvent(event);
 }

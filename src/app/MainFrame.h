@@ -1,28 +1,157 @@
 #pragma once
-// The program's main window: the menu bar, the status bar and the command routing.
+// The program's main window: the menu bar, the Standard toolbar, the status bar with its
+// progress control and the workspace that holds the animation's frame window. It routes the
+// commands along the chain of command targets, starts and stops the preview and paces it,
+// steps between frames, switches background editing, takes dropped files and keeps its
+// placement and the bars' places between runs.
 
+#include "app/AnimationHost.h"
+#include "app/PreviewPacer.h"
 #include "platform/CommandRouter.h"
+#include "platform/Geometry.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
-class clsMainFrame : public QMainWindow, public platform::CommandTarget {
+class QMdiArea;
+class QProgressBar;
+class QTimer;
+class clsBirdsEye;
+class clsBirdsEyeBar;
+class clsFrameStatusBar;
+class clsOrvex;
+class clsPage;
+class clsPageFrame;
+class clsPageView;
+class clsTrueColorToolBar;
+
+class clsMainFrame : public QMainWindow, public platform::CommandTarget, public AnimationHost {
     Q_OBJECT
 
 public:
     enum Command : unsigned {
+        kPreview = 32879,
+        kStop = 32922,
+        kFirstFrame = 32884,
+        kPreviousFrame = 32885,
+        kNextFrame = 32886,
+        kLastFrame = 32887,
+        kBackground = 33052,
+        kFrameList = 33026,
+        kStandardBar = 59392,
+        kObjectProperties = 60416,
+        kStatusBar = 59393,
         kExit = 57665,
+        kAbout = 57664,
     };
+    enum Text : unsigned {
+        kStrAddObjectHint = 373, // "Click a tool in the Toolbox, and add an object."
+        kStrDropRefused = 379,   // "Please drag a supported image file to import."
+        kStrBackgroundPrefix = 392,
+    };
+    // The progress control's room in the status bar.
+    static constexpr int kProgressGap = 120;
+    static constexpr int kProgressMaxWidth = 500;
+    static constexpr int kHintDelayMs = 2000;
+    static constexpr int kFirstFrameDelayMs = 100;
 
     explicit clsMainFrame(QWidget* parent = nullptr);
     ~clsMainFrame() override;
 
     platform::CommandRouter& Router() { return *m_router; }
 
+    // --- the animation's windows ---
+    // Puts a frame window in the workspace, maximised and active.
+    void AddPageFrame(clsPageFrame* frame);
+    clsPageFrame* GetActiveChildFrame() const;
+    clsOrvex* ActiveDocument() const;
+    clsPageView* ActivePageView() const;
+
+    // --- status bar ---
+    void SetStatusText(const QString& text);
+    // An object's or the frame's position and size (page coordinates).
+    void ShowObjectRect(const platform::Rect& rect);
+    bool ProgressBegin(const QString& text) override;
+    // False while Esc is held: the display of progress has then ended.
+    bool ProgressStep(const QString& text, int position) override;
+    void ProgressEnd() override;
+    bool IsProgressShown() const { return m_progress != nullptr; }
+    // Whether Esc is held down now; tests replace it.
+    void SetEscapeProbe(std::function<bool()> probe) { m_escapeHeld = std::move(probe); }
+
+    // --- AnimationHost ---
+    FrameNavigator* GetVisibleFrameNavigator() override;
+    clsBirdsEye* GetNavigator() const;
+    bool IsBirdsEyeBarVisible() const;
+    void OnViewFrameList();
+    void ScheduleFirstFrame() override;
+    bool CloseOpenAnimation() override;
+    bool RunFrameTransition(int& effect, int& speed) override;
+    void InsertTransitionFrames(int index) override;
+    void OnPreviewFrameShown(int index) override;
+
+    // --- preview and frames ---
+    void OnPreviewToggle();
+    bool IsPreviewPlaying() const;
+    // One tick of the preview timer.
+    void OnPreviewTick();
+    void OnFirstFrame();
+    void OnPrevFrame();
+    void OnNextFrame();
+    void OnLastFrame();
+    void OnBackground();
+    // Shift with Left or Right steps the frames.
+    void OnNavigatorKey(int key, Qt::KeyboardModifiers modifiers);
+    // The navigator lays its cells out again (the animation may be gone).
+    void RelayoutNavigator();
+    // The menu bar of the state: menu 304 while an animation is open, else 101.
+    void UpdateMenuBar();
+    // A dropped file: an animation opens, a picture goes into the current frame, anything
+    // else is refused with a message. Nothing without a frame view.
+    void DropFile(const QString& path);
+
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(platform::CommandUpdate& update) override;
 
+    // The window placement as the settings keep it: ten integers joined by ':' (flags, show
+    // command, minimised x and y, maximised x and y, normal left, top, right, bottom).
+    static QString FormatPlacement(const QRect& normal, bool maximised);
+    // False unless all ten fields are read.
+    static bool ParsePlacement(const QString& text, QRect* normal, bool* maximised);
+    // The bars' visibility into the options and the placement into the settings.
+    void SaveWindowState();
+    // The bars' visibility from the options, then their saved places and the placement.
+    void LoadWindowState();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void CreateBars();
+    // The command targets in routing order.
+    std::vector<platform::CommandTarget*> CommandChain() const;
+    bool UpdateFrameCommand(platform::CommandUpdate& update) const;
+
     // Not a child: its actions go before the menus that show them.
     std::unique_ptr<platform::CommandRouter> m_router;
+    QMdiArea* m_workspace;
+    clsFrameStatusBar* m_statusBar = nullptr;
+    clsTrueColorToolBar* m_standardBar = nullptr;
+    clsBirdsEyeBar* m_navigatorBar = nullptr;
+    unsigned m_menuResource = 0;
+    QProgressBar* m_progress = nullptr;
+    QTimer* m_previewTimer;
+    QTimer* m_hintTimer;
+    clsPreviewPacer m_pacer;
+    std::function<bool()> m_escapeHeld;
+    bool m_escapeDown = false;
+    // What the preview changes and its end gives back.
+    int m_previewStartIndex = -1;
+    bool m_previewLayoutBarShown = false;
+    bool m_previewToolboxShown = true;
+    AnimationHost* m_previousHost = nullptr;
 };

@@ -96,6 +96,10 @@ bool clsOrvex::SetCurrentFrame(int index) {
         return false;
     }
     frame->SetTransitionPending(true);
+    if (m_playState == kPlaying) {
+        // The frame's display time runs from now, whether or not it is painted.
+        AnimationHost::Get().OnPreviewFrameShown(m_currentIndex < 0 ? 0 : m_currentIndex);
+    }
     clsLumenView* view = GetActivePageView();
     if (!view) {
         return false;

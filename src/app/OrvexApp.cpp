@@ -2,8 +2,11 @@
 
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
+#include "app/Orvex.h"
 #include "app/OrvexEnvironment.h"
+#include "app/PageFrame.h"
 #include "app/SettingFile.h"
+#include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/StringListUtil.h"
 #include "platform/AppPaths.h"
@@ -59,9 +62,9 @@ bool clsOrvexApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillaret"));
     LoadOptions();
-    CreateDocumentTemplate();
     m_mainFrame = std::make_unique<clsMainFrame>();
     platform::PromptService::SetDialogParent(m_mainFrame.get());
+    m_mainFrame->LoadWindowState();
     m_mainFrame->show();
     const bool shiftHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     OpenFirstDocument(
@@ -69,12 +72,52 @@ bool clsOrvexApp::InitInstance(const QStringList& arguments) {
     return true;
 }
 
-// The animation document's template is registered here once the document exists.
-void clsOrvexApp::CreateDocumentTemplate() {}
+void clsOrvexApp::OpenFirstDocument(const FirstDocumentPlan& plan) {
+    if (!plan.fileToOpen.isEmpty()) {
+        if (QFileInfo::exists(plan.fileToOpen)) {
+            // A file that exists but cannot be read leaves the program without a document.
+            OpenAnimationFile(plan.fileToOpen);
+            return;
+        }
+        CheckFileExists(plan.fileToOpen, true);
+    }
+    if (plan.newAnimationOtherwise) {
+        NewAnimation();
+    }
+}
 
-// Opening a file and starting a new animation are the file commands' work; they are called
-// here once they exist.
-void clsOrvexApp::OpenFirstDocument(const FirstDocumentPlan&) {}
+clsPageFrame* clsOrvexApp::NewPageFrame() {
+    auto* frame = new clsPageFrame(std::make_unique<clsOrvex>());
+    m_mainFrame->AddPageFrame(frame);
+    return frame;
+}
+
+bool clsOrvexApp::OpenAnimationFile(const QString& path) {
+    if (!m_mainFrame || !CheckFileExists(path, true)) {
+        return false;
+    }
+    clsPageFrame* frame = NewPageFrame();
+    m_opening = true;
+    const bool opened = frame->GetDocument()->OnOpenDocument(path);
+    m_opening = false;
+    if (!opened) {
+        // The new window goes; the animation that was open stays.
+        delete frame;
+    }
+    return opened;
+}
+
+bool clsOrvexApp::NewAnimation() {
+    if (!m_mainFrame || !m_mainFrame->CloseOpenAnimation()) {
+        return false;
+    }
+    clsPageFrame* frame = NewPageFrame();
+    clsOrvex* document = frame->GetDocument();
+    document->OnNewDocument();
+    document->ResetFrames(true);
+    frame->setWindowTitle(document->GetTitle());
+    return true;
+}
 
 void clsOrvexApp::LoadOptions() {
     m_optionsLoaded = true;

@@ -11,6 +11,7 @@
 class OrvexEnvironment;
 class ProgramEnvironment;
 class clsMainFrame;
+class clsPageFrame;
 struct FirstDocumentPlan;
 
 class clsOrvexApp {
@@ -29,6 +30,12 @@ public:
     // then the first document. arguments: the command line without the program name.
     // False ends the program.
     bool InitInstance(const QStringList& arguments);
+
+    // Opens the animation file in a frame window of its own, which replaces the open one;
+    // false when the file is missing or cannot be read (the open animation then stays).
+    bool OpenAnimationFile(const QString& path);
+    // A new animation of one frame in a frame window of its own.
+    bool NewAnimation();
 
     // The main window; none before start-up made it.
     clsMainFrame* MainFrame() const { return m_mainFrame.get(); }
@@ -74,9 +81,9 @@ public:
     bool m_inTransition = false; // a frame transition is rendered
 
 private:
-    // Steps of start-up that the animation document and the file commands fill in.
-    void CreateDocumentTemplate();
     void OpenFirstDocument(const FirstDocumentPlan& plan);
+    // A frame window with a new, empty animation document, put in the main window.
+    clsPageFrame* NewPageFrame();
 
     OrvexOptions m_options;
     // Everything below the application reads the options and the run-time flags through

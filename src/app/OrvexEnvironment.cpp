@@ -7,10 +7,13 @@
 #include "layout/FrameworkGlobals.h"
 #include "paint/PaintBitmapEditDlg.h"
 
-#include <QStatusBar>
-
 OrvexOptions& OrvexEnvironment::Options() {
     return m_app.Options();
+}
+
+platform::Document* OrvexEnvironment::ActiveFrameDocument() {
+    clsMainFrame* frame = m_app.MainFrame();
+    return frame ? frame->ActiveDocument() : nullptr;
 }
 
 bool OrvexEnvironment::IsEditingBackground() const {
@@ -46,8 +49,13 @@ void OrvexEnvironment::GifReadFrames(platform::imagekit::GifDecoder& decoder,
 
 void OrvexEnvironment::SetStatusText(const QString& text) {
     if (clsMainFrame* frame = m_app.MainFrame()) {
-        frame->statusBar()->showMessage(text);
-        frame->statusBar()->repaint();
+        frame->SetStatusText(text);
+    }
+}
+
+void OrvexEnvironment::ShowObjectRect(const platform::Rect& rect) {
+    if (clsMainFrame* frame = m_app.MainFrame()) {
+        frame->ShowObjectRect(rect);
     }
 }
 

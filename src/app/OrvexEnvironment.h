@@ -11,6 +11,8 @@ public:
     explicit OrvexEnvironment(clsOrvexApp& app) : m_app(app) {}
 
     OrvexOptions& Options() override;
+    // The animation of the main window's frame window.
+    platform::Document* ActiveFrameDocument() override;
     bool IsEditingBackground() const override;
     bool IsRenderingToBitmap() const override;
     bool IsWritingGif() const override;
@@ -21,6 +23,7 @@ public:
     void GifReadFrames(platform::imagekit::GifDecoder& decoder,
                        const platform::imagekit::GifImage& first) override;
     void SetStatusText(const QString& text) override;
+    void ShowObjectRect(const platform::Rect& rect) override;
     // The Image Editor of the paint editor.
     bool EditImage(clsExtDib& image) override;
 

@@ -16,4 +16,7 @@ public:
     virtual unsigned GetCurrentTool() const { return 60447; }
     // Makes a tool the current one.
     virtual void SelectTool(unsigned /*tool*/) {}
+    // The document's file is read-only (told whenever the document takes a path of an
+    // existing file).
+    virtual void SetReadOnly(bool /*readOnly*/) {}
 };

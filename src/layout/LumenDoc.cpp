@@ -91,6 +91,9 @@ void clsLumenDoc::SetPathName(const QString& path, bool addToRecent) {
         addToRecent = false;
     }
     platform::Document::SetPathName(path, addToRecent);
+    if (LayoutFrameSink* frame = GetLayoutFrame(); frame && info.exists()) {
+        frame->SetReadOnly(!info.isWritable());
+    }
 }
 
 bool clsLumenDoc::DoSave(const QString& path, bool replace) {

@@ -4,6 +4,7 @@
 #include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
+#include "layout/LumenFrame.h"
 #include "layout/PageBackground.h"
 #include "objects/AnchorHolder.h"
 #include "objects/BitmapObj.h"
@@ -84,6 +85,9 @@ void clsLumenView::OnInitialUpdate() {
     std::vector<clsLumenView*>& views = clsFrameworkGlobals::Get().m_arrViews;
     if (std::find(views.begin(), views.end(), this) == views.end()) {
         views.push_back(this);
+    }
+    if (auto* frame = dynamic_cast<clsLumenFrame*>(GetFrame())) {
+        frame->RegisterLayoutView(this);
     }
     if (page) {
         clsOwnedObjArray& objects = page->GetObjects();
@@ -538,10 +542,19 @@ void clsLumenView::DeselectAll(bool keepFocus) {
             focused->Deselect(true);
         }
     } else {
+        ShowPageSizeIfEditable();
         return;
     }
     m_nFocus = -1;
     EndSelectionChange(false);
+    ShowPageSizeIfEditable();
+}
+
+void clsLumenView::ShowPageSizeIfEditable() {
+    auto* frame = dynamic_cast<clsLumenFrame*>(GetFrame());
+    if (frame && IsEditable()) {
+        frame->ShowPageSizeInStatusBar();
+    }
 }
 
 void clsLumenView::RefreshAllObjects() {

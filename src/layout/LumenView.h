@@ -217,6 +217,8 @@ public:
     clsLumenObj* FindObjectByName(const QString& name, const platform::RuntimeClass* cls) override;
     void RegisterTool(unsigned toolId, const platform::RuntimeClass* cls);
     std::unique_ptr<clsLumenObj> CreateObjectForTool(unsigned toolId) const;
+    // Whether the tool makes an object of a registered class.
+    bool HasTool(unsigned toolId) const { return ObjectClassForTool(toolId) != nullptr; }
     // Marks the document modified when the flag is set and the document has a path.
     void SetModifiedIfNamed(bool flag);
 
@@ -255,6 +257,11 @@ public:
     // --- selection on the page (client points unless said) ---
     void OnLButtonDown(Qt::KeyboardModifiers modifiers, platform::Point point);
     void HandleLButtonDown(Qt::KeyboardModifiers modifiers, platform::Point point);
+    // The right button at a client point (nothing while the preview plays): the Select
+    // tool comes back when the options ask for it; unless polyline points are pending, a
+    // press beside the selection drops it and focuses the front-most object under the
+    // point; the Property Sheet follows.
+    void OnRButtonDown(platform::Point point);
     // Page coordinates from here on.
     virtual bool PressOnFocus(int* tracked, int x, int y);
     virtual bool SelectAndTrackAt(int start, int x, int y);
@@ -531,6 +538,8 @@ private:
     void DrawPage(QPainter& painter, const platform::Rect& rect, clsLumenDoc* page,
                   clsLumenDoc* pageArgument, bool backgroundMode);
     void UpdateScrollBars();
+    // With nothing selected the status bar shows the frame's size (through the frame).
+    void ShowPageSizeIfEditable();
     bool IsPrinting(const QPainter& painter) const;
     // The page rectangle (0, 0, PageSizeX, PageSizeY), at the canvas origin of the active
     // page view unless a bitmap is being rendered.

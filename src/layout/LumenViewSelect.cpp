@@ -101,6 +101,43 @@ void clsLumenView::HandleLButtonDown(Qt::KeyboardModifiers modifiers, Point poin
     ShowSelectionPrompt();
 }
 
+void clsLumenView::OnRButtonDown(Point point) {
+    if (IsPreviewPlaying()) {
+        return;
+    }
+    ReturnToSelectTool();
+    clsLumenDoc* page = GetCurrentPage();
+    if (m_nMultiPointCount > 0 || !page) {
+        return;
+    }
+    const Point p = ClientToDoc(point);
+    const auto hits = [&p](clsLumenObj* object) {
+        return object->HitTest(p) != clsObjRotTracker::kHitNothing;
+    };
+    clsLumenObj* focused = GetFocusedObject();
+    const bool onSelection = std::any_of(m_arrSelection.begin(), m_arrSelection.end(), hits) ||
+                             (focused && hits(focused));
+    if (!onSelection) {
+        BeginSelectionChange(false);
+        if (m_nFocus >= 0) {
+            DeselectAll(false);
+        }
+        clsOwnedObjArray& objects = page->GetObjects();
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            if (hits(objects[i])) {
+                m_nFocus = i;
+                objects[i]->Select(true);
+                EndSelectionChange(false);
+                break;
+            }
+        }
+        CommitSelectionChange();
+    }
+    if (IsEditable()) {
+        UpdatePropertySheet();
+    }
+}
+
 bool clsLumenView::PressOnFocus(int* tracked, int x, int y) {
     clsLumenDoc* page = GetCurrentPage();
     clsLumenObj* focused = GetFocusedObject();

@@ -56,15 +56,15 @@ protected:
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            if (auto* mouse = static_cast<QMouseEvent*>(event);
+                mouse->button() == Qt::RightButton) {
                 End();
-                m_loop.OnCancel();
+                m_loop.OnRightButton(ClientPoint(*mouse));
             }
             return true;
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            if (m_loop.OnKeyPress(static_cast<QKeyEvent*>(event)->key())) {
                 End();
-                m_loop.OnCancel();
             }
             return true;
         case QEvent::KeyRelease:

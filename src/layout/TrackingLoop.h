@@ -16,6 +16,17 @@ public:
     virtual void OnRelease(platform::Point client, Qt::KeyboardModifiers modifiers) = 0;
     // Esc or the right button: the loop ends and puts back what it started with.
     virtual void OnCancel() = 0;
+    // The right button was pressed at a client point: a cancel, unless the loop ends
+    // otherwise.
+    virtual void OnRightButton(platform::Point /*client*/) { OnCancel(); }
+    // A key was pressed: Esc cancels; true when the loop ends there.
+    virtual bool OnKeyPress(int key) {
+        if (key != Qt::Key_Escape) {
+            return false;
+        }
+        OnCancel();
+        return true;
+    }
     // A tick of the loop's timer.
     virtual void OnTick() {}
     // The period of the loop's timer in milliseconds; 0 for none.

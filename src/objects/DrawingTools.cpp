@@ -59,3 +59,17 @@ std::unique_ptr<clsLumenObj> CreateToolObject(const clsObjArray& lines, unsigned
         return nullptr;
     }
 }
+
+std::unique_ptr<clsLumenObj> CreatePointObjectInView(const clsObjArray& lines, unsigned toolId,
+                                                     LayoutViewServices* view) {
+    std::unique_ptr<clsLumenObj> object = CreateToolObject(lines, toolId);
+    if (!object || lines.IsEmpty()) {
+        return object;
+    }
+    auto* polyline = static_cast<clsPolyLineObj*>(object.get());
+    polyline->InitNew(view, nullptr, true);
+    if (!polyline->JoinLines(lines)) {
+        return nullptr;
+    }
+    return object;
+}

@@ -11,6 +11,7 @@ struct RuntimeClass;
 }
 class clsLumenObj;
 class clsObjArray;
+class LayoutViewServices;
 
 enum ToolId : unsigned {
     kToolSelect = 60447,
@@ -37,3 +38,9 @@ bool IsPolylineTool(unsigned toolId);
 // other tool, when the lines given do not form one chain, or when memory runs out. The
 // list is left as it was.
 std::unique_ptr<clsLumenObj> CreateToolObject(const clsObjArray& lines, unsigned toolId);
+
+// The object a point-drawing tool makes in a view: from a chain of lines, bound to the view
+// and joined from them (null when they do not join); without lines, an object whose points
+// the caller gives it (a free-hand stroke).
+std::unique_ptr<clsLumenObj> CreatePointObjectInView(const clsObjArray& lines, unsigned toolId,
+                                                     LayoutViewServices* view);

@@ -209,6 +209,97 @@ MenuResource AnimationMenu() {
     };
 }
 
+MenuResource FrameContextMenu() {
+    return {
+        Popup(u"Frame",
+              {
+                  Cmd(57637, u"&Paste\tCtrl+V"),
+                  Sep(),
+                  Cmd(60561, u"Zoom &In"),
+                  Cmd(60562, u"Zoom &Out"),
+                  Cmd(60564, u"Zoom &1:1"),
+                  Sep(),
+                  Cmd(33026, u"&Frame List\tShift+F1"),
+                  Cmd(60431, u"&Toolbox\tShift+F2"),
+                  Cmd(60686, u"Li&brary\tShift+F3"),
+                  Cmd(60434, u"&Grid"),
+                  Cmd(33052, u"Ba&ckground\tF4"),
+                  Sep(),
+                  Cmd(32993, u"Add &New Frame\tCtrl+Ins"),
+                  Cmd(32823, u"D&uplicate Frames"),
+                  Cmd(32995, u"&Move Frame..."),
+                  Cmd(32994, u"&Delete Frames..."),
+                  Cmd(32956, u"&Insert Frame Transition..."),
+                  Sep(),
+                  Cmd(32880, u"O&ptions..."),
+                  Cmd(57664, u"&About Quillaret..."),
+                  Sep(),
+                  Cmd(33001, u"&Frame Properties"),
+                  Cmd(32989, u"&Animation Properties..."),
+              }),
+    };
+}
+
+MenuResource ObjectContextMenu() {
+    return {
+        Popup(u"Object",
+              {
+                  Cmd(57632, u"&Delete\tDel"),
+                  Sep(),
+                  Cmd(57635, u"Cu&t\tCtrl+X"),
+                  Cmd(57634, u"&Copy\tCtrl+C"),
+                  Cmd(57637, u"&Paste\tCtrl+V"),
+                  Sep(),
+                  Popup(u"&Order",
+                        {
+                            Cmd(60601, u"Bring Forward\tCtrl + Num +"),
+                            Cmd(60602, u"Send Backward\tCtrl + Num -"),
+                            Cmd(60439, u"Bring to Front"),
+                            Cmd(60440, u"Send to Back"),
+                        }),
+                  Popup(u"&Group",
+                        {
+                            Cmd(60565, u"&Group"),
+                            Cmd(60566, u"&Ungroup"),
+                            Cmd(60567, u"&Regroup"),
+                        }),
+                  Popup(u"&Rotate",
+                        {
+                            Cmd(60555, u"&Free Rotate"),
+                            Cmd(60557, u"U&n-rotate"),
+                            Cmd(60558, u"Rotate Righ&t"),
+                        }),
+                  Sep(),
+                  Cmd(33063, u"Edit &Image"),
+                  Cmd(60597, u"Edit &Ployline Points"),
+                  Cmd(60598, u"Open/C&lose Ployline"),
+                  Sep(),
+                  Cmd(33052, u"Ba&ckground\tF4"),
+                  Cmd(60416, u"Object Proper&ties\tAlt+Enter"),
+              }),
+    };
+}
+
+MenuResource FrameListMenu() {
+    return {
+        Popup(u"Frame List",
+              {
+                  Cmd(33026, u"&Frame List\tShift+F1"),
+                  Sep(),
+                  Cmd(32993, u"Add &New Frame\tCtrl+Ins"),
+                  Cmd(32823, u"D&uplicate Frames"),
+                  Cmd(32995, u"&Move Frame..."),
+                  Cmd(32994, u"&Delete Frames..."),
+                  Sep(),
+                  Cmd(32885, u"&Previous Frame\tF8"),
+                  Cmd(32886, u"&Next Frame\tF9"),
+                  Sep(),
+                  Cmd(32956, u"&Insert Frame Transition..."),
+                  Cmd(33001, u"&Frame Properties"),
+              }),
+    };
+}
+
 // Commands that have a key or a toolbar button but no menu item.
 struct OwnText {
     unsigned id;
@@ -250,12 +341,21 @@ const MenuItem* FindItem(const std::vector<MenuItem>& items, unsigned id) {
 const MenuResource& CommandTable::Menu(unsigned resource) {
     static const MenuResource main = MainMenu();
     static const MenuResource animation = AnimationMenu();
+    static const MenuResource frameContext = FrameContextMenu();
+    static const MenuResource objectContext = ObjectContextMenu();
+    static const MenuResource frameList = FrameListMenu();
     static const MenuResource none;
     switch (resource) {
     case kMainMenu:
         return main;
     case kAnimationMenu:
         return animation;
+    case kFrameContextMenu:
+        return frameContext;
+    case kObjectContextMenu:
+        return objectContext;
+    case kFrameListMenu:
+        return frameList;
     default:
         return none;
     }
@@ -312,6 +412,9 @@ const std::vector<unsigned>& CommandTable::CommandIds() {
         std::set<unsigned> all;
         Collect(Menu(kMainMenu), all);
         Collect(Menu(kAnimationMenu), all);
+        Collect(Menu(kFrameContextMenu), all);
+        Collect(Menu(kObjectContextMenu), all);
+        Collect(Menu(kFrameListMenu), all);
         for (const Accelerator& accelerator : Accelerators()) {
             all.insert(accelerator.id);
         }

@@ -30,8 +30,11 @@ struct Accelerator {
 class CommandTable {
 public:
     enum Resource : unsigned {
-        kMainMenu = 101,      // no animation open
-        kAnimationMenu = 304, // an animation open
+        kMainMenu = 101,          // no animation open
+        kAnimationMenu = 304,     // an animation open
+        kFrameContextMenu = 133,  // the right button beside the objects of a frame
+        kObjectContextMenu = 134, // the right button on an object
+        kFrameListMenu = 305,     // the right button in the frame navigator
     };
     // A separator in the toolbar order.
     static constexpr unsigned kSeparator = 0;

@@ -9,9 +9,7 @@
 #include <utility>
 
 namespace platform {
-namespace {
-
-QMenu* BuildMenu(const MenuItem& popup, CommandRouter& router, QWidget* parent) {
+QMenu* BuildPopupMenu(const MenuItem& popup, CommandRouter& router, QWidget* parent) {
     auto* menu = new QMenu(popup.text, parent);
     std::vector<std::pair<QAction*, QString>> texts;
     for (const MenuItem& item : popup.items) {
@@ -20,7 +18,7 @@ QMenu* BuildMenu(const MenuItem& popup, CommandRouter& router, QWidget* parent) 
             menu->addSeparator();
             break;
         case MenuItem::Kind::Submenu:
-            menu->addMenu(BuildMenu(item, router, menu));
+            menu->addMenu(BuildPopupMenu(item, router, menu));
             break;
         case MenuItem::Kind::Command:
             if (QAction* action = router.Action(item.id)) {
@@ -39,13 +37,11 @@ QMenu* BuildMenu(const MenuItem& popup, CommandRouter& router, QWidget* parent) 
     return menu;
 }
 
-} // namespace
-
 QMenuBar* BuildMenuBar(const std::vector<MenuItem>& resource, CommandRouter& router,
                        QWidget* parent) {
     auto* bar = new QMenuBar(parent);
     for (const MenuItem& popup : resource) {
-        bar->addMenu(BuildMenu(popup, router, bar));
+        bar->addMenu(BuildPopupMenu(popup, router, bar));
     }
     return bar;
 }

@@ -1,8 +1,17 @@
 #include "app/MainFrame.h"
 
+#include "AppFixture.h"
+#include "app/Orvex.h"
+#include "app/OrvexApp.h"
+#include "app/Page.h"
+#include "app/PageFrame.h"
+#include "objects/LumenViewObj.h"
+#include "platform/Clock.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -82,6 +91,93 @@ TEST(MainFrame, ExitClosesTheWindowAndEndsTheEventLoop) {
     QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(frame.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+class MainFrameWithAnimation : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Store("IsNotFirstTime400", 1);
+        app = std::make_unique<clsOrvexApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        main = GetMainFrame();
+        document = main->ActiveDocument();
+        ASSERT_NE(document, nullptr);
+    }
+    void TearDown() override {
+        app.reset();
+        AppFixture::TearDown();
+    }
+
+    std::unique_ptr<clsOrvexApp> app;
+    clsMainFrame* main = nullptr;
+    clsOrvex* document = nullptr;
+};
+
+TEST_F(MainFrameWithAnimation, ThePreviewKeepsSteppingHiddenAndWithoutTransitions) {
+    document->AddFrame(true, false);
+    document->AddFrame(true, false);
+    for (int i = 0; i < document->GetFrameCount(); ++i) {
+        document->GetFrame(i)->SetTransitionEffect(-1);
+        document->GetFrame(i)->GetRootObject()->m_displayTime = 10;
+    }
+    document->SetCurrentFrame(1);
+    app->Options().RepeatType = 1;
+    app->Options().RepeatTimes = 0;
+    uint32_t now = 0;
+    auto previous = platform::SetMillisecondClock([&now] { return now; });
+    main->OnPreviewToggle();
+    main->hide(); // nothing is painted from here on
+    std::vector<int> shown{document->GetCurrentIndex()};
+    for (int tick = 0; tick < 10 && main->IsPreviewPlaying(); ++tick) {
+        now += 100;
+        main->OnPreviewTick();
+        if (document->GetCurrentIndex() != shown.back()) {
+            shown.push_back(document->GetCurrentIndex());
+        }
+    }
+    platform::SetMillisecondClock(previous);
+    EXPECT_FALSE(main->IsPreviewPlaying());
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 1})) << "one loop, then back where it began";
+}
+
+TEST_F(MainFrameWithAnimation, EscAbandoningALongOperationEndsItsProgressDisplay) {
+    bool escape = false;
+    main->SetEscapeProbe([&escape] { return escape; });
+    ASSERT_TRUE(main->ProgressBegin(QStringLiteral("Working")));
+    EXPECT_TRUE(main->ProgressStep(QStringLiteral("Step 1"), 10));
+    EXPECT_TRUE(main->IsProgressShown());
+    escape = true;
+    EXPECT_FALSE(main->ProgressStep(QStringLiteral("Step 2"), 20));
+    EXPECT_FALSE(main->IsProgressShown());
+    main->ProgressEnd(); // the caller's own end changes nothing more
+    EXPECT_FALSE(main->IsProgressShown());
+}
+
+TEST_F(MainFrameWithAnimation, TheMenuBarFollowsWhetherAnAnimationIsOpen) {
+    EXPECT_EQ(main->menuBar()->actions().size(), 8);
+    EXPECT_EQ(main->menuBar()->actions()[1]->text(), QStringLiteral("&Edit"));
+    main->GetActiveChildFrame()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->ActiveDocument(), nullptr);
+    EXPECT_EQ(main->menuBar()->actions().size(), 4);
+}
+
+TEST_F(MainFrameWithAnimation, BackgroundEditingMarksTheTitleAndTwiceGivesItBack) {
+    QMdiSubWindow* frame = main->GetActiveChildFrame();
+    const QString title = frame->windowTitle();
+    main->Router().Route(clsMainFrame::kBackground);
+    EXPECT_TRUE(app->m_editingBackground);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("///// Background ///// ") + title);
+    EXPECT_EQ(document->GetCurrentFrame(), &document->Background());
+    main->Router().Route(clsMainFrame::kBackground);
+    EXPECT_EQ(frame->windowTitle(), title);
+    EXPECT_FALSE(app->m_editingBackground);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "layout/FrameworkGlobals.h"
 #include "objects/DrawingTools.h"
-#include "objects/PolyLineObj.h"
 #include "objects/SmoothDrawing.h"
 #include "objects/UndoSnapshot.h"
 #include "platform/Serializable.h"
@@ -66,7 +65,7 @@ void RegisterLayoutTestClasses() {
 
 bool TestPageView::RunTrackingLoop(clsTrackingLoop& loop) {
     if (scripts.empty()) {
-        return clsLumenView::RunTrackingLoop(loop);
+        return clsFreeHandView::RunTrackingLoop(loop);
     }
     ++loopsRun;
     const std::vector<LoopStep> steps = scripts.front();
@@ -87,6 +86,9 @@ bool TestPageView::RunTrackingLoop(clsTrackingLoop& loop) {
         case LoopStep::kCancel:
             loop.OnCancel();
             return true;
+        case LoopStep::kRightButton:
+            loop.OnRightButton(step.point);
+            return true;
         case LoopStep::kTick:
             loop.OnTick();
             break;
@@ -100,19 +102,10 @@ void TestPageView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRed
     if (record) {
         undoCodes.push_back(record->GetActionCode());
     }
-    clsLumenView::AddUndo(std::move(record), keepRedo);
+    clsFreeHandView::AddUndo(std::move(record), keepRedo);
 }
 
 std::unique_ptr<clsLumenObj> TestPageView::CreatePointObject(const clsObjArray& lines,
                                                              unsigned tool) {
-    std::unique_ptr<clsLumenObj> object = CreateToolObject(lines, tool);
-    auto* polyline = dynamic_cast<clsPolyLineObj*>(object.get());
-    if (!polyline) {
-        return nullptr;
-    }
-    polyline->InitNew(this, nullptr, true);
-    if (!polyline->JoinLines(lines)) {
-        return nullptr;
-    }
-    return object;
+    return CreatePointObjectInView(lines, tool, this);
 }

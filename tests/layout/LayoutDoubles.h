@@ -5,6 +5,7 @@
 
 #include "common/OrvexOptions.h"
 #include "layout/AnimationDocument.h"
+#include "layout/FreeHandView.h"
 #include "layout/LayoutEnvironment.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
@@ -80,14 +81,14 @@ public:
 
 // One step of a scripted mouse loop.
 struct LoopStep {
-    enum Kind { kMove, kRelease, kCancel, kTick } kind;
+    enum Kind { kMove, kRelease, kCancel, kTick, kRightButton } kind;
     platform::Point point; // client coordinates
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
-class TestPageView : public clsLumenView {
+class TestPageView : public clsFreeHandView {
 public:
-    using clsLumenView::clsLumenView;
+    using clsFreeHandView::clsFreeHandView;
     bool IsPageView() const override { return true; }
     platform::Point GetCanvasOrigin() const override { return canvasOrigin; }
     // The frame view draws polylines point by point.

@@ -1,0 +1,95 @@
+#pragma once
+// The frame view: the animation's current frame drawn over the background frame on a grey
+// canvas, centred in the view at 100 per cent; while the background frame is edited a
+// hatch band surrounds the canvas; while the preview plays the frames' export rasters are
+// shown instead of their objects. It makes the point-drawn objects of the drawing tools,
+// renders frames into bitmaps, inserts a transition's step frames, and offers the object
+// or frame context menu on the right button.
+
+#include "layout/FreeHandView.h"
+
+class QPrinter;
+class clsOrvex;
+class clsPage;
+
+class clsPageView : public clsFreeHandView {
+    Q_OBJECT
+
+public:
+    enum Command : unsigned {
+        kFilePrint = 57607,
+        kFilePrintPreview = 57609,
+    };
+    // Outside the canvas on screen.
+    static constexpr QRgb kOutsideGrey = 0xFFD4D4D4;
+    static constexpr QRgb kShadowGrey = 0xFF808080;
+
+    explicit clsPageView(QWidget* parent = nullptr);
+    ~clsPageView() override;
+
+    clsOrvex* GetAnimationDocument() const;
+    bool IsPageView() const override { return true; }
+
+    // --- the canvas ---
+    platform::Point GetCanvasOrigin() const override { return m_canvasOrigin; }
+    void SetCanvasOrigin(platform::Point origin) { m_canvasOrigin = origin; }
+    // The origin for a client area: the frame centred at 100 per cent, (0, 0) at any
+    // other zoom or along a side where it does not fit.
+    static platform::Point CenteredOrigin(platform::Size client, platform::Size page, int zoom);
+    // Canvas rectangles in client coordinates: the origin added, except while the
+    // preview plays a transition.
+    platform::Rect CanvasToClientRect(const platform::Rect& rect) const;
+    // New scroll sizes (a new zoom or frame size) place the canvas again, as a resize does.
+    void SetPageScrollSizes(int cx, int cy) override;
+    // The preview plays and the current frame's transition is pending.
+    bool IsPlayingTransition() const;
+
+    // --- painting ---
+    // The current frame over the background frame (page null); any other page as the
+    // layout view paints it.
+    void PaintPage(QPainter& painter, const platform::Rect& rect,
+                   clsLumenDoc* page = nullptr) override;
+    // The grey surroundings, the hatch while the background is edited, the border and
+    // shadow, then the background frame's colour (or the white page).
+    void DrawBackgroundFrame(QPainter& painter, clsLumenDoc* background, bool drawColor);
+    // Black lines at 45 degrees, 16 pixels apart, in a 16-pixel band round the rectangle.
+    static void DrawOutsideHatch(QPainter& painter, const platform::Rect& rect, QColor color,
+                                 int offset);
+    // Draws a frame of the animation into the painter (render-to-bitmap set unless the
+    // preview plays); false when there is no such frame.
+    bool RenderFrameByIndex(QPainter& painter, const platform::Rect& rect, int index);
+    // The whole frame at the index as a picture of the animation's size on the colour.
+    QImage RenderFrameImage(int index, QRgb fill);
+    // The step frames of frame index's transition inserted before it.
+    void InsertTransitionFrames(int index);
+    // While the preview plays, a frame whose transition is pending starts its display
+    // timer now.
+    void StartPendingTransition(clsPage* frame);
+
+    // The frame's objects go into the Property Sheet.
+    void ShowFrameProperties();
+    void SyncFrameProperties();
+
+    // --- point-drawn objects ---
+    bool IsMultiPointTool(unsigned tool) const override;
+    std::unique_ptr<clsLumenObj> CreatePointObject(const clsObjArray& lines,
+                                                   unsigned tool) override;
+
+    // --- printing ---
+    void PrintFrame(QPrinter& printer);
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(platform::CommandUpdate& update) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // The origin follows the client size (the frame centred at 100 per cent).
+    void UpdateCanvasOrigin();
+    void ShowContextMenu(const QPoint& client);
+
+    platform::Point m_canvasOrigin;
+};

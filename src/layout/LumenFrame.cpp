@@ -1,0 +1,275 @@
+#include "layout/LumenFrame.h"
+
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
+#include "layout/FrameworkGlobals.h"
+#include "layout/LumenDoc.h"
+#include "layout/LumenView.h"
+#include "objects/DrawingTools.h"
+#include "platform/StringTable.h"
+
+#include <QMainWindow>
+#include <QToolBar>
+#include <algorithm>
+
+using platform::CommandUpdate;
+
+clsLumenFrame::clsLumenFrame(QWidget* parent) : QMdiSubWindow(parent) {
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                const bool active = now.testFlag(Qt::WindowActive);
+                if (active != before.testFlag(Qt::WindowActive)) {
+                    OnActivationChanged(active);
+                }
+            });
+}
+
+clsLumenFrame::~clsLumenFrame() {
+    // The window's own teardown changes its state: this frame is no longer there to hear it.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    delete m_pToolbox.data();
+    std::vector<clsLumenFrame*>& frames = clsFrameworkGlobals::Get().m_arrFrames;
+    frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+}
+
+QMainWindow* clsLumenFrame::MainWindow() const {
+    return qobject_cast<QMainWindow*>(window());
+}
+
+void clsLumenFrame::OnActivationChanged(bool active) {
+    if (active && m_bFirstActivation) {
+        m_bFirstActivation = false;
+        clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+        globals.m_arrFrames.push_back(this);
+        ++globals.m_nFramesCreated;
+    }
+    UpdateBarsForActivation(active);
+}
+
+std::vector<unsigned> clsLumenFrame::GetToolboxButtons() const {
+    const uint32_t* table = GetToolTable();
+    return std::vector<unsigned>(table + 1, table + 1 + table[0]);
+}
+
+bool clsLumenFrame::CreateToolbox() {
+    QMainWindow* main = MainWindow();
+    if (!main) {
+        return false;
+    }
+    m_pToolbox = NewToolbox(main);
+    if (!m_pToolbox) {
+        return false;
+    }
+    if (!SetupToolboxButtons()) {
+        delete m_pToolbox.data();
+        return false;
+    }
+    m_pToolbox->setWindowTitle(platform::StringTable::Text(kToolboxTitle));
+    m_pToolbox->setAllowedAreas(Qt::AllToolBarAreas);
+    OrvexOptions& options = ProgramEnvironment::Get().Options();
+    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    globals.m_bShowToolbox = options.ShowToolbox != 0;
+    // The first run docks it at the top; later runs where it was left (a floating
+    // toolbox comes back at the left: a bar floats only when the user drags it off).
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    if (options.IsNotFirstTime400 != 0) {
+        switch (globals.m_nToolboxDock) {
+        case 0x2000:
+            area = Qt::TopToolBarArea;
+            break;
+        case 0x4000:
+            area = Qt::RightToolBarArea;
+            break;
+        case 0:
+        case 0x1000:
+            area = Qt::LeftToolBarArea;
+            break;
+        default:
+            area = Qt::BottomToolBarArea;
+            break;
+        }
+    }
+    main->addToolBar(area, m_pToolbox);
+    m_pToolbox->setVisible(globals.m_bShowToolbox);
+    return true;
+}
+
+bool clsLumenFrame::IsToolboxTool(unsigned id) const {
+    const std::vector<unsigned> tools = GetToolboxButtons();
+    return std::find(tools.begin(), tools.end(), id) != tools.end();
+}
+
+bool clsLumenFrame::OnSelectTool(unsigned tool) {
+    if (tool >= kFirstSelectAlias && tool <= kLastSelectAlias) {
+        tool = kSelectTool;
+    }
+    if (tool != kSelectTool && !(tool >= kFirstNonObjectTool && tool <= kLastNonObjectTool) &&
+        !IsToolboxTool(tool)) {
+        return false;
+    }
+    m_nCurTool = tool;
+    return true;
+}
+
+void clsLumenFrame::RegisterLayoutView(clsLumenView* view) {
+    if (m_bFirstActivation) {
+        if (!m_pLayoutView) {
+            m_pLayoutView = view;
+        }
+        return;
+    }
+    view->DeselectAll(false);
+}
+
+bool clsLumenFrame::IsViewEditable() const {
+    return m_pLayoutView && m_pLayoutView->IsEditable();
+}
+
+QToolBar* clsLumenFrame::GetFormatBar(int n) const {
+    QMainWindow* main = MainWindow();
+    if (!main || n < 0 || n >= clsFrameworkGlobals::kFormatBarCount) {
+        return nullptr;
+    }
+    const QString name = QStringLiteral("Bar%1").arg(kFirstFormatBarId + unsigned(n));
+    return main->findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void clsLumenFrame::UpdateBarsForActivation(bool activate) {
+    if (!m_pLayoutView) {
+        return;
+    }
+    ShowFrameBars(activate && IsViewEditable() && !isMinimized());
+}
+
+void clsLumenFrame::ShowFrameBars(bool show) {
+    if (!m_pLayoutView || m_bBarsShown == show) {
+        return;
+    }
+    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    if (show) {
+        if (!m_pToolbox) {
+            CreateToolbox();
+        } else {
+            m_pToolbox->setVisible(globals.m_bShowToolbox);
+            OnSelectTool(m_nCurTool);
+        }
+        m_pLayoutView->RefreshAllObjects();
+    } else if (m_pToolbox) {
+        m_pToolbox->hide();
+    }
+    m_bBarsShown = show;
+    if (show || globals.m_bHideBarsOnDeactivate) {
+        if (QToolBar* layoutBar = GetLayoutBar(); layoutBar && globals.m_bShowLayoutBar) {
+            layoutBar->setVisible(show);
+        }
+    }
+}
+
+void clsLumenFrame::ShowPageSizeInStatusBar() {
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    platform::Rect rect(0, 0, options.PageSizeX, options.PageSizeY);
+    if (m_pLayoutView && m_pLayoutView->AreSnapPointsShown()) {
+        rect = platform::Rect(1, 1, rect.right / std::max(1, options.GridWidth),
+                              rect.bottom / std::max(1, options.GridHeight));
+    }
+    ProgramEnvironment::Get().ShowObjectRect(rect);
+}
+
+void clsLumenFrame::OnEditView() {
+    if (!m_pLayoutView) {
+        return;
+    }
+    const bool editable = m_pLayoutView->IsEditable();
+    if (editable) {
+        m_pLayoutView->DeselectAll(false);
+    }
+    // The bars come back as soon as the view can be edited again, and go while it
+    // cannot (the preview plays).
+    ShowFrameBars(editable);
+    m_pLayoutView->viewport()->update();
+}
+
+void clsLumenFrame::OnDocumentSaved(const QString& /*path*/) {
+    // The views have nothing to do after a save, and an autosave file ("~name" beside the
+    // document, AutosaveName) is never removed: the program writes none, so such a file is
+    // the user's own.
+}
+
+QString clsLumenFrame::AutosaveName(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf('/'));
+    QString name = path;
+    name.insert(cut + 1, QLatin1Char('~'));
+    return name;
+}
+
+void clsLumenFrame::ToggleBar(bool& flag, QToolBar* bar) {
+    flag = !flag;
+    if (bar) {
+        bar->setVisible(flag);
+    }
+}
+
+void clsLumenFrame::UpdateBarToggle(CommandUpdate& update, bool& flag, QToolBar* bar) const {
+    update.enabled = IsViewEditable() && bar;
+    if (update.enabled) {
+        flag = bar->isVisible();
+    }
+    update.check = update.enabled && flag ? 1 : 0;
+}
+
+bool clsLumenFrame::OnCommand(unsigned id) {
+    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    if (id == kEditView) {
+        OnEditView();
+        return true;
+    }
+    if (id == kToolbox) {
+        ToggleBar(globals.m_bShowToolbox, m_pToolbox);
+        return true;
+    }
+    if (id == kLayoutBar) {
+        ToggleBar(globals.m_bShowLayoutBar, GetLayoutBar());
+        return true;
+    }
+    if (id >= kFirstFormatBar && id <= kLastFormatBar) {
+        const int n = int(id - kFirstFormatBar);
+        ToggleBar(globals.m_bShowFormatBar[size_t(n)], GetFormatBar(n));
+        return true;
+    }
+    return IsViewEditable() && OnSelectTool(id);
+}
+
+bool clsLumenFrame::OnUpdateCommand(CommandUpdate& update) {
+    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    const unsigned id = update.id;
+    if (id == kEditView) {
+        update.check = IsViewEditable() ? 1 : 0;
+        return true;
+    }
+    if (id == kToolbox) {
+        UpdateBarToggle(update, globals.m_bShowToolbox, m_pToolbox);
+        return true;
+    }
+    if (id == kLayoutBar) {
+        UpdateBarToggle(update, globals.m_bShowLayoutBar, GetLayoutBar());
+        return true;
+    }
+    if (id >= kFirstFormatBar && id <= kLastFormatBar) {
+        const int n = int(id - kFirstFormatBar);
+        UpdateBarToggle(update, globals.m_bShowFormatBar[size_t(n)], GetFormatBar(n));
+        return true;
+    }
+    if ((id >= kFirstSelectAlias && id <= kLastSelectAlias) || id == kSelectTool ||
+        IsToolboxTool(id) || (id >= kFirstNonObjectTool && id <= kLastNonObjectTool)) {
+        // The tool update: enabled while the view is editable for Select, a tool with an
+        // object class and the non-object tools; checked when it is the current tool.
+        const bool editable = IsViewEditable();
+        const bool known = id == kSelectTool ||
+                           (id >= kFirstNonObjectTool && id <= kLastNonObjectTool) ||
+                           (m_pLayoutView && m_pLayoutView->HasTool(id));
+        update.enabled = editable && known;
+        update.check = id == m_nCurTool ? 1 : 0;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,167 @@
+#include "E2eFixture.h"
+
+#include "app/BirdsEye.h"
+#include "app/MainFrame.h"
+#include "app/Orvex.h"
+#include "app/PageFrame.h"
+#include "app/PageView.h"
+#include "controls/ObjectBar.h"
+#include "platform/CommandRouter.h"
+#include "platform/Serializable.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+void E2eTest::TearDown() {
+    app.reset();
+    AppFixture::TearDown();
+}
+
+void E2eTest::Start(const QStringList& arguments) {
+    // As the program's entry does before anything else.
+    platform::RegisterArchivedClasses();
+    Store("IsNotFirstTime400", 1);
+    // No key is held from an earlier run (Shift at start-up would leave out the animation).
+    QWidget keyboard;
+    QTest::keyRelease(&keyboard, Qt::Key_Shift);
+    app = std::make_unique<clsOrvexApp>();
+    ASSERT_TRUE(app->InitInstance(arguments));
+    Main()->activateWindow();
+    QApplication::processEvents();
+}
+
+void E2eTest::Quit() {
+    Main()->close();
+    QApplication::processEvents();
+    app.reset();
+}
+
+clsMainFrame* E2eTest::Main() const {
+    return GetMainFrame();
+}
+
+clsOrvex* E2eTest::Document() const {
+    return Main() ? Main()->ActiveDocument() : nullptr;
+}
+
+clsPageView* E2eTest::View() const {
+    return Main() ? Main()->ActivePageView() : nullptr;
+}
+
+QWidget* E2eTest::Viewport() const {
+    return View()->viewport();
+}
+
+clsBirdsEye* E2eTest::Navigator() const {
+    return Main()->GetNavigator();
+}
+
+void E2eTest::ChooseTool(unsigned tool) {
+    auto* toolbox = qobject_cast<clsObjectBar*>(Main()->GetActiveChildFrame()->GetToolbox());
+    ASSERT_NE(toolbox, nullptr);
+    const int index = toolbox->CommandToIndex(int(tool));
+    ASSERT_GE(index, 0) << tool;
+    const QPoint at = toolbox->GetItemRect(index).center();
+    QTest::mousePress(toolbox->Strip(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(toolbox->Strip(), Qt::LeftButton, {}, at);
+}
+
+void E2eTest::Drag(const std::vector<QPoint>& points, Qt::KeyboardModifiers modifiers) {
+    QWidget* viewport = Viewport();
+    QTimer::singleShot(0, viewport, [viewport, points, modifiers] {
+        for (size_t i = 1; i < points.size(); ++i) {
+            QTest::mouseMove(viewport, points[i]);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, points.back());
+    });
+    QTest::mousePress(viewport, Qt::LeftButton, modifiers, points.front());
+    QApplication::processEvents();
+}
+
+void E2eTest::Loops(QPoint press, const std::vector<std::vector<QPoint>>& loops) {
+    QWidget* viewport = Viewport();
+    int delay = 0;
+    for (const std::vector<QPoint>& loop : loops) {
+        QTimer::singleShot(delay, viewport, [viewport, loop] {
+            if (loop.empty()) {
+                QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(1, 1));
+                return;
+            }
+            for (const QPoint& point : loop) {
+                QTest::mouseMove(viewport, point);
+            }
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, loop.back());
+        });
+        delay += 60;
+    }
+    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+    QApplication::processEvents();
+}
+
+void E2eTest::Click(QPoint client, Qt::KeyboardModifiers modifiers) {
+    // The press may start a mouse loop of the view, which the release then ends.
+    Drag({client, client}, modifiers);
+}
+
+void E2eTest::DoubleClick(QPoint client) {
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, client);
+}
+
+void E2eTest::Key(int key, Qt::KeyboardModifiers modifiers) {
+    // A user's pause: the commands' states follow what changed before.
+    QTest::qWait(2 * platform::CommandRouter::kUpdateIntervalMs);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Main();
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    QApplication::processEvents();
+}
+
+void E2eTest::ChooseMenuItem(QChar menuKey, const QString& itemKeys) {
+    QMenu* menu = nullptr;
+    for (QAction* popup : Main()->menuBar()->actions()) {
+        const QString title = popup->text();
+        const qsizetype amp = title.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && title.at(amp + 1).toLower() == menuKey.toLower()) {
+            menu = popup->menu();
+        }
+    }
+    ASSERT_NE(menu, nullptr) << QString(menuKey).toStdString();
+    menu->popup(Main()->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    for (QChar key : itemKeys) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << itemKeys.toStdString();
+        QTest::keyClick(popup, key.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+void E2eTest::AnswerDialog(std::function<void(QDialog*)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start(10);
+}
+
+QPoint E2eTest::ClientOf(platform::Point page) const {
+    return View()->DocToClient(page).ToQPoint();
+}
+
+QImage E2eTest::Screen() const {
+    QApplication::processEvents();
+    return Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb E2eTest::PixelAt(platform::Point page) const {
+    const QPoint client = ClientOf(page);
+    return Screen().pixel(client);
+}

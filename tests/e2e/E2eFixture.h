@@ -1,0 +1,64 @@
+#pragma once
+// The program as a user meets it: the real application object and main window, driven
+// only by mouse and key events on its widgets, menus chosen by their keys and dialogs
+// answered as a user answers them.
+
+#include "app/AppFixture.h"
+#include "platform/Geometry.h"
+
+#include <QImage>
+#include <QPoint>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+class clsMainFrame;
+class clsOrvex;
+class clsPageView;
+class clsBirdsEye;
+
+class E2eTest : public AppFixture {
+protected:
+    // The program ends before the options of the run are cleaned away.
+    void TearDown() override;
+
+    // Starts the program with the command line; a later run keeps the stored options of
+    // the earlier one (a user who quits and starts again).
+    void Start(const QStringList& arguments = {});
+    // Closes the main window as a user does (the application ends with it).
+    void Quit();
+
+    clsMainFrame* Main() const;
+    clsOrvex* Document() const;
+    clsPageView* View() const;
+    QWidget* Viewport() const;
+    clsBirdsEye* Navigator() const;
+
+    // A click on the toolbox button of the tool.
+    void ChooseTool(unsigned tool);
+    // A press at the first client point, moves through the others, a release at the last;
+    // the events are queued so that the view's own mouse loop receives them.
+    void Drag(const std::vector<QPoint>& points, Qt::KeyboardModifiers modifiers = {});
+    // A press at a client point that starts several mouse loops one after the other (a
+    // polyline's segments): each loop gets its moves and a release at its last point; an
+    // empty loop is ended with the right button.
+    void Loops(QPoint press, const std::vector<std::vector<QPoint>>& loops);
+    void Click(QPoint client, Qt::KeyboardModifiers modifiers = {});
+    void DoubleClick(QPoint client);
+    // A key pressed in the main window (its shortcuts and the focused widget see it).
+    void Key(int key, Qt::KeyboardModifiers modifiers = {});
+    // Opens the menu bar's menu by its key and chooses the item by the keys of the submenus
+    // and the item ("rt": the submenu &Rotate, then its item Righ&t).
+    void ChooseMenuItem(QChar menuKey, const QString& itemKeys);
+    // The next modal dialog is handed to the function (which answers it) once it is shown.
+    void AnswerDialog(std::function<void(QDialog*)> answer);
+
+    // The client point of a page point.
+    QPoint ClientOf(platform::Point page) const;
+    // What the view shows now.
+    QImage Screen() const;
+    QRgb PixelAt(platform::Point page) const;
+
+    std::unique_ptr<clsOrvexApp> app;
+};

@@ -1,0 +1,79 @@
+// Scenes of the main window: an animation of several frames with the navigator, the
+// toolbox and the Standard toolbar, in frame editing and in background editing.
+
+#include "Scene.h"
+#include "app/MainFrame.h"
+#include "app/Orvex.h"
+#include "app/OrvexApp.h"
+#include "app/Page.h"
+#include "app/PageView.h"
+#include "objects/LumenObj.h"
+#include "objects/LumenViewObj.h"
+#include "platform/Settings.h"
+
+#include <QPainter>
+
+namespace {
+
+// Owns the program for the scene's life and shows its main window's picture.
+class ProgramScene : public QWidget {
+public:
+    ProgramScene() {
+        platform::Settings::SetValue(QStringLiteral("Options"), QStringLiteral("IsNotFirstTime400"),
+                                     1);
+        m_app = std::make_unique<clsOrvexApp>();
+        m_app->InitInstance({});
+        Main()->resize(1100, 760);
+    }
+    clsMainFrame* Main() const { return m_app->MainFrame(); }
+    clsOrvex* Document() const { return Main()->ActiveDocument(); }
+
+    // Four frames of a ball crossing the frame, the first current.
+    void MakeFrames() {
+        clsOrvex* document = Document();
+        clsPageView* view = Main()->ActivePageView();
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0) {
+                document->AddFrame(true, false);
+            }
+            const int x = 30 + 70 * i;
+            view->InsertObject(0, 0, 60473, false, true); // a rectangle: the ground
+            clsLumenObj* ground = document->GetCurrentPage()->GetObjects()[0];
+            ground->SetRect(platform::Rect(0, 200, 320, 240));
+            view->InsertObject(0, 0, 60471, false, true); // the ball
+            clsLumenObj* ball = document->GetCurrentPage()->GetObjects()[0];
+            ball->SetRect(platform::Rect(x, 140 - 20 * (i % 2), x + 60, 200 - 20 * (i % 2)));
+            ball->m_fillColor = platform::RGB(240, 160, 30);
+            ball->Update(true, 0);
+            ground->Update(true, 0);
+            view->ClearSelection();
+        }
+        document->SetCurrentFrame(1);
+        document->RefreshFrameList(false, true, true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Main()->render(&painter);
+    }
+
+    std::unique_ptr<clsOrvexApp> m_app;
+};
+
+} // namespace
+
+QUILLARET_SCENE("main-window") {
+    auto scene = std::make_unique<ProgramScene>();
+    scene->MakeFrames();
+    scene->resize(scene->Main()->size());
+    return scene;
+}
+
+QUILLARET_SCENE("main-window-background") {
+    auto scene = std::make_unique<ProgramScene>();
+    scene->MakeFrames();
+    scene->Main()->Router().Route(clsMainFrame::kBackground);
+    scene->resize(scene->Main()->size());
+    return scene;
+}
