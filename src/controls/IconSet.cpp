@@ -56,6 +56,7 @@ constexpr NamedCommand kNames[] = {
     {33052, "background"},
     {60416, "properties"},
     // Frame
+    {33001, "properties"},
     {32993, "add-frame"},
     {32823, "duplicate-frames"},
     {32995, "move-frame"},

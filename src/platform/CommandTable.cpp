@@ -31,6 +31,32 @@ MenuItem HelpMenu() {
                            });
 }
 
+// The object submenus that the Object menu and the object's context menu share.
+MenuItem OrderMenu() {
+    return Popup(u"&Order", {
+                                Cmd(60601, u"Bring Forward\tCtrl + Num +"),
+                                Cmd(60602, u"Send Backward\tCtrl + Num -"),
+                                Cmd(60439, u"Bring to Front"),
+                                Cmd(60440, u"Send to Back"),
+                            });
+}
+
+MenuItem GroupMenu() {
+    return Popup(u"&Group", {
+                                Cmd(60565, u"&Group"),
+                                Cmd(60566, u"&Ungroup"),
+                                Cmd(60567, u"&Regroup"),
+                            });
+}
+
+MenuItem RotateMenu() {
+    return Popup(u"&Rotate", {
+                                 Cmd(60555, u"&Free Rotate"),
+                                 Cmd(60557, u"U&n-rotate"),
+                                 Cmd(60558, u"Rotate Righ&t"),
+                             });
+}
+
 MenuResource MainMenu() {
     return {
         Popup(u"&File",
@@ -160,25 +186,9 @@ MenuResource AnimationMenu() {
                             Cmd(60429, u"&Both"),
                         }),
                   Sep(),
-                  Popup(u"&Order",
-                        {
-                            Cmd(60601, u"Bring Forward\tCtrl + Num +"),
-                            Cmd(60602, u"Send Backward\tCtrl + Num -"),
-                            Cmd(60439, u"Bring to Front"),
-                            Cmd(60440, u"Send to Back"),
-                        }),
-                  Popup(u"&Group",
-                        {
-                            Cmd(60565, u"&Group"),
-                            Cmd(60566, u"&Ungroup"),
-                            Cmd(60567, u"&Regroup"),
-                        }),
-                  Popup(u"&Rotate",
-                        {
-                            Cmd(60555, u"&Free Rotate"),
-                            Cmd(60557, u"U&n-rotate"),
-                            Cmd(60558, u"Rotate Righ&t"),
-                        }),
+                  OrderMenu(),
+                  GroupMenu(),
+                  RotateMenu(),
                   Sep(),
                   Cmd(33063, u"Edit &Image"),
                   Cmd(60597, u"Edit &Ployline Points"),
@@ -250,25 +260,9 @@ MenuResource ObjectContextMenu() {
                   Cmd(57634, u"&Copy\tCtrl+C"),
                   Cmd(57637, u"&Paste\tCtrl+V"),
                   Sep(),
-                  Popup(u"&Order",
-                        {
-                            Cmd(60601, u"Bring Forward\tCtrl + Num +"),
-                            Cmd(60602, u"Send Backward\tCtrl + Num -"),
-                            Cmd(60439, u"Bring to Front"),
-                            Cmd(60440, u"Send to Back"),
-                        }),
-                  Popup(u"&Group",
-                        {
-                            Cmd(60565, u"&Group"),
-                            Cmd(60566, u"&Ungroup"),
-                            Cmd(60567, u"&Regroup"),
-                        }),
-                  Popup(u"&Rotate",
-                        {
-                            Cmd(60555, u"&Free Rotate"),
-                            Cmd(60557, u"U&n-rotate"),
-                            Cmd(60558, u"Rotate Righ&t"),
-                        }),
+                  OrderMenu(),
+                  GroupMenu(),
+                  RotateMenu(),
                   Sep(),
                   Cmd(33063, u"Edit &Image"),
                   Cmd(60597, u"Edit &Ployline Points"),
@@ -429,7 +423,8 @@ const std::vector<unsigned>& CommandTable::CommandIds() {
 }
 
 QString CommandTable::Text(unsigned id) {
-    for (unsigned resource : {kMainMenu, kAnimationMenu}) {
+    for (unsigned resource :
+         {kMainMenu, kAnimationMenu, kFrameContextMenu, kObjectContextMenu, kFrameListMenu}) {
         if (const MenuItem* item = FindItem(Menu(resource), id)) {
             return item->text;
         }

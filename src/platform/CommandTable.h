@@ -47,8 +47,9 @@ public:
     static const std::vector<unsigned>& StandardToolbar();
     // Every command id of the menus, accelerators and toolbar, ascending, each once.
     static const std::vector<unsigned>& CommandIds();
-    // The item text of the command where it first appears on a menu (the main menu before
-    // the animation menu), or its own text when it is on no menu; empty for an unknown id.
+    // The item text of the command where it first appears on a menu (the main menu, the
+    // animation menu, then the context menus), or its own text when it is on no menu; empty
+    // for an unknown id.
     static QString Text(unsigned id);
 };
 

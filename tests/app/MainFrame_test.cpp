@@ -162,7 +162,7 @@ TEST_F(MainFrameWithAnimation, TheMenuBarFollowsWhetherAnAnimationIsOpen) {
     EXPECT_EQ(main->menuBar()->actions().size(), 8);
     EXPECT_EQ(main->menuBar()->actions()[1]->text(), QStringLiteral("&Edit"));
     main->GetActiveChildFrame()->close();
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_EQ(main->ActiveDocument(), nullptr);
     EXPECT_EQ(main->menuBar()->actions().size(), 4);

@@ -141,7 +141,7 @@ void E2eTest::ChooseMenuItem(QChar menuKey, const QString& itemKeys) {
 }
 
 void E2eTest::AnswerDialog(std::function<void(QDialog*)> answer) {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(Main());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             poll->stop();
