@@ -11,6 +11,7 @@
 #include "common/OrvexOptions.h"
 #include "common/PathUtil.h"
 #include "controls/BarState.h"
+#include "controls/FormatBar.h"
 #include "controls/FrameStatusBar.h"
 #include "controls/IconSet.h"
 #include "controls/SizingControlBar.h"
@@ -130,6 +131,14 @@ void clsMainFrame::CreateBars() {
                                         clsIconSet::kStandardDisabled);
     m_standardBar->SetCommandRouter(m_router.get());
     addToolBar(Qt::TopToolBarArea, m_standardBar);
+
+    // The "Layout" bar; the frame window finds it by its name.
+    m_layoutBar = new clsFormatBar(this);
+    m_layoutBar->setObjectName(QStringLiteral("Bar%1").arg(clsFormatBar::kLayoutBarId));
+    m_layoutBar->SetBarId(clsFormatBar::kLayoutBarId);
+    m_layoutBar->Init();
+    m_layoutBar->SetCommandRouter(m_router.get());
+    addToolBar(Qt::TopToolBarArea, m_layoutBar);
 
     m_navigatorBar = new clsBirdsEyeBar(this);
     m_navigatorBar->Create(StringTable::Text(clsBirdsEyeBar::kStrTitle), this, QSize(200, 200),
@@ -633,6 +642,7 @@ void clsMainFrame::SaveWindowState() {
     OrvexOptions& options = clsOrvexApp::Get()->Options();
     options.ShowStatusBar = m_statusBar->isVisible() ? 1 : 0;
     options.ShowStandardBar = m_standardBar->isVisible() ? 1 : 0;
+    options.ShowLayoutBar = m_layoutBar->isHidden() ? 0 : 1;
     options.ShowBirdsEyeBar = IsBirdsEyeBarVisible() ? 1 : 0;
     options.ShowToolbox = clsFrameworkGlobals::Get().m_bShowToolbox ? 1 : 0;
     platform::Settings::WriteProfileString(kSettingsSection, kWindowPos,
@@ -645,6 +655,7 @@ void clsMainFrame::LoadWindowState() {
     const OrvexOptions& options = clsOrvexApp::Get()->Options();
     m_statusBar->setVisible(options.ShowStatusBar != 0);
     m_standardBar->setVisible(options.ShowStandardBar != 0);
+    m_layoutBar->setVisible(options.ShowLayoutBar != 0);
     m_navigatorBar->setVisible(options.ShowBirdsEyeBar != 0);
     LoadDockState(*this, kBarSection);
     clsSizingControlBar::GlobalLoadState(kBarSection);

@@ -19,6 +19,7 @@ class QProgressBar;
 class QTimer;
 class clsBirdsEye;
 class clsBirdsEyeBar;
+class clsFormatBar;
 class clsFrameStatusBar;
 class clsOrvex;
 class clsPage;
@@ -141,6 +142,7 @@ private:
     QMdiArea* m_workspace;
     clsFrameStatusBar* m_statusBar = nullptr;
     clsTrueColorToolBar* m_standardBar = nullptr;
+    clsFormatBar* m_layoutBar = nullptr;
     clsBirdsEyeBar* m_navigatorBar = nullptr;
     unsigned m_menuResource = 0;
     QProgressBar* m_progress = nullptr;
