@@ -7,6 +7,8 @@
 #include "app/PageFrame.h"
 #include "objects/LumenViewObj.h"
 #include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,6 +163,10 @@ TEST_F(MainFrameWithAnimation, EscAbandoningALongOperationEndsItsProgressDisplay
 TEST_F(MainFrameWithAnimation, TheMenuBarFollowsWhetherAnAnimationIsOpen) {
     EXPECT_EQ(main->menuBar()->actions().size(), 8);
     EXPECT_EQ(main->menuBar()->actions()[1]->text(), QStringLiteral("&Edit"));
+    testsupport::ScriptedPrompts prompts;
+    if (document->IsModified()) {
+        prompts.ExpectMessageBox(platform::IDNO); // not saved
+    }
     main->GetActiveChildFrame()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
