@@ -94,8 +94,12 @@ bool CommandRouter::Route(unsigned id) {
     if (!m_chain || !Query(id).enabled) {
         return false;
     }
+    return RouteAlong(m_chain(), id);
+}
+
+bool CommandRouter::RouteAlong(const std::vector<CommandTarget*>& targets, unsigned id) {
     try {
-        for (CommandTarget* target : m_chain()) {
+        for (CommandTarget* target : targets) {
             if (target->OnCommand(id)) {
                 return true;
             }
@@ -109,25 +113,37 @@ bool CommandRouter::Route(unsigned id) {
 }
 
 CommandUpdate CommandRouter::Query(unsigned id) const {
-    CommandUpdate update;
-    update.id = id;
-    if (m_chain) {
-        try {
-            for (CommandTarget* target : m_chain()) {
-                if (target->OnUpdateCommand(update)) {
-                    return update;
-                }
-            }
-        } catch (const std::exception& error) {
-            // The pass runs several times a second: a failing update handler disables its
-            // command rather than showing a message each time.
-            qWarning("update of command %u failed: %s", id, error.what());
-        } catch (...) {
-            qWarning("update of command %u failed", id);
-        }
+    CommandUpdate request;
+    request.id = id;
+    return Query(request);
+}
+
+CommandUpdate CommandRouter::Query(const CommandUpdate& request) const {
+    if (!m_chain) {
+        CommandUpdate disabled = request;
+        disabled.enabled = false;
+        return disabled;
     }
-    CommandUpdate disabled;
-    disabled.id = id;
+    return QueryAlong(m_chain(), request);
+}
+
+CommandUpdate CommandRouter::QueryAlong(const std::vector<CommandTarget*>& targets,
+                                        const CommandUpdate& request) {
+    try {
+        for (CommandTarget* target : targets) {
+            CommandUpdate update = request;
+            if (target->OnUpdateCommand(update)) {
+                return update;
+            }
+        }
+    } catch (const std::exception& error) {
+        // The pass runs several times a second: a failing update handler disables its
+        // command rather than showing a message each time.
+        qWarning("update of command %u failed: %s", request.id, error.what());
+    } catch (...) {
+        qWarning("update of command %u failed", request.id);
+    }
+    CommandUpdate disabled = request;
     disabled.enabled = false;
     return disabled;
 }
@@ -138,14 +154,17 @@ void CommandRouter::Update(const QList<QAction*>& actions) const {
         if (id == 0) {
             continue;
         }
-        const CommandUpdate update = Query(id);
-        action->setEnabled(update.enabled);
-        const bool marked = update.check != CommandUpdate::kUnchecked;
-        action->setCheckable(marked);
-        action->setChecked(marked);
-        if (update.text) {
-            action->setText(*update.text);
-        }
+        Apply(Query(id), *action);
+    }
+}
+
+void CommandRouter::Apply(const CommandUpdate& update, QAction& action) {
+    action.setEnabled(update.enabled);
+    const bool marked = update.check != CommandUpdate::kUnchecked;
+    action.setCheckable(marked);
+    action.setChecked(marked);
+    if (update.text) {
+        action.setText(*update.text);
     }
 }
 

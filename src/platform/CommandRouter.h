@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class QMimeData;
 class QTimer;
 
 namespace platform {
@@ -31,6 +32,11 @@ struct CommandUpdate {
     bool enabled = true;
     int check = kUnchecked;
     std::optional<QString> text; // a new item text, "&Name\tKey" like the table's
+    // A request may carry a question of its own to the handler that answers it: a position
+    // and its largest value, and data it hands over (not owned).
+    int index = 0;
+    int maxIndex = 0;
+    const QMimeData* dataSource = nullptr;
 };
 
 class CommandTarget {
@@ -74,6 +80,15 @@ public:
     // Asks the chain for the state of the command: the first target that answers decides;
     // with none, the command is disabled.
     CommandUpdate Query(unsigned id) const;
+    // The same for a request that carries fields of its own; with no answer it comes back
+    // disabled and otherwise as it was sent.
+    CommandUpdate Query(const CommandUpdate& request) const;
+    // Route and Query along a given list of targets (a popup menu's owner, say).
+    static bool RouteAlong(const std::vector<CommandTarget*>& targets, unsigned id);
+    static CommandUpdate QueryAlong(const std::vector<CommandTarget*>& targets,
+                                    const CommandUpdate& request);
+    // Shows an update on an action: enabled, check mark and, when it gives one, the text.
+    static void Apply(const CommandUpdate& update, QAction& action);
     // The update pass over the actions: enabled, check mark and, when a handler gives one,
     // the text.
     void Update(const QList<QAction*>& actions) const;

@@ -294,6 +294,40 @@ MenuResource FrameListMenu() {
     };
 }
 
+// The library pane's own commands, at the end of both of its popups.
+std::vector<MenuItem> LibraryFileItems() {
+    return {
+        Cmd(60680, u"&Open Library..."),
+        Cmd(60679, u"&New Library"),
+        Cmd(60681, u"Clo&se Library"),
+    };
+}
+
+MenuResource LibraryItemMenu() {
+    std::vector<MenuItem> items = {
+        Cmd(60672, u"&Copy"),
+        Cmd(60673, u"&Paste"),
+        Cmd(60674, u"&Remove"),
+        Sep(),
+        Cmd(60675, u"&View Icons and Names"),
+        Cmd(60676, u"View &Icons Only"),
+        Cmd(60677, u"View N&ames Only"),
+        Sep(),
+    };
+    for (MenuItem& item : LibraryFileItems()) {
+        items.push_back(std::move(item));
+    }
+    return {Popup(u"Library", std::move(items))};
+}
+
+MenuResource LibraryRowMenu() {
+    std::vector<MenuItem> items = {Cmd(60683, u"&Activate"), Sep()};
+    for (MenuItem& item : LibraryFileItems()) {
+        items.push_back(std::move(item));
+    }
+    return {Popup(u"Library", std::move(items))};
+}
+
 // Commands that have a key or a toolbar button but no menu item.
 struct OwnText {
     unsigned id;
@@ -338,6 +372,8 @@ const MenuResource& CommandTable::Menu(unsigned resource) {
     static const MenuResource frameContext = FrameContextMenu();
     static const MenuResource objectContext = ObjectContextMenu();
     static const MenuResource frameList = FrameListMenu();
+    static const MenuResource libraryItem = LibraryItemMenu();
+    static const MenuResource libraryRow = LibraryRowMenu();
     static const MenuResource none;
     switch (resource) {
     case kMainMenu:
@@ -350,6 +386,10 @@ const MenuResource& CommandTable::Menu(unsigned resource) {
         return objectContext;
     case kFrameListMenu:
         return frameList;
+    case kLibraryItemMenu:
+        return libraryItem;
+    case kLibraryRowMenu:
+        return libraryRow;
     default:
         return none;
     }

@@ -35,6 +35,8 @@ public:
         kFrameContextMenu = 133,  // the right button beside the objects of a frame
         kObjectContextMenu = 134, // the right button on an object
         kFrameListMenu = 305,     // the right button in the frame navigator
+        kLibraryItemMenu = 28579, // the library's item area (one popup)
+        kLibraryRowMenu = 28580,  // a row of the library pane (one popup)
     };
     // A separator in the toolbar order.
     static constexpr unsigned kSeparator = 0;
@@ -45,7 +47,8 @@ public:
     static const std::vector<Accelerator>& Accelerators();
     // The Standard toolbar's buttons left to right, kSeparator between the groups.
     static const std::vector<unsigned>& StandardToolbar();
-    // Every command id of the menus, accelerators and toolbar, ascending, each once.
+    // Every command id of the two menu bars, the accelerators and the toolbar, ascending,
+    // each once: the commands that get an action of the router.
     static const std::vector<unsigned>& CommandIds();
     // The item text of the command where it first appears on a menu (the main menu, the
     // animation menu, then the context menus), or its own text when it is on no menu; empty

@@ -2,6 +2,7 @@
 
 #include "platform/CommandRouter.h"
 #include "platform/CommandTable.h"
+#include "platform/StringTable.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,6 +45,34 @@ QMenuBar* BuildMenuBar(const std::vector<MenuItem>& resource, CommandRouter& rou
         bar->addMenu(BuildPopupMenu(popup, router, bar));
     }
     return bar;
+}
+
+QMenu* BuildPopupMenu(const MenuItem& popup, CommandTarget& target, QWidget* parent) {
+    auto* menu = new QMenu(popup.text, parent);
+    for (const MenuItem& item : popup.items) {
+        switch (item.kind) {
+        case MenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItem::Kind::Submenu:
+            menu->addMenu(BuildPopupMenu(item, target, menu));
+            break;
+        case MenuItem::Kind::Command: {
+            QAction* action = menu->addAction(item.text);
+            action->setStatusTip(StringTable::Prompt(item.id));
+            const unsigned id = item.id;
+            QObject::connect(action, &QAction::triggered, menu,
+                             [&target, id] { CommandRouter::RouteAlong({&target}, id); });
+            QObject::connect(menu, &QMenu::aboutToShow, action, [action, &target, id] {
+                CommandUpdate request;
+                request.id = id;
+                CommandRouter::Apply(CommandRouter::QueryAlong({&target}, request), *action);
+            });
+            break;
+        }
+        }
+    }
+    return menu;
 }
 
 } // namespace platform

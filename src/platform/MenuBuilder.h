@@ -10,6 +10,7 @@ class QWidget;
 namespace platform {
 
 class CommandRouter;
+class CommandTarget;
 struct MenuItem;
 
 // Builds the popups of a menu resource into a new menu bar. Before a menu opens, its items
@@ -20,5 +21,10 @@ QMenu* BuildPopupMenu(const MenuItem& popup, CommandRouter& router, QWidget* par
 
 QMenuBar* BuildMenuBar(const std::vector<MenuItem>& resource, CommandRouter& router,
                        QWidget* parent = nullptr);
+
+// A context menu of a popup resource whose commands go to one target: before it opens,
+// each item is enabled and marked by the target's update handler (an item it does not
+// handle is disabled), and a chosen item runs the command on the target.
+QMenu* BuildPopupMenu(const MenuItem& popup, CommandTarget& target, QWidget* parent);
 
 } // namespace platform

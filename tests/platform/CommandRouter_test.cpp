@@ -328,4 +328,52 @@ TEST_F(CommandRouterTest, KeysReachTheChainInTheActiveWindow) {
     EXPECT_EQ(first.ran, (std::vector<unsigned>{kNew, 60601, 33026, 32922}));
 }
 
+TEST_F(CommandRouterTest, ARequestCarriesItsOwnFieldsThereAndBack) {
+    // A handler that answers a question put in the request's index.
+    class Answering : public CommandTarget {
+    public:
+        bool OnCommand(unsigned) override { return false; }
+        bool OnUpdateCommand(CommandUpdate& update) override {
+            if (update.id != kNew || update.maxIndex != 0) {
+                return false;
+            }
+            update.index = update.index == -3 ? 1 : 0;
+            return true;
+        }
+    } answering;
+    CommandUpdate request;
+    request.id = kNew;
+    request.index = -3;
+    EXPECT_FALSE(router.Query(request).enabled); // nobody answers: disabled, index kept
+    EXPECT_EQ(router.Query(request).index, -3);
+    chain = {&first, &answering};
+    EXPECT_EQ(router.Query(request).index, 1);
+    EXPECT_TRUE(router.Query(request).enabled);
+}
+
+TEST_F(CommandRouterTest, APopupMenuTakesItsStatesFromItsTargetAndRunsOnIt) {
+    constexpr unsigned kActivate = 60683;
+    constexpr unsigned kNewLibrary = 60679;
+    const platform::MenuResource& resource = CommandTable::Menu(CommandTable::kLibraryRowMenu);
+    ASSERT_EQ(resource.size(), 1u);
+    second.Handle(kActivate, State(false));
+    second.Handle(kNewLibrary, State(true, CommandUpdate::kChecked));
+    QWidget owner;
+    std::unique_ptr<QMenu> menu(platform::BuildPopupMenu(resource[0], second, &owner));
+    Q_EMIT menu->aboutToShow();
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        items << QStringLiteral("%1 %2%3")
+                     .arg(action->text())
+                     .arg(action->isEnabled() ? "on" : "off")
+                     .arg(action->isChecked() ? " checked" : "");
+    }
+    // Close Library has no handler in the target: disabled.
+    EXPECT_EQ(items, QStringList({"&Activate off", " on", "&Open Library... off",
+                                  "&New Library on checked", "Clo&se Library off"}));
+    menu->actions()[3]->trigger();
+    EXPECT_EQ(second.ran, (std::vector<unsigned>{kNewLibrary}));
+    EXPECT_TRUE(first.ran.empty()); // the router's chain is not asked
+}
+
 } // namespace
