@@ -17,6 +17,8 @@
 #include "controls/SizingControlBar.h"
 #include "controls/TrueColorToolBar.h"
 #include "layout/FrameworkGlobals.h"
+#include "library/CatalogManager.h"
+#include "library/LibraryBar.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "platform/CommandTable.h"
@@ -67,22 +69,26 @@ bool IsDroppablePicture(const QString& extension) {
 } // namespace
 
 clsMainFrame::clsMainFrame(QWidget* parent)
-    : QMainWindow(parent), m_router(std::make_unique<platform::CommandRouter>()),
-      m_workspace(new QMdiArea(this)), m_previewTimer(new QTimer(this)),
-      m_hintTimer(new QTimer(this)), m_escapeHeld([this] { return m_escapeDown; }),
-      m_previousHost(AnimationHost::Install(this)) {
+    : clsCatalogMainFrame(parent), m_workspace(new QMdiArea(this)),
+      m_previewTimer(new QTimer(this)), m_hintTimer(new QTimer(this)),
+      m_escapeHeld([this] { return m_escapeDown; }), m_previousHost(AnimationHost::Install(this)) {
     setWindowTitle(StringTable::Text(StringTable::kAppName));
     setObjectName(QStringLiteral("MainFrame"));
     m_workspace->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(m_workspace);
-    m_router->SetChain([this] { return CommandChain(); });
-    for (QAction* action : m_router->Actions()) {
+    Router().SetChain([this] { return CommandChain(); });
+    for (QAction* action : Router().Actions()) {
         action->setIcon(clsIconSet::Icon(platform::CommandRouter::IdOf(action)));
     }
     UpdateMenuBar();
     // The keys work whichever menu is shown, as long as the command is enabled.
-    addActions(m_router->Actions());
+    addActions(Router().Actions());
     CreateBars();
+    // The library bar, docked on the left, with the libraries of the last run.
+    if (CreateLibraryPane()) {
+        addDockWidget(Qt::LeftDockWidgetArea, GetLibraryBar());
+        GetLibraryBar()->GetCatalogManager()->OpenStartLibraries();
+    }
     setAcceptDrops(true);
     qApp->installEventFilter(this);
 
@@ -98,9 +104,9 @@ clsMainFrame::clsMainFrame(QWidget* parent)
     m_hintTimer->start();
     connect(m_workspace, &QMdiArea::subWindowActivated, this, [this] {
         UpdateMenuBar();
-        m_router->UpdateAll();
+        Router().UpdateAll();
     });
-    m_router->UpdateAll();
+    Router().UpdateAll();
     // Until a saved placement is restored, the window takes the system's usual default:
     // three quarters of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -120,7 +126,7 @@ clsMainFrame::~clsMainFrame() {
 void clsMainFrame::CreateBars() {
     m_statusBar = new clsFrameStatusBar(this);
     m_statusBar->Create(this);
-    m_statusBar->SetCommandRouter(m_router.get());
+    m_statusBar->SetCommandRouter(&Router());
 
     m_standardBar = new clsTrueColorToolBar(this);
     m_standardBar->setObjectName(QStringLiteral("Standard"));
@@ -129,7 +135,7 @@ void clsMainFrame::CreateBars() {
     m_standardBar->LoadToolBar(101);
     m_standardBar->LoadTrueColorToolBar(18, clsIconSet::kStandardNormal, clsIconSet::kStandardHot,
                                         clsIconSet::kStandardDisabled);
-    m_standardBar->SetCommandRouter(m_router.get());
+    m_standardBar->SetCommandRouter(&Router());
     addToolBar(Qt::TopToolBarArea, m_standardBar);
 
     // The "Layout" bar; the frame window finds it by its name.
@@ -137,7 +143,7 @@ void clsMainFrame::CreateBars() {
     m_layoutBar->setObjectName(QStringLiteral("Bar%1").arg(clsFormatBar::kLayoutBarId));
     m_layoutBar->SetBarId(clsFormatBar::kLayoutBarId);
     m_layoutBar->Init();
-    m_layoutBar->SetCommandRouter(m_router.get());
+    m_layoutBar->SetCommandRouter(&Router());
     addToolBar(Qt::TopToolBarArea, m_layoutBar);
 
     m_navigatorBar = new clsBirdsEyeBar(this);
@@ -150,7 +156,7 @@ void clsMainFrame::UpdateMenuBar() {
                                                                      : CommandTable::kAnimationMenu;
     if (resource != m_menuResource) {
         m_menuResource = resource;
-        setMenuBar(platform::BuildMenuBar(CommandTable::Menu(resource), *m_router));
+        setMenuBar(platform::BuildMenuBar(CommandTable::Menu(resource), Router()));
     }
 }
 
@@ -192,7 +198,7 @@ std::vector<platform::CommandTarget*> clsMainFrame::CommandChain() const {
         chain.push_back(frame->GetDocument());
     }
     chain.push_back(const_cast<clsMainFrame*>(this));
-    return chain;
+    return LibraryFirst(std::move(chain));
 }
 
 // --- the animation's windows ---------------------------------------------------------------
@@ -289,7 +295,7 @@ bool clsMainFrame::eventFilter(QObject* watched, QEvent* event) {
             m_escapeDown = event->type() == QEvent::KeyPress;
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return clsCatalogMainFrame::eventFilter(watched, event);
 }
 
 // --- AnimationHost -------------------------------------------------------------------------
@@ -547,7 +553,7 @@ bool clsMainFrame::OnCommand(unsigned id) {
         OnViewFrameList();
         return true;
     default:
-        return false;
+        return clsCatalogMainFrame::OnCommand(id);
     }
 }
 
@@ -600,7 +606,7 @@ bool clsMainFrame::OnUpdateCommand(CommandUpdate& update) {
         update.check = IsBirdsEyeBarVisible() ? 1 : 0;
         return true;
     default:
-        return false;
+        return clsCatalogMainFrame::OnUpdateCommand(update);
     }
 }
 
@@ -685,5 +691,5 @@ void clsMainFrame::closeEvent(QCloseEvent* event) {
     if (clsOrvexApp::Get()) {
         SaveWindowState();
     }
-    QMainWindow::closeEvent(event);
+    clsCatalogMainFrame::closeEvent(event);
 }

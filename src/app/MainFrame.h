@@ -7,10 +7,10 @@
 
 #include "app/AnimationHost.h"
 #include "app/PreviewPacer.h"
+#include "library/CatalogMainFrame.h"
 #include "platform/CommandRouter.h"
 #include "platform/Geometry.h"
 
-#include <QMainWindow>
 #include <functional>
 #include <memory>
 
@@ -27,7 +27,7 @@ class clsPageFrame;
 class clsPageView;
 class clsTrueColorToolBar;
 
-class clsMainFrame : public QMainWindow, public platform::CommandTarget, public AnimationHost {
+class clsMainFrame : public clsCatalogMainFrame, public AnimationHost {
     Q_OBJECT
 
 public:
@@ -59,8 +59,6 @@ public:
 
     explicit clsMainFrame(QWidget* parent = nullptr);
     ~clsMainFrame() override;
-
-    platform::CommandRouter& Router() { return *m_router; }
 
     // --- the animation's windows ---
     // Puts a frame window in the workspace, maximised and active.
@@ -137,8 +135,6 @@ private:
     std::vector<platform::CommandTarget*> CommandChain() const;
     bool UpdateFrameCommand(platform::CommandUpdate& update) const;
 
-    // Not a child: its actions go before the menus that show them.
-    std::unique_ptr<platform::CommandRouter> m_router;
     QMdiArea* m_workspace;
     clsFrameStatusBar* m_statusBar = nullptr;
     clsTrueColorToolBar* m_standardBar = nullptr;

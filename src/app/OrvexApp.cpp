@@ -8,7 +8,6 @@
 #include "app/SettingFile.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
-#include "common/StringListUtil.h"
 #include "platform/AppPaths.h"
 #include "platform/PromptService.h"
 #include "platform/SaveFile.h"
@@ -183,17 +182,9 @@ bool clsOrvexApp::SaveSettingFile() {
 }
 
 bool clsOrvexApp::AddOpenLibrary(const QString& path) {
-    if (path.isEmpty()) {
-        return false;
-    }
-    AddUniqueString(m_options.OpenLibraries, path);
-    return true;
+    return m_options.AddOpenLibrary(path);
 }
 
 bool clsOrvexApp::RemoveOpenLibrary(const QString& path) {
-    if (path.isEmpty()) {
-        return false;
-    }
-    RemoveString(m_options.OpenLibraries, path);
-    return true;
+    return m_options.RemoveOpenLibrary(path);
 }

@@ -1,6 +1,7 @@
 #include "common/OrvexOptions.h"
 
 #include "common/RegKey.h"
+#include "common/StringListUtil.h"
 
 #include <algorithm>
 #include <climits>
@@ -242,4 +243,20 @@ void OrvexOptions::SaveValues() const {
     }
     key.SetDWord(kFontSize, static_cast<uint32_t>(Negated(DefaultObjectFont.lfHeight)));
     key.SetString(kFontType, DefaultObjectFont.FaceName());
+}
+
+bool OrvexOptions::AddOpenLibrary(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    AddUniqueString(OpenLibraries, path);
+    return true;
+}
+
+bool OrvexOptions::RemoveOpenLibrary(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    RemoveString(OpenLibraries, path);
+    return true;
 }

@@ -109,6 +109,11 @@ struct OrvexOptions {
     QStringList LibraryDirHistory;
     QStringList OpenLibraries;
 
+    // Adds a path to the open-library list as AddUniqueString does, or removes its first
+    // equal entry (letter case counts); false for an empty path.
+    bool AddOpenLibrary(const QString& path);
+    bool RemoveOpenLibrary(const QString& path);
+
     // The default object font of the size and face: normal weight, no italic, underline or
     // strike-out, default character set, character precision and clipping.
     static platform::LogFont MakeDefaultObjectFont(int size, const QString& face);

@@ -328,6 +328,11 @@ int clsCatalog::SaveLibraryFile(int limit) {
 }
 
 int clsCatalog::OpenWithDialog() {
+    const auto chosen = AskLibraryPath();
+    return chosen ? OpenLibraryFile(*chosen) : -1;
+}
+
+std::optional<QString> clsCatalog::AskLibraryPath() {
     OrvexOptions& options = ProgramEnvironment::Get().Options();
     const bool lastUsed = options.OptionsDefaultDirType == 0;
     platform::FileDialogRequest request;
@@ -335,13 +340,10 @@ int clsCatalog::OpenWithDialog() {
     request.filters = {platform::StringTable::Text(kLibraryFilter),
                        QStringLiteral("All Files (*)")};
     const auto chosen = platform::PromptService::Get().GetOpenFileName(request);
-    if (!chosen) {
-        return -1;
-    }
-    if (lastUsed) {
+    if (chosen && lastUsed) {
         options.OptionsLastUsedDir = GetFolderOfPath(*chosen);
     }
-    return OpenLibraryFile(*chosen);
+    return chosen;
 }
 
 int clsCatalog::SaveAs() {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -56,7 +57,10 @@ public:
     int OpenLibraryFile(const QString& path, QString* error = nullptr);
     // Asks for a library file, starting in the libraries folder or the last-used folder
     // as the options say (a file chosen in the last-used folder makes its folder the last
-    // used), and opens it; -1 when cancelled or the file cannot be read.
+    // used); none when cancelled.
+    static std::optional<QString> AskLibraryPath();
+    // Asks for a library file that way and opens it; -1 when cancelled or the file cannot
+    // be read.
     int OpenWithDialog();
     // Saves to the library's path: in place while at most `limit` saves in a row were
     // made so, else whole (through a temporary file renamed over the old one). -1 when

@@ -1,11 +1,36 @@
 #include "library/CatalogList.h"
 
 #include "common/Messages.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
 #include "library/Catalog.h"
 #include "platform/ArchiveError.h"
 #include "platform/PromptService.h"
+#include "platform/StringTable.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 #include <new>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kCannotOpenLibrary = 28605; // "%1": the path, "%2": the reason
+
+// What tells two spellings of one file apart from two files: the path with links, "."
+// and ".." resolved; for a file that is gone, its cleaned absolute path.
+QString FileKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+OrvexOptions& Options() {
+    return ProgramEnvironment::Get().Options();
+}
+
+} // namespace
 
 CatalogList::CatalogList(int inPlaceSaveLimit) : m_nInPlaceSaveLimit(inPlaceSaveLimit) {
     m_libraries.push_back(std::make_unique<clsCatalog>());
@@ -19,6 +44,7 @@ clsCatalog* CatalogList::GetLibrary(int index) const {
 
 int CatalogList::AddLibrary(std::unique_ptr<clsCatalog> library) {
     m_libraries.push_back(std::move(library));
+    NotifyChanged();
     return GetCount() - 1;
 }
 
@@ -27,6 +53,93 @@ bool CatalogList::ActivateLibrary(int index) {
         return false;
     }
     m_nActive = index;
+    NotifyChanged();
+    return true;
+}
+
+int CatalogList::FindLibrary(const QString& path) const {
+    if (path.isEmpty()) {
+        return -1;
+    }
+    const QString key = FileKey(path);
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        const QString& other = m_libraries[size_t(i)]->GetPath();
+        if (!other.isEmpty() && FileKey(other) == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CatalogList::RemoveLibraries(const std::function<bool(const clsCatalog&)>& drop) {
+    const clsCatalog* active = GetActiveLibrary();
+    std::erase_if(m_libraries, [&](const auto& library) { return drop(*library); });
+    m_nActive = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_libraries[size_t(i)].get() == active) {
+            m_nActive = i;
+        }
+    }
+}
+
+void CatalogList::RemoveUntitled() {
+    RemoveLibraries([](const clsCatalog& library) { return library.GetPath().isEmpty(); });
+}
+
+void CatalogList::NewLibrary() {
+    auto library = std::make_unique<clsCatalog>();
+    RemoveUntitled();
+    m_libraries.push_back(std::move(library));
+    ActivateLibrary(GetCount() - 1);
+}
+
+bool CatalogList::OpenLibrary(const QString& path) {
+    std::unique_ptr<clsCatalog> library;
+    try {
+        library = std::make_unique<clsCatalog>();
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
+        return false;
+    }
+    const std::optional<QString> chosen =
+        path.isEmpty() ? clsCatalog::AskLibraryPath() : std::optional<QString>(path);
+    if (!chosen) {
+        return false;
+    }
+    QString reason;
+    if (library->OpenLibraryFile(*chosen, &reason) != 0) {
+        // A file named in the list of the last run may be gone; that is no news.
+        if (QFileInfo::exists(*chosen)) {
+            platform::ShowMessage(
+                platform::StringTable::Text(kCannotOpenLibrary).arg(*chosen, reason),
+                platform::MB_OK | platform::MB_ICONERROR);
+        }
+        return false;
+    }
+    RemoveUntitled();
+    const int open = FindLibrary(library->GetPath());
+    if (open >= 0) {
+        ActivateLibrary(open);
+        return true;
+    }
+    Options().AddOpenLibrary(library->GetPath());
+    m_libraries.push_back(std::move(library));
+    ActivateLibrary(GetCount() - 1);
+    return true;
+}
+
+bool CatalogList::CloseLibrary(int index) {
+    clsCatalog* library = GetLibrary(index);
+    if (library == nullptr) {
+        return false;
+    }
+    Options().RemoveOpenLibrary(library->GetPath());
+    m_libraries.erase(m_libraries.begin() + index);
+    if (m_libraries.empty()) {
+        NewLibrary();
+    } else {
+        ActivateLibrary(std::min(index, GetCount() - 1));
+    }
     return true;
 }
 
@@ -38,15 +151,32 @@ void CatalogList::BackupActiveLibrary() {
 }
 
 bool CatalogList::SaveLibrary(int index) {
-    clsCatalog* library = GetLibrary(index) ? GetLibrary(index) : GetActiveLibrary();
+    if (GetLibrary(index) == nullptr) {
+        index = m_nActive;
+    }
+    clsCatalog* library = GetLibrary(index);
+    const QString oldPath = library->GetPath();
+    bool saved = false;
     try {
-        return library->SaveLibraryFile(m_nInPlaceSaveLimit) == 0 || library->SaveAs() == 0;
+        saved = library->SaveLibraryFile(m_nInPlaceSaveLimit) == 0 || library->SaveAs() == 0;
     } catch (const platform::FileError& e) {
         platform::ShowMessage(e.Message(), platform::MB_OK | platform::MB_ICONERROR);
     } catch (const platform::ArchiveError& e) {
         platform::ShowMessage(e.Message(), platform::MB_OK | platform::MB_ICONERROR);
     }
-    return false;
+    if (saved && library->GetPath() != oldPath) {
+        OnLibraryNamed(index);
+    }
+    return saved;
+}
+
+void CatalogList::OnLibraryNamed(int index) {
+    const clsCatalog* named = GetLibrary(index);
+    Options().AddOpenLibrary(named->GetPath());
+    const QString key = FileKey(named->GetPath());
+    RemoveLibraries([&](const clsCatalog& other) {
+        return &other != named && !other.GetPath().isEmpty() && FileKey(other.GetPath()) == key;
+    });
 }
 
 void CatalogList::RestoreActiveLibrary() {
@@ -72,5 +202,12 @@ bool CatalogList::ChangeActiveLibrary(const std::function<bool(clsCatalog&)>& ch
     if (!saved) {
         RestoreActiveLibrary();
     }
+    NotifyChanged();
     return saved;
+}
+
+void CatalogList::NotifyChanged() const {
+    if (m_onChanged) {
+        m_onChanged();
+    }
 }

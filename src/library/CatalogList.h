@@ -3,7 +3,14 @@
 // which every change of the active library goes: a copy is kept, the change is made in
 // memory and saved at once, and when the change or the save fails the copy takes the
 // library's place again, so memory and file never disagree.
+//
+// The list also opens, creates and closes libraries. Every library file is open in one
+// place only: a file reached again under another spelling of its path (relative, through
+// a link, with "..") is the library already open, so two libraries never rewrite the same
+// file. The paths of the open library files are kept in the options' open-library list,
+// from which they are reopened at the next start.
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +38,21 @@ public:
     // Makes the library at the index the active one; false for an index outside the list.
     bool ActivateLibrary(int index);
 
+    // Drops every untitled library, appends a new untitled one and makes it active.
+    void NewLibrary();
+    // Opens the library file (an empty path asks for one). On success the untitled
+    // libraries are dropped and the library is the active one: the one already open when
+    // the file is open, else the new one, whose path joins the open-library list. On
+    // failure nothing changes; a file that exists but cannot be read is reported.
+    bool OpenLibrary(const QString& path);
+    // Takes the library out of the list and its path out of the open-library list; then
+    // activates the library now at the index, or the last one, or a new untitled library
+    // when none is left. False for an index outside the list. Nothing is saved: every
+    // change was saved when it was made.
+    bool CloseLibrary(int index);
+    // The last library whose file is the file at the path, or -1.
+    int FindLibrary(const QString& path) const;
+
     // The transaction's steps. Backup keeps a deep copy of the active library; Save
     // saves the library at the index (the active one for an index outside the list) in
     // place when it can, else asks for a file name, and reports a failed write; Restore
@@ -43,9 +65,22 @@ public:
     // saved.
     bool ChangeActiveLibrary(const std::function<bool(clsCatalog&)>& change);
 
+    // Called after the list, the active library or a library's file changed, so that a
+    // window showing the list can follow.
+    void SetChangeHandler(std::function<void()> handler) { m_onChanged = std::move(handler); }
+
 private:
+    // Takes the libraries out of the list; the active one stays active when it stays.
+    void RemoveLibraries(const std::function<bool(const clsCatalog&)>& drop);
+    void RemoveUntitled();
+    // A library saved under a new name: its path joins the open-library list, and any
+    // other library of that file is closed (its content there was just replaced).
+    void OnLibraryNamed(int index);
+    void NotifyChanged() const;
+
     std::vector<std::unique_ptr<clsCatalog>> m_libraries;
     std::unique_ptr<clsCatalog> m_pKeptCopy;
     int m_nActive = 0;
     int m_nInPlaceSaveLimit;
+    std::function<void()> m_onChanged;
 };

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr unsigned kItemFontFace = 28598; // "Small Fonts"
+constexpr unsigned kPaneFontFace = 30597; // "MS Sans Serif"
 
 platform::COLORREF SystemColour(QPalette::ColorRole role) {
     return platform::FromQColor(QGuiApplication::palette().color(QPalette::Active, role));
@@ -17,7 +18,8 @@ platform::COLORREF SystemColour(QPalette::ColorRole role) {
 } // namespace
 
 clsCatalogPaintSettings::clsCatalogPaintSettings()
-    : itemFontFace(platform::StringTable::Text(kItemFontFace)) {
+    : paneFontFace(platform::StringTable::Text(kPaneFontFace)),
+      itemFontFace(platform::StringTable::Text(kItemFontFace)) {
     ReadSystemColours();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// How the library's item window looks: cell sizes per view mode, colours (each either
-// fixed or taken from the system), the item font, the icon of text items, and the
-// in-place save limit. One record, made by the library pane and shared with its item
-// window.
+// How the library pane and its item window look: cell sizes per view mode, colours (each
+// either fixed or taken from the system), the pane and item fonts, the icons of the rows
+// and of text items, the two context menus, and the in-place save limit. One record, made
+// by the library pane and shared with its item window.
 
 #include "platform/Color.h"
 
@@ -38,7 +38,13 @@ struct clsCatalogPaintSettings {
     Colour edgeHighlight{};
     Colour edgeShadow{};
     int gap = 2;
+    QString paneFontFace;
+    int paneFontSize = 80; // tenths of a point
     QString itemFontFace;
-    int itemFontSize = 70; // tenths of a point
+    int itemFontSize = 70;    // tenths of a point
+    unsigned rowIcon = 28576; // 0: the rows show no icon
+    unsigned readOnlyIcon = 28577;
+    unsigned itemMenu = 28579;
+    unsigned rowMenu = 28580;
     int inPlaceSaveLimit = 10;
 };

@@ -1,11 +1,15 @@
 #include "library/CatalogWnd.h"
 
 #include "common/StatusText.h"
+#include "controls/BarColors.h"
 #include "library/Catalog.h"
 #include "library/CatalogList.h"
+#include "library/CatalogManager.h"
 #include "library/CatalogObj.h"
 #include "library/CatalogPaintSettings.h"
 #include "library/CatalogTransfer.h"
+#include "platform/CommandTable.h"
+#include "platform/MenuBuilder.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -26,16 +30,6 @@ constexpr unsigned kSelectPrompt = 28599; // "Select an object (icon) and drag .
 
 QColor Colour(const clsCatalogPaintSettings::Colour& c) {
     return platform::ToQColor(c.value);
-}
-
-// A rectangle's edges: light top-left and dark bottom-right for a raised edge.
-void DrawEdge(QPainter& dc, const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
-    dc.setPen(topLeft);
-    dc.drawLine(box.left(), box.top(), box.right(), box.top());
-    dc.drawLine(box.left(), box.top(), box.left(), box.bottom());
-    dc.setPen(bottomRight);
-    dc.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
-    dc.drawLine(box.right(), box.top(), box.right(), box.bottom());
 }
 
 } // namespace
@@ -274,10 +268,10 @@ void clsCatalogWnd::DrawItemFrame(QPainter& dc, int index) {
         return;
     }
     dc.fillRect(box, Colour(m_settings.face));
-    DrawEdge(dc, box, Colour(m_settings.edgeHighlight), Colour(m_settings.edgeShadow));
+    Draw3dRect(dc, box, Colour(m_settings.edgeHighlight), Colour(m_settings.edgeShadow));
     const int inset = m_settings.iconMargin - 1;
-    DrawEdge(dc, box.adjusted(inset, inset, -inset, -inset), Colour(m_settings.edgeShadow),
-             Colour(m_settings.edgeHighlight));
+    Draw3dRect(dc, box.adjusted(inset, inset, -inset, -inset), Colour(m_settings.edgeShadow),
+               Colour(m_settings.edgeHighlight));
 }
 
 void clsCatalogWnd::DrawItemIcon(QPainter& dc, int index) {
@@ -608,6 +602,10 @@ bool clsCatalogWnd::OnUpdateCommand(platform::CommandUpdate& update) {
         update.enabled = m_nSelected >= 0;
         return true;
     case kPaste: {
+        if (update.index == kLibraryQuery && update.maxIndex == 0) {
+            AnswerLibraryQuery(update);
+            return true;
+        }
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         update.enabled = !IsReadOnly() && data != nullptr && OffersLibraryData(*data);
         return true;
@@ -628,36 +626,25 @@ bool clsCatalogWnd::OnUpdateCommand(platform::CommandUpdate& update) {
     }
 }
 
+void clsCatalogWnd::AnswerLibraryQuery(platform::CommandUpdate& update) {
+    if (IsReadOnly()) {
+        update.index = 0;
+        return;
+    }
+    update.index = 1;
+    if (update.dataSource != nullptr) {
+        DropDataObject(*update.dataSource, GetLibrary()->GetItemCount());
+    }
+}
+
 void clsCatalogWnd::ShowContextMenu(QPoint globalPos) {
-    static const struct {
-        unsigned id;
-        const char* text;
-    } items[] = {
-        {kCopy, "&Copy"},
-        {kPaste, "&Paste"},
-        {kRemove, "&Remove"},
-        {0, nullptr},
-        {kViewIconsAndNames, "&View Icons and Names"},
-        {kViewIconsOnly, "View &Icons Only"},
-        {kViewNamesOnly, "View N&ames Only"},
-    };
-    QMenu menu(this);
-    for (const auto& item : items) {
-        if (item.id == 0) {
-            menu.addSeparator();
-            continue;
-        }
-        platform::CommandUpdate update;
-        update.id = item.id;
-        OnUpdateCommand(update);
-        QAction* action = menu.addAction(QString::fromLatin1(item.text));
-        action->setData(item.id);
-        action->setEnabled(update.enabled);
-        action->setCheckable(update.check != platform::CommandUpdate::kUnchecked);
-        action->setChecked(update.check != platform::CommandUpdate::kUnchecked);
-        action->setStatusTip(platform::StringTable::Prompt(item.id));
+    const platform::MenuResource& menu = platform::CommandTable::Menu(m_settings.itemMenu);
+    if (menu.empty()) {
+        return;
     }
-    if (QAction* chosen = menu.exec(globalPos)) {
-        OnCommand(chosen->data().toUInt());
-    }
+    // Its commands go to the pane, which offers them to this window first.
+    auto* pane = qobject_cast<clsCatalogManager*>(parentWidget());
+    platform::CommandTarget& target = pane ? static_cast<platform::CommandTarget&>(*pane) : *this;
+    std::unique_ptr<QMenu> popup(platform::BuildPopupMenu(menu.front(), target, this));
+    popup->exec(globalPos);
 }

@@ -34,6 +34,9 @@ public:
         kSingleColumn = 60678,
     };
     enum ItemPart { kCell = 0, kIconBox = 1, kNameBox = 2 };
+    // The index of a Paste update request by which a page asks the active library whether
+    // it takes items (the answer: 1 yes, 0 read-only) or hands it data to keep as an item.
+    static constexpr int kLibraryQuery = -3;
 
     clsCatalogWnd(CatalogList& libraries, clsCatalogPaintSettings& settings,
                   QWidget* parent = nullptr);
@@ -105,6 +108,7 @@ private:
     void EndRename();
     void FinishRenameFirst();
     void ShowContextMenu(QPoint globalPos);
+    void AnswerLibraryQuery(platform::CommandUpdate& update);
     // Runs a change of the active library; afterwards lays out and repaints.
     bool Change(const std::function<bool(clsCatalog&)>& change);
 
