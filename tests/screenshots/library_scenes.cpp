@@ -1,6 +1,7 @@
 // Scenes of the object library: the library bar with three libraries open, the second
-// active with its items under its row, the third read-only; and the same pane with the
-// items as a list of names.
+// active with its items under its row (the second item selected, the window focused), the
+// third read-only, the pointer over the first row; and the same pane with the items as a
+// list of names.
 
 #include "Scene.h"
 #include "library/Catalog.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -86,6 +89,11 @@ public:
         pane->GetItemWindow()->SelectItem(1);
         resizeDocks({GetLibraryBar()}, {210}, Qt::Horizontal);
         resize(640, 420);
+        QTimer::singleShot(50, pane, [pane] {
+            pane->window()->activateWindow();
+            pane->GetItemWindow()->setFocus();
+            QTest::mouseMove(pane, pane->GetRowRect(0).center());
+        });
     }
 
 private:
