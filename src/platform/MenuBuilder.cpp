@@ -7,72 +7,77 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <utility>
+#include <functional>
 
 namespace platform {
-QMenu* BuildPopupMenu(const MenuItem& popup, CommandRouter& router, QWidget* parent) {
+namespace {
+
+// Builds the popup's separators and submenus; each command item is added by `addCommand`.
+QMenu* BuildMenu(const MenuItem& popup, QWidget* parent,
+                 const std::function<void(QMenu&, const MenuItem&)>& addCommand) {
     auto* menu = new QMenu(popup.text, parent);
-    std::vector<std::pair<QAction*, QString>> texts;
     for (const MenuItem& item : popup.items) {
         switch (item.kind) {
         case MenuItem::Kind::Separator:
             menu->addSeparator();
             break;
         case MenuItem::Kind::Submenu:
-            menu->addMenu(BuildPopupMenu(item, router, menu));
+            menu->addMenu(BuildMenu(item, menu, addCommand));
             break;
         case MenuItem::Kind::Command:
-            if (QAction* action = router.Action(item.id)) {
-                menu->addAction(action);
-                texts.emplace_back(action, item.text);
-            }
+            addCommand(*menu, item);
             break;
         }
     }
-    QObject::connect(menu, &QMenu::aboutToShow, &router, [menu, &router, texts] {
-        for (const auto& [action, text] : texts) {
-            action->setText(text);
-        }
-        router.Update(menu->actions());
-    });
     return menu;
+}
+
+// Adds the router's action of the command, given this menu's item text each time it opens.
+std::function<void(QMenu&, const MenuItem&)> RouterItems(CommandRouter& router) {
+    return [&router](QMenu& menu, const MenuItem& item) {
+        QAction* action = router.Action(item.id);
+        if (action == nullptr) {
+            return;
+        }
+        menu.addAction(action);
+        QObject::connect(&menu, &QMenu::aboutToShow, &router, [action, &router, text = item.text] {
+            action->setText(text);
+            router.Update({action});
+        });
+    };
+}
+
+} // namespace
+
+QMenu* BuildPopupMenu(const MenuItem& popup, CommandRouter& router, QWidget* parent) {
+    return BuildMenu(popup, parent, RouterItems(router));
 }
 
 QMenuBar* BuildMenuBar(const std::vector<MenuItem>& resource, CommandRouter& router,
                        QWidget* parent) {
+    const auto addCommand = RouterItems(router);
     auto* bar = new QMenuBar(parent);
     for (const MenuItem& popup : resource) {
-        bar->addMenu(BuildPopupMenu(popup, router, bar));
+        bar->addMenu(BuildMenu(popup, bar, addCommand));
     }
     return bar;
 }
 
 QMenu* BuildPopupMenu(const MenuItem& popup, CommandTarget& target, QWidget* parent) {
-    auto* menu = new QMenu(popup.text, parent);
-    for (const MenuItem& item : popup.items) {
-        switch (item.kind) {
-        case MenuItem::Kind::Separator:
-            menu->addSeparator();
-            break;
-        case MenuItem::Kind::Submenu:
-            menu->addMenu(BuildPopupMenu(item, target, menu));
-            break;
-        case MenuItem::Kind::Command: {
-            QAction* action = menu->addAction(item.text);
-            action->setStatusTip(StringTable::Prompt(item.id));
-            const unsigned id = item.id;
-            QObject::connect(action, &QAction::triggered, menu,
-                             [&target, id] { CommandRouter::RouteAlong({&target}, id); });
-            QObject::connect(menu, &QMenu::aboutToShow, action, [action, &target, id] {
-                CommandUpdate request;
-                request.id = id;
-                CommandRouter::Apply(CommandRouter::QueryAlong({&target}, request), *action);
-            });
-            break;
-        }
-        }
-    }
-    return menu;
+    // An action of the menu's own, whose state the target gives as the menu opens.
+    const auto addCommand = [&target](QMenu& menu, const MenuItem& item) {
+        QAction* action = menu.addAction(item.text);
+        action->setStatusTip(StringTable::Prompt(item.id));
+        const unsigned id = item.id;
+        QObject::connect(action, &QAction::triggered, &menu,
+                         [&target, id] { CommandRouter::RouteAlong({&target}, id); });
+        QObject::connect(&menu, &QMenu::aboutToShow, action, [action, &target, id] {
+            CommandUpdate request;
+            request.id = id;
+            CommandRouter::Apply(CommandRouter::QueryAlong({&target}, request), *action);
+        });
+    };
+    return BuildMenu(popup, parent, addCommand);
 }
 
 } // namespace platform

@@ -16,11 +16,10 @@ struct MenuItem;
 // Builds the popups of a menu resource into a new menu bar. Before a menu opens, its items
 // get back this menu's texts (an action is shared by every menu that shows its command)
 // and the router's update pass runs over them.
-// One popup of a menu resource as a menu of its own (a context menu), built the same way.
-QMenu* BuildPopupMenu(const MenuItem& popup, CommandRouter& router, QWidget* parent);
-
 QMenuBar* BuildMenuBar(const std::vector<MenuItem>& resource, CommandRouter& router,
                        QWidget* parent = nullptr);
+// One popup of a menu resource as a menu of its own (a context menu), built the same way.
+QMenu* BuildPopupMenu(const MenuItem& popup, CommandRouter& router, QWidget* parent);
 
 // A context menu of a popup resource whose commands go to one target: before it opens,
 // each item is enabled and marked by the target's update handler (an item it does not
