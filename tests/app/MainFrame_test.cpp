@@ -1,4 +1,11 @@
 #include "app/MainFrame.h"
+#include "common/OrvexOptions.h"
+#include "common/ProgramEnvironment.h"
+#include "library/Catalog.h"
+#include "library/CatalogList.h"
+#include "library/CatalogManager.h"
+#include "library/LibraryBar.h"
+#include "platform/Serializable.h"
 
 #include "AppFixture.h"
 #include "app/Orvex.h"
@@ -18,6 +25,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -93,6 +101,37 @@ TEST(MainFrame, ExitClosesTheWindowAndEndsTheEventLoop) {
     QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(frame.isVisible());
+}
+
+TEST(MainFrame, TheLibraryBarIsDockedLeftWithTheLibrariesOfTheLastRun) {
+    platform::RegisterArchivedClasses();
+    OrvexOptions& options = ProgramEnvironment::Get().Options();
+    const OrvexOptions saved = options;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Shapes.qlb"));
+    ASSERT_EQ(clsCatalog().SaveAs(path), 0);
+    options.IsNotFirstTime400 = 1;
+    options.OpenLibraries = {path};
+
+    clsMainFrame frame;
+    clsLibraryBar* bar = frame.GetLibraryBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame.dockWidgetArea(bar), Qt::LeftDockWidgetArea);
+    const CatalogList& libraries = bar->GetCatalogManager()->Libraries();
+    ASSERT_EQ(libraries.GetCount(), 1);
+    EXPECT_EQ(libraries.GetLibrary(0)->GetPath(), path);
+
+    // View Library (Shift+F3) hides and shows it.
+    frame.show();
+    QAction* view = frame.Router().Action(clsCatalogMainFrame::kViewLibrary);
+    frame.Router().UpdateAll();
+    ASSERT_TRUE(view->isEnabled());
+    EXPECT_TRUE(view->isChecked());
+    view->trigger();
+    EXPECT_TRUE(bar->isHidden());
+    view->trigger();
+    EXPECT_FALSE(bar->isHidden());
+    options = saved;
 }
 
 } // namespace
