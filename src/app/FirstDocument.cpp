@@ -35,6 +35,7 @@ FirstDocumentPlan PlanFirstDocument(const QStringList& arguments, bool firstRun,
     }
     if (firstRun) {
         plan.fileToOpen = programFolder + QStringLiteral("Samples400/Sample.qlr");
+        plan.isSample = true;
     }
     plan.newAnimationOtherwise = !shiftHeld;
     return plan;

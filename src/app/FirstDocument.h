@@ -9,6 +9,9 @@ struct FirstDocumentPlan {
     QString fileToOpen;
     // Whether a new animation is started when there is no file or it cannot be opened.
     bool newAnimationOtherwise = false;
+    // The file is the first run's sample, which may not have been installed: when it is
+    // missing, the new animation starts without a message.
+    bool isSample = false;
 };
 
 // arguments: the command line without the program name. A command line of just "/C" (any

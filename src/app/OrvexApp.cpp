@@ -78,7 +78,9 @@ void clsOrvexApp::OpenFirstDocument(const FirstDocumentPlan& plan) {
             OpenAnimationFile(plan.fileToOpen);
             return;
         }
-        CheckFileExists(plan.fileToOpen, true);
+        if (!plan.isSample) {
+            CheckFileExists(plan.fileToOpen, true);
+        }
     }
     if (plan.newAnimationOtherwise) {
         NewAnimation();

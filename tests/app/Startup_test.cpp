@@ -34,8 +34,8 @@ TEST(FirstDocument, CommandLineDecisions) {
         {{"/home/u/a.qlr"}, false, false, {"/home/u/a.qlr", true}},
         {{"-x", "/home/u/b.qlr", "c.qlr"}, false, true, {"/home/u/b.qlr", false}},
         // The first run opens the sample in place of any file.
-        {{"/home/u/a.qlr"}, true, false, {sample, true}},
-        {{}, true, true, {sample, false}},
+        {{"/home/u/a.qlr"}, true, false, {sample, true, true}},
+        {{}, true, true, {sample, false, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString() + (c.firstRun ? " first" : "") +
@@ -43,7 +43,19 @@ TEST(FirstDocument, CommandLineDecisions) {
         const FirstDocumentPlan plan = PlanFirstDocument(c.arguments, c.firstRun, folder, c.shift);
         EXPECT_EQ(plan.fileToOpen, c.plan.fileToOpen);
         EXPECT_EQ(plan.newAnimationOtherwise, c.plan.newAnimationOtherwise);
+        EXPECT_EQ(plan.isSample, c.plan.isSample);
     }
+}
+
+// No sample is installed beside the program: the very first start opens a new animation,
+// with no message about the missing sample (the prompts fail the test on any message).
+TEST_F(AppFixture, AFirstRunWithoutTheSampleStartsANewAnimationQuietly) {
+    ScriptedPrompts prompts;
+    clsOrvexApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(GetMainFrame(), nullptr);
+    EXPECT_NE(GetMainFrame()->ActiveDocument(), nullptr);
+    EXPECT_TRUE(prompts.Prompts().empty());
 }
 
 TEST_F(AppFixture, StartUpLoadsOptionsShowsTheMainFrameAndShutdownSaves) {
