@@ -32,7 +32,19 @@ void E2eTest::Start(const QStringList& arguments) {
     app = std::make_unique<clsOrvexApp>();
     ASSERT_TRUE(app->InitInstance(arguments));
     Main()->activateWindow();
-    QApplication::processEvents();
+    // The docks and bars settle the window's layout over a few rounds of events; a user
+    // starts drawing once the page stands still, and so do the scenarios.
+    QRect placed;
+    for (int round = 0; round < 50; ++round) {
+        QTest::qWait(10);
+        const QRect now =
+            View() ? QRect(View()->viewport()->mapToGlobal(QPoint()), View()->viewport()->size())
+                   : QRect();
+        if (round > 0 && now == placed) {
+            break;
+        }
+        placed = now;
+    }
 }
 
 void E2eTest::Quit() {
