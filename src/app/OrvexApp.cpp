@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/PromptService.h"
 #include "platform/SaveFile.h"
+#include "propsheet/PropSheetWnd.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,6 +62,7 @@ bool clsOrvexApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillaret"));
     LoadOptions();
+    InstallPropertySheetFactory();
     m_mainFrame = std::make_unique<clsMainFrame>();
     platform::PromptService::SetDialogParent(m_mainFrame.get());
     m_mainFrame->LoadWindowState();

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 clsToggleButton::clsToggleButton(QWidget* parent) : QAbstractButton(parent) {
-    // The flip happens on every click, so the button is checkable for Qt too.
+    // Qt flips the checked state on every click; the owner may set it too.
     setCheckable(true);
 }
 
@@ -18,14 +18,8 @@ QSize clsToggleButton::sizeHint() const {
     return m_normal.deviceIndependentSize().toSize();
 }
 
-void clsToggleButton::nextCheckState() {
-    m_checked = !m_checked;
-    setChecked(m_checked);
-    update();
-}
-
 void clsToggleButton::paintEvent(QPaintEvent*) {
-    const QPixmap& picture = m_checked ? m_selected : m_normal;
+    const QPixmap& picture = isChecked() ? m_selected : m_normal;
     if (picture.isNull()) {
         return;
     }

@@ -12,15 +12,13 @@ public:
     explicit clsToggleButton(QWidget* parent = nullptr);
 
     void SetPictures(const QPixmap& normal, const QPixmap& selected);
-    bool IsChecked() const { return m_checked; }
+    bool IsChecked() const { return isChecked(); }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void nextCheckState() override;
 
 private:
     QPixmap m_normal;
     QPixmap m_selected;
-    bool m_checked = false;
 };

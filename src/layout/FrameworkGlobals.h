@@ -16,7 +16,7 @@ class AnimationDocument;
 class clsLumenDoc;
 class clsLumenFrame;
 class clsLumenView;
-class clsPropSheetWnd;
+class PropertySheetBar;
 
 // The clipboard and drag format in which layout objects travel.
 inline constexpr char kLayoutObjectsMimeType[] = "application/x-quillaret";
@@ -52,7 +52,8 @@ public:
     bool m_bClickPicksFrontmost = true;
     // Each layout view copies it as its initial drag offset.
     platform::Point m_ptDragOrigin{0, 0};
-    // Screen position of the Property Sheet window; x below 0: none stored.
+    // Screen position of the floating Property Sheet window, recorded when it is closed and
+    // taken when a view makes one; x below 0: none stored.
     platform::Point m_ptPropSheet{-1, 1};
     bool m_bNoPropSheetSync = false;
     // Screen position of the floating toolbox and its dock side (0 floating).
@@ -68,8 +69,9 @@ public:
     // Visibility of the format bars 28560 to 28564.
     std::array<bool, kFormatBarCount> m_bShowFormatBar{true, true, false, false, false};
     bool m_bHideBarsOnDeactivate = false;
-    // The docked Property Sheet window, set by the main frame; null when there is none.
-    clsPropSheetWnd* m_pPropSheetWnd = nullptr;
+    // The main frame's bar that hosts the Property Sheet window all views share, set by the
+    // main frame when it makes the bar; null when there is none.
+    PropertySheetBar* m_pPropSheetBar = nullptr;
     uint32_t m_dwEnterEndsEdit = 0;
     // Base interval in milliseconds of the autoscroll timer while dragging.
     int m_nAutoScrollStep = 30;

@@ -6,6 +6,7 @@
 #include "layout/LumenDoc.h"
 #include "layout/LumenFrame.h"
 #include "layout/PageBackground.h"
+#include "layout/PropertySheetWindow.h"
 #include "objects/AnchorHolder.h"
 #include "objects/BitmapObj.h"
 #include "objects/FontDesc.h"
@@ -89,6 +90,7 @@ void clsLumenView::OnInitialUpdate() {
     if (auto* frame = dynamic_cast<clsLumenFrame*>(GetFrame())) {
         frame->RegisterLayoutView(this);
     }
+    ClosePropertySheet();
     if (page) {
         clsOwnedObjArray& objects = page->GetObjects();
         for (int i = 0; i < objects.GetSize(); ++i) {
@@ -99,17 +101,37 @@ void clsLumenView::OnInitialUpdate() {
 }
 
 void clsLumenView::OnActivateView(bool activate) {
-    if (activate != m_bShowMarks) {
-        m_bShowMarks = activate;
+    // A view whose own Property Sheet window is shown keeps its marks.
+    const bool active = activate || m_bTracking;
+    if (active != m_bShowMarks) {
+        m_bShowMarks = active;
         if (IsEditable()) {
             viewport()->update();
         }
+    }
+    if (!activate) {
+        return;
+    }
+    if (!m_pPropWnd && clsFrameworkGlobals::Get().m_pPropSheetBar) {
+        SyncPropertySheet();
+    } else {
+        UpdatePropertySheet();
     }
 }
 
 void clsLumenView::OnViewDestroyed() {
     std::vector<clsLumenView*>& views = clsFrameworkGlobals::Get().m_arrViews;
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    if (m_pPropWnd) {
+        if (!clsFrameworkGlobals::Get().m_pPropSheetBar) {
+            ClosePropertySheet();
+        } else if (m_pPropWnd->GetOwnerView() == this) {
+            // The shared window shows objects of this view's page, which goes away.
+            m_pPropWnd->HideSheet();
+            m_pPropWnd->SetOwnerView(nullptr);
+        }
+        m_pPropWnd = nullptr;
+    }
     if (clsLumenDoc* page = GetCurrentPage()) {
         page->GetObjects().DeleteAll();
     }
@@ -612,7 +634,7 @@ bool clsLumenView::CommitSelectionChange() {
     bool refill = false;
     if (m_nChangeCount > 0 && m_nFocus != startFocus) {
         refill = true;
-    } else if (m_pPropWnd && clsFrameworkGlobals::Get().m_pPropSheetWnd) {
+    } else if (m_pPropWnd && clsFrameworkGlobals::Get().m_pPropSheetBar) {
         refill = true;
     }
     if (refill) {
@@ -636,6 +658,9 @@ int clsLumenView::InvalidateGroups() {
         }
         group->m_groupFrame = frame;
     }
+    if (m_pPropWnd) {
+        m_pPropWnd->RefreshValues();
+    }
     return 1;
 }
 
@@ -654,6 +679,11 @@ void clsLumenView::ClearSelection() {
 }
 
 void clsLumenView::OnSelectFromPropertySheet(int index) {
+    // The change refills the window instead of closing a floating one.
+    const bool suspend = m_pPropWnd && !m_pPropWnd->IsUpdateSuspended();
+    if (suspend) {
+        m_pPropWnd->SuspendUpdates(true);
+    }
     BeginSelectionChange(true);
     DeselectAll(false);
     if (index >= 0) {
@@ -667,6 +697,9 @@ void clsLumenView::OnSelectFromPropertySheet(int index) {
         EndSelectionChange(false);
     }
     CommitSelectionChange();
+    if (suspend && m_pPropWnd) {
+        m_pPropWnd->SuspendUpdates(false);
+    }
 }
 
 // --- groups ------------------------------------------------------------------------------
@@ -791,6 +824,7 @@ void clsLumenView::MakeGroup(const clsObjArray& objects, bool dropAnchors) {
     record->m_groupId = id;
     record->m_groupFrame = frame;
     record->m_hasAnchors = anchors;
+    MakeDefaultName(nullptr, 0);
 }
 
 void clsLumenView::SetPendingGroup(std::unique_ptr<clsGroupInfo> group) {
@@ -891,7 +925,8 @@ int clsLumenView::GetSelectionGroup(const clsObjArray& objects) {
 
 void clsLumenView::AssignNewGroupIds() {
     std::map<int, int> renamed;
-    for (clsLumenObj* object : m_arrSelection) {
+    for (int position = 0; position < m_arrSelection.GetSize(); ++position) {
+        clsLumenObj* object = m_arrSelection[position];
         if (object->m_groupId < 0) {
             continue;
         }
@@ -902,6 +937,7 @@ void clsLumenView::AssignNewGroupIds() {
         object->m_groupId = it->second;
         if (clsGroupInfo* group = object->GetOwnGroupInfo()) {
             group->m_groupId = it->second;
+            MakeDefaultName(group, position);
         }
     }
 }
@@ -1060,6 +1096,9 @@ bool clsLumenView::OnCommand(unsigned id) {
             EditFocusedImage();
         }
         return true;
+    case kProperties:
+        OnProperties();
+        return true;
     default:
         return OnFormatCommand(id);
     }
@@ -1166,6 +1205,14 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
     case kEditImage:
         update.enabled = IsEditable() && IsEditableImage();
         return true;
+    case kProperties: {
+        update.enabled = IsEditable();
+        const PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
+        const bool shown = bar ? bar->IsBarVisible() : m_bTracking;
+        update.check =
+            shown ? platform::CommandUpdate::kChecked : platform::CommandUpdate::kUnchecked;
+        return true;
+    }
     default:
         return OnUpdateFormatCommand(update);
     }

@@ -30,7 +30,7 @@ class clsGroupInfo;
 class clsTrackingLoop;
 class clsUndoSnapshot;
 class clsLumenDoc;
-class clsPropSheetWnd;
+class PropertySheetWindow;
 class clsPropList;
 
 namespace platform {
@@ -60,6 +60,7 @@ public:
         kEditPoints = 60597,
         kOpenClosePolyline = 60598,
         kEditImage = 33063,
+        kProperties = 60416,
     };
     // Toolbox tools the view itself tells apart.
     enum Tool : unsigned {
@@ -194,6 +195,34 @@ public:
     void ClearSelection();
     // Message 0x8103: selects the page object at the index (none for a negative index).
     void OnSelectFromPropertySheet(int index);
+
+    // --- Property Sheet ---
+    // The Properties command (Alt+Enter): shows or hides the main frame's Property Sheet
+    // bar; without the bar, closes the view's floating window or makes and fills one.
+    void OnProperties();
+    // Makes or attaches the Property Sheet window and shows it; fills it when it was new to
+    // the view.
+    virtual void SyncPropertySheet();
+    // Fills the window with the properties of the selection: several objects, the focused
+    // object, or the frame. Without the bar a floating window that shows something is
+    // closed instead, unless its updates are suspended.
+    virtual void UpdatePropertySheet();
+    // Makes the view's Property Sheet window through the installed factory; null when
+    // there is none.
+    virtual PropertySheetWindow* CreatePropertySheet(QWidget* parent);
+    // Message 0x8104: the window is about to apply a change; records the undo step.
+    void OnPropertyChanging();
+    // Message 0x8102: without the bar the view's floating window is destroyed and the view
+    // takes the focus; with it the window is only asked to hide.
+    void ClosePropertySheet();
+    PropertySheetWindow* GetPropertySheet() const { return m_pPropWnd; }
+    // The view made or showed a Property Sheet window of its own.
+    bool IsTracking() const { return m_bTracking; }
+    // Every view forgets the window (it is being destroyed).
+    static void ForgetPropertySheet(const PropertySheetWindow* sheet);
+    // Names a group record "Group" and the group id of the selection member at the index,
+    // when the record's name is empty. Without a record, the record of that member's group.
+    void MakeDefaultName(clsGroupInfo* record, int index);
 
     // --- groups ---
     using GroupMap = std::map<int, clsObjArray>;
@@ -486,11 +515,11 @@ protected:
 
     // Draws an object's selection handles (its tracker draws them).
     virtual void DrawSelectionMarks(QPainter& painter, clsLumenObj& object);
-    // Refills the Property Sheet from the selection.
-    virtual void UpdatePropertySheet() {}
-
     // The Property Sheet window the view uses; null while it has none.
-    clsPropSheetWnd* m_pPropWnd = nullptr;
+    PropertySheetWindow* m_pPropWnd = nullptr;
+    // The Properties command works only while this is below 0 (the frame view sets it to 0
+    // around its own right-button handling).
+    int m_nCommandLock = -1;
 
 private:
     // The format commands (Bold, Italic, text alignment) and Un-rotate's update.
@@ -552,6 +581,7 @@ private:
     const platform::RuntimeClass* ObjectClassForTool(unsigned toolId) const;
 
     bool m_bShowMarks = true;
+    bool m_bTracking = false;
     int m_nGridFlags = 6;
     uint32_t m_dwGridSize = 0x000A000A;
     bool m_bInObjectUpdate = false;

@@ -272,14 +272,14 @@ void clsLumenView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void clsLumenView::HandleDoubleClick(Point /*point*/) {
-    if (!IsEditable() || m_nMultiPointCount > 0) {
+    if (!IsEditable() || m_nCommandLock >= 0 || m_nMultiPointCount > 0) {
         return;
     }
     if (ProgramEnvironment::Get().Options().IsDoubleClickingEdit != 0 && IsEditableImage()) {
         EditFocusedImage();
         return;
     }
-    UpdatePropertySheet();
+    SyncPropertySheet();
     if (HasSelection()) {
         ShowPrompt(kPromptMultiSelection);
     }

@@ -3,6 +3,7 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
+#include "layout/PropertySheetWindow.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
@@ -180,7 +181,11 @@ void clsLumenView::OnEditRedo() {
 }
 
 void clsLumenView::ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record) {
-    UpdatePropertySheet();
+    // The values shown are bound to objects the record is about to replace.
+    if (m_pPropWnd) {
+        m_pPropWnd->ReleaseValues();
+        m_pPropWnd->RefillList();
+    }
     clsLumenDoc* page = GetCurrentPage();
     if (!record || !page) {
         return;
@@ -204,6 +209,14 @@ void clsLumenView::ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record) {
         object->InvalidateArea(nullptr);
     }
     m_bUndoEnabled = recording;
+    // The selection shown again refills the window once.
+    const bool suspend = m_pPropWnd && !m_pPropWnd->IsUpdateSuspended();
+    if (suspend) {
+        m_pPropWnd->SuspendUpdates(true);
+    }
     RefreshAllObjects();
+    if (suspend && m_pPropWnd) {
+        m_pPropWnd->SuspendUpdates(false);
+    }
     viewport()->update();
 }

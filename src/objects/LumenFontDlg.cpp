@@ -4,10 +4,11 @@
 
 using platform::ChoiceOutcome;
 
-clsLumenFontDlg::clsLumenFontDlg(const platform::LogFont& initial) : m_font(initial) {}
+clsLumenFontDlg::clsLumenFontDlg(const platform::LogFont& initial, ApplyFont apply)
+    : m_font(initial), m_apply(std::move(apply)) {}
 
 int clsLumenFontDlg::DoModal() {
-    const auto choice = platform::PromptService::Get().ChooseFont(m_font, true);
+    const auto choice = platform::PromptService::Get().ChooseFont(m_font, true, m_apply);
     m_defaultPressed = choice.outcome == ChoiceOutcome::Default;
     if (choice.outcome != ChoiceOutcome::Chosen) {
         return platform::IDCANCEL;
@@ -16,8 +17,8 @@ int clsLumenFontDlg::DoModal() {
     return platform::IDOK;
 }
 
-bool RunFontDialog(platform::LogFont* font) {
-    clsLumenFontDlg dialog(*font);
+bool RunFontDialog(platform::LogFont* font, const clsLumenFontDlg::ApplyFont& apply) {
+    clsLumenFontDlg dialog(*font, apply);
     if (dialog.DoModal() == platform::IDOK) {
         *font = dialog.GetLogFont();
         return true;

@@ -4,9 +4,14 @@
 
 #include "platform/LogFont.h"
 
+#include <functional>
+
 class clsLumenFontDlg {
 public:
-    explicit clsLumenFontDlg(const platform::LogFont& initial);
+    // Called by the dialog's Apply button with the font the dialog shows.
+    using ApplyFont = std::function<void(const platform::LogFont&)>;
+
+    explicit clsLumenFontDlg(const platform::LogFont& initial, ApplyFont apply = {});
 
     // IDOK when a font was chosen, IDCANCEL otherwise (also after "&Default").
     int DoModal();
@@ -15,9 +20,11 @@ public:
 
 private:
     platform::LogFont m_font;
+    ApplyFont m_apply;
     bool m_defaultPressed = false;
 };
 
 // Runs the font dialog on the font. OK: the chosen font, true. "&Default": the font is
-// cleared (the object then uses the inherited font), true. Cancel: unchanged, false.
-bool RunFontDialog(platform::LogFont* font);
+// cleared (the object then uses the inherited font), true. Cancel: unchanged, false. With
+// an apply function the dialog offers Apply, which hands it the font shown.
+bool RunFontDialog(platform::LogFont* font, const clsLumenFontDlg::ApplyFont& apply = {});

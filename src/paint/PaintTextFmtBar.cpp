@@ -280,7 +280,7 @@ void clsPaintTextFmtBar::ToggleFont(FormatButton which) {
 
 void clsPaintTextFmtBar::OnChooseFont() {
     const platform::Choice<LogFont> choice =
-        platform::PromptService::Get().ChooseFont(m_ctrl->GetTextFont(), false);
+        platform::PromptService::Get().ChooseFont(m_ctrl->GetTextFont(), false, {});
     if (choice.outcome == platform::ChoiceOutcome::Chosen) {
         ApplyFont(choice.value);
     }

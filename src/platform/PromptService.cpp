@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLayout>
@@ -43,7 +44,8 @@ std::vector<ButtonChoice> ButtonsOf(unsigned flags) {
                 {QMessageBox::Retry, IDRETRY},
                 {QMessageBox::Ignore, IDIGNORE}};
     case MB_YESNOCANCEL:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        return {
+            {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_YESNO:
         return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     case MB_RETRYCANCEL:
@@ -122,7 +124,9 @@ Choice<T> RunChoiceDialog(Dialog& dialog, bool offerDefault, Read read) {
 
 } // namespace
 
-PromptService& PromptService::Get() { return g_installed ? *g_installed : QtService(); }
+PromptService& PromptService::Get() {
+    return g_installed ? *g_installed : QtService();
+}
 
 PromptService* PromptService::Install(PromptService* service) {
     PromptService* previous = g_installed;
@@ -130,7 +134,9 @@ PromptService* PromptService::Install(PromptService* service) {
     return previous;
 }
 
-void PromptService::SetDialogParent(QWidget* parent) { g_parent = parent; }
+void PromptService::SetDialogParent(QWidget* parent) {
+    g_parent = parent;
+}
 
 int QtPromptService::MessageBox(const QString& text, const QString& caption, unsigned flags) {
     QMessageBox box(IconOf(flags),
@@ -167,7 +173,7 @@ std::optional<QString> QtPromptService::GetSaveFileName(const FileDialogRequest&
 }
 
 std::optional<QString> QtPromptService::BrowseForFolder(const QString& title,
-                                                         const QString& startFolder) {
+                                                        const QString& startFolder) {
     const QString folder = QFileDialog::getExistingDirectory(Parent(), title, startFolder);
     if (folder.isEmpty()) {
         return std::nullopt;
@@ -177,18 +183,28 @@ std::optional<QString> QtPromptService::BrowseForFolder(const QString& title,
 
 Choice<COLORREF> QtPromptService::ChooseColor(COLORREF initial, bool offerDefault) {
     QColorDialog dialog(ToQColor(initial), Parent());
-    return RunChoiceDialog<COLORREF>(dialog, offerDefault, [](QColorDialog& d) {
-        return FromQColor(d.selectedColor());
-    });
+    return RunChoiceDialog<COLORREF>(dialog, offerDefault,
+                                     [](QColorDialog& d) { return FromQColor(d.selectedColor()); });
 }
 
-Choice<LogFont> QtPromptService::ChooseFont(const LogFont& initial, bool offerDefault) {
+Choice<LogFont> QtPromptService::ChooseFont(const LogFont& initial, bool offerDefault,
+                                            const FontApply& apply) {
     QFontDialog dialog(initial.ToQFont(), Parent());
-    return RunChoiceDialog<LogFont>(dialog, offerDefault, [&initial](QFontDialog& d) {
-        LogFont chosen = LogFont::FromQFont(d.selectedFont());
+    const auto fontOf = [&initial](const QFont& font) {
+        LogFont chosen = LogFont::FromQFont(font);
         chosen.lfCharSet = initial.lfCharSet;
         return chosen;
-    });
+    };
+    if (apply) {
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            QPushButton* button = buttons->addButton(QDialogButtonBox::Apply);
+            QObject::connect(button, &QPushButton::clicked, &dialog,
+                             [&] { apply(fontOf(dialog.currentFont())); });
+        }
+    }
+    return RunChoiceDialog<LogFont>(dialog, offerDefault,
+                                    [&fontOf](QFontDialog& d) { return fontOf(d.selectedFont()); });
 }
 
 int ShowMessage(const QString& text, unsigned flags, const QString& caption) {

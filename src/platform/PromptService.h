@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,9 @@ template <typename T> struct Choice {
 
 class PromptService {
 public:
+    // Told the font a font dialog shows when its Apply button is pressed.
+    using FontApply = std::function<void(const LogFont&)>;
+
     virtual ~PromptService() = default;
 
     // Returns the IDxxx of the pressed button.
@@ -72,7 +76,9 @@ public:
     virtual std::optional<QString> BrowseForFolder(const QString& title,
                                                    const QString& startFolder) = 0;
     virtual Choice<COLORREF> ChooseColor(COLORREF initial, bool offerDefault) = 0;
-    virtual Choice<LogFont> ChooseFont(const LogFont& initial, bool offerDefault) = 0;
+    // With an apply function the dialog has an Apply button, which leaves it open.
+    virtual Choice<LogFont> ChooseFont(const LogFont& initial, bool offerDefault,
+                                       const FontApply& apply) = 0;
 
     // The service in force: the Qt one unless another was installed.
     static PromptService& Get();
@@ -91,7 +97,8 @@ public:
     std::optional<QString> BrowseForFolder(const QString& title,
                                            const QString& startFolder) override;
     Choice<COLORREF> ChooseColor(COLORREF initial, bool offerDefault) override;
-    Choice<LogFont> ChooseFont(const LogFont& initial, bool offerDefault) override;
+    Choice<LogFont> ChooseFont(const LogFont& initial, bool offerDefault,
+                               const FontApply& apply) override;
 };
 
 // Convenience: a message box through the service in force.

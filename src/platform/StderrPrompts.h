@@ -36,7 +36,7 @@ public:
         return std::nullopt;
     }
     Choice<COLORREF> ChooseColor(COLORREF, bool) override { return {}; }
-    Choice<LogFont> ChooseFont(const LogFont&, bool) override { return {}; }
+    Choice<LogFont> ChooseFont(const LogFont&, bool, const FontApply&) override { return {}; }
 
 private:
     PromptService* m_previous;

@@ -789,27 +789,27 @@ TEST_P(ZoomedInteractionTest, DoubleClicksSyncThePropertySheetAndPrompt) {
     };
     const QString multi = "Multi-selection properties can be changed through Property Sheet.";
     SelectBoth();
-    f.view->refills = 0;
+    f.view->syncs = 0;
     doubleClick(Point(30, 30));
-    EXPECT_EQ(f.view->refills, 1);
+    EXPECT_EQ(f.view->syncs, 1);
     EXPECT_EQ(f.env.statusTexts.last(), multi);
 
     // With nothing selected only the selection prompt shows.
     View().DeselectAll(false);
-    f.view->refills = 0;
+    f.view->syncs = 0;
     doubleClick(Point(180, 120));
-    EXPECT_EQ(f.view->refills, 1);
+    EXPECT_EQ(f.view->syncs, 1);
     EXPECT_EQ(f.env.statusTexts.last(),
               "Click or select a region to select objects. Change frame properties in Property "
               "Sheet too.");
 
     // While the preview plays the view is not editable: no sync.
     SelectBoth();
-    f.view->refills = 0;
+    f.view->syncs = 0;
     f.animation.playState = AnimationDocument::kPlaying;
     doubleClick(Point(30, 30));
     f.animation.playState = 0;
-    EXPECT_EQ(f.view->refills, 0);
+    EXPECT_EQ(f.view->syncs, 0);
 }
 
 TEST_F(InteractionTest, GridCommandTogglesTheGridAndItsOption) {

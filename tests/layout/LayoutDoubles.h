@@ -112,6 +112,7 @@ public:
     platform::Point canvasOrigin;
     std::vector<clsLumenObj*> marked;
     int refills = 0;
+    int syncs = 0;
 
 protected:
     void DrawSelectionMarks(QPainter& painter, clsLumenObj& object) override {
@@ -119,6 +120,7 @@ protected:
         clsLumenView::DrawSelectionMarks(painter, object);
     }
     void UpdatePropertySheet() override { ++refills; }
+    void SyncPropertySheet() override { ++syncs; }
 };
 
 // An animation shown in a frame view, active in the host.

@@ -50,8 +50,17 @@ platform::Choice<platform::COLORREF> ScriptedPrompts::ChooseColor(platform::COLO
         {RecordedPrompt::Kind::Color, {}, 0, {}, offerDefault, {}}, {});
 }
 
-platform::Choice<platform::LogFont> ScriptedPrompts::ChooseFont(const platform::LogFont&,
-                                                                bool offerDefault) {
+platform::Choice<platform::LogFont>
+ScriptedPrompts::ChooseFont(const platform::LogFont&, bool offerDefault, const FontApply& apply) {
+    while (!m_answers.empty() && std::holds_alternative<FontApplied>(m_answers.front())) {
+        const platform::LogFont shown = std::get<FontApplied>(m_answers.front()).font;
+        m_answers.pop_front();
+        if (!apply) {
+            ADD_FAILURE() << "the font dialog has no Apply button";
+            continue;
+        }
+        apply(shown);
+    }
     return Next<platform::Choice<platform::LogFont>>(
         {RecordedPrompt::Kind::Font, {}, 0, {}, offerDefault, {}}, {});
 }

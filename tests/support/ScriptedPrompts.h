@@ -25,8 +25,12 @@ struct RecordedPrompt {
 
 class ScriptedPrompts : public platform::PromptService {
 public:
+    // A press of the font dialog's Apply button showing the font, before its answer.
+    struct FontApplied {
+        platform::LogFont font;
+    };
     using Answer = std::variant<int, std::optional<QString>, platform::Choice<platform::COLORREF>,
-                                platform::Choice<platform::LogFont>>;
+                                platform::Choice<platform::LogFont>, FontApplied>;
 
     // Installs itself for its lifetime.
     ScriptedPrompts();
@@ -38,6 +42,8 @@ public:
     void ExpectPath(std::optional<QString> path) { m_answers.push_back(std::move(path)); }
     void ExpectColor(platform::Choice<platform::COLORREF> c) { m_answers.push_back(c); }
     void ExpectFont(platform::Choice<platform::LogFont> f) { m_answers.push_back(f); }
+    // The next font dialog has its Apply button pressed while it shows the font first.
+    void ExpectFontApplied(const platform::LogFont& f) { m_answers.push_back(FontApplied{f}); }
 
     const std::vector<RecordedPrompt>& Prompts() const { return m_prompts; }
     // True when every queued answer was used.
@@ -51,7 +57,8 @@ public:
     platform::Choice<platform::COLORREF> ChooseColor(platform::COLORREF initial,
                                                      bool offerDefault) override;
     platform::Choice<platform::LogFont> ChooseFont(const platform::LogFont& initial,
-                                                   bool offerDefault) override;
+                                                   bool offerDefault,
+                                                   const FontApply& apply) override;
 
 private:
     template <typename T> T Next(RecordedPrompt prompt, T fallback);

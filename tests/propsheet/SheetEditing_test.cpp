@@ -1,0 +1,358 @@
+// Editing values in the Property Sheet with the mouse and keys: every kind of value reaches
+// the object as one "Property" undo step that Undo takes back, refused input changes
+// nothing, a multiple selection is edited as a whole, and renaming follows the object list.
+
+#include "SheetFixture.h"
+
+#include "objects/AnchorItem.h"
+#include "objects/BitmapObj.h"
+#include "objects/LumenViewObj.h"
+#include "objects/ObjRotTracker.h"
+#include "objects/RectObj.h"
+#include "objects/TextObj.h"
+#include "objects/UndoSnapshot.h"
+#include "propsheet/PropListBox.h"
+#include "propsheet/PropSheetWnd.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using platform::Choice;
+using platform::ChoiceOutcome;
+using platform::COLORREF;
+using platform::LogFont;
+using platform::Point;
+using platform::Rect;
+using platform::RGB;
+
+namespace {
+
+constexpr unsigned kProperty = clsUndoSnapshot::kProperty;
+
+LogFont Font(const char* face, int height) {
+    LogFont font;
+    font.lfHeight = height;
+    font.lfWeight = LogFont::kWeightNormal;
+    font.SetFaceName(QString::fromLatin1(face));
+    return font;
+}
+
+// Picks the entry with the text in the dropped-down choice box of the row, which applies it
+// at once, then ends the edit with Enter.
+void PickChoice(SheetFixture& f, const QString& row, const QString& entry) {
+    f.ClickValue(row);
+    auto* combo = qobject_cast<QComboBox*>(f.Editor());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->view()->isVisible()) << "the choice box drops down";
+    const int target = combo->findText(entry);
+    ASSERT_GE(target, 0);
+    QAbstractItemView* list = combo->view();
+    list->setCurrentIndex(combo->model()->index(target, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(combo, Qt::Key_Return);
+}
+
+QColor PixelAt(SheetFixture& f, Point page) {
+    return f.view->viewport()->grab().toImage().pixelColor(f.view->DocToClient(page).ToQPoint());
+}
+
+TEST(SheetEditing, EachValueKindIsOneUndoStep) {
+    struct Case {
+        const char* row;
+        std::function<void(SheetFixture&, testsupport::ScriptedPrompts&)> edit;
+        const char* before;
+        const char* after;
+        std::function<bool(const clsRectObj&)> changed;
+    };
+    const Case cases[] = {
+        {"Left", [](SheetFixture& f, auto&) { f.TypeValue("Left", "35"); }, "20", "35",
+         [](const clsRectObj& r) { return r.GetBoundRect(false) == Rect(35, 30, 105, 70); }},
+        {"Width", [](SheetFixture& f, auto&) { f.TypeValue("Width", "100", Qt::Key_Tab); }, "70",
+         "100", [](const clsRectObj& r) { return r.GetBoundRect(false).Width() == 100; }},
+        {"Border Width", [](SheetFixture& f, auto&) { f.TypeValue("Border Width", "4"); }, "1", "4",
+         [](const clsRectObj& r) { return r.m_lineWidth == 4; }},
+        {"Rotation Angle", [](SheetFixture& f, auto&) { f.TypeValue("Rotation Angle", "30.5"); },
+         "0", "30.5", [](const clsRectObj& r) { return r.GetTracker()->m_dAngle == 30.5; }},
+        {"(Name)", [](SheetFixture& f, auto&) { f.TypeValue("(Name)", "Renamed"); }, "Box",
+         "Renamed", [](const clsRectObj& r) { return r.GetName() == "Renamed"; }},
+        {"Border Style", [](SheetFixture& f, auto&) { PickChoice(f, "Border Style", "Dot"); },
+         "Solid", "Dot", [](const clsRectObj& r) { return r.m_lineStyle == clsLumenObj::kDot; }},
+        {"Fill Color",
+         [](SheetFixture& f, testsupport::ScriptedPrompts& prompts) {
+             prompts.ExpectColor({ChoiceOutcome::Chosen, RGB(0, 0, 255)});
+             f.ClickValue("Fill Color");
+         },
+         "255.0.0", "0.0.255", [](const clsRectObj& r) { return r.m_fillColor == RGB(0, 0, 255); }},
+        {"Fill Color",
+         [](SheetFixture& f, testsupport::ScriptedPrompts& prompts) {
+             prompts.ExpectColor({ChoiceOutcome::Default, 0});
+             f.ClickValue("Fill Color");
+         },
+         "255.0.0", "Transparent",
+         [](const clsRectObj& r) { return r.m_fillColor == platform::kColorNone; }},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScriptedPrompts prompts;
+        SheetFixture f;
+        auto* box = f.Add<clsRectObj>(Rect(20, 30, 90, 70), "Box");
+        box->m_fillColor = RGB(255, 0, 0);
+        box->m_lineWidth = 1;
+        f.ClickObject(*box);
+        ASSERT_EQ(f.ValueOf(c.row), c.before) << c.row;
+        f.view->undoCodes.clear();
+
+        c.edit(f, prompts);
+        EXPECT_TRUE(prompts.AllAnswered()) << c.row;
+        EXPECT_TRUE(c.changed(*box)) << c.row;
+        EXPECT_EQ(f.ValueOf(c.row), c.after) << c.row;
+        EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{kProperty}) << c.row;
+        EXPECT_EQ(f.List()->EditedRow(), -1) << c.row;
+
+        f.view->OnEditUndo();
+        const clsLumenObj* restored = f.view->GetFocusedObject();
+        ASSERT_NE(restored, nullptr) << c.row;
+        EXPECT_FALSE(c.changed(*static_cast<const clsRectObj*>(restored))) << c.row;
+        EXPECT_EQ(f.ValueOf(c.row), c.before) << c.row;
+    }
+}
+
+TEST(SheetEditing, AChangedColourIsRepainted) {
+    testsupport::ScriptedPrompts prompts;
+    SheetFixture f;
+    auto* box = f.Add<clsRectObj>(Rect(20, 30, 90, 70), "Box");
+    box->m_fillColor = RGB(255, 0, 0);
+    f.ClickObject(*box);
+    EXPECT_EQ(PixelAt(f, Point(50, 50)), QColor(255, 0, 0));
+    prompts.ExpectColor({ChoiceOutcome::Chosen, RGB(0, 0, 255)});
+    f.ClickValue("Fill Color");
+    EXPECT_EQ(PixelAt(f, Point(50, 50)), QColor(0, 0, 255));
+}
+
+TEST(SheetEditing, FontsAndTheImageColourUseTheirDialogs) {
+    testsupport::ScriptedPrompts prompts;
+    SheetFixture f;
+    auto* text = f.Add<clsTextObj>(Rect(10, 10, 200, 60), "Words");
+    text->m_font.LogFont() = Font("DejaVu Sans", -12);
+    f.ClickObject(*text);
+    ASSERT_EQ(f.ValueOf("Font"), "DejaVu Sans");
+    prompts.ExpectFont({ChoiceOutcome::Chosen, Font("Liberation Serif", -20)});
+    f.ClickValue("Font");
+    EXPECT_EQ(text->m_font.LogFont().FaceName(), "Liberation Serif");
+    EXPECT_EQ(f.ValueOf("Font"), "Liberation Serif");
+    // "&Default" empties the font: the object takes the inherited one.
+    prompts.ExpectFont({ChoiceOutcome::Default, {}});
+    f.ClickValue("Font");
+    EXPECT_TRUE(text->m_font.IsEmpty());
+    EXPECT_EQ(f.ValueOf("Font"), "(None)");
+
+    auto* image = f.Add<clsBitmapObj>(Rect(10, 100, 60, 150), "Picture");
+    image->m_transparent = RGB(1, 2, 3);
+    f.ClickObject(*image);
+    ASSERT_EQ(f.ValueOf("Transparent Color"), "1.2.3");
+    prompts.ExpectColor({ChoiceOutcome::Default, 0});
+    f.ClickValue("Transparent Color");
+    EXPECT_EQ(image->m_transparent, platform::kColorNone);
+    EXPECT_EQ(f.ValueOf("Transparent Color"), "No Transparent Color");
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
+TEST(SheetEditing, TheFontDialogsApplyTakesTheFontItShows) {
+    testsupport::ScriptedPrompts prompts;
+    SheetFixture f;
+    auto* text = f.Add<clsTextObj>(Rect(10, 10, 200, 60), "Words");
+    text->m_font.LogFont() = Font("DejaVu Sans", -12);
+    f.ClickObject(*text);
+    f.view->undoCodes.clear();
+    // Apply while the dialog shows another font, then Cancel: the applied font stays.
+    prompts.ExpectFontApplied(Font("Liberation Mono", -16));
+    prompts.ExpectFont({ChoiceOutcome::Cancelled, {}});
+    f.ClickValue("Font");
+    EXPECT_EQ(text->m_font.LogFont().FaceName(), "Liberation Mono");
+    EXPECT_EQ(f.ValueOf("Font"), "Liberation Mono");
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{kProperty});
+    f.view->OnEditUndo();
+    EXPECT_EQ(f.ValueOf("Font"), "DejaVu Sans");
+}
+
+TEST(SheetEditing, RefusedNumbersChangeNothing) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"abc", "Please enter an integer."},
+        {"12x", "Please enter an integer."},
+        {"1601", "Please enter an integer between -1600 and 1600."},
+        {"-1601", "Please enter an integer between -1600 and 1600."},
+    };
+    for (const auto& c : cases) {
+        testsupport::ScriptedPrompts prompts;
+        SheetFixture f;
+        auto* box = f.Add<clsRectObj>(Rect(20, 30, 90, 70), "Box");
+        f.ClickObject(*box);
+        f.view->undoCodes.clear();
+        prompts.ExpectMessageBox(platform::IDOK);
+        f.TypeValue("Left", c.typed);
+        ASSERT_EQ(prompts.Prompts().size(), 1u) << c.typed;
+        EXPECT_EQ(prompts.Prompts()[0].text, c.message) << c.typed;
+        EXPECT_EQ(box->GetBoundRect(false), Rect(20, 30, 90, 70)) << c.typed;
+        EXPECT_TRUE(f.view->undoCodes.empty()) << c.typed;
+        // The edit stays open with its first text, all selected, and keeps the focus.
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr) << c.typed;
+        EXPECT_EQ(edit->text(), "20");
+        EXPECT_EQ(edit->selectedText(), "20");
+        EXPECT_EQ(f.List()->EditedRow(), f.RowOf("Left"));
+        // Escape ends it without a change.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_EQ(f.List()->EditedRow(), -1);
+        EXPECT_TRUE(f.view->undoCodes.empty());
+        EXPECT_EQ(f.ValueOf("Left"), "20");
+    }
+}
+
+TEST(SheetEditing, EscapeTakesTheTypedTextBackAndLeavesTheSheetOpen) {
+    SheetFixture f;
+    auto* box = f.Add<clsRectObj>(Rect(20, 30, 90, 70), "Box");
+    f.ClickObject(*box);
+    f.view->undoCodes.clear();
+    f.ClickValue("Left");
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "99");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    // Nothing reaches the object, not even when the closed edit loses the focus.
+    EXPECT_EQ(f.List()->EditedRow(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), f.List());
+    EXPECT_EQ(box->GetBoundRect(false), Rect(20, 30, 90, 70));
+    EXPECT_EQ(f.ValueOf("Left"), "20");
+    EXPECT_TRUE(f.view->undoCodes.empty());
+    // Escape and Enter in the list leave the sheet as it is.
+    QTest::keyClick(f.List(), Qt::Key_Escape);
+    QTest::keyClick(f.List(), Qt::Key_Return);
+    EXPECT_TRUE(f.Sheet()->isVisible());
+    EXPECT_EQ(f.ValueOf("(Name)"), "Box");
+    EXPECT_EQ(QApplication::focusWidget(), f.List());
+}
+
+TEST(SheetEditing, AnUnchangedEditRecordsNothing) {
+    SheetFixture f;
+    auto* box = f.Add<clsRectObj>(Rect(20, 30, 90, 70), "Box");
+    f.ClickObject(*box);
+    f.view->undoCodes.clear();
+    f.ClickValue("Top");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    // The focus goes back to the page.
+    f.view->setFocus();
+    EXPECT_EQ(f.List()->EditedRow(), -1);
+    EXPECT_TRUE(f.view->undoCodes.empty());
+}
+
+TEST(SheetEditing, TypingOnARowStartsItsEdit) {
+    SheetFixture f;
+    auto* box = f.Add<clsRectObj>(Rect(20, 30, 90, 70), "Box");
+    f.ClickObject(*box);
+    // Select the row by its name: no edit yet.
+    const QRect name = f.List()->visualRect(f.Model().index(f.RowOf("Top"), 0));
+    QTest::mouseClick(f.List()->viewport(), Qt::LeftButton, Qt::NoModifier, name.center());
+    EXPECT_EQ(f.List()->EditedRow(), -1);
+    QTest::keyClick(f.List(), Qt::Key_4);
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "4");
+    QTest::keyClicks(edit, "5");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(box->GetBoundRect(false).top, 45);
+    EXPECT_EQ(QApplication::focusWidget(), f.List());
+}
+
+TEST(SheetEditing, AMultipleSelectionIsEditedAsOneStep) {
+    SheetFixture f;
+    auto* box = f.Add<clsRectObj>(Rect(10, 10, 60, 60), "Box1");
+    auto* other = f.Add<clsRectObj>(Rect(80, 20, 140, 50), "Box2");
+    box->m_fillColor = RGB(255, 0, 0);
+    other->m_fillColor = RGB(0, 255, 0);
+    box->m_lineWidth = other->m_lineWidth = 2;
+    f.ClickObject(*box);
+    f.ClickObject(*other, Qt::ControlModifier);
+    ASSERT_EQ(f.view->GetSelectionList().GetSize(), 2);
+    f.view->undoCodes.clear();
+
+    // The differing row shows the first object's value once its edit begins.
+    f.ClickValue("Top");
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "100");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(box->GetBoundRect(false).top, 100);
+    EXPECT_EQ(other->GetBoundRect(false).top, 100);
+    // Rows never edited keep each object's own value; the names stay.
+    EXPECT_EQ(box->m_fillColor, RGB(255, 0, 0));
+    EXPECT_EQ(other->m_fillColor, RGB(0, 255, 0));
+    EXPECT_EQ(box->GetName(), "Box1");
+    EXPECT_EQ(other->GetName(), "Box2");
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{kProperty});
+
+    // A common value edited reaches both.
+    f.TypeValue("Border Width", "7");
+    EXPECT_EQ(box->m_lineWidth, 7);
+    EXPECT_EQ(other->m_lineWidth, 7);
+
+    f.view->OnEditUndo();
+    f.view->OnEditUndo();
+    const clsOwnedObjArray& objects = f.Objects();
+    EXPECT_EQ(objects[0]->GetBoundRect(false).top, 10);
+    EXPECT_EQ(objects[1]->GetBoundRect(false).top, 20);
+    EXPECT_EQ(f.view->GetSelectionList().GetSize(), 2);
+    EXPECT_EQ(f.ValueOf("Border Width"), "2");
+}
+
+TEST(SheetEditing, RenamingFollowsTheObjectListAndKeepsTheLimits) {
+    testsupport::ScriptedPrompts prompts;
+    SheetFixture f;
+    auto* box = f.Add<clsRectObj>(Rect(20, 30, 90, 70), "Box");
+    f.Add<clsRectObj>(Rect(120, 30, 190, 70), "Other");
+    f.ClickObject(*box);
+    f.TypeValue("(Name)", "Zebra");
+    EXPECT_EQ(f.Sheet()->ObjectCombo()->currentText(), "Zebra");
+    EXPECT_EQ(f.ComboEntries(), QStringList({"Frame", "Other", "Zebra"}));
+
+    // The edit takes at most 40 characters; the value itself refuses more.
+    f.ClickValue("(Name)");
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->maxLength(), 40);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    const QModelIndex name = f.Model().index(f.RowOf("(Name)"), 1);
+    auto& model = const_cast<clsPropListModel&>(f.Model());
+    EXPECT_FALSE(model.setData(name, QString(41, QLatin1Char('n'))));
+    EXPECT_EQ(model.LastError(), "Please enter no more than 40 characters.");
+    EXPECT_EQ(box->GetName(), "Zebra");
+
+    // While a line is attached to the object the name is read-only.
+    box->GetAnchorHolder(0)->SetDefaultAnchors(0xF0);
+    box->GetAnchorHolder(0)->GetAnchorFmt().GetAnchor(1).m_snappedIn = 1;
+    f.ClickPage(Point(300, 300));
+    f.ClickObject(*box);
+    EXPECT_FALSE(f.Model().PropertyAt(f.RowOf("(Name)"))->m_editable);
+    f.ClickValue("(Name)");
+    EXPECT_EQ(f.List()->EditedRow(), -1);
+}
+
+TEST(SheetEditing, ClearingTheFrameNameShowsTheDefaultCaption) {
+    SheetFixture f;
+    f.animation.frame.GetRootObject()->m_name = "Intro";
+    f.ClickPage(Point(300, 300));
+    ASSERT_EQ(f.Sheet()->ObjectCombo()->currentText(), "Intro");
+    f.TypeValue("(Frame Name)", "");
+    EXPECT_EQ(f.animation.frame.GetRootObject()->GetName(), "");
+    EXPECT_EQ(f.Sheet()->ObjectCombo()->currentText(), "Frame");
+}
+
+} // namespace
