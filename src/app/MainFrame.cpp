@@ -26,6 +26,7 @@
 #include "platform/PromptService.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "propsheet/PropSheetBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,6 +150,9 @@ void clsMainFrame::CreateBars() {
     m_navigatorBar = new clsBirdsEyeBar(this);
     m_navigatorBar->Create(StringTable::Text(clsBirdsEyeBar::kStrTitle), this, QSize(200, 200),
                            true, clsBirdsEyeBar::kBarId, clsSizingControlBar::kAlignBottom);
+
+    // The bar every view puts the shared Property Sheet in (Alt+Enter shows and hides it).
+    m_propSheetBar = CreatePropertySheetBar(this);
 }
 
 void clsMainFrame::UpdateMenuBar() {
@@ -649,6 +653,9 @@ void clsMainFrame::SaveWindowState() {
     options.ShowStatusBar = m_statusBar->isVisible() ? 1 : 0;
     options.ShowStandardBar = m_standardBar->isVisible() ? 1 : 0;
     options.ShowLayoutBar = m_layoutBar->isHidden() ? 0 : 1;
+    if (m_propSheetBar) {
+        options.ShowPropDlgBar = m_propSheetBar->IsBarVisible() ? 1 : 0;
+    }
     options.ShowBirdsEyeBar = IsBirdsEyeBarVisible() ? 1 : 0;
     options.ShowToolbox = clsFrameworkGlobals::Get().m_bShowToolbox ? 1 : 0;
     platform::Settings::WriteProfileString(kSettingsSection, kWindowPos,
@@ -662,6 +669,9 @@ void clsMainFrame::LoadWindowState() {
     m_statusBar->setVisible(options.ShowStatusBar != 0);
     m_standardBar->setVisible(options.ShowStandardBar != 0);
     m_layoutBar->setVisible(options.ShowLayoutBar != 0);
+    if (m_propSheetBar) {
+        m_propSheetBar->ShowBar(options.ShowPropDlgBar != 0);
+    }
     m_navigatorBar->setVisible(options.ShowBirdsEyeBar != 0);
     LoadDockState(*this, kBarSection);
     clsSizingControlBar::GlobalLoadState(kBarSection);

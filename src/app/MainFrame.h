@@ -22,6 +22,7 @@ class clsBirdsEyeBar;
 class clsFormatBar;
 class clsFrameStatusBar;
 class clsOrvex;
+class clsPropSheetBar;
 class clsPage;
 class clsPageFrame;
 class clsPageView;
@@ -140,6 +141,7 @@ private:
     clsTrueColorToolBar* m_standardBar = nullptr;
     clsFormatBar* m_layoutBar = nullptr;
     clsBirdsEyeBar* m_navigatorBar = nullptr;
+    clsPropSheetBar* m_propSheetBar = nullptr; // null when it could not be made
     unsigned m_menuResource = 0;
     QProgressBar* m_progress = nullptr;
     QTimer* m_previewTimer;
