@@ -5,14 +5,16 @@
 
 namespace {
 
-struct DropDownSpec {
+// What one drop-down of the bar shows: the toolbar button it sits on, the picture list of
+// its items and the commands they run.
+struct DropDownEntry {
     unsigned button;
     unsigned itemBitmap;
     std::vector<unsigned> items;
 };
 
-const DropDownSpec& SpecOf(clsDropLayoutBar::DropDown which) {
-    static const DropDownSpec specs[clsDropLayoutBar::kDropDownCount] = {
+const DropDownEntry& EntryOf(clsDropLayoutBar::DropDown which) {
+    static const DropDownEntry entries[clsDropLayoutBar::kDropDownCount] = {
         {60563, 27991, {60561, 60562, 60564}},
         {60532, 27990, {60417, 60418, 60419, 60420, 60425, 60426}},
         {60534, 27992, {60424, 60423}},
@@ -20,7 +22,7 @@ const DropDownSpec& SpecOf(clsDropLayoutBar::DropDown which) {
         {60535, 27994, {60427, 60428, 60429}},
         {60536, 27995, {60601, 60602, 60439, 60440}},
     };
-    return specs[which];
+    return entries[which];
 }
 
 } // namespace
@@ -28,13 +30,13 @@ const DropDownSpec& SpecOf(clsDropLayoutBar::DropDown which) {
 clsDropLayoutBar::clsDropLayoutBar(QWidget* parent) : clsCoolComboBar(parent) {}
 
 unsigned clsDropLayoutBar::ButtonOf(DropDown which) {
-    return SpecOf(which).button;
+    return EntryOf(which).button;
 }
 
 bool clsDropLayoutBar::CreateDropDown(DropDown which) {
-    const DropDownSpec& spec = SpecOf(which);
+    const DropDownEntry& entry = EntryOf(which);
     auto* control = new clsCoolCombo;
-    if (!CreateComboOnToolBar(*control, static_cast<int>(spec.button))) {
+    if (!CreateComboOnToolBar(*control, static_cast<int>(entry.button))) {
         delete control;
         return false;
     }
@@ -43,9 +45,9 @@ bool clsDropLayoutBar::CreateDropDown(DropDown which) {
         return true;
     }
     m_dropDowns[which] = control;
-    control->LoadItemImages(spec.itemBitmap, kItemImageWidth);
+    control->LoadItemImages(entry.itemBitmap, kItemImageWidth);
     control->SetColumns(1);
-    control->SetItemCommands(spec.items);
+    control->SetItemCommands(entry.items);
     return true;
 }
 
