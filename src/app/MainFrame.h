@@ -42,7 +42,6 @@ public:
         kBackground = 33052,
         kFrameList = 33026,
         kStandardBar = 59392,
-        kObjectProperties = 60416,
         kStatusBar = 59393,
         kExit = 57665,
         kAbout = 57664,
