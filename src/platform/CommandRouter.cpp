@@ -119,12 +119,8 @@ CommandUpdate CommandRouter::Query(unsigned id) const {
 }
 
 CommandUpdate CommandRouter::Query(const CommandUpdate& request) const {
-    if (!m_chain) {
-        CommandUpdate disabled = request;
-        disabled.enabled = false;
-        return disabled;
-    }
-    return QueryAlong(m_chain(), request);
+    // Without a chain no target answers, and the command is disabled.
+    return QueryAlong(m_chain ? m_chain() : std::vector<CommandTarget*>{}, request);
 }
 
 CommandUpdate CommandRouter::QueryAlong(const std::vector<CommandTarget*>& targets,

@@ -364,6 +364,12 @@ const MenuItem* FindItem(const std::vector<MenuItem>& items, unsigned id) {
     return nullptr;
 }
 
+// The menus whose commands get an action of the router, in the order their texts are looked
+// up: the main menu, the animation menu, then the context menus.
+constexpr unsigned kRoutedMenus[] = {
+    CommandTable::kMainMenu, CommandTable::kAnimationMenu, CommandTable::kFrameContextMenu,
+    CommandTable::kObjectContextMenu, CommandTable::kFrameListMenu};
+
 } // namespace
 
 const MenuResource& CommandTable::Menu(unsigned resource) {
@@ -444,11 +450,9 @@ const std::vector<unsigned>& CommandTable::StandardToolbar() {
 const std::vector<unsigned>& CommandTable::CommandIds() {
     static const std::vector<unsigned> ids = [] {
         std::set<unsigned> all;
-        Collect(Menu(kMainMenu), all);
-        Collect(Menu(kAnimationMenu), all);
-        Collect(Menu(kFrameContextMenu), all);
-        Collect(Menu(kObjectContextMenu), all);
-        Collect(Menu(kFrameListMenu), all);
+        for (unsigned resource : kRoutedMenus) {
+            Collect(Menu(resource), all);
+        }
         for (const Accelerator& accelerator : Accelerators()) {
             all.insert(accelerator.id);
         }
@@ -463,8 +467,7 @@ const std::vector<unsigned>& CommandTable::CommandIds() {
 }
 
 QString CommandTable::Text(unsigned id) {
-    for (unsigned resource :
-         {kMainMenu, kAnimationMenu, kFrameContextMenu, kObjectContextMenu, kFrameListMenu}) {
+    for (unsigned resource : kRoutedMenus) {
         if (const MenuItem* item = FindItem(Menu(resource), id)) {
             return item->text;
         }

@@ -413,8 +413,9 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
 }
 
 void MetafileCanvas::PatBlt(const QRectF& box) {
-    ChargeArea(LogicalToImage().mapRect(box.normalized()));
-    m_painter.setTransform(LogicalToImage());
+    const QTransform toImage = LogicalToImage();
+    ChargeArea(toImage.mapRect(box.normalized()));
+    m_painter.setTransform(toImage);
     m_painter.fillRect(box.normalized(), MakeBrush());
 }
 
@@ -449,8 +450,9 @@ void MetafileCanvas::StretchDib(const QRectF& dest, const QRectF& source, const 
     default:
         break;
     }
-    ChargeArea(LogicalToImage().mapRect(dest.normalized()));
-    m_painter.setTransform(LogicalToImage());
+    const QTransform toImage = LogicalToImage();
+    ChargeArea(toImage.mapRect(dest.normalized()));
+    m_painter.setTransform(toImage);
     m_painter.setCompositionMode(mode);
     m_painter.drawImage(dest.normalized(), picture, src);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
