@@ -23,9 +23,7 @@ DialogButtonLook DialogButtonLookOf(bool down, bool over, bool enabled, const Ba
 }
 
 clsDialogToolBar::clsDialogToolBar(QWidget* parent)
-    : clsToolBar(parent), m_hot(new clsHotTracker(this)), m_parentWindow(parent) {
-    ComputeImageOffset();
-}
+    : clsToolBar(parent), m_hot(new clsHotTracker(this)), m_parentWindow(parent) {}
 
 int clsDialogToolBar::HotButton() const {
     return m_hot->HotButton();
@@ -38,18 +36,7 @@ void clsDialogToolBar::SetSelfPaint(bool on) {
 
 void clsDialogToolBar::SetButtonText(int index, const QString& text) {
     m_texts[index] = text;
-    ComputeImageOffset();
     Strip()->update();
-}
-
-void clsDialogToolBar::ComputeImageOffset() {
-    const QSize button = ButtonSize();
-    const QSize image = ImageSize();
-    m_imageOffset =
-        QPoint((button.width() - image.width()) / 2, (button.height() - image.height()) / 2);
-    if (!m_texts.isEmpty()) {
-        m_imageOffset.setY(1);
-    }
 }
 
 clsToolBarCustomDrawTarget* clsDialogToolBar::Receiver() const {
@@ -67,7 +54,8 @@ void clsDialogToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
         clsToolBar::PaintButtons(painter, clip);
         return;
     }
-    ComputeImageOffset();
+    // Pictures stand centred in their buttons, or one pixel from the top above button texts.
+    const int imageTop = m_texts.isEmpty() ? (ButtonSize().height() - ImageSize().height()) / 2 : 1;
     painter.fillRect(clip, Colors().face);
     clsToolBarCustomDrawTarget* receiver = Receiver();
     clsToolBarCustomDraw record;
@@ -132,18 +120,17 @@ void clsDialogToolBar::PaintButtons(QPainter& painter, const QRect& clip) {
         }
         const int offsetX = (rect.width() - image.width()) / 2;
         const QPoint at =
-            rect.topLeft() + QPoint(offsetX, m_imageOffset.y()) + QPoint(look.shift, look.shift);
+            rect.topLeft() + QPoint(offsetX, imageTop) + QPoint(look.shift, look.shift);
         if (enabled) {
             images->Draw(painter, button.iBitmap, at);
         }
         const QString text = GetButtonText(i);
         if (!text.isEmpty()) {
             painter.setPen(Qt::black);
-            const QRect textRect(
-                QPoint(rect.x() + look.shift + 3,
-                       rect.y() + m_imageOffset.y() + image.height() + look.shift + 1),
-                QPoint(rect.x() + rect.width() + look.shift - 4,
-                       rect.y() + rect.height() + look.shift - 4));
+            const QRect textRect(QPoint(rect.x() + look.shift + 3,
+                                        rect.y() + imageTop + image.height() + look.shift + 1),
+                                 QPoint(rect.x() + rect.width() + look.shift - 4,
+                                        rect.y() + rect.height() + look.shift - 4));
             painter.drawText(textRect, Qt::AlignCenter | Qt::TextDontClip, text);
         }
         if (look.embossed) {

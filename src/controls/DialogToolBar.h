@@ -68,8 +68,6 @@ public:
     void SetSelfPaint(bool on);
     void SetButtonText(int index, const QString& text);
     QString GetButtonText(int index) const { return m_texts.value(index); }
-    // The picture's place inside a button.
-    QPoint ImageOffset() const { return m_imageOffset; }
     int HotButton() const;
     // The window kept as the bar's parent when it was made.
     QWidget* ParentWindow() const { return m_parentWindow; }
@@ -80,12 +78,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ComputeImageOffset();
     clsToolBarCustomDrawTarget* Receiver() const;
     void PaintSeparator(QPainter& painter, int index);
 
     bool m_selfPaint = true;
-    QPoint m_imageOffset;
     clsHotTracker* m_hot;
     QWidget* m_parentWindow;
     QMap<int, QString> m_texts;
