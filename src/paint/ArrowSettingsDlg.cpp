@@ -118,6 +118,11 @@ void clsArrowSettingsDlg::OnChange() {
             m_position = int(i);
         }
     }
+    // The options follow the fields at once: the preview and the paint tools draw with them.
+    OrvexOptions& options = Options();
+    options.ArrowPointType = m_position;
+    options.ArrowLength = m_length;
+    options.ArrowWidth = m_width;
     m_preview->update();
 }
 
@@ -130,10 +135,7 @@ void clsArrowSettingsDlg::reject() {
 }
 
 void clsArrowSettingsDlg::PaintPreview(QPainter& painter, const QRect& area) {
-    OrvexOptions& options = Options();
-    options.ArrowPointType = m_position;
-    options.ArrowLength = m_length;
-    options.ArrowWidth = m_width;
+    const OrvexOptions& options = Options();
     const int y = area.top() + area.height() / 2;
     painter.setRenderHint(QPainter::Antialiasing);
     DrawArrowLine(painter, platform::Point(area.left() + kLineInset, y),
@@ -144,12 +146,6 @@ void clsArrowSettingsDlg::PaintPreview(QPainter& painter, const QRect& area) {
 
 bool RunArrowSettingsDlg(QWidget* parent) {
     clsArrowSettingsDlg dialog(parent);
-    if (dialog.DoModal() != QDialog::Accepted) {
-        return false;
-    }
-    OrvexOptions& options = Options();
-    options.ArrowPointType = dialog.GetPosition();
-    options.ArrowLength = dialog.GetLength();
-    options.ArrowWidth = dialog.GetWidth();
-    return true;
+    // The fields were written to the options as they changed; Cancel put the old ones back.
+    return dialog.DoModal() == QDialog::Accepted;
 }

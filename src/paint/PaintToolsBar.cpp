@@ -270,7 +270,6 @@ void clsPaintToolsBar::OnLayoutChanged() {
 }
 
 void clsPaintToolsBar::EnableControls(bool enable) {
-    m_controlsEnabled = enable;
     for (unsigned id : {kEraserWidth, kLineWidth, kColor, kLineArrow}) {
         if (QWidget* control = ControlOf(id)) {
             control->setEnabled(enable);

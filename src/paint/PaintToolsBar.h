@@ -99,5 +99,4 @@ private:
     clsCoolCombo* m_lineWidth = nullptr;
     clsColorPicker* m_picker = nullptr;
     int m_lastColorCount = -1;
-    bool m_controlsEnabled = true;
 };

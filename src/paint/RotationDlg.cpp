@@ -34,8 +34,6 @@ enum : int {
 enum : unsigned { kTipDegrees = 28445 };
 constexpr int kPreviewMargin = 5;
 
-// The preview button's face: the dialog paints the turned copy on it.
-
 } // namespace
 
 clsRotationDlg::clsRotationDlg(clsPaintCtrl* ctrl, QWidget* parent)
@@ -116,7 +114,7 @@ bool clsRotationDlg::PreviewPicture(clsDIBSection& picture) const {
     if (m_previewImage.IsEmpty() || !picture.CopyFrom(m_previewImage)) {
         return false;
     }
-    RotateByKind(picture, m_kind, m_degreeBox->Value(), m_picker->GetColor());
+    RotateByKind(picture, m_kind, m_degrees, m_background);
     return true;
 }
 

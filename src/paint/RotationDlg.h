@@ -10,7 +10,6 @@
 
 #include <array>
 
-class QAbstractButton;
 class QLabel;
 class QRadioButton;
 class QWidget;
