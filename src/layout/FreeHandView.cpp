@@ -97,8 +97,10 @@ Point clsFreeHandView::ClampToLimits(Point client) const {
 bool clsFreeHandView::TrackFreehand() {
     m_limits = DocToClientRect(GetWorkArea(false), true);
     m_arrPoints.clear();
+    m_strokePen = StrokePen();
     FreehandCapture capture(*this);
     const bool ran = RunTrackingLoop(capture);
+    m_strokePen.reset();
     if (ran && !capture.cancelled) {
         FinishStroke(capture.released);
     }
@@ -158,23 +160,30 @@ std::unique_ptr<clsLumenObj> clsFreeHandView::CreateFreehandObject(const std::ve
     return object;
 }
 
-void clsFreeHandView::DrawFreehand(QPainter& painter) const {
+std::optional<QPen> clsFreeHandView::StrokePen() {
     const clsObjArray none;
     std::unique_ptr<clsLumenObj> probe = CreateToolObject(none, GetCurrentTool());
     auto* drawn = dynamic_cast<clsLumenDrawObj*>(probe.get());
-    if (!drawn || m_arrPoints.size() < 2) {
-        return;
+    if (!drawn) {
+        return std::nullopt;
     }
-    drawn->SetView(const_cast<clsFreeHandView*>(this));
+    drawn->SetView(this);
     drawn->EnsureTracker();
     drawn->SetDefaults();
     if (!IsRealColor(drawn->m_lineColor)) {
+        return std::nullopt;
+    }
+    return MakeSmoothPen(drawn->m_lineColor, 255, drawn->m_lineWidth,
+                         DashCodeForLineStyle(drawn->m_penStyle));
+}
+
+void clsFreeHandView::DrawFreehand(QPainter& painter) const {
+    if (!m_strokePen || m_arrPoints.size() < 2) {
         return;
     }
     painter.save();
     painter.resetTransform();
-    painter.setPen(MakeSmoothPen(drawn->m_lineColor, 255, drawn->m_lineWidth,
-                                 DashCodeForLineStyle(drawn->m_penStyle)));
+    painter.setPen(*m_strokePen);
     QPolygon line;
     for (const Point& p : m_arrPoints) {
         line << p.ToQPoint();

@@ -5,6 +5,8 @@
 
 #include "layout/LumenView.h"
 
+#include <QPen>
+#include <optional>
 #include <vector>
 
 // The stroke without its needless points: the first and last points stay; an inner point
@@ -58,12 +60,16 @@ private:
     friend class FreehandCapture;
     // The captured points joined by straight lines in the pen of the tool's object.
     void DrawFreehand(QPainter& painter) const;
+    // The pen of the current tool's new objects; nothing when their line colour is none.
+    std::optional<QPen> StrokePen();
     // A captured point kept within the page's work area (right and bottom excluded).
     platform::Point ClampToLimits(platform::Point client) const;
     // The stroke is done: closed when it ends near its start, simplified, put on the page.
     void FinishStroke(bool released);
 
     std::vector<platform::Point> m_arrPoints;
+    // The stroke's pen while a stroke is captured (worked out once: every mouse move repaints).
+    std::optional<QPen> m_strokePen;
     bool m_bFreehandMode = false;
     platform::Rect m_limits;
 };
