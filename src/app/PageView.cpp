@@ -5,6 +5,7 @@
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
 #include "app/Page.h"
+#include "app/ScopedAppFlag.h"
 #include "app/transitions/FrameTransition.h"
 #include "app/transitions/TransitionParams.h"
 #include "app/transitions/TransitionSink.h"
@@ -232,14 +233,8 @@ bool clsPageView::RenderFrameByIndex(QPainter& painter, const Rect& rect, int in
     if (!frame) {
         return false;
     }
-    clsOrvexApp& app = *clsOrvexApp::Get();
-    const bool mark = !IsPreviewPlaying();
-    const bool before = app.m_renderingToBitmap;
-    if (mark) {
-        app.m_renderingToBitmap = true;
-    }
+    const ScopedAppFlag rendering(&clsOrvexApp::m_renderingToBitmap, !IsPreviewPlaying());
     clsLumenView::PaintPage(painter, rect, frame);
-    app.m_renderingToBitmap = before;
     return true;
 }
 

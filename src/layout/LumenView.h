@@ -325,10 +325,10 @@ public:
     virtual bool OnKeyAction(int key, int repeat, Qt::KeyboardModifiers modifiers);
     virtual bool DragSelection(int x, int y);
     virtual void MoveSelectionBy(int dx, int dy, bool skipFocus);
-    // After objects moved together: every object from the start index on is updated, then
-    // each line among them outside a group attaches its ends to their objects' anchors
-    // again, so that the order of the list does not matter.
-    void ReattachLineLinks(const clsObjArray& objects, int start);
+    // After objects moved together: every object is updated, then each line among them
+    // outside a group attaches its ends to their objects' anchors again, so that the order
+    // of the list does not matter.
+    void ReattachLineLinks(const clsObjArray& objects);
     virtual void ScaleSelection(const clsObjArray& objects, const platform::Rect& from,
                                 const platform::Rect& to, bool keepGroupRecord);
     // A plain object over the union of the model and the selection, owned by the caller.

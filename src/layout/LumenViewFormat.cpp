@@ -14,6 +14,7 @@
 #include "layout/LumenView.h"
 #include "objects/FontDesc.h"
 #include "objects/LumenViewObj.h"
+#include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropFont.h"
@@ -475,7 +476,9 @@ bool clsLumenView::OnFormatCommand(unsigned id) {
     case kAlignTextLeft:
     case kCenterText:
     case kAlignTextRight: {
-        const int code = id == kAlignTextLeft ? 0 : id == kCenterText ? 6 : 2;
+        const int code = id == kAlignTextLeft ? clsTextObj::kAlignLeft
+                         : id == kCenterText  ? clsTextObj::kAlignCentre
+                                              : clsTextObj::kAlignRight;
         OnFormatApply(code, kPropAlignment, kPropLayout, false);
         return true;
     }
@@ -494,13 +497,16 @@ bool clsLumenView::OnUpdateFormatCommand(CommandUpdate& update) {
     LogFont first;
     switch (update.id) {
     case kAlignTextLeft:
-        OnFormatUpdate(&update, ChoiceEquals(0), kPropAlignment, kPropLayout, nullptr);
+        OnFormatUpdate(&update, ChoiceEquals(clsTextObj::kAlignLeft), kPropAlignment, kPropLayout,
+                       nullptr);
         return true;
     case kCenterText:
-        OnFormatUpdate(&update, ChoiceEquals(6), kPropAlignment, kPropLayout, nullptr);
+        OnFormatUpdate(&update, ChoiceEquals(clsTextObj::kAlignCentre), kPropAlignment, kPropLayout,
+                       nullptr);
         return true;
     case kAlignTextRight:
-        OnFormatUpdate(&update, ChoiceEquals(2), kPropAlignment, kPropLayout, nullptr);
+        OnFormatUpdate(&update, ChoiceEquals(clsTextObj::kAlignRight), kPropAlignment, kPropLayout,
+                       nullptr);
         return true;
     case kBold:
         OnFormatUpdate(&update, BoldCompare(&first), kPropFont, 0, nullptr);

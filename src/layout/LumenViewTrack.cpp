@@ -137,16 +137,16 @@ void clsLumenView::MoveSelectionBy(int dx, int dy, bool skipFocus) {
             r.OffsetRect(dx, dy);
             member->SetRect(r);
         }
-        ReattachLineLinks(m_arrSelection, 0);
+        ReattachLineLinks(m_arrSelection);
     }
     InvalidateGroups();
 }
 
-void clsLumenView::ReattachLineLinks(const clsObjArray& objects, int start) {
-    for (int i = std::max(start, 0); i < objects.GetSize(); ++i) {
+void clsLumenView::ReattachLineLinks(const clsObjArray& objects) {
+    for (int i = 0; i < objects.GetSize(); ++i) {
         objects[i]->Update(true, 0);
     }
-    for (int i = std::max(start, 0); i < objects.GetSize(); ++i) {
+    for (int i = 0; i < objects.GetSize(); ++i) {
         clsLumenObj* line = objects[i];
         clsLineEndLink* link = line->GetLineEndLink();
         if (!link || line->m_groupId >= 0) {

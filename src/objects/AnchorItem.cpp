@@ -28,7 +28,7 @@ void clsAnchorItem::Serialize(platform::Archive& ar) {
     // An anchor lies on the page beside its object: an offset beyond the page would
     // overflow the margins of the paint rectangle.
     for (int v : {m_offset.x, m_offset.y}) {
-        if (v < -kMaxRelativeCoordinate || v > kMaxRelativeCoordinate) {
+        if (IsOffPage(v)) {
             throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
                                          QStringLiteral("anchor offset off the page"));
         }

@@ -35,7 +35,7 @@ void clsGroupInfo::Serialize(platform::Archive& ar) {
     // arithmetic of the updates.
     for (int edge :
          {m_groupFrame.left, m_groupFrame.top, m_groupFrame.right, m_groupFrame.bottom}) {
-        if (edge < -kMaxRelativeCoordinate || edge > kMaxRelativeCoordinate) {
+        if (IsOffPage(edge)) {
             throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
                                          QStringLiteral("group frame off the page"));
         }

@@ -23,6 +23,10 @@ platform::Point UnscaleByZoom(platform::Point point, int z);
 // Page coordinates are stored in 16-bit words, so a point held relative to an object's
 // centre lies at most one page span from it.
 inline constexpr int kMaxRelativeCoordinate = 65535;
+// Whether a stored relative coordinate lies beyond that span (a damaged or hostile record).
+inline constexpr bool IsOffPage(int value) {
+    return value < -kMaxRelativeCoordinate || value > kMaxRelativeCoordinate;
+}
 // The value truncated toward zero, within +-2^24 (far beyond any page, so that sums and
 // zoomed values stay within int); a value that is not finite gives 0.
 int CoordinateFromDouble(double value);

@@ -80,14 +80,11 @@ void clsPolyLineObj::Serialize(platform::Archive& ar) {
                                      QStringLiteral("polyline of %1 points").arg(count));
     }
     // Vertices beyond the page would overflow the rectangle arithmetic of the updates.
-    const auto offPage = [](int v) {
-        return v < -kMaxRelativeCoordinate || v > kMaxRelativeCoordinate;
-    };
     std::vector<Point> points(static_cast<size_t>(count));
     for (Point& p : points) {
         p.x = ar.ReadI32();
         p.y = ar.ReadI32();
-        if (offPage(p.x) || offPage(p.y)) {
+        if (IsOffPage(p.x) || IsOffPage(p.y)) {
             throw platform::ArchiveError(
                 platform::ArchiveError::Kind::generic,
                 QStringLiteral("polyline vertex (%1, %2) off the page").arg(p.x).arg(p.y));
