@@ -21,9 +21,7 @@ namespace {
 class DrawingInView : public ::testing::Test {
 protected:
     DrawingInView() {
-        RegisterDrawingTools([this](unsigned id, const platform::RuntimeClass& cls) {
-            f.view->RegisterTool(id, &cls);
-        });
+        f.RegisterTools();
         OrvexOptions& options = f.env.options;
         options.ObjBkgndColor = RGB(255, 0, 0);
         options.ObjFrgndColor = RGB(0, 0, 255);

@@ -49,9 +49,7 @@ struct RecordingControl : FormatControlSink {
 class FormatHandlers : public ::testing::Test {
 protected:
     FormatHandlers() {
-        RegisterDrawingTools([this](unsigned id, const platform::RuntimeClass& cls) {
-            f.view->RegisterTool(id, &cls);
-        });
+        f.RegisterTools();
         f.env.options.DefaultObjectFont.lfHeight = -14;
         f.env.options.DefaultObjectFont.SetFaceName(QStringLiteral("DejaVu Sans"));
         Root()->m_fillColor = RGB(250, 250, 250);

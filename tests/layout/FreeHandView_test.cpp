@@ -36,9 +36,7 @@ TEST(SimplifyStroke, KeepsTheEndsAndTheTurnsOnly) {
 class FreeHandTest : public ::testing::Test {
 protected:
     FreeHandTest() {
-        RegisterDrawingTools([this](unsigned id, const platform::RuntimeClass& cls) {
-            f.view->RegisterTool(id, &cls);
-        });
+        f.RegisterTools();
         frame.resize(400, 300);
         f.view->setParent(&frame);
         f.view->resize(300, 200);

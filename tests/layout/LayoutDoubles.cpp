@@ -35,6 +35,12 @@ LayoutFixture::LayoutFixture() {
     view->OnInitialUpdate();
 }
 
+void LayoutFixture::RegisterTools() {
+    RegisterDrawingTools([this](unsigned id, const platform::RuntimeClass& cls) {
+        view->RegisterTool(id, &cls);
+    });
+}
+
 LayoutFixture::~LayoutFixture() {
     view.reset();
     env.activeDocument = nullptr;

@@ -135,6 +135,8 @@ struct LayoutFixture {
     // Shows the page at the zoom, moved by the canvas origin, in a view large enough to
     // hold every point the tests press at 300 per cent, scrolled to its start.
     void ShowZoomed(int zoom, platform::Point canvasOrigin);
+    // The program's drawing tools, registered with the view as the frame view does.
+    void RegisterTools();
 
     TestEnvironment env;
     FakeAnimation animation;

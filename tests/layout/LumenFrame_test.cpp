@@ -25,9 +25,7 @@ protected:
 class LumenFrameTest : public ::testing::Test {
 protected:
     LumenFrameTest() {
-        RegisterDrawingTools([this](unsigned id, const platform::RuntimeClass& cls) {
-            f.view->RegisterTool(id, &cls);
-        });
+        f.RegisterTools();
         main.setCentralWidget(area);
         frame->setWidget(new QWidget);
         f.view->setParent(frame);
