@@ -18,9 +18,6 @@ class clsLumenFrame;
 class clsLumenView;
 class PropertySheetBar;
 
-// The clipboard and drag format in which layout objects travel.
-inline constexpr char kLayoutObjectsMimeType[] = "application/x-quillaret";
-
 class clsFrameworkGlobals {
 public:
     // The value of m_dwEnterEndsEdit that makes Enter alone act as Ctrl+Enter.

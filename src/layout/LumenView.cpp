@@ -62,6 +62,9 @@ clsLumenView::clsLumenView(QWidget* parent) : QAbstractScrollArea(parent) {
     UpdateScrollBars();
     // The cursor follows what lies under the mouse also while no button is held.
     viewport()->setMouseTracking(true);
+    // Layout objects, text and pictures may be dropped on the page.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 clsLumenView::~clsLumenView() {
@@ -1100,7 +1103,7 @@ bool clsLumenView::OnCommand(unsigned id) {
         OnProperties();
         return true;
     default:
-        return OnFormatCommand(id);
+        return OnEditCommand(id) || OnFormatCommand(id);
     }
 }
 
@@ -1214,7 +1217,7 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
         return true;
     }
     default:
-        return OnUpdateFormatCommand(update);
+        return OnUpdateEditCommand(update) || OnUpdateFormatCommand(update);
     }
 }
 

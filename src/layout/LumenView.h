@@ -21,6 +21,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QMimeData;
 class QPainter;
 class FormatControlSink;
 class LayoutFrameSink;
@@ -283,6 +284,62 @@ public:
     clsObjArray& GetRegroupList() { return m_arrWork; }
     bool HasPendingGroup() const { return m_pPendingGroup != nullptr; }
 
+    // --- edit commands, clipboard, drag and drop ---
+    enum EditCommand : unsigned {
+        kEditDelete = 57632,
+        kEditCopy = 57634,
+        kEditCut = 57635,
+        kEditPaste = 57637,
+        kEditSelectAll = 57642,
+    };
+    // The tools whose objects take dropped text and pictures.
+    static constexpr unsigned kTextToolId = 60448;
+    static constexpr unsigned kImageToolId = 60462;
+    void OnEditDelete();
+    void OnEditCut();
+    void OnEditSelectAll();
+    virtual void CopyToClipboard();
+    virtual void PasteFromClipboard();
+    // Places the layout objects of the data at the client point (none: a clipboard paste);
+    // false when the data has none or they are damaged, which changes nothing.
+    virtual bool PasteObjectsFromData(const QMimeData& data, const platform::Point* point);
+    // Puts read objects on the page, selected, as one "Insert" step (see the definition).
+    virtual void PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> objects,
+                                    const platform::Point* point);
+    // Offers the selected objects (else the focused one) as layout objects, as whatever
+    // PrepareDragItem adds, and as a picture.
+    virtual void FillDataSource(QMimeData& source);
+    // A hook of the library-aware view, which adds the objects as a library item; the
+    // base adds nothing.
+    virtual bool PrepareDragItem(QMimeData& /*source*/, const clsObjArray& /*objects*/,
+                                 uint32_t /*format*/, const QByteArray& /*data*/) {
+        return true;
+    }
+    // The objects drawn at 100 per cent over the page background, their common bounds at
+    // the picture's origin; offered as an image.
+    virtual void CopyAsPicture(QMimeData& source, const clsObjArray& objects);
+    // Whether the data offers text or a picture that a registered tool turns into an object.
+    virtual bool CanDropData(const QMimeData& data) const;
+    // Text becomes a text object and a picture an image object at (10, 10); "!" and a tool
+    // id inserts an object of that tool at the point.
+    virtual void DropData(const QMimeData& data, const platform::Point* point);
+    // The tool id of a text "!<id>"; 0 when the data holds no such text or the id names
+    // no tool of the view.
+    int32_t GetDragItemId(const QMimeData& data) const;
+    // Alt held with an object focused: a press drags the selection out of the view.
+    virtual bool IsLibraryDragKey() const;
+    virtual bool BeginDragObjects();
+    // The drop target steps (client points).
+    virtual Qt::DropAction OnDragEnter(const QMimeData& data, Qt::KeyboardModifiers keys,
+                                       platform::Point point);
+    virtual Qt::DropAction OnDragOver(const QMimeData& data, Qt::KeyboardModifiers keys,
+                                      platform::Point point);
+    virtual void OnDragLeave();
+    virtual bool OnDrop(const QMimeData& data, platform::Point point);
+    // Runs the drag of the data (copy only) and answers what the target did; tests
+    // replace it.
+    virtual Qt::DropAction ExecDrag(std::unique_ptr<QMimeData> source);
+
     // --- selection on the page (client points unless said) ---
     void OnLButtonDown(Qt::KeyboardModifiers modifiers, platform::Point point);
     void HandleLButtonDown(Qt::KeyboardModifiers modifiers, platform::Point point);
@@ -481,7 +538,7 @@ public:
     int GetGridHeight() const override;
     bool GetSingleFocusState() const override;
     bool IsUndoEnabled() const override { return m_bUndoEnabled; }
-    // Set while the view settings are stored (and, later, while pasted objects are placed).
+    // Set while the view settings are stored and while pasted objects are placed.
     bool IsInBatchOperation() const override { return m_bArchiving; }
     clsObjArray& GetSelectionList() override { return m_arrSelection; }
     int GetFocusIndex() const override { return m_nFocus; }
@@ -512,6 +569,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // Draws an object's selection handles (its tracker draws them).
     virtual void DrawSelectionMarks(QPainter& painter, clsLumenObj& object);
@@ -522,6 +583,9 @@ protected:
     int m_nCommandLock = -1;
 
 private:
+    // Delete, Cut, Copy, Paste and Select All, and their updates.
+    bool OnEditCommand(unsigned id);
+    bool OnUpdateEditCommand(platform::CommandUpdate& update);
     // The format commands (Bold, Italic, text alignment) and Un-rotate's update.
     bool OnFormatCommand(unsigned id);
     bool OnUpdateFormatCommand(platform::CommandUpdate& update);
@@ -627,6 +691,8 @@ private:
     Qt::KeyboardModifiers m_modifiers;
     int m_nCursorId = kCursorOpenHand;
     bool m_bMarker = false;
+    // Set while a single connector line is dragged over the view.
+    bool m_bDragLine = false;
     platform::Point m_ptMarker{-1, -1};
     std::vector<platform::Point> m_trackFeedback;
     std::vector<platform::Point> m_trackMarkers;

@@ -48,6 +48,9 @@ void clsLumenView::OnLButtonDown(Qt::KeyboardModifiers modifiers, Point point) {
 
 void clsLumenView::HandleLButtonDown(Qt::KeyboardModifiers modifiers, Point point) {
     m_modifiers = modifiers;
+    if (IsEditable() && BeginDragObjects()) {
+        return;
+    }
     if (IsKeyHeld(Qt::AltModifier) && !IsKeyHeld(Qt::ShiftModifier)) {
         clsObjRotTracker band;
         band.m_sizeMin = {0, 0};

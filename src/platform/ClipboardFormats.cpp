@@ -46,7 +46,7 @@ QString MimeTypeOfFormatName(const QString& name) {
         return QLatin1String(kLibraryObjectMimeType);
     }
     if (name.compare(QLatin1String(kLayoutObjectsFormatName), Qt::CaseInsensitive) == 0) {
-        return QStringLiteral("application/x-quillaret");
+        return QLatin1String(kLayoutObjectsMimeType);
     }
     return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(name);
 }

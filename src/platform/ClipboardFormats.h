@@ -10,13 +10,14 @@
 namespace platform {
 
 enum ClipboardFormat : uint32_t {
-    CF_TEXT = 1,   // 8-bit text ending in a zero byte; travels as text/plain
-    CF_DIB = 8,    // a packed device-independent bitmap; travels as an image
+    CF_TEXT = 1, // 8-bit text ending in a zero byte; travels as text/plain
+    CF_DIB = 8,  // a packed device-independent bitmap; travels as an image
 };
 
 // The MIME types of the program's own registered formats.
 inline constexpr char kLayoutObjectsFormatName[] = "Quillaret";
 inline constexpr char kLibraryObjectFormatName[] = "Library Object";
+inline constexpr char kLayoutObjectsMimeType[] = "application/x-quillaret";
 inline constexpr char kLibraryObjectMimeType[] = "application/x-quillaret-library-object";
 
 // The number of a named format; 0 for an empty name or when the registered range is

@@ -54,15 +54,6 @@ constexpr unsigned kHookTool = 60471;
 constexpr unsigned kTextTool = 60448;
 constexpr unsigned kImageTool = 60462;
 
-// A frame that keeps the current tool.
-class ToolFrame : public QWidget, public LayoutFrameSink {
-public:
-    void OnDocumentSaved(const QString&) override {}
-    unsigned GetCurrentTool() const override { return tool; }
-    void SelectTool(unsigned t) override { tool = t; }
-    unsigned tool = clsLumenView::kToolSelect;
-};
-
 class InteractionTest : public ::testing::Test {
 protected:
     InteractionTest() {

@@ -7,13 +7,16 @@
 #include "layout/AnimationDocument.h"
 #include "layout/FreeHandView.h"
 #include "layout/LayoutEnvironment.h"
+#include "layout/LayoutMessages.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "layout/TrackingLoop.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LumenDrawObj.h"
 
+#include <QMimeData>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,6 +89,15 @@ struct LoopStep {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
+// A frame that keeps the current tool.
+class ToolFrame : public QWidget, public LayoutFrameSink {
+public:
+    void OnDocumentSaved(const QString&) override {}
+    unsigned GetCurrentTool() const override { return tool; }
+    void SelectTool(unsigned t) override { tool = t; }
+    unsigned tool = clsLumenView::kToolSelect;
+};
+
 class TestPageView : public clsFreeHandView {
 public:
     using clsFreeHandView::clsFreeHandView;
@@ -102,6 +114,12 @@ public:
     // makes it.
     std::unique_ptr<clsLumenObj> CreatePointObject(const clsObjArray& lines,
                                                    unsigned tool) override;
+    // Keeps the data of each drag out of the view, which a drop target then copies.
+    Qt::DropAction ExecDrag(std::unique_ptr<QMimeData> source) override {
+        drags.push_back(std::move(source));
+        return Qt::CopyAction;
+    }
+    std::vector<std::unique_ptr<QMimeData>> drags;
 
     std::vector<std::vector<LoopStep>> scripts;
     int loopsRun = 0;

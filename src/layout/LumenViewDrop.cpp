@@ -1,0 +1,259 @@
+// The layout view as a drop target for layout objects, text and pictures, and as the
+// source of a drag of its selection (Alt held) into a library or another page.
+
+#include "common/BmpFile.h"
+#include "common/FileUtil.h"
+#include "layout/LayoutMessages.h"
+#include "layout/LumenView.h"
+#include "layout/ObjectPayload.h"
+#include "objects/LumenObj.h"
+#include "platform/ArchiveError.h"
+#include "platform/ClipboardFormats.h"
+#include "platform/PackedDib.h"
+#include "platform/imagekit/ImageLimits.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QUrl>
+#include <new>
+
+using platform::Point;
+
+namespace {
+
+// A BMP file image, as other programs offer a device-independent bitmap.
+constexpr char kBmpMimeType[] = "image/bmp";
+
+bool OffersLayoutObjects(const QMimeData& data) {
+    return data.hasFormat(QLatin1String(platform::kLayoutObjectsMimeType));
+}
+
+bool OffersPicture(const QMimeData& data) {
+    return data.hasFormat(QLatin1String(kBmpMimeType)) || data.hasImage();
+}
+
+// Files dropped from a file manager are the main window's to open, whatever text they
+// carry beside their names.
+bool OffersFiles(const QMimeData& data) {
+    if (!data.hasUrls() || OffersLayoutObjects(data)) {
+        return false;
+    }
+    const QList<QUrl> urls = data.urls();
+    return !urls.isEmpty() && urls.front().isLocalFile();
+}
+
+Qt::DropAction EffectOfKeys(Qt::KeyboardModifiers keys) {
+    return keys & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+}
+
+// The picture of the data as a BMP file at the path: a BMP image as offered, any other
+// picture within the program's size limits converted. False when there is none.
+bool WritePictureFile(const QMimeData& data, const QString& path) {
+    if (data.hasFormat(QLatin1String(kBmpMimeType))) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(data.data(QLatin1String(kBmpMimeType))) >= 0;
+    }
+    const QImage image = qvariant_cast<QImage>(data.imageData());
+    if (image.isNull() || !platform::imagekit::IsAcceptableSize(image.width(), image.height())) {
+        return false;
+    }
+    return SaveDibAsBmpFile(platform::PackedDib::FromImage(image), path);
+}
+
+} // namespace
+
+int32_t clsLumenView::GetDragItemId(const QMimeData& data) const {
+    if (!data.hasText()) {
+        return 0;
+    }
+    static const QRegularExpression pattern(QStringLiteral("^!\\s*([+-]?\\d{1,10})"));
+    const QRegularExpressionMatch match = pattern.match(data.text());
+    if (!match.hasMatch()) {
+        return 0;
+    }
+    bool ok = false;
+    const qlonglong id = match.captured(1).toLongLong(&ok);
+    // Only a tool of this view: any other number names nothing that can be inserted.
+    if (!ok || id <= 0 || id > UINT32_MAX || !HasTool(static_cast<unsigned>(id))) {
+        return 0;
+    }
+    return static_cast<int32_t>(id);
+}
+
+bool clsLumenView::CanDropData(const QMimeData& data) const {
+    return (data.hasText() && HasTool(kTextToolId)) ||
+           (OffersPicture(data) && HasTool(kImageToolId));
+}
+
+void clsLumenView::DropData(const QMimeData& data, const Point* point) {
+    std::unique_ptr<clsLumenObj> text;
+    if (data.hasText()) {
+        const int32_t tool = GetDragItemId(data);
+        if (point && tool != 0) {
+            const Point p = ClientToDoc(*point);
+            if (LayoutFrameSink* frame = GetFrame()) {
+                frame->SelectTool(static_cast<unsigned>(tool));
+            }
+            InsertObject(p.x, p.y, static_cast<unsigned>(tool), false, true);
+            return;
+        }
+        text = CreateObjectForTool(kTextToolId);
+        if (text) {
+            text->InitNew(this, nullptr, true);
+            text->SetTextContent(data.text());
+        }
+    }
+    if (OffersPicture(data) && HasTool(kImageToolId)) {
+        QString path;
+        if (MakeTempFilePath(path, QStringLiteral(".bmp"))) {
+            if (WritePictureFile(data, path)) {
+                InsertObjectAt(10, 10, kImageToolId, path);
+            }
+            RemoveFile(path, false);
+        }
+    }
+    if (text) {
+        std::vector<std::unique_ptr<clsLumenObj>> objects;
+        objects.push_back(std::move(text));
+        PlacePastedObjects(std::move(objects), point);
+    }
+}
+
+// --- drop target -------------------------------------------------------------------------
+
+Qt::DropAction clsLumenView::OnDragEnter(const QMimeData& data, Qt::KeyboardModifiers keys,
+                                         Point /*point*/) {
+    m_bDragLine = false;
+    if (IsEditable() && OffersLayoutObjects(data)) {
+        try {
+            const std::vector<std::unique_ptr<clsLumenObj>> objects =
+                ReadObjectPayload(data.data(QLatin1String(platform::kLayoutObjectsMimeType)));
+            m_bDragLine = objects.size() == 1 && objects.front()->GetLineEndLink() != nullptr;
+        } catch (const platform::ArchiveError&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return GetDragItemId(data) != 0 ? EffectOfKeys(keys) : Qt::IgnoreAction;
+}
+
+Qt::DropAction clsLumenView::OnDragOver(const QMimeData& data, Qt::KeyboardModifiers keys,
+                                        Point point) {
+    if (IsEditable() && (OffersLayoutObjects(data) || CanDropData(data))) {
+        if (m_bDragLine) {
+            TrackAnchorHover(point.x, point.y);
+        }
+        return EffectOfKeys(keys);
+    }
+    return GetDragItemId(data) != 0 ? EffectOfKeys(keys) : Qt::IgnoreAction;
+}
+
+void clsLumenView::OnDragLeave() {
+    m_bDragLine = false;
+    if (m_bMarker) {
+        SetAnchorMark(false, Point(-1, -1));
+    }
+}
+
+bool clsLumenView::OnDrop(const QMimeData& data, Point point) {
+    m_bDragLine = false;
+    if (IsEditable() && (OffersLayoutObjects(data) || CanDropData(data))) {
+        Point dropPoint = point;
+        if (m_bMarker) {
+            dropPoint = DocToClient(m_ptMarker);
+            SetAnchorMark(false, Point(-1, -1));
+        }
+        if (OffersLayoutObjects(data)) {
+            if (!PasteObjectsFromData(data, &dropPoint)) {
+                return false;
+            }
+            setFocus();
+            return true;
+        }
+        DropData(data, &dropPoint);
+        return true;
+    }
+    const int32_t tool = GetDragItemId(data);
+    if (IsEditable() && tool != 0) {
+        const Point p = ClientToDoc(point);
+        InsertObject(p.x, p.y, static_cast<unsigned>(tool), false, true);
+        setFocus();
+        return true;
+    }
+    return false;
+}
+
+void clsLumenView::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData& data = *event->mimeData();
+    if (OffersFiles(data)) {
+        event->ignore();
+        return;
+    }
+    const Point point = Point::FromQPoint(event->position().toPoint());
+    const Qt::DropAction entered = OnDragEnter(data, event->modifiers(), point);
+    const Qt::DropAction over = OnDragOver(data, event->modifiers(), point);
+    const Qt::DropAction action = over != Qt::IgnoreAction ? over : entered;
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void clsLumenView::dragMoveEvent(QDragMoveEvent* event) {
+    const Qt::DropAction action = OnDragOver(*event->mimeData(), event->modifiers(),
+                                             Point::FromQPoint(event->position().toPoint()));
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void clsLumenView::dragLeaveEvent(QDragLeaveEvent* event) {
+    OnDragLeave();
+    event->accept();
+}
+
+void clsLumenView::dropEvent(QDropEvent* event) {
+    if (!OnDrop(*event->mimeData(), Point::FromQPoint(event->position().toPoint()))) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(EffectOfKeys(event->modifiers()));
+    event->accept();
+}
+
+// --- drag source -------------------------------------------------------------------------
+
+bool clsLumenView::IsLibraryDragKey() const {
+    return m_nFocus >= 0 && IsKeyHeld(Qt::AltModifier);
+}
+
+bool clsLumenView::BeginDragObjects() {
+    if (!IsLibraryDragKey()) {
+        return false;
+    }
+    auto source = std::make_unique<QMimeData>();
+    FillDataSource(*source);
+    // A drag never touches the clipboard: the data goes to the drop target only.
+    ExecDrag(std::move(source));
+    return true;
+}
+
+Qt::DropAction clsLumenView::ExecDrag(std::unique_ptr<QMimeData> source) {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(source.release());
+    const Qt::DropAction result = drag->exec(Qt::CopyAction);
+    drag->deleteLater();
+    return result;
+}
