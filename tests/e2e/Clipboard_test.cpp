@@ -7,8 +7,13 @@
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
+#include "library/Catalog.h"
+#include "library/CatalogList.h"
+#include "library/CatalogManager.h"
 #include "library/CatalogObj.h"
 #include "library/CatalogTransfer.h"
+#include "library/CatalogWnd.h"
+#include "library/LibraryBar.h"
 #include "objects/DrawingTools.h"
 #include "objects/TextObj.h"
 #include "platform/ClipboardFormats.h"
@@ -49,20 +54,24 @@ protected:
             {ClientOf(rect.TopLeft()), ClientOf(rect.CenterPoint()), ClientOf(rect.BottomRight())});
         ChooseTool(kToolSelect);
     }
-    // The drag events a user's drag over the view sends, ending in a drop unless the view
-    // refuses the data; the drop's action (IgnoreAction when refused).
-    Qt::DropAction DropOnView(const QMimeData& data, QPoint client,
-                              Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    // The drag events a user's drag over a widget sends, ending in a drop unless the
+    // widget refuses the data; the drop's action (IgnoreAction when refused).
+    static Qt::DropAction DropOn(QWidget* target, const QMimeData& data, QPoint client,
+                                 Qt::KeyboardModifiers keys = Qt::NoModifier) {
         const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(client, offered, &data, Qt::LeftButton, keys);
-        QApplication::sendEvent(Viewport(), &enter);
+        QApplication::sendEvent(target, &enter);
         if (!enter.isAccepted()) {
             return Qt::IgnoreAction;
         }
         QDropEvent drop(client, offered, &data, Qt::LeftButton, keys);
-        QApplication::sendEvent(Viewport(), &drop);
+        QApplication::sendEvent(target, &drop);
         QApplication::processEvents();
         return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+    Qt::DropAction DropOnView(const QMimeData& data, QPoint client,
+                              Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        return DropOn(Viewport(), data, client, keys);
     }
 };
 
@@ -149,20 +158,35 @@ TEST_F(ClipboardE2eTest, ObjectsLibraryItemsPicturesFilesAndTextAreDroppedOnTheP
     EXPECT_EQ(PageObjects(Document())[1]->GetBoundRect(false), Rect(160, 120, 240, 180));
     EXPECT_EQ(PageObjects(Document())[0]->GetBoundRect(false), Rect(60, 120, 140, 180));
 
-    // A library item that holds page objects, dragged from the library.
+    // Onto a library the user opened, and from there back onto the page.
+    QTemporaryDir folder;
+    const QString library = folder.filePath(QStringLiteral("Shapes.qlb"));
+    ASSERT_EQ(clsCatalog().SaveAs(library), 0);
+    clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
+    ASSERT_TRUE(manager->OpenLibrary(library));
+    clsCatalogWnd* items = manager->GetItemWindow();
+    EXPECT_NE(DropOn(items->viewport(), dragged, QPoint(10, 10)), Qt::IgnoreAction);
+    clsCatalog* shapes = manager->Libraries().GetActiveLibrary();
+    ASSERT_EQ(shapes->GetItemCount(), 1);
+    QMimeData fromLibrary;
+    FillDataSource(fromLibrary, *shapes->GetItem(0));
+    EXPECT_NE(DropOnView(fromLibrary, ClientOf({200, 50})), Qt::IgnoreAction);
+    ASSERT_EQ(PageObjects(Document()).GetSize(), 3);
+
+    // A library item that holds page objects brings them, centred on the drop point.
     clsCatalogObj item;
     item.SetName(QStringLiteral("Box"));
     item.AddFormatBlock(
         platform::RegisterClipboardFormat(QLatin1String(platform::kLayoutObjectsFormatName)),
         dragged.data(kObjectsMime));
-    QMimeData fromLibrary;
-    FillDataSource(fromLibrary, item);
-    EXPECT_NE(DropOnView(fromLibrary, ClientOf({200, 50})), Qt::IgnoreAction);
-    ASSERT_EQ(PageObjects(Document()).GetSize(), 3);
-    EXPECT_EQ(PageObjects(Document())[0]->GetBoundRect(false), Rect(160, 20, 240, 80));
+    QMimeData boxItem;
+    FillDataSource(boxItem, item);
+    EXPECT_NE(DropOnView(boxItem, ClientOf({200, 250})), Qt::IgnoreAction);
+    ASSERT_EQ(PageObjects(Document()).GetSize(), 4);
+    EXPECT_EQ(ClassOf(PageObjects(Document())[0]), QByteArray("clsRectObj"));
+    EXPECT_EQ(PageObjects(Document())[0]->GetBoundRect(false), Rect(160, 220, 240, 280));
 
     // A picture file from a file manager becomes an image object.
-    QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("red.png"));
     QImage picture(12, 8, QImage::Format_RGB32);
     picture.fill(qRgb(255, 0, 0));
@@ -172,14 +196,14 @@ TEST_F(ClipboardE2eTest, ObjectsLibraryItemsPicturesFilesAndTextAreDroppedOnTheP
     files.setText(file);
     EXPECT_NE(DropOnView(files, ClientOf({150, 150})), Qt::IgnoreAction);
     QTest::qWait(50);
-    ASSERT_EQ(PageObjects(Document()).GetSize(), 4);
+    ASSERT_EQ(PageObjects(Document()).GetSize(), 5);
     EXPECT_EQ(ClassOf(PageObjects(Document())[0]), QByteArray("clsBitmapObj"));
 
     // Text from an editor becomes a text object at the drop point.
     QMimeData text;
     text.setText(QStringLiteral("Dropped"));
     EXPECT_EQ(DropOnView(text, ClientOf({250, 200})), Qt::MoveAction);
-    ASSERT_EQ(PageObjects(Document()).GetSize(), 5);
+    ASSERT_EQ(PageObjects(Document()).GetSize(), 6);
     EXPECT_EQ(ClassOf(PageObjects(Document())[0]), QByteArray("clsTextObj"));
     EXPECT_EQ(PageObjects(Document())[0]->GetBoundRect(false).CenterPoint(), Point(250, 200));
 
@@ -189,5 +213,5 @@ TEST_F(ClipboardE2eTest, ObjectsLibraryItemsPicturesFilesAndTextAreDroppedOnTheP
     EXPECT_EQ(DropOnView(text, ClientOf({250, 200})), Qt::IgnoreAction);
     Key(Qt::Key_Escape);
     EXPECT_FALSE(Main()->IsPreviewPlaying());
-    EXPECT_EQ(PageObjects(Document()).GetSize(), 5);
+    EXPECT_EQ(Document()->GetFrame(1)->GetObjects().GetSize(), 6);
 }
