@@ -13,11 +13,13 @@
 #include "platform/ClipboardFormats.h"
 #include "platform/imagekit/ImageLimits.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <new>
 
 using platform::Point;
@@ -163,16 +165,29 @@ void clsLumenView::CopyAsPicture(QMimeData& source, const clsObjArray& objects) 
         !platform::imagekit::IsAcceptableSize(bounds.Width(), bounds.Height())) {
         return;
     }
+    const auto draw = [&](QPaintDevice& device) {
+        QPainter painter(&device);
+        RenderObjectsScaled(painter, objects, bounds.GetSize(), bounds);
+    };
     QImage picture(bounds.Width(), bounds.Height(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
         return;
     }
     picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        RenderObjectsScaled(painter, objects, bounds.GetSize(), bounds);
-    }
+    draw(picture);
     source.setImageData(picture);
+    // The same drawing as a scalable picture, named as the program names it.
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(picture.size());
+    generator.setViewBox(QRect(QPoint(), picture.size()));
+    generator.setTitle(QStringLiteral("SelectionMeta"));
+    generator.setDescription(QStringLiteral("Image"));
+    draw(generator);
+    source.setData(QStringLiteral("image/svg+xml"), svg);
 }
 
 // --- Paste -------------------------------------------------------------------------------

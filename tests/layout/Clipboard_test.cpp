@@ -138,6 +138,8 @@ TEST_F(ClipboardTest, CopyWritesTheCountThenTheObjectsBackToFrontWithClassTags) 
     // The picture is in the same data: the three objects' union.
     ASSERT_TRUE(Clipboard()->hasImage());
     EXPECT_EQ(qvariant_cast<QImage>(Clipboard()->imageData()).size(), QSize(110, 80));
+    EXPECT_TRUE(
+        Clipboard()->data(QStringLiteral("image/svg+xml")).contains("viewBox=\"0 0 110 80\""));
 }
 
 TEST_F(ClipboardTest, ACopiedLineIsNotAttachedAndAFocusedObjectAloneIsCopied) {
