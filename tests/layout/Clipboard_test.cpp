@@ -12,14 +12,13 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveError.h"
 #include "platform/ClipboardFormats.h"
+#include "support/Bytes.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <functional>
 #include <gtest/gtest.h>
 
 using platform::Point;
@@ -29,27 +28,14 @@ namespace {
 
 const QString kObjectsMime = QLatin1String(platform::kLayoutObjectsMimeType);
 
-QByteArray Stored(const std::function<void(platform::Archive&)>& store) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    platform::Archive ar(&buffer, platform::Archive::Mode::Store);
-    store(ar);
-    ar.Flush();
-    return bytes;
-}
-
 // An object's own record, written by a direct call (no tag).
 QByteArray Body(clsLumenObj& object) {
-    return Stored([&](platform::Archive& ar) { object.Serialize(ar); });
+    return testsupport::Archived([&](platform::Archive& ar) { object.Serialize(ar); });
 }
 
+// The record of a class new to the archive: tag, schema 0, name length, name.
 QByteArray ClassRecord(const char* name) {
-    QByteArray record("\xFF\xFF\x00\x00", 4);
-    record.append(char(qstrlen(name)));
-    record.append('\0');
-    record.append(name);
-    return record;
+    return testsupport::Bytes().u16(0xFFFF).u16(0).u16(uint16_t(qstrlen(name))).ascii(name).data();
 }
 
 std::unique_ptr<QMimeData> DataWith(const QString& mime, const QByteArray& bytes) {
@@ -130,11 +116,15 @@ TEST_F(ClipboardTest, CopyWritesTheCountThenTheObjectsBackToFrontWithClassTags) 
     View().OnCommand(clsLumenView::kEditCopy);
 
     ASSERT_NE(Clipboard(), nullptr);
-    QByteArray expected("\x03\x00", 2);
-    expected += ClassRecord("clsRectObj") + Body(*back);     // class 1, object 2
-    expected += ClassRecord("clsCircleObj") + Body(*middle); // class 3, object 4
-    expected += QByteArray("\x01\x80", 2) + Body(*front);    // class 1 again
-    EXPECT_EQ(Clipboard()->data(kObjectsMime).toHex(), expected.toHex());
+    const QByteArray expected = testsupport::Bytes()
+                                    .u16(3)
+                                    .raw(ClassRecord("clsRectObj")) // class 1
+                                    .raw(Body(*back))               // object 2
+                                    .raw(ClassRecord("clsCircleObj"))
+                                    .raw(Body(*middle))
+                                    .u16(0x8001) // clsRectObj again
+                                    .raw(Body(*front));
+    EXPECT_TRUE(testsupport::SameBytes(expected, Clipboard()->data(kObjectsMime)));
     // The picture is in the same data: the three objects' union.
     ASSERT_TRUE(Clipboard()->hasImage());
     EXPECT_EQ(qvariant_cast<QImage>(Clipboard()->imageData()).size(), QSize(110, 80));
@@ -175,7 +165,7 @@ TEST_F(ClipboardTest, DamagedOrHostilePayloadsAreRefused) {
         {"two objects announced, one stored", QByteArray("\x02\x00", 2) + sound.mid(2)},
         {"a count beyond the bytes", QByteArray("\xFF\xFF\xFF\xFF", 4)},
         {"an unknown class", QByteArray("\x01\x00", 2) + ClassRecord("clsNoSuchObj")},
-        {"a class that is no layout object", Stored([&](platform::Archive& ar) {
+        {"a class that is no layout object", testsupport::Archived([&](platform::Archive& ar) {
              ar.WriteU16(1);
              ar.WriteObject(&group);
          })},

@@ -1,5 +1,7 @@
 #include "ObjectDoubles.h"
 
+#include "support/Bytes.h"
+
 #include "platform/Archive.h"
 
 #include <QBuffer>
@@ -47,13 +49,7 @@ void RegisterTestClasses() {
 }
 
 QByteArray StoreWith(const std::function<void(platform::Archive&)>& store) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    platform::Archive ar(&buffer, platform::Archive::Mode::Store);
-    store(ar);
-    ar.Flush();
-    return bytes;
+    return testsupport::Archived(store);
 }
 
 void LoadWith(const QByteArray& bytes, int version,

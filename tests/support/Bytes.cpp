@@ -1,10 +1,23 @@
 #include "support/Bytes.h"
 
+#include "platform/Archive.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <algorithm>
 #include <cstring>
 
 namespace testsupport {
+
+QByteArray Archived(const std::function<void(platform::Archive&)>& store) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Store);
+    store(ar);
+    ar.Flush();
+    return bytes;
+}
 
 QString WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

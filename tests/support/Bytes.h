@@ -4,9 +4,14 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
+
+namespace platform {
+class Archive;
+}
 
 namespace testsupport {
 
@@ -30,6 +35,10 @@ public:
 private:
     QByteArray m_data;
 };
+
+// The bytes an archive in storing mode (the current file version) writes through the
+// function.
+QByteArray Archived(const std::function<void(platform::Archive&)>& store);
 
 // Writes the bytes to a new file at the path (a failure fails the test); returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
