@@ -53,6 +53,16 @@ Qt::DropAction EffectOfKeys(Qt::KeyboardModifiers keys) {
     return keys & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
 }
 
+// Accepts the drag with the action, or refuses it for none.
+void AnswerDrag(QDragMoveEvent& event, Qt::DropAction action) {
+    if (action == Qt::IgnoreAction) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(action);
+    event.accept();
+}
+
 // The picture of the data as a BMP file at the path: a BMP image as offered, any other
 // picture within the program's size limits converted. False when there is none.
 bool WritePictureFile(const QMimeData& data, const QString& path) {
@@ -199,24 +209,12 @@ void clsLumenView::dragEnterEvent(QDragEnterEvent* event) {
     const Point point = Point::FromQPoint(event->position().toPoint());
     const Qt::DropAction entered = OnDragEnter(data, event->modifiers(), point);
     const Qt::DropAction over = OnDragOver(data, event->modifiers(), point);
-    const Qt::DropAction action = over != Qt::IgnoreAction ? over : entered;
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    AnswerDrag(*event, over != Qt::IgnoreAction ? over : entered);
 }
 
 void clsLumenView::dragMoveEvent(QDragMoveEvent* event) {
-    const Qt::DropAction action = OnDragOver(*event->mimeData(), event->modifiers(),
-                                             Point::FromQPoint(event->position().toPoint()));
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    AnswerDrag(*event, OnDragOver(*event->mimeData(), event->modifiers(),
+                                  Point::FromQPoint(event->position().toPoint())));
 }
 
 void clsLumenView::dragLeaveEvent(QDragLeaveEvent* event) {
