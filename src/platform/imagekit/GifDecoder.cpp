@@ -175,6 +175,8 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
         const bool inPlace = !interlaced && image.picture.bytesPerLine() == width;
         uint8_t* indices = image.picture.bits();
         if (!inPlace) {
+            // Putting the rows in place is a second pass over the picture.
+            m_budget.ChargeWork(pixels, kFormat);
             try {
                 m_indices.resize(static_cast<size_t>(pixels));
             } catch (const std::bad_alloc&) {

@@ -322,26 +322,37 @@ TEST(GifDecoderTest, HostileFilesAreRefused) {
 }
 
 TEST(GifDecoderTest, TheReadingBudgetBoundsTheWholeFile) {
-    GiflibFile file;
-    file.width = file.height = 100;
-    file.globalPalette = Palette(2);
-    for (int i = 0; i < 5; ++i) {
-        file.images.push_back(Image(100, 100, std::vector<uint8_t>(10000, 1)));
-    }
-    const QByteArray data = testsupport::WriteWithGiflib(file);
+    // Five images of 100 x 100 pixels; an interlaced image is put in its rows in a second
+    // pass.
+    const auto fiveImages = [](bool interlaced) {
+        GiflibFile file;
+        file.width = file.height = 100;
+        file.globalPalette = Palette(2);
+        for (int i = 0; i < 5; ++i) {
+            file.images.push_back(Image(100, 100, std::vector<uint8_t>(10000, 1)));
+            file.images.back().interlaced = interlaced;
+        }
+        return testsupport::WriteWithGiflib(file);
+    };
+    const QByteArray data = fiveImages(false);
     ImageLimits limits;
     limits.maxWork = 35000;
     struct Case {
         const char* name;
+        QByteArray data;
         qint64 spentBefore; // by the reader that hands the budget on
         int images;         // read before the budget is spent
     };
-    const Case cases[] = {{"a fresh budget", 0, 3}, {"a budget partly spent", 20000, 1}};
+    const Case cases[] = {
+        {"a fresh budget", data, 0, 3},
+        {"a budget partly spent", data, 20000, 1},
+        {"interlaced images", fiveImages(true), 0, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ImageBudget budget(limits);
         budget.ChargeWork(c.spentBefore, "test");
-        GifDecoder decoder(data, budget);
+        GifDecoder decoder(c.data, budget);
         for (int i = 0; i < c.images; ++i) {
             EXPECT_TRUE(decoder.ReadNextImage());
         }
