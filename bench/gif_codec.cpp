@@ -6,6 +6,7 @@
 #include "app/gif/GifEncoder.h"
 #include "app/gif/GifWriter.h"
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,7 +189,8 @@ const std::vector<QByteArray>& Corpus() {
 int64_t DecodeOurs(const QByteArray& file) {
     int64_t pixels = 0;
     try {
-        platform::imagekit::GifDecoder decoder(file);
+        platform::imagekit::ImageBudget budget;
+        platform::imagekit::GifDecoder decoder(file, budget);
         while (std::optional<platform::imagekit::GifImage> image = decoder.ReadNextImage()) {
             benchmark::DoNotOptimize(image->picture.constBits());
             pixels += static_cast<int64_t>(image->picture.width()) * image->picture.height();

@@ -56,7 +56,7 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
             break;
         }
         case kit::PictureFormat::Gif: {
-            kit::GifDecoder decoder(data);
+            kit::GifDecoder decoder(data, budget);
             const kit::GifImage first = decoder.ReadFirstImage();
             size = first.picture.size();
             bitmap = first.picture.convertToFormat(QImage::Format_RGB32);

@@ -20,8 +20,9 @@ QString Describe(const QString& path) {
     const kit::PictureFormat format = kit::FormatFromExtension(path);
     QSize size;
     int frames = 1;
+    kit::ImageBudget budget;
     if (format == kit::PictureFormat::Gif) {
-        kit::GifDecoder decoder(data);
+        kit::GifDecoder decoder(data, budget);
         size = decoder.ReadFirstImage().picture.size();
         // The further images as an import reads them: up to the end or the first damage.
         try {
@@ -31,7 +32,6 @@ QString Describe(const QString& path) {
         } catch (const kit::ImageKitError&) {
         }
     } else {
-        kit::ImageBudget budget;
         size = kit::DecodePicture(data, format, budget).size();
     }
     return QStringLiteral("%1 x %2, %3 %4")

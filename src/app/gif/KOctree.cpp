@@ -87,7 +87,7 @@ void KOctree::MakeTree() {
     m_inner.reserve(m_inner.size() + innerBound);
     m_leaves.reserve(m_colors.size());
     // path[d] is the node at depth d of the last leaf's path.
-    std::array<uint32_t, kLeafDepth> path{};
+    Path path{};
     uint32_t previousKey = kNone;
     const uint32_t* const end = m_colors.data() + m_colors.size();
     for (const uint32_t* first = m_colors.data(); first != end;) {
@@ -96,30 +96,40 @@ void KOctree::MakeTree() {
         while (last != end && (*last >> 3) == key) {
             ++last;
         }
-        // The nodes from the first depth where this path leaves the last one are new.
+        // The nodes from the first depth where this path leaves the last one are new; those
+        // of the last path from there down are complete and give their amounts upwards.
         int depth = 1;
-        while (previousKey != kNone && depth < kLeafDepth &&
-               Prefix(key, depth) == Prefix(previousKey, depth)) {
-            ++depth;
+        if (previousKey != kNone) {
+            const int shared = (std::countl_zero(key ^ previousKey) - (32 - 3 * kLeafDepth)) / 3;
+            depth = std::min(shared + 1, kLeafDepth);
+            AddUpwards(path, depth);
         }
         for (; depth < kLeafDepth; ++depth) {
             const uint32_t node = NewInner();
             KOctreeNode& parent = m_inner[path[size_t(depth - 1)]];
             parent.child[Prefix(key, depth) & 7] = node;
+            parent.children |= uint8_t(1u << (Prefix(key, depth) & 7));
             parent.innerChildren |= uint8_t(1u << (Prefix(key, depth) & 7));
             path[size_t(depth)] = node;
         }
         const KOctreeSums sums = LeafSums(first, last);
         m_leaves.push_back(sums);
-        m_inner[path[kLeafDepth - 1]].child[key & 7] = uint32_t(m_leaves.size() - 1) | kLeafBit;
+        KOctreeNode& parent = m_inner[path[kLeafDepth - 1]];
+        parent.child[key & 7] = uint32_t(m_leaves.size() - 1) | kLeafBit;
+        parent.children |= uint8_t(1u << (key & 7));
         ++m_nLeaves;
-        for (const uint32_t node : path) {
-            m_inner[node].sums.Add(sums);
-        }
+        parent.sums.Add(sums);
         previousKey = key;
         first = last;
     }
+    AddUpwards(path, 1);
     m_colors = {};
+}
+
+void KOctree::AddUpwards(const Path& path, int depth) {
+    for (int d = kLeafDepth - 1; d >= depth; --d) {
+        m_inner[path[size_t(d - 1)]].sums.Add(m_inner[path[size_t(d)]].sums);
+    }
 }
 
 KOctreeSums KOctree::LeafSums(const uint32_t* first, const uint32_t* end) {
@@ -176,36 +186,32 @@ uint32_t KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
         }
     }
     const bool allLeaves = inner.innerChildren == 0;
-    if (allLeaves) {
-        if (inner.sums.count <= threshold) {
-            for (uint32_t& ref : inner.child) {
-                if (ref != kNone) {
-                    ref = kNone;
-                    --m_nLeaves;
-                }
-            }
-            inner.leaf = true;
-            ++m_nLeaves;
-            changed = true;
-            return 0; // the parent no longer looks below a leaf
+    if (allLeaves && inner.sums.count <= threshold) {
+        // The children are all leaves: they become one.
+        m_nLeaves -= std::popcount(inner.children);
+        for (uint32_t& ref : inner.child) {
+            ref = kNone;
         }
+        inner.children = 0;
+        inner.leaf = true;
+        ++m_nLeaves;
+        changed = true;
+        return 0; // the parent no longer looks below a leaf
     }
     uint32_t smallest = allLeaves ? inner.sums.count : UINT32_MAX;
-    for (unsigned index = 0; index < 8; ++index) {
-        uint32_t& ref = inner.child[index];
-        if (ref == kNone) {
-            continue;
-        }
-        if ((inner.innerChildren >> index) & 1) {
-            smallest = std::min(smallest, inner.childSmallest[index]);
-            continue;
-        }
-        const KOctreeSums removed = Sums(ref);
+    for (unsigned rest = inner.innerChildren; rest != 0; rest &= rest - 1) {
+        smallest = std::min(smallest, inner.childSmallest[std::countr_zero(rest)]);
+    }
+    // The leaf children in order: a removed one may grow the next one present.
+    for (unsigned rest = inner.children & ~inner.innerChildren; rest != 0; rest &= rest - 1) {
+        const auto index = unsigned(std::countr_zero(rest));
+        const KOctreeSums removed = Sums(inner.child[index]);
         if (removed.count > threshold) {
             smallest = std::min(smallest, removed.count);
             continue;
         }
-        ref = kNone;
+        inner.child[index] = kNone;
+        inner.children &= uint8_t(~(1u << index));
         --m_nLeaves;
         MergeLeaf(node, removed);
         changed = true;
@@ -217,9 +223,7 @@ uint32_t KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
 void KOctree::MergeLeaf(uint32_t node, const KOctreeSums& removed) {
     for (;;) {
         const KOctreeNode& inner = m_inner[node];
-        const auto index = unsigned(
-            std::find_if(inner.child, inner.child + 8, [](uint32_t ref) { return ref != kNone; }) -
-            inner.child);
+        const auto index = unsigned(std::countr_zero(unsigned(inner.children)));
         const uint32_t ref = inner.child[index];
         Sums(ref).Add(removed);
         if (((inner.innerChildren >> index) & 1) == 0) {

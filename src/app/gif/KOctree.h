@@ -9,9 +9,11 @@
 // A node counts every pixel that passed through it and sums their channels (unsigned 32-bit
 // arithmetic). The colours added are only noted; the tree is made from them when it is first
 // reduced: the colours are sorted by their path, so that each leaf's pixels lie side by side
-// and the nodes are laid out in depth-first order, and every leaf's count and sums are added
-// along its path. That gives the same tree as counting each pixel along its path as it comes.
+// and the nodes are laid out in depth-first order; each leaf's count and sums go to its parent,
+// and each node's to its parent once its subtree is complete. That gives the same tree as
+// counting each pixel along its path as it comes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,7 +37,9 @@ struct KOctreeSums {
 struct KOctreeNode {
     KOctreeSums sums;
     bool leaf = false;
-    // The children that are inner nodes and not leaves, a bit for each child index.
+    // The children present, and those of them that are inner nodes and not leaves, a bit
+    // for each child index.
+    uint8_t children = 0;
     uint8_t innerChildren = 0;
     // References to the children; kNone when absent (see KOctree::Ref).
     uint32_t child[8];
@@ -83,6 +87,11 @@ private:
     // forgets the colours.
     void MakeTree();
     uint32_t NewInner();
+    // The inner nodes of a leaf's path, at depths 0 to 6.
+    using Path = std::array<uint32_t, 7>;
+    // Adds the amounts of the path's nodes at depth and below, from the deepest up, to their
+    // parents: their subtrees are complete.
+    void AddUpwards(const Path& path, int depth);
     // The count and sums of the colours [first, end), which share one key.
     static KOctreeSums LeafSums(const uint32_t* first, const uint32_t* end);
 

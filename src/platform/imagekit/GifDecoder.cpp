@@ -1,7 +1,7 @@
 #include "platform/imagekit/GifDecoder.h"
 
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
-#include "platform/imagekit/ImageLimits.h"
 
 #include <cstring>
 #include <new>
@@ -53,8 +53,8 @@ qint64 MaxLzwPixels(size_t bytes, int minCodeSize) {
 
 } // namespace
 
-GifDecoder::GifDecoder(QByteArray data, qint64 pixelBudget)
-    : m_data(std::move(data)), m_in(m_data, kFormat), m_pixelsLeft(pixelBudget) {
+GifDecoder::GifDecoder(QByteArray data, ImageBudget& budget)
+    : m_data(std::move(data)), m_in(m_data, kFormat), m_budget(budget) {
     if (m_data.size() < 6 || !m_data.startsWith("GIF")) {
         throw ImageKitError(QStringLiteral("The file is not a GIF picture."));
     }
@@ -166,12 +166,7 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
         if (pixels > MaxLzwPixels(m_codeBytes.size(), minCodeSize)) {
             Damaged("an image has less data than its size needs");
         }
-        if (pixels > m_pixelsLeft && IsAcceptableSize(width, height)) {
-            throw ImageKitError(
-                QStringLiteral("The GIF file holds more pictures than can be read."));
-        }
-        image.picture = AllocateImage(width, height, QImage::Format_Indexed8, kFormat);
-        m_pixelsLeft -= pixels;
+        image.picture = m_budget.AllocateImage(width, height, QImage::Format_Indexed8, kFormat);
         image.picture.setColorTable(QList<QRgb>(table->begin(), table->end()));
         image.state = m_state;
         // Rows that follow each other without padding are decoded in place; others go
@@ -180,6 +175,8 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
         const bool inPlace = !interlaced && image.picture.bytesPerLine() == width;
         uint8_t* indices = image.picture.bits();
         if (!inPlace) {
+            // Putting the rows in place is a second pass over the picture.
+            m_budget.ChargeWork(pixels, kFormat);
             try {
                 m_indices.resize(static_cast<size_t>(pixels));
             } catch (const std::bad_alloc&) {
@@ -309,8 +306,8 @@ GifImage GifDecoder::ReadFirstImage() {
     return std::move(*image);
 }
 
-QImage DecodeGif(const QByteArray& data) {
-    return GifDecoder(data).ReadFirstImage().picture;
+QImage DecodeGif(const QByteArray& data, ImageBudget& budget) {
+    return GifDecoder(data, budget).ReadFirstImage().picture;
 }
 
 } // namespace platform::imagekit

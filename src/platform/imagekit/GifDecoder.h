@@ -1,7 +1,7 @@
 #pragma once
 // GIF pictures, versions 87a and 89a: the header, the logical screen, the colour tables,
 // the graphic control extension and the LZW-compressed images, read one image at a time
-// from a file held in memory.
+// from a file held in memory, all images of the file within one reading budget.
 
 #include "platform/Color.h"
 #include "platform/imagekit/ByteReader.h"
@@ -15,10 +15,7 @@
 
 namespace platform::imagekit {
 
-// Every image of one file together holds at most this many pixels: a file of a few
-// kilobytes can declare thousands of images of the largest size, and decoding stops once
-// their pixels are spent.
-inline constexpr qint64 kMaxGifPixels = qint64(1) << 30;
+class ImageBudget;
 
 // The graphic control state: each graphic control extension rewrites it, and it keeps its
 // values for the images after it until the next one.
@@ -49,8 +46,11 @@ struct GifImage {
 class GifDecoder {
 public:
     // Reads the header, the logical screen descriptor and the global colour table.
-    // ImageKitError when the data is not a GIF 87a or 89a file or ends within them.
-    explicit GifDecoder(QByteArray data, qint64 pixelBudget = kMaxGifPixels);
+    // ImageKitError when the data is not a GIF 87a or 89a file or ends within them. Every
+    // image read is charged to the budget, which must outlive the decoder: a file of a few
+    // kilobytes can declare thousands of images of the largest size, and reading stops once
+    // the budget is spent.
+    GifDecoder(QByteArray data, ImageBudget& budget);
 
     bool IsVersion89a() const { return m_version89a; }
     int ScreenWidth() const { return m_screenWidth; }
@@ -59,8 +59,8 @@ public:
     // Reads the blocks up to the next image that has pixels and decodes it; nothing when
     // the file ends first (the trailer is not needed). ImageKitError when the image's
     // descriptor or colour table is cut short, its LZW code size is not 1 to 8, its code
-    // stream is too short to hold that many pixels, it is larger than the image kit reads,
-    // or the file's pixel budget is spent.
+    // stream is too short to hold that many pixels, or it is larger than the budget's
+    // limits or its pixels would pass the budget's work.
     std::optional<GifImage> ReadNextImage();
     // For the first image of the file: ReadNextImage, or ImageKitError when there is none.
     GifImage ReadFirstImage();
@@ -85,7 +85,7 @@ private:
     int m_screenHeight = 0;
     ColorTable m_globalTable; // all black when the file has none
     GifState m_state;
-    qint64 m_pixelsLeft;
+    ImageBudget& m_budget;
 
     std::vector<uint8_t> m_codeBytes;
     std::vector<uint8_t> m_indices;
@@ -96,8 +96,8 @@ private:
     std::array<uint16_t, 4096> m_length{};
 };
 
-// The first image of a GIF file; ImageKitError when it cannot be decoded or the file
-// holds none.
-QImage DecodeGif(const QByteArray& data);
+// The first image of a GIF file, read within the budget; ImageKitError when it cannot be
+// decoded or the file holds none.
+QImage DecodeGif(const QByteArray& data, ImageBudget& budget);
 
 } // namespace platform::imagekit

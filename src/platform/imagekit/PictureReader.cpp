@@ -70,7 +70,7 @@ QImage DecodePicture(const QByteArray& data, PictureFormat format, ImageBudget& 
     case PictureFormat::Metafile:
         return DecodeMetafile(data, budget);
     case PictureFormat::Gif:
-        return DecodeGif(data);
+        return DecodeGif(data, budget);
     case PictureFormat::Unknown:
         break;
     }

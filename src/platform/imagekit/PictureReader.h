@@ -33,7 +33,7 @@ inline constexpr qint64 kMaxPictureFileBytes = qint64(512) << 20;
 PictureFormat FormatFromExtension(const QString& path);
 
 // The picture in the data, read within the budget; ImageKitError when it cannot be
-// decoded, and for Unknown. GIF pictures are read within the GIF decoder's own budget.
+// decoded, and for Unknown.
 QImage DecodePicture(const QByteArray& data, PictureFormat format, ImageBudget& budget);
 
 // The whole file, or ImageKitError when it cannot be read or is too large.

@@ -6,6 +6,7 @@
 #include "app/gif/GifWriter.h"
 #include "platform/PackedDib.h"
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "support/Bytes.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
@@ -227,8 +228,9 @@ TEST(GifWriterTest, IndexRastersRoundTripThroughOurDecoderAndGiflib) {
         ASSERT_EQ(giflib->images.size(), 1u);
         EXPECT_EQ(giflib->images[0].indices, c.pixels);
 
+        platform::imagekit::ImageBudget budget;
         const platform::imagekit::GifImage ours =
-            platform::imagekit::GifDecoder(file).ReadFirstImage();
+            platform::imagekit::GifDecoder(file, budget).ReadFirstImage();
         EXPECT_TRUE(ours.complete);
         ASSERT_EQ(ours.picture.size(), QSize(c.width, c.height));
         for (int y = 0; y < c.height; ++y) {

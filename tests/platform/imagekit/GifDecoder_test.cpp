@@ -7,6 +7,7 @@
 #include "platform/imagekit/PictureReader.h"
 #include "support/Bytes.h"
 #include "support/Giflib.h"
+#include "support/Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 using namespace platform::imagekit;
 using testsupport::Bytes;
+using testsupport::ExpectRefused;
 using testsupport::GiflibFile;
 using testsupport::GiflibImage;
 
@@ -92,6 +94,11 @@ Bytes FourColourHeader(int width, int height) {
     return b;
 }
 
+GifImage FirstImage(const QByteArray& data) {
+    ImageBudget budget;
+    return GifDecoder(data, budget).ReadFirstImage();
+}
+
 QByteArray OneImage(int width, int height, uint8_t codeSize, const QByteArray& stream,
                     int transparentIndex = -1) {
     Bytes b = FourColourHeader(width, height);
@@ -138,7 +145,8 @@ TEST(GifDecoderTest, GiflibFilesDecodeToTheirIndices) {
         file.images.push_back(Image(c.width, c.height, indices));
         file.images[0].interlaced = c.interlaced;
         (c.local ? file.images[0].localPalette : file.globalPalette) = palette;
-        GifDecoder decoder(testsupport::WriteWithGiflib(file));
+        ImageBudget budget;
+        GifDecoder decoder(testsupport::WriteWithGiflib(file), budget);
         std::optional<GifImage> image = decoder.ReadNextImage();
         ASSERT_TRUE(image);
         EXPECT_TRUE(image->complete);
@@ -160,7 +168,7 @@ TEST(GifDecoderTest, InterlacedImagesFillEveryRowOnce) {
         }
         file.images.push_back(Image(3, height, indices));
         file.images[0].interlaced = true;
-        const GifImage image = GifDecoder(testsupport::WriteWithGiflib(file)).ReadFirstImage();
+        const GifImage image = FirstImage(testsupport::WriteWithGiflib(file));
         ExpectPixels(image.picture, file.images[0], file.globalPalette);
     }
 }
@@ -183,7 +191,8 @@ TEST(GifDecoderTest, ControlStateTransparencyAndTablesFollowTheFile) {
     third.hasControl = true;
     third.disposal = 2;
     file.images = {first, second, third};
-    GifDecoder decoder(testsupport::WriteWithGiflib(file));
+    ImageBudget budget;
+    GifDecoder decoder(testsupport::WriteWithGiflib(file), budget);
     EXPECT_TRUE(decoder.IsVersion89a());
     EXPECT_EQ(decoder.ScreenWidth(), 4);
     EXPECT_EQ(decoder.ScreenHeight(), 2);
@@ -218,13 +227,15 @@ TEST(GifDecoderTest, AFileWithoutGlobalTableDoesNotSeeTheTableOfAnEarlierFile) {
     coloured.width = coloured.height = 1;
     coloured.globalPalette = {qRgb(200, 100, 50), qRgb(1, 2, 3)};
     coloured.images.push_back(Image(1, 1, {0}));
-    EXPECT_EQ(DecodeGif(testsupport::WriteWithGiflib(coloured)).pixel(0, 0), qRgb(200, 100, 50));
+    ImageBudget budget;
+    EXPECT_EQ(DecodeGif(testsupport::WriteWithGiflib(coloured), budget).pixel(0, 0),
+              qRgb(200, 100, 50));
 
     Bytes bare;
     bare.ascii("GIF87a").u16(1).u16(1).u8(0).u8(0).u8(0);
     bare.u8(0x2C).u16(0).u16(0).u16(1).u16(1).u8(0).u8(2);
     bare.raw(CodeStream({{4, 3}, {0, 3}, {5, 3}})).u8(0x3B);
-    const QImage picture = DecodeGif(bare);
+    const QImage picture = DecodeGif(bare, budget);
     EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
 }
 
@@ -259,7 +270,8 @@ TEST(GifDecoderTest, DamagedCodeStreamsGiveAPartialPicture) {
     const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GifDecoder decoder(OneImage(4, 1, 2, c.stream));
+        ImageBudget budget;
+        GifDecoder decoder(OneImage(4, 1, 2, c.stream), budget);
         const GifImage image = decoder.ReadFirstImage();
         EXPECT_EQ(image.complete, c.complete);
         for (int x = 0; x < 4; ++x) {
@@ -267,8 +279,7 @@ TEST(GifDecoderTest, DamagedCodeStreamsGiveAPartialPicture) {
         }
     }
     // With a transparent index, the pixels never decoded are transparent.
-    const GifImage cut =
-        GifDecoder(OneImage(4, 1, 2, CodeStream({{4, 3}, {2, 3}, {5, 3}}), 3)).ReadFirstImage();
+    const GifImage cut = FirstImage(OneImage(4, 1, 2, CodeStream({{4, 3}, {2, 3}, {5, 3}}), 3));
     EXPECT_EQ(cut.picture.pixel(3, 0), qRgb(0, 0, 255));
     EXPECT_EQ(cut.transparentColor, platform::RGB(0, 0, 255));
 }
@@ -310,18 +321,61 @@ TEST(GifDecoderTest, HostileFilesAreRefused) {
     }
 }
 
-TEST(GifDecoderTest, ThePixelBudgetBoundsTheWholeFile) {
-    GiflibFile file;
-    file.width = file.height = 100;
-    file.globalPalette = Palette(2);
-    for (int i = 0; i < 5; ++i) {
-        file.images.push_back(Image(100, 100, std::vector<uint8_t>(10000, 1)));
+TEST(GifDecoderTest, TheReadingBudgetBoundsTheWholeFile) {
+    // Five images of 100 x 100 pixels; an interlaced image is put in its rows in a second
+    // pass.
+    const auto fiveImages = [](bool interlaced) {
+        GiflibFile file;
+        file.width = file.height = 100;
+        file.globalPalette = Palette(2);
+        for (int i = 0; i < 5; ++i) {
+            file.images.push_back(Image(100, 100, std::vector<uint8_t>(10000, 1)));
+            file.images.back().interlaced = interlaced;
+        }
+        return testsupport::WriteWithGiflib(file);
+    };
+    const QByteArray data = fiveImages(false);
+    ImageLimits limits;
+    limits.maxWork = 35000;
+    struct Case {
+        const char* name;
+        QByteArray data;
+        qint64 spentBefore; // by the reader that hands the budget on
+        int images;         // read before the budget is spent
+    };
+    const Case cases[] = {
+        {"a fresh budget", data, 0, 3},
+        {"a budget partly spent", data, 20000, 1},
+        {"interlaced images", fiveImages(true), 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBudget budget(limits);
+        budget.ChargeWork(c.spentBefore, "test");
+        GifDecoder decoder(c.data, budget);
+        for (int i = 0; i < c.images; ++i) {
+            EXPECT_TRUE(decoder.ReadNextImage());
+        }
+        try {
+            decoder.ReadNextImage();
+            ADD_FAILURE() << "an image past the budget was read";
+        } catch (const ImageKitError& e) {
+            EXPECT_TRUE(e.Text().contains(QStringLiteral("too much work")))
+                << e.Text().toStdString();
+        }
     }
-    GifDecoder decoder(testsupport::WriteWithGiflib(file), 35000);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(decoder.ReadNextImage());
-    }
-    EXPECT_THROW(decoder.ReadNextImage(), ImageKitError);
+    // The picture reader's route reads within the budget it is given: its limits on one
+    // picture, and its work.
+    ImageLimits narrow;
+    narrow.maxSide = 99;
+    ExpectRefused(DecodeGif, data, narrow);
+    ImageLimits little;
+    little.maxWork = 9999;
+    ExpectRefused(
+        [](const QByteArray& d, ImageBudget& b) { return DecodePicture(d, PictureFormat::Gif, b); },
+        data, little);
+    ImageBudget enough(limits);
+    EXPECT_EQ(DecodeGif(data, enough).size(), QSize(100, 100));
 }
 
 TEST(GifDecoderTest, EveryTruncationGivesAPictureAPartialOneOrAnError) {
@@ -341,7 +395,8 @@ TEST(GifDecoderTest, EveryTruncationGivesAPictureAPartialOneOrAnError) {
         SCOPED_TRACE(size);
         int images = 0;
         try {
-            GifDecoder decoder(whole.left(size));
+            ImageBudget budget;
+            GifDecoder decoder(whole.left(size), budget);
             while (std::optional<GifImage> image = decoder.ReadNextImage()) {
                 EXPECT_EQ(image->picture.size(), QSize(24, 20));
                 ++images;
@@ -367,7 +422,8 @@ TEST(GifDecoderTest, CorpusFilesDecodeLikeGiflibOrAreRefused) {
         const QByteArray data = f.readAll();
         std::vector<GifImage> images;
         try {
-            GifDecoder decoder(data);
+            ImageBudget budget;
+            GifDecoder decoder(data, budget);
             while (std::optional<GifImage> image = decoder.ReadNextImage()) {
                 images.push_back(std::move(*image));
             }
