@@ -1,5 +1,7 @@
 #include "app/FirstDocument.h"
 
+#include "platform/AppPaths.h"
+
 namespace {
 
 // "-x" and "/x" with letters only are switches; absolute paths also start with '/', but
@@ -34,7 +36,7 @@ FirstDocumentPlan PlanFirstDocument(const QStringList& arguments, bool firstRun,
         }
     }
     if (firstRun) {
-        plan.fileToOpen = programFolder + QStringLiteral("Samples400/Sample.qlr");
+        plan.fileToOpen = programFolder + QLatin1String(platform::kSampleAnimation);
         plan.isSample = true;
     }
     plan.newAnimationOtherwise = !shiftHeld;

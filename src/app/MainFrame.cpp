@@ -657,6 +657,9 @@ void clsMainFrame::SaveWindowState() {
         options.ShowPropDlgBar = m_propSheetBar->IsBarVisible() ? 1 : 0;
     }
     options.ShowBirdsEyeBar = IsBirdsEyeBarVisible() ? 1 : 0;
+    if (GetLibraryBar()) {
+        options.ShowLibBar = GetLibraryBar()->isHidden() ? 0 : 1;
+    }
     options.ShowToolbox = clsFrameworkGlobals::Get().m_bShowToolbox ? 1 : 0;
     platform::Settings::WriteProfileString(kSettingsSection, kWindowPos,
                                            FormatPlacement(normalGeometry(), isMaximized()));
@@ -673,6 +676,9 @@ void clsMainFrame::LoadWindowState() {
         m_propSheetBar->ShowBar(options.ShowPropDlgBar != 0);
     }
     m_navigatorBar->setVisible(options.ShowBirdsEyeBar != 0);
+    if (GetLibraryBar()) {
+        GetLibraryBar()->setVisible(options.ShowLibBar != 0);
+    }
     LoadDockState(*this, kBarSection);
     clsSizingControlBar::GlobalLoadState(kBarSection);
     QRect normal;

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -29,10 +30,10 @@ const QString kGeneralLibrary = QStringLiteral("General.qlb");
 
 } // namespace
 
-clsOrvexApp::clsOrvexApp()
+clsOrvexApp::clsOrvexApp(QString programFolder)
     : m_environment(std::make_unique<OrvexEnvironment>(*this)),
       m_previousEnvironment(ProgramEnvironment::Install(m_environment.get())),
-      m_programFolder(platform::DataFolder()) {
+      m_programFolder(std::move(programFolder)) {
     Q_ASSERT(g_app == nullptr);
     g_app = this;
 }

@@ -3,6 +3,7 @@
 // sets the program up at start and saves the options on the way out.
 
 #include "common/OrvexOptions.h"
+#include "platform/AppPaths.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,8 @@ struct FirstDocumentPlan;
 class clsOrvexApp {
 public:
     // The one application object of the process; reachable through Get() while it lives.
-    clsOrvexApp();
+    // programFolder: the folder of the read-only data, with a trailing '/'.
+    explicit clsOrvexApp(QString programFolder = platform::DataFolder());
     clsOrvexApp(const clsOrvexApp&) = delete;
     clsOrvexApp& operator=(const clsOrvexApp&) = delete;
     // Saves the options, unless start-up ended before they were loaded (saving then would

@@ -47,6 +47,10 @@ void OrvexEnvironment::GifReadFrames(platform::imagekit::GifDecoder& decoder,
     }
 }
 
+QString OrvexEnvironment::ProgramFolder() const {
+    return m_app.ProgramFolder();
+}
+
 void OrvexEnvironment::SetStatusText(const QString& text) {
     if (clsMainFrame* frame = m_app.MainFrame()) {
         frame->SetStatusText(text);

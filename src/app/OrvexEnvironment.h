@@ -22,6 +22,7 @@ public:
     // The further images become frames of the active animation.
     void GifReadFrames(platform::imagekit::GifDecoder& decoder,
                        const platform::imagekit::GifImage& first) override;
+    QString ProgramFolder() const override;
     void SetStatusText(const QString& text) override;
     void ShowObjectRect(const platform::Rect& rect) override;
     // The Image Editor of the paint editor.

@@ -2,6 +2,7 @@
 
 #include "common/RegKey.h"
 #include "common/StringListUtil.h"
+#include "platform/AppPaths.h"
 
 #include <algorithm>
 #include <climits>
@@ -145,7 +146,6 @@ const QString kFontSize = QStringLiteral("FontSize");
 const QString kFontType = QStringLiteral("FontType");
 const QString kDefaultFace = QStringLiteral("Arial");
 constexpr int32_t kFirstRunFontSize = 24;
-const QString kSamplesFolder = QStringLiteral("Samples400");
 
 // The font height of a stored size and back: negated as 32-bit words, so that the one
 // size without a positive twin stays itself instead of overflowing.
@@ -182,7 +182,7 @@ bool OrvexOptions::LoadValues(const QString& programFolder) {
     IsNotFirstTime130 = ReadNumber(key, QStringLiteral("IsNotFirstTime130"), Absent::Zero, 0);
     if (IsNotFirstTime400 == 0 && IsNotFirstTime130 == 0) {
         OptionsDefaultDirType = 0;
-        OptionsBookFileDir = programFolder + kSamplesFolder;
+        OptionsBookFileDir = programFolder + QLatin1String(platform::kSamplesFolder);
         OptionsPictureFileDir = OptionsBookFileDir;
         OptionsLibraryFileDir = OptionsBookFileDir;
         OptionsLastUsedDir = programFolder;

@@ -1,6 +1,7 @@
 #include "common/ProgramEnvironment.h"
 
 #include "common/OrvexOptions.h"
+#include "platform/AppPaths.h"
 #include "platform/LogFont.h"
 
 #include <utility>
@@ -22,6 +23,10 @@ ProgramEnvironment* g_installed = nullptr;
 const platform::LogFont& ProgramEnvironment::DefaultObjectFont() const {
     static const platform::LogFont none;
     return none;
+}
+
+QString ProgramEnvironment::ProgramFolder() const {
+    return platform::DataFolder();
 }
 
 ProgramEnvironment& ProgramEnvironment::Get() {

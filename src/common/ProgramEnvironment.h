@@ -61,6 +61,9 @@ public:
     // holding the edited pixels. Without the application's editor nothing is edited.
     virtual bool EditImage(clsExtDib& /*image*/) { return false; }
 
+    // The folder of the program's read-only data (help pages, samples), with a trailing '/'.
+    virtual QString ProgramFolder() const;
+
     // Shows a prompt in the main window's status bar at once.
     virtual void SetStatusText(const QString& /*text*/) {}
     // Shows an object's position and size (page coordinates) in the status bar.

@@ -105,7 +105,8 @@ bool clsCatalogManager::CloseLibrary(int index) {
 void clsCatalogManager::OpenStartLibraries() {
     const OrvexOptions& options = ProgramEnvironment::Get().Options();
     if (options.IsNotFirstTime400 == 0) {
-        OpenLibrary(platform::DataFolder() + QStringLiteral("Samples400/General Library.qlb"));
+        OpenLibrary(ProgramEnvironment::Get().ProgramFolder() +
+                    QLatin1String(platform::kSampleLibrary));
         return;
     }
     // Opening adds to the list: walk a copy of it.

@@ -23,7 +23,7 @@ QString DataFolder() {
     if (QFileInfo(installed).isDir()) {
         return WithSlash(QDir::cleanPath(installed));
     }
-    return WithSlash(QStringLiteral(QUILLARET_SOURCE_RES));
+    return WithSlash(QStringLiteral(QUILLARET_DATA_DIR));
 }
 
 QString ConfigFolder() {

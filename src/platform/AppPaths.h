@@ -1,12 +1,17 @@
 #pragma once
 // Where the program's files live. Read-only data (help pages, samples) is installed under
-// share/quillaret beside the program's bin folder; in a build tree it is the source res/
-// folder. Files the program writes (the settings file, default files) go to the user's
-// configuration folder.
+// share/quillaret beside the program's bin folder; a build tree lays the same data out in
+// share/quillaret of its build folder. Files the program writes (the settings file, default
+// files) go to the user's configuration folder.
 
 #include <QString>
 
 namespace platform {
+
+// The first run's sample animation and library, below the read-only data folder.
+inline constexpr char kSamplesFolder[] = "Samples400";
+inline constexpr char kSampleAnimation[] = "Samples400/Sample.qlr";
+inline constexpr char kSampleLibrary[] = "Samples400/General Library.qlb";
 
 // The read-only data folder, with a trailing '/'.
 QString DataFolder();

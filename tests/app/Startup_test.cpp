@@ -2,14 +2,20 @@
 
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
+#include "app/Orvex.h"
 #include "common/FileDialogs.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "common/StatusText.h"
+#include "library/Catalog.h"
+#include "library/CatalogList.h"
+#include "library/CatalogManager.h"
+#include "library/LibraryBar.h"
 #include "objects/RectObj.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 using testsupport::RecordedPrompt;
 using testsupport::ScriptedPrompts;
@@ -48,13 +54,20 @@ TEST(FirstDocument, CommandLineDecisions) {
 }
 
 // No sample is installed beside the program: the very first start opens a new animation,
-// with no message about the missing sample (the prompts fail the test on any message).
+// with no message about the missing sample or library (the prompts fail the test on any
+// message), and the library pane holds one untitled library.
 TEST_F(AppFixture, AFirstRunWithoutTheSampleStartsANewAnimationQuietly) {
     ScriptedPrompts prompts;
-    clsOrvexApp app;
+    QTemporaryDir emptyProgramFolder;
+    clsOrvexApp app(emptyProgramFolder.path() + u'/');
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_NE(GetMainFrame(), nullptr);
-    EXPECT_NE(GetMainFrame()->ActiveDocument(), nullptr);
+    ASSERT_NE(GetMainFrame()->ActiveDocument(), nullptr);
+    EXPECT_TRUE(GetMainFrame()->ActiveDocument()->GetPathName().isEmpty());
+    const CatalogList& libraries =
+        GetMainFrame()->GetLibraryBar()->GetCatalogManager()->Libraries();
+    ASSERT_EQ(libraries.GetCount(), 1);
+    EXPECT_TRUE(libraries.GetLibrary(0)->GetPath().isEmpty());
     EXPECT_TRUE(prompts.Prompts().empty());
 }
 
