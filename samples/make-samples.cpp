@@ -83,17 +83,18 @@ std::unique_ptr<clsTextObj> Text(const QString& name, const Rect& rect, const QS
     return box;
 }
 
-std::unique_ptr<clsLineObj> Arrow(const QString& name, const Rect& rect, COLORREF colour) {
-    auto line = Shape<clsLineObj>(name, rect, kNone, colour, 3);
+std::unique_ptr<clsLineObj> Arrow(const QString& name, const Rect& rect, COLORREF colour,
+                                  int width) {
+    auto line = Shape<clsLineObj>(name, rect, kNone, colour, width);
     line->m_arrowhead = clsBaseLineObj::kArrowEnd;
     return line;
 }
 
 template <typename T>
-std::unique_ptr<T> Stroke(const QString& name, const std::vector<Point>& points, COLORREF fill,
-                          COLORREF colour, int width) {
+std::unique_ptr<T> Stroke(const QString& name, const std::vector<Point>& points, COLORREF colour,
+                          int width) {
     const Rect start(points.front(), points.front());
-    auto stroke = Shape<T>(name, start, fill, colour, width);
+    auto stroke = Shape<T>(name, start, kNone, colour, width);
     stroke->SetVertices(points);
     return stroke;
 }
@@ -110,10 +111,10 @@ std::vector<Point> StarPoints(Point centre, int outer, int inner) {
     return points;
 }
 
-// A sun with rays on the key colour.
-QImage SunPicture() {
+// A sun with rays on the ground colour.
+QImage SunPicture(const QColor& ground) {
     QImage picture(48, 48, QImage::Format_RGB32);
-    picture.fill(QColor(255, 0, 255));
+    picture.fill(ground);
     QPainter painter(&picture);
     painter.setPen(QPen(QColor(255, 160, 0), 3));
     for (int i = 0; i < 8; ++i) {
@@ -129,7 +130,7 @@ QImage SunPicture() {
 
 std::unique_ptr<clsBitmapObj> Sun(const Rect& rect) {
     auto image = std::make_unique<clsBitmapObj>();
-    image->Picture().CreateFromBitmap(SunPicture(), 24, false);
+    image->Picture().CreateFromBitmap(SunPicture(QColor(255, 0, 255)), 24, false);
     image->InitNew(nullptr, &rect, true);
     image->m_name = QStringLiteral("Sun");
     image->m_transparent = kKey;
@@ -182,20 +183,20 @@ bool WriteAnimation(OrvexOptions& options, const QString& path) {
                                               Rect(at.x - 20, at.y - 20, at.x + 20, at.y + 20),
                                               kBall, kInk, 2));
         if (i == 0) {
-            objects.push_back(Text(QStringLiteral("Title"), Rect(20, 14, 240, 60),
-                                   QStringLiteral("Welcome to Quillaret"), 22, true));
+            objects.push_back(Text(QStringLiteral("Title"), Rect(16, 14, 250, 50),
+                                   QStringLiteral("Welcome to Quillaret"), 20, true));
         }
         if (i == std::size(steps) - 1) {
-            objects.push_back(Stroke<clsPolyLineObj>(QStringLiteral("Path"),
-                                                     {{40, 150}, {110, 70}, {180, 60}, {250, 150}},
-                                                     kNone, kInk, 1));
-            objects.push_back(Arrow(QStringLiteral("Arrow"), Rect(60, 200, 220, 226), kInk));
-            objects.push_back(Stroke<clsPenObj>(QStringLiteral("Pen"),
-                                                {{232, 222}, {240, 212}, {248, 224}, {258, 210}},
-                                                kNone, kInk, 2));
-            objects.push_back(Stroke<clsBrushObj>(
-                QStringLiteral("Brush"), {{20, 226}, {34, 214}, {48, 226}}, kNone, kGold, 8));
-            objects.push_back(Text(QStringLiteral("Hint"), Rect(20, 14, 300, 60),
+            auto path = Stroke<clsPolyLineObj>(
+                QStringLiteral("Path"), {{40, 150}, {110, 70}, {180, 60}, {250, 150}}, kInk, 1);
+            path->m_lineStyle = clsLumenObj::kDot;
+            objects.insert(objects.begin(), std::move(path)); // under the ball
+            objects.push_back(Arrow(QStringLiteral("Arrow"), Rect(60, 204, 220, 224), kInk, 3));
+            objects.push_back(Stroke<clsPenObj>(
+                QStringLiteral("Pen"), {{236, 226}, {244, 212}, {252, 226}, {262, 210}}, kInk, 2));
+            objects.push_back(Stroke<clsBrushObj>(QStringLiteral("Brush"),
+                                                  {{16, 228}, {30, 214}, {44, 228}}, kGold, 8));
+            objects.push_back(Text(QStringLiteral("Hint"), Rect(16, 14, 250, 64),
                                    QStringLiteral("Draw your own frames with the Toolbox"), 14,
                                    false));
         }
@@ -239,17 +240,21 @@ bool WriteLibrary(const QString& path, QTextStream& err) {
     const auto add = [&library](std::unique_ptr<clsCatalogObj> item) {
         library.InsertItem(library.GetItemCount(), std::move(item));
     };
-    add(ObjectsItem(List(Arrow(QStringLiteral("Arrow"), Rect(0, 0, 120, 40), kBall))));
+    add(ObjectsItem(List(Arrow(QStringLiteral("Arrow"), Rect(0, 0, 120, 60), kBall, 8))));
     add(ObjectsItem(List(Shape<clsRectObj>(QStringLiteral("Box"), Rect(0, 0, 100, 70),
                                            RGB(255, 255, 200), kInk, 2))));
     add(ObjectsItem(
         List(Shape<clsCircleObj>(QStringLiteral("Circle"), Rect(0, 0, 80, 80), kBall, kInk, 2))));
-    add(ObjectsItem(List(Stroke<clsPolyLineObj>(
-        QStringLiteral("Star"), StarPoints({50, 50}, 48, 20), kGold, RGB(200, 120, 0), 2))));
-    add(ObjectsItem(List(Text(QStringLiteral("Caption"), Rect(0, 0, 160, 40),
-                              QStringLiteral("Your text here"), 18, true))));
+    add(ObjectsItem(List(
+        Stroke<clsPolyLineObj>(QStringLiteral("Star"), StarPoints({50, 50}, 48, 20), kGold, 6))));
+    auto caption = Text(QStringLiteral("Caption"), Rect(0, 0, 160, 60),
+                        QStringLiteral("Your text here"), 18, true);
+    caption->m_fillColor = RGB(255, 255, 255);
+    caption->m_lineColor = kInk;
+    caption->m_lineWidth = 4;
+    add(ObjectsItem(List(std::move(caption))));
     QMimeData picture;
-    picture.setImageData(SunPicture());
+    picture.setImageData(SunPicture(Qt::white));
     add(DroppedItem(picture, QStringLiteral("Sun")));
     QMimeData text;
     text.setText(QStringLiteral("Hello!"));
