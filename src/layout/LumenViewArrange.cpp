@@ -9,6 +9,7 @@
 #include "layout/LumenView.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
+#include "objects/OwnedObjArray.h"
 #include "objects/UndoSnapshot.h"
 
 #include <algorithm>
@@ -32,6 +33,50 @@ Rect Hull(const Rect& a, const Rect& b) {
 Rect ReferenceRect(clsLumenObj& object) {
     const clsGroupInfo* group = object.m_groupId >= 0 ? object.GetGroupInfo() : nullptr;
     return group ? group->m_groupFrame : object.GetBoundRect(false);
+}
+
+// The selected objects, in page order, to the front of the page or to its back.
+void MoveToEnd(clsOwnedObjArray& objects, const clsObjArray& selected, bool front) {
+    std::vector<std::unique_ptr<clsLumenObj>> taken;
+    for (int i = 0; i < objects.GetSize();) {
+        if (selected.Find(objects[i]) < 0) {
+            ++i;
+            continue;
+        }
+        objects[i]->InvalidateArea(nullptr);
+        taken.push_back(objects.RemoveAt(i));
+    }
+    int at = front ? 0 : objects.GetSize();
+    for (std::unique_ptr<clsLumenObj>& object : taken) {
+        object->InvalidateArea(nullptr);
+        objects.InsertAt(at++, std::move(object));
+    }
+}
+
+// Each selected object one place toward the front or the back, visited from that side: a
+// block already there stays, and no object passes another selected one.
+void StepOnePlace(clsOwnedObjArray& objects, const clsObjArray& selected, bool forward) {
+    std::vector<clsLumenObj*> visit;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        if (selected.Find(objects[i]) >= 0) {
+            visit.push_back(objects[i]);
+        }
+    }
+    if (!forward) {
+        std::reverse(visit.begin(), visit.end());
+    }
+    const int step = forward ? -1 : 1;
+    int boundary = forward ? -1 : objects.GetSize();
+    for (clsLumenObj* object : visit) {
+        const int i = objects.Find(object);
+        if (i + step == boundary) {
+            boundary = i;
+            continue;
+        }
+        objects.InsertAt(i + step, objects.RemoveAt(i));
+        object->InvalidateArea(nullptr);
+        boundary = i + step;
+    }
 }
 
 } // namespace
@@ -222,20 +267,10 @@ void clsLumenView::ChangeOrder(unsigned command) {
         m_arrSelection.Add(focused);
     }
     clsOwnedObjArray& objects = page->GetObjects();
-    std::vector<std::unique_ptr<clsLumenObj>> taken;
-    for (int i = 0; i < objects.GetSize();) {
-        if (m_arrSelection.Find(objects[i]) < 0) {
-            ++i;
-            continue;
-        }
-        objects[i]->InvalidateArea(nullptr);
-        taken.push_back(objects.RemoveAt(i));
-    }
-    const bool front = command == kBringToFront;
-    int at = front ? 0 : objects.GetSize();
-    for (std::unique_ptr<clsLumenObj>& object : taken) {
-        object->InvalidateArea(nullptr);
-        objects.InsertAt(at++, std::move(object));
+    if (command == kBringForward || command == kSendBackward) {
+        StepOnePlace(objects, m_arrSelection, command == kBringForward);
+    } else {
+        MoveToEnd(objects, m_arrSelection, command == kBringToFront);
     }
     if (m_arrSelection.GetSize() == 1) {
         m_arrSelection.RemoveAll();
@@ -245,45 +280,7 @@ void clsLumenView::ChangeOrder(unsigned command) {
 }
 
 void clsLumenView::ChangeOrderStep(unsigned command) {
-    clsLumenDoc* page = GetCurrentPage();
-    clsLumenObj* focused = GetFocusedObject();
-    if (!page || !focused || !RecordUndoChecked(clsUndoSnapshot::kZOrder, true)) {
-        return;
-    }
-    if (m_arrSelection.IsEmpty()) {
-        m_arrSelection.Add(focused);
-    }
-    clsOwnedObjArray& objects = page->GetObjects();
-    const bool forward = command == kBringForward;
-    // The selected objects from the side they move to; a block already at that side
-    // stays, and no object passes another selected one.
-    std::vector<clsLumenObj*> visit;
-    for (int i = 0; i < objects.GetSize(); ++i) {
-        if (m_arrSelection.Find(objects[i]) >= 0) {
-            visit.push_back(objects[i]);
-        }
-    }
-    if (!forward) {
-        std::reverse(visit.begin(), visit.end());
-    }
-    const int step = forward ? -1 : 1;
-    int boundary = forward ? -1 : objects.GetSize();
-    for (clsLumenObj* object : visit) {
-        const int i = objects.Find(object);
-        if (i + step == boundary) {
-            boundary = i;
-            continue;
-        }
-        std::unique_ptr<clsLumenObj> taken = objects.RemoveAt(i);
-        objects.InsertAt(i + step, std::move(taken));
-        object->InvalidateArea(nullptr);
-        boundary = i + step;
-    }
-    if (m_arrSelection.GetSize() == 1) {
-        m_arrSelection.RemoveAll();
-    }
-    m_nFocus = objects.Find(focused);
-    EndSelectionChange(false);
+    ChangeOrder(command);
 }
 
 bool clsLumenView::OnArrangeCommand(unsigned id) {
