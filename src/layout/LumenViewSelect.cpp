@@ -118,6 +118,10 @@ void clsLumenView::OnRButtonDown(Point point) {
         return;
     }
     const Point p = ClientToDoc(point);
+    if (m_inPlaceEdit->IsPointInEditRect(p.x, p.y)) {
+        return;
+    }
+    m_inPlaceEdit->EndEdit(true, 0);
     const auto hits = [&p](clsLumenObj* object) {
         return object->HitTest(p) != clsObjRotTracker::kHitNothing;
     };

@@ -197,6 +197,28 @@ TEST_F(InPlaceEditTest, EditCommandsActOnTheOpenControl) {
     EXPECT_FALSE(Editor().QueryCommand(clsInPlaceEdit::kEditCopy, &enabled));
 }
 
+TEST_F(InPlaceEditTest, APressBesideTheTextEndsTheEditingWithIt) {
+    for (const bool right : {true, false}) {
+        text->m_text = QStringLiteral("Hi");
+        f.Select({text});
+        ASSERT_TRUE(f.view->OnTypedCharacter(QLatin1Char('z'), Qt::NoModifier));
+        const auto press = [this, right](Point page) {
+            const Point client = f.view->DocToClient(page);
+            if (right) {
+                f.view->OnRButtonDown(client);
+            } else {
+                f.view->scripts = {{{LoopStep::kCancel, client}}};
+                f.view->HandleLButtonDown(Qt::NoModifier, client);
+            }
+        };
+        press(Point(30, 30));
+        EXPECT_TRUE(Editor().IsEditing()) << "a press in the text is the control's";
+        press(Point(300, 200));
+        EXPECT_FALSE(Editor().IsEditing());
+        EXPECT_EQ(text->m_text, QStringLiteral("Hiz")) << right;
+    }
+}
+
 TEST_F(InPlaceEditTest, AShortEditingRectangleGetsOneLine) {
     text->m_editRect = Rect(20, 20, 120, 25);
     ASSERT_TRUE(Editor().BeginEdit(30, 22, text, QChar()));
