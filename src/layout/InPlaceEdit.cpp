@@ -107,7 +107,6 @@ bool clsInPlaceEdit::BeginEdit(int x, int y, clsLumenObj* object, QChar ch) {
     control->setFrameShape(QFrame::NoFrame);
     control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    control->setTabChangesFocus(true);
     control->document()->setDocumentMargin(0);
     control->document()->setDefaultTextOption(QTextOption(AlignmentOf(object->GetEditStyle())));
     control->setFont(m_font);
