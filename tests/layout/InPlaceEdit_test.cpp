@@ -1,6 +1,6 @@
 // Editing a text object's text in place: what opens the editor and with which text and
 // caret, the zoom below which it stays closed, the keys that end it with or without the
-// text, line breaks, the Edit commands it takes, and the one undo step it leaves.
+// text, line breaks and tabs, the Edit commands it takes, and the one undo step it leaves.
 
 #include "LayoutDoubles.h"
 
@@ -153,6 +153,7 @@ TEST_F(InPlaceEditTest, LineBreaksAreStoredAsCarriageReturnAndLineFeed) {
     QTest::keyClick(Control(), Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClick(Control(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(Editor().IsEditing());
+    QTest::keyClick(Control(), Qt::Key_Tab);
     QTest::keyClicks(Control(), QStringLiteral("3"));
     // With the framework's setting Enter alone breaks the line as Ctrl+Enter does.
     clsFrameworkGlobals::Get().m_dwEnterEndsEdit = clsFrameworkGlobals::kEnterEndsEditKey;
@@ -160,7 +161,7 @@ TEST_F(InPlaceEditTest, LineBreaksAreStoredAsCarriageReturnAndLineFeed) {
     clsFrameworkGlobals::Get().m_dwEnterEndsEdit = 0;
     EXPECT_TRUE(Editor().IsEditing());
     QTest::keyClick(Control(), Qt::Key_Return);
-    EXPECT_EQ(text->m_text, QStringLiteral("one\r\ntwo!\r\n\r\n3\r\n"));
+    EXPECT_EQ(text->m_text, QStringLiteral("one\r\ntwo!\r\n\r\n\t3\r\n"));
 }
 
 TEST_F(InPlaceEditTest, EditCommandsActOnTheOpenControl) {
