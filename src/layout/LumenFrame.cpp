@@ -3,6 +3,7 @@
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
+#include "layout/InPlaceEdit.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "objects/DrawingTools.h"
@@ -236,12 +237,21 @@ bool clsLumenFrame::OnCommand(unsigned id) {
         ToggleBar(globals.m_bShowFormatBar[size_t(n)], GetFormatBar(n));
         return true;
     }
-    return IsViewEditable() && OnSelectTool(id);
+    if (IsViewEditable() && OnSelectTool(id)) {
+        return true;
+    }
+    // While a text is edited in place, the Edit commands act on it and any other command
+    // ends the editing.
+    return m_pLayoutView && m_pLayoutView->GetInPlaceEdit().EndEdit(true, id);
 }
 
 bool clsLumenFrame::OnUpdateCommand(CommandUpdate& update) {
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     const unsigned id = update.id;
+    if (m_pLayoutView && m_pLayoutView->IsEditable() &&
+        m_pLayoutView->GetInPlaceEdit().QueryCommand(id, &update.enabled)) {
+        return true;
+    }
     if (id == kEditView) {
         update.check = IsViewEditable() ? 1 : 0;
         return true;

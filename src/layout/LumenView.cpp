@@ -3,6 +3,7 @@
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
+#include "layout/InPlaceEdit.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenFrame.h"
 #include "layout/PageBackground.h"
@@ -49,7 +50,8 @@ void CollectInPageOrder(const clsOwnedObjArray& page, const clsObjArray& set, cl
     }
 }
 
-clsLumenView::clsLumenView(QWidget* parent) : QAbstractScrollArea(parent) {
+clsLumenView::clsLumenView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_inPlaceEdit(std::make_unique<clsInPlaceEdit>(*this)) {
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     clsFontDesc::FromText(&globals.m_lfObjectFont, platform::StringTable::Text(kStrObjectFont));
     clsFontDesc::FromText(&globals.m_lfFixedFont, platform::StringTable::Text(kStrFixedFont));
@@ -263,6 +265,7 @@ void clsLumenView::PostSizeUpdate() {
 }
 
 void clsLumenView::resizeEvent(QResizeEvent* event) {
+    m_inPlaceEdit->EndEdit(true, 0);
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
 }
@@ -1103,7 +1106,8 @@ bool clsLumenView::OnCommand(unsigned id) {
         OnProperties();
         return true;
     default:
-        return OnEditCommand(id) || OnFormatCommand(id);
+        return OnEditCommand(id) || OnArrangeCommand(id) || OnGroupCommand(id) ||
+               OnFormatCommand(id);
     }
 }
 
@@ -1217,7 +1221,8 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
         return true;
     }
     default:
-        return OnUpdateEditCommand(update) || OnUpdateFormatCommand(update);
+        return OnUpdateEditCommand(update) || OnUpdateArrangeCommand(update) ||
+               OnUpdateGroupCommand(update) || OnUpdateFormatCommand(update);
     }
 }
 

@@ -28,6 +28,7 @@ class LayoutFrameSink;
 class clsPropObj;
 struct CharFormat;
 class clsGroupInfo;
+class clsInPlaceEdit;
 class clsTrackingLoop;
 class clsUndoSnapshot;
 class clsLumenDoc;
@@ -62,6 +63,48 @@ public:
         kOpenClosePolyline = 60598,
         kEditImage = 33063,
         kProperties = 60416,
+    };
+    // The arrange, group and rotation commands of the Object menu, and the Layout bar's
+    // drop-down buttons and zoom box (enabled while the view is editable).
+    enum ArrangeCommand : unsigned {
+        kAlignLeft = 60417,
+        kAlignRight = 60418,
+        kAlignTop = 60419,
+        kAlignBottom = 60420,
+        kSpaceAcross = 60421,
+        kSpaceDown = 60422,
+        kCenterHorizontal = 60423,
+        kCenterVertical = 60424,
+        kAlignHorzMiddle = 60425,
+        kAlignVertMiddle = 60426,
+        kSameWidth = 60427,
+        kSameHeight = 60428,
+        kSameSize = 60429,
+        kBringToFront = 60439,
+        kSendToBack = 60440,
+        kBringForward = 60601,
+        kSendBackward = 60602,
+        kGroup = 60565,
+        kUngroup = 60566,
+        kRegroup = 60567,
+        kFreeRotate = 60555,
+        kRotateRight = 60558,
+        kFirstLayoutDropDown = 60532,
+        kLastLayoutDropDown = 60536,
+        kZoomBox = 60563,
+    };
+    // How ApplyAlign changes each object's rectangle; any other mode moves by a given offset.
+    enum AlignMode : int {
+        kModeBottom = 0,
+        kModeLeft = 1,
+        kModeRight = 2,
+        kModeTop = 3,
+        kModeHorzMiddle = 6,
+        kModeVertMiddle = 7,
+        kModeBoth = 8,
+        kModeHeight = 9,
+        kModeWidth = 10,
+        kModeOffset = -1,
     };
     // Toolbox tools the view itself tells apart.
     enum Tool : unsigned {
@@ -259,6 +302,30 @@ public:
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(platform::CommandUpdate& update) override;
 
+    // --- arranging (align, size, centre, space, order) ---
+    // The rectangle an object gets in the mode from the reference: 0 with a move (out is
+    // the object moved by *offset), 1 with a resize (out is the new rectangle). Modes
+    // outside 0 to 10 move by the given offset.
+    static int ComputeAlignedRect(int mode, const platform::Rect& reference,
+                                  const platform::Rect& object, platform::Rect* out,
+                                  platform::Point* offset, platform::Point given);
+    // Aligns or sizes the selection to the focused object (or its group), or, with an
+    // offset, moves every selected object and group by it. One "Aligning" step.
+    void ApplyAlign(int mode, const platform::Point* offset);
+    // Centres the selection in the frame: kModeHorzMiddle across, kModeVertMiddle down.
+    void CenterInFrame(int mode);
+    // Equal gaps between three or more ungrouped objects, across or down. One "Spacing" step.
+    void SpaceEvenly(bool across);
+    // Bring to Front / Send to Back (the command id), and one place forward / backward.
+    void ChangeOrder(unsigned command);
+    void ChangeOrderStep(unsigned command);
+
+    // --- grouping and rotation commands ---
+    void OnGroup();
+    void OnUngroup();
+    void OnRegroup();
+    void OnFreeRotate();
+
     // --- undo and redo ---
     virtual bool CanMergeUndo(const clsUndoSnapshot* record, const clsUndoSnapshot* current) const;
     // Takes the record over; none empties the undo side.
@@ -418,6 +485,8 @@ public:
     // deleted.
     virtual bool AddObject(std::unique_ptr<clsLumenObj> object, bool select);
     virtual bool RemoveObjectAt(int index);
+    // Whether the object may leave the page: not when its selected group forbids it.
+    bool CanRemoveObject(const clsLumenObj& object) const;
     // Whether the tool draws point by point: no tool in the base view; the frame view
     // answers yes for its Polyline tool.
     virtual bool IsMultiPointTool(unsigned /*tool*/) const { return false; }
@@ -442,6 +511,11 @@ public:
     void ShowSelectionPrompt();
     bool IsSelectionOneGroup() const;
     void HandleDoubleClick(platform::Point point);
+    // The in-place text editor of the view.
+    clsInPlaceEdit& GetInPlaceEdit() const { return *m_inPlaceEdit; }
+    // A character typed onto the page: without Shift and with no selection, the focused
+    // object that takes typed text starts editing in place with it. True when it began.
+    bool OnTypedCharacter(QChar ch, Qt::KeyboardModifiers modifiers);
 
     // --- grid and points ---
     void SetGridOn(bool on);
@@ -586,6 +660,13 @@ private:
     // Delete, Cut, Copy, Paste and Select All, and their updates.
     bool OnEditCommand(unsigned id);
     bool OnUpdateEditCommand(platform::CommandUpdate& update);
+    // The arrange commands and the group and rotation commands, with their updates.
+    bool OnArrangeCommand(unsigned id);
+    bool OnUpdateArrangeCommand(platform::CommandUpdate& update);
+    bool OnGroupCommand(unsigned id);
+    bool OnUpdateGroupCommand(platform::CommandUpdate& update);
+    // Takes an undo step; false when memory ran out, after the message when report is set.
+    bool RecordUndoChecked(unsigned actionCode, bool report);
     // The format commands (Bold, Italic, text alignment) and Un-rotate's update.
     bool OnFormatCommand(unsigned id);
     bool OnUpdateFormatCommand(platform::CommandUpdate& update);
@@ -596,8 +677,6 @@ private:
     std::unique_ptr<clsPropObj> CreateFramePropertyOf(unsigned firstId, unsigned secondId);
     // Whether some target offers a property value for one of the ids.
     bool AnyTargetOffers(unsigned firstId, unsigned secondId);
-    // A "Property" undo record; false when memory ran out while it was made.
-    bool RecordPropertyUndo();
     void ApplyFontToObject(clsLumenObj* object, std::unique_ptr<clsPropObj> property,
                            FontModifier modifier, const CharFormat* format);
     // Rotation from the format bar: the single object or a selection that is one group
@@ -612,6 +691,9 @@ private:
     bool RotateGroup(double angle, double delta);
     // The last member of the selection that holds its group's record; null when none does.
     clsLumenObj* SelectionGroupLeader() const;
+    // A press into the text of a member of the selected group starts editing it in place
+    // when the group allows that; true when the editing began.
+    bool EditGroupMemberText(platform::Point page);
     // Moving or resizing the focused object by a handle, and moving a just-picked object.
     bool TrackFocusedHandle(clsLumenObj& focused, int x, int y);
     // Runs the object's tracker from the page point; the object's rectangle afterwards
@@ -698,6 +780,7 @@ private:
     std::vector<platform::Point> m_trackMarkers;
     HandleColors m_handleColors;
 
+    std::unique_ptr<clsInPlaceEdit> m_inPlaceEdit;
     // Set while objects are rendered scaled (no selection marks, as on a printer).
     bool m_bScaledRender = false;
     platform::Size m_totalSize;

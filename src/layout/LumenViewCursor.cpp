@@ -5,6 +5,7 @@
 #include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/GridSettingsDlg.h"
+#include "layout/InPlaceEdit.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "objects/AnchorFmt.h"
@@ -271,8 +272,15 @@ void clsLumenView::mouseDoubleClickEvent(QMouseEvent* event) {
     HandleDoubleClick(Point::FromQPoint(event->position().toPoint()));
 }
 
-void clsLumenView::HandleDoubleClick(Point /*point*/) {
+void clsLumenView::HandleDoubleClick(Point point) {
     if (!IsEditable() || m_nCommandLock >= 0 || m_nMultiPointCount > 0) {
+        return;
+    }
+    // A double click into the text of the single selected object edits it in place.
+    const Point p = ClientToDoc(point);
+    if (clsLumenObj* single = GetSingleSelectedObject();
+        single && single->HasEditableText() &&
+        m_inPlaceEdit->BeginEdit(p.x, p.y, single, QChar())) {
         return;
     }
     if (ProgramEnvironment::Get().Options().IsDoubleClickingEdit != 0 && IsEditableImage()) {

@@ -225,18 +225,10 @@ bool clsLumenView::AnyTargetOffers(unsigned firstId, unsigned secondId) {
     return false;
 }
 
-bool clsLumenView::RecordPropertyUndo() {
-    try {
-        RecordUndo(clsUndoSnapshot::kProperty);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
 int clsLumenView::OnFormatApply(int value, unsigned firstId, unsigned secondId, bool query) {
     // A page with nothing that offers the property is left alone, undo history included.
-    if (!query && (!AnyTargetOffers(firstId, secondId) || !RecordPropertyUndo())) {
+    if (!query && (!AnyTargetOffers(firstId, secondId) ||
+                   !RecordUndoChecked(clsUndoSnapshot::kProperty, false))) {
         return 0;
     }
     clsLumenDoc* page = GetCurrentPage();
@@ -280,7 +272,7 @@ int clsLumenView::OnFormatApply(int value, unsigned firstId, unsigned secondId, 
 }
 
 void clsLumenView::ApplyFontToSelection(FontModifier modifier, const CharFormat* format) {
-    if (!AnyTargetOffers(kPropFont, 0) || !RecordPropertyUndo()) {
+    if (!AnyTargetOffers(kPropFont, 0) || !RecordUndoChecked(clsUndoSnapshot::kProperty, false)) {
         return;
     }
     clsLumenDoc* page = GetCurrentPage();

@@ -184,22 +184,27 @@ bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
     return true;
 }
 
+bool clsLumenView::CanRemoveObject(const clsLumenObj& object) const {
+    if (object.m_groupId < 0) {
+        return true;
+    }
+    for (clsLumenObj* member : m_arrSelection) {
+        const clsGroupInfo* group = member->GetOwnGroupInfo();
+        if (member->m_groupId == object.m_groupId && group) {
+            return group->AllowsMemberRemoval();
+        }
+    }
+    return true;
+}
+
 bool clsLumenView::RemoveObjectAt(int index) {
     clsLumenDoc* page = GetCurrentPage();
     if (!page || index < 0 || index >= page->GetObjects().GetSize()) {
         return false;
     }
     clsLumenObj* object = page->GetObjects()[index];
-    if (object->m_groupId >= 0) {
-        for (clsLumenObj* member : m_arrSelection) {
-            const clsGroupInfo* group = member->GetOwnGroupInfo();
-            if (member->m_groupId == object->m_groupId && group) {
-                if (!group->AllowsMemberRemoval()) {
-                    return false;
-                }
-                break;
-            }
-        }
+    if (!CanRemoveObject(*object)) {
+        return false;
     }
     object->DetachFromAnchors();
     object->InvalidateArea(nullptr);
@@ -233,6 +238,12 @@ bool clsLumenView::JoinSelection(unsigned tool) {
     clsLumenDoc* page = GetCurrentPage();
     if (m_arrSelection.IsEmpty() || !page) {
         return false;
+    }
+    // Every line must be able to go before the joined object takes their place.
+    for (const clsLumenObj* line : m_arrSelection) {
+        if (!CanRemoveObject(*line)) {
+            return false;
+        }
     }
     std::unique_ptr<clsLumenObj> joined = CreatePointObject(m_arrSelection, tool);
     if (!joined) {

@@ -2,6 +2,7 @@
 // and Tab.
 
 #include "layout/FrameworkGlobals.h"
+#include "layout/InPlaceEdit.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "layout/RectTrackLoop.h"
@@ -73,6 +74,12 @@ void clsLumenView::HandleLButtonDown(Qt::KeyboardModifiers modifiers, Point poin
         }
         return;
     }
+    // A press in the text being edited belongs to the edit control; any other ends the
+    // editing, keeping the text.
+    if (m_inPlaceEdit->IsPointInEditRect(p.x, p.y)) {
+        return;
+    }
+    m_inPlaceEdit->EndEdit(true, 0);
     BeginSelectionChange(false);
     const unsigned tool = GetCurrentTool();
     if (tool != kToolSelect) {
@@ -82,7 +89,7 @@ void clsLumenView::HandleLButtonDown(Qt::KeyboardModifiers modifiers, Point poin
         }
         InsertObject(p.x, p.y, tool, IsMultiPointTool(tool), false);
     } else {
-        if (RotateByDrag(point, p.x, p.y)) {
+        if (RotateByDrag(point, p.x, p.y) || EditGroupMemberText(p)) {
             return;
         }
         int tracked = -1;
@@ -114,6 +121,10 @@ void clsLumenView::OnRButtonDown(Point point) {
         return;
     }
     const Point p = ClientToDoc(point);
+    if (m_inPlaceEdit->IsPointInEditRect(p.x, p.y)) {
+        return;
+    }
+    m_inPlaceEdit->EndEdit(true, 0);
     const auto hits = [&p](clsLumenObj* object) {
         return object->HitTest(p) != clsObjRotTracker::kHitNothing;
     };

@@ -45,6 +45,12 @@ std::optional<Point> clsLumenView::DragVertex(const VertexDrag& drag) {
 }
 
 void clsLumenView::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool command = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+    if (typed.size() == 1 && !command && (typed[0].isPrint() || typed[0] == QLatin1Char('\r')) &&
+        OnTypedCharacter(typed[0], event->modifiers())) {
+        return;
+    }
     if (IsEditable() && OnKeyAction(event->key(), event->isAutoRepeat() ? 1 : event->count(),
                                     ModifiersAfter(*event))) {
         return;
@@ -402,8 +408,9 @@ bool clsLumenView::RotateByDrag(Point clientPoint, int x, int y) {
 
 namespace {
 
-// An angle brought into (-180, 180].
+// An angle brought into (-180, 180], however many turns it holds.
 double NormalizeTurn(double a) {
+    a = std::fmod(a, 360.0);
     if (a > 180.0) {
         return a - 360.0;
     }
@@ -417,23 +424,17 @@ double NormalizeTurn(double a) {
 
 void clsLumenView::RotateSelection(double angle, double delta) {
     clsLumenObj* focused = GetFocusedObject();
-    if (!focused) {
+    // An angle that is no number turns nothing.
+    if (!focused || !std::isfinite(angle) || !std::isfinite(delta) ||
+        !RecordUndoChecked(clsUndoSnapshot::kRotate, true)) {
         return;
     }
-    RecordUndo(clsUndoSnapshot::kRotate);
     if (GetSelectionGroup(m_arrSelection) >= 0 && RotateGroup(angle, delta)) {
         return;
     }
     const auto turn = [angle, delta](clsLumenObj& object) {
-        if (delta == 0.0) {
-            object.SetAngle(angle);
-            return;
-        }
-        double a = object.GetTracker()->m_dAngle + delta;
-        if (a > 180.0) {
-            a -= 360.0;
-        }
-        object.SetAngle(a);
+        object.SetAngle(
+            NormalizeTurn(delta == 0.0 ? angle : object.GetTracker()->m_dAngle + delta));
     };
     turn(*focused);
     focused->RebuildPoints();
@@ -443,6 +444,7 @@ void clsLumenView::RotateSelection(double angle, double delta) {
         m_arrSelection[i]->RebuildPoints();
         m_arrSelection[i]->Update(true, 0);
     }
+    ReattachLineLinks(m_arrSelection);
     InvalidateGroups();
 }
 

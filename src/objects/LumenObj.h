@@ -94,6 +94,12 @@ public:
     virtual void SetImageFile(bool /*pending*/, const QString& /*name*/) {}
     // Replaces the text of an object that shows text; nothing for the others.
     virtual void SetTextContent(const QString& /*text*/) {}
+    // The text of an object whose text can be edited; false for the others.
+    virtual bool GetTextContent(QString* /*out*/) const { return false; }
+    // How the text is aligned while it is edited in place: 0 left, 1 centred, 2 right.
+    virtual int GetEditStyle() const { return 1; }
+    // Whether its text may hold line breaks.
+    virtual bool AllowsLineBreaks() const { return false; }
 
     // Hit testing and painting.
     virtual int HitTest(platform::Point pt);

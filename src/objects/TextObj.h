@@ -39,7 +39,9 @@ public:
     // 0 left, 1 centre, 2 right.
     int GetAlignmentCode() const;
     void SetTextContent(const QString& text) override { m_text = text; }
-    bool GetTextContent(QString* out) const;
+    bool GetTextContent(QString* out) const override;
+    int GetEditStyle() const override { return GetAlignmentCode(); }
+    bool AllowsLineBreaks() const override { return true; }
 
     // The text before its first carriage return.
     static QString GetFirstLine(const QString& text);

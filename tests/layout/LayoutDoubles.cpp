@@ -36,9 +36,23 @@ LayoutFixture::LayoutFixture() {
 }
 
 void LayoutFixture::RegisterTools() {
-    RegisterDrawingTools([this](unsigned id, const platform::RuntimeClass& cls) {
-        view->RegisterTool(id, &cls);
-    });
+    RegisterDrawingTools(
+        [this](unsigned id, const platform::RuntimeClass& cls) { view->RegisterTool(id, &cls); });
+}
+
+void LayoutFixture::Select(std::initializer_list<clsLumenObj*> objects) {
+    view->DeselectAll(false);
+    bool first = true;
+    for (clsLumenObj* object : objects) {
+        if (objects.size() > 1) {
+            view->GetSelectionList().Add(object);
+        }
+        object->Select(first);
+        if (first) {
+            view->SetFocusIndex(Objects().Find(object));
+        }
+        first = false;
+    }
 }
 
 LayoutFixture::~LayoutFixture() {

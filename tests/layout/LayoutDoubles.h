@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,9 @@ struct LayoutFixture {
     void ShowZoomed(int zoom, platform::Point canvasOrigin);
     // The program's drawing tools, registered with the view as the frame view does.
     void RegisterTools();
+    // Selects the objects in order, the first focused; one object alone is the single
+    // selected object (focused, with an empty selection list).
+    void Select(std::initializer_list<clsLumenObj*> objects);
 
     TestEnvironment env;
     FakeAnimation animation;

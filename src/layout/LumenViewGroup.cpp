@@ -1,0 +1,148 @@
+// The Group, Ungroup and Regroup commands of the layout view and its rotation commands
+// (Free Rotate, Rotate Right, Un-rotate).
+
+#include "common/Messages.h"
+#include "layout/FrameworkGlobals.h"
+#include "layout/LumenDoc.h"
+#include "layout/LumenView.h"
+#include "objects/GroupInfo.h"
+#include "objects/LumenObj.h"
+#include "objects/UndoSnapshot.h"
+
+#include <QGuiApplication>
+#include <new>
+
+using platform::CommandUpdate;
+
+void clsLumenView::OnGroup() {
+    if (m_arrSelection.IsEmpty()) {
+        return;
+    }
+    // Without Ctrl a chain of lines becomes one object of the current tool's kind.
+    if (!QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier) && JoinSelection(0)) {
+        return;
+    }
+    // The kept record stays, so that the new group takes it over.
+    m_arrWork.RemoveAll();
+    RecordUndo(clsUndoSnapshot::kGroupUngroup);
+    MakeGroup(m_arrSelection, false);
+    RefreshAllObjects();
+}
+
+void clsLumenView::OnUngroup() {
+    if (!RecordUndoChecked(clsUndoSnapshot::kGroupUngroup, true)) {
+        return;
+    }
+    if (m_bFreeRotate) {
+        OnFreeRotate();
+    }
+    m_arrWork.RemoveAll();
+    m_pPendingGroup.reset();
+    for (clsLumenObj* object : m_arrSelection) {
+        if (clsGroupInfo* group = object->GetOwnGroupInfo()) {
+            if (group->m_hasAnchors && group->m_anchorHolder.HasLinkedAnchors()) {
+                group->m_anchorHolder.DetachLines();
+            }
+            object->InvalidateArea(nullptr);
+            m_pPendingGroup = object->TakeGroupInfo();
+        }
+        object->m_groupId = -1;
+        m_arrWork.Add(object);
+    }
+    RefreshAllObjects();
+}
+
+void clsLumenView::OnRegroup() {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page || m_arrWork.IsEmpty()) {
+        return;
+    }
+    std::unique_ptr<clsUndoSnapshot> record;
+    try {
+        record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kGroupUngroup);
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
+        return;
+    }
+    DeselectAll(false);
+    for (clsLumenObj* object : m_arrWork) {
+        m_arrSelection.Add(object);
+    }
+    m_arrWork.RemoveAll();
+    m_nFocus = page->GetObjects().Find(m_arrSelection[0]);
+    RefreshAllObjects();
+    // One step for the whole command: the one taken before the selection changed.
+    const bool recording = m_bUndoEnabled;
+    m_bUndoEnabled = false;
+    OnGroup();
+    m_bUndoEnabled = recording;
+    AddUndo(std::move(record), false);
+}
+
+void clsLumenView::OnFreeRotate() {
+    m_bFreeRotate = !m_bFreeRotate;
+    viewport()->update();
+}
+
+bool clsLumenView::OnGroupCommand(unsigned id) {
+    switch (id) {
+    case kGroup:
+        OnGroup();
+        return true;
+    case kUngroup:
+        OnUngroup();
+        return true;
+    case kRegroup:
+        OnRegroup();
+        return true;
+    case kFreeRotate:
+        OnFreeRotate();
+        return true;
+    case kRotateRight:
+        RotateSelection(0.0, 90.0);
+        return true;
+    case kUnrotate:
+        // The step RotateSelection takes merges into this one.
+        if (RecordUndoChecked(clsUndoSnapshot::kRotate, true)) {
+            RotateSelection(0.0, 0.0);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool clsLumenView::OnUpdateGroupCommand(CommandUpdate& update) {
+    const bool editable = IsEditable();
+    switch (update.id) {
+    case kGroup:
+    case kUngroup: {
+        if (DisableIfGroupLocked(update)) {
+            return true;
+        }
+        const bool oneGroup = GetSelectionGroup(m_arrSelection) >= 0;
+        update.enabled = editable && HasSelection() && oneGroup == (update.id == kUngroup);
+        return true;
+    }
+    case kRegroup:
+        update.enabled = editable && !m_arrWork.IsEmpty();
+        return true;
+    case kFreeRotate: {
+        double angle = 0.0;
+        update.enabled = IsRotationAvailable(false, &angle);
+        update.check = m_bFreeRotate ? CommandUpdate::kChecked : CommandUpdate::kUnchecked;
+        return true;
+    }
+    case kRotateRight: {
+        const clsLumenObj* focused = GetFocusedObject();
+        bool enabled = editable && focused && focused->IsRotatable();
+        for (const clsLumenObj* object : m_arrSelection) {
+            enabled = enabled && object->m_groupId < 0 && object->IsRotatable();
+        }
+        update.enabled = enabled;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
