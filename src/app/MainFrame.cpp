@@ -325,7 +325,7 @@ bool clsMainFrame::CloseOpenAnimation() {
 
 bool clsMainFrame::RunFrameTransition(int& effect, int& speed) {
     clsPageMotionDlg dialog(effect, speed, this);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (dialog.DoModal() != platform::IDOK) {
         return false;
     }
     effect = dialog.m_effect;
