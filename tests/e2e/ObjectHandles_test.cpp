@@ -1,0 +1,135 @@
+// Objects changed by their handles as a user does it: a rectangle resized by a corner and
+// turned in free-rotate mode, and a line attached to two objects' anchors that follows one
+// of them when it is moved.
+
+#include "E2eFixture.h"
+
+#include "app/Orvex.h"
+#include "app/Page.h"
+#include "app/PageView.h"
+#include "objects/DrawingTools.h"
+#include "objects/LineEndLink.h"
+#include "objects/LineObj.h"
+#include "objects/ObjRotTracker.h"
+
+#include <QTest>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+class ObjectHandlesTest : public E2eTest {
+protected:
+    // The objects of the frame being edited, back-most first (the order they were drawn).
+    clsLumenObj* Drawn(int order) const {
+        clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();
+        return objects[objects.GetSize() - 1 - order];
+    }
+    // The centre of a handle of the selected object, where the view draws it.
+    QPoint HandleCentre(clsLumenObj* object, int handle) const {
+        return object->GetTracker()->GetHandleRect(handle, true).ToQRect().center();
+    }
+    // A rectangle drawn with its tool, left unselected with the Select tool current.
+    clsLumenObj* DrawRectangle(const Rect& rect) {
+        ChooseTool(kToolRectangle);
+        Drag(
+            {ClientOf(rect.TopLeft()), ClientOf(rect.CenterPoint()), ClientOf(rect.BottomRight())});
+        ChooseTool(kToolSelect);
+        Deselect();
+        return Drawn(0);
+    }
+    // A click on the empty part of the frame.
+    void Deselect() { Click(ClientOf({200, 200})); }
+};
+
+TEST_F(ObjectHandlesTest, ACornerHandleResizesAndUndoPutsTheRectangleBack) {
+    Start();
+    clsLumenObj* rectangle = DrawRectangle(Rect(20, 20, 100, 80));
+    const QRgb empty = PixelAt(Point(120, 95));
+    const QRgb fill = PixelAt(Point(60, 50));
+    ASSERT_NE(fill, empty);
+    // Selected, its bottom-right handle shows beside the corner, where it is taken.
+    const QPoint handle = HandleCentre(rectangle, clsObjRotTracker::kHitBottomRight);
+    ASSERT_EQ(Screen().pixel(handle), empty);
+    Click(ClientOf(Point(60, 50)));
+    EXPECT_NE(Screen().pixel(handle), empty);
+
+    Drag({handle, handle + QPoint(20, 15), handle + QPoint(40, 30)});
+    EXPECT_EQ(rectangle->GetBoundRect(false), Rect(20, 20, 140, 110));
+    Deselect();
+    EXPECT_EQ(PixelAt(Point(120, 95)), fill);
+    EXPECT_EQ(PixelAt(Point(150, 95)), empty);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Drawn(0)->GetBoundRect(false), Rect(20, 20, 100, 80));
+    EXPECT_EQ(PixelAt(Point(120, 95)), empty);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Drawn(0)->GetBoundRect(false), Rect(20, 20, 140, 110));
+}
+
+TEST_F(ObjectHandlesTest, AHandleDraggedAQuarterTurnRoundTheCentreTurnsTheRectangle) {
+    Start();
+    clsLumenObj* rectangle = DrawRectangle(Rect(20, 20, 100, 80));
+    const QRgb fill = PixelAt(Point(60, 50));
+    const QRgb empty = PixelAt(Point(60, 15));
+    ASSERT_NE(fill, empty);
+    Click(ClientOf(Point(60, 50)));
+    // Free-rotate mode: the Object menu's Free Rotate command is not handled yet, so the
+    // view's mode is set as that command sets it; the turn itself is the user's drag.
+    View()->SetFreeRotateMode(true);
+    View()->viewport()->update();
+    const QPoint centre = ClientOf(Point(60, 50));
+    const QPoint handle = HandleCentre(rectangle, clsObjRotTracker::kHitTopRight);
+    // The handle carried a quarter turn clockwise round the centre.
+    const QPoint arm = handle - centre;
+    const QPoint half = centre + QPoint(arm.x() - arm.y(), arm.y() + arm.x()) / 2;
+    Drag({handle, half, centre + QPoint(-arm.y(), arm.x())});
+    EXPECT_DOUBLE_EQ(rectangle->GetTracker()->m_dAngle, 90.0);
+
+    // Turned, the 80 by 60 rectangle stands 60 wide and 80 high round the same centre.
+    View()->SetFreeRotateMode(false);
+    Deselect();
+    EXPECT_EQ(PixelAt(Point(60, 15)), fill);
+    EXPECT_EQ(PixelAt(Point(25, 50)), empty);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Drawn(0)->GetTracker()->m_dAngle, 0.0);
+    Deselect();
+    EXPECT_EQ(PixelAt(Point(60, 15)), empty);
+    EXPECT_EQ(PixelAt(Point(25, 50)), fill);
+}
+
+TEST_F(ObjectHandlesTest, ALineAttachedToTwoAnchorsFollowsTheObjectThatMoves) {
+    Start();
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
+    ChooseTool(kToolEllipse);
+    Drag({ClientOf({180, 20}), ClientOf({220, 50}), ClientOf({260, 80})});
+    const QRgb empty = PixelAt(Point(140, 70));
+    // From the rectangle's right anchor to the ellipse's left anchor.
+    ChooseTool(kToolLine);
+    QTest::mouseMove(Viewport(), ClientOf({100, 50}));
+    Drag({ClientOf({100, 50}), ClientOf({140, 50}), ClientOf({180, 50})});
+    auto* line = dynamic_cast<clsLineObj*>(Drawn(2));
+    ASSERT_NE(line, nullptr);
+    const clsLineEndLink* link = line->GetLineEndLink();
+    ASSERT_TRUE(link->IsStartAttached() && link->IsEndAttached());
+    ChooseTool(kToolSelect);
+    Deselect();
+    const QRgb ink = PixelAt(Point(140, 50));
+    ASSERT_NE(ink, empty);
+
+    // The ellipse dragged 40 pixels down: the line's end goes with its anchor.
+    Drag({ClientOf({220, 50}), ClientOf({220, 70}), ClientOf({220, 90})});
+    EXPECT_EQ(Drawn(1)->GetBoundRect(false), Rect(180, 60, 260, 120));
+    const std::pair<Point, Point> ends(link->GetFirstEndPoint(), link->GetSecondEndPoint());
+    EXPECT_TRUE(ends == std::make_pair(Point(100, 50), Point(180, 90)) ||
+                ends == std::make_pair(Point(180, 90), Point(100, 50)));
+    EXPECT_TRUE(link->IsStartAttached() && link->IsEndAttached());
+    Deselect();
+    EXPECT_NE(PixelAt(Point(140, 70)), empty) << "the middle of the line as it runs now";
+    EXPECT_EQ(PixelAt(Point(160, 50)), empty) << "where the line ran before";
+}
+
+} // namespace
