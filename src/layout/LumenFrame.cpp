@@ -44,6 +44,10 @@ void clsLumenFrame::OnActivationChanged(bool active) {
         ++globals.m_nFramesCreated;
     }
     UpdateBarsForActivation(active);
+    // The view follows its frame: activated, it fills the docked Property Sheet.
+    if (m_pLayoutView) {
+        m_pLayoutView->OnActivateView(active);
+    }
 }
 
 std::vector<unsigned> clsLumenFrame::GetToolboxButtons() const {
@@ -109,6 +113,10 @@ bool clsLumenFrame::OnSelectTool(unsigned tool) {
     }
     m_nCurTool = tool;
     return true;
+}
+
+clsLumenView* clsLumenFrame::GetLayoutView() const {
+    return m_pLayoutView;
 }
 
 void clsLumenFrame::RegisterLayoutView(clsLumenView* view) {
