@@ -30,25 +30,29 @@ protected:
     QPoint HandleCentre(clsLumenObj* object, int handle) const {
         return object->GetTracker()->GetHandleRect(handle, true).ToQRect().center();
     }
-    // A rectangle drawn with its tool, left unselected with the Select tool current.
-    clsLumenObj* DrawRectangle(const Rect& rect) {
+    // A rectangle drawn with its tool, left unselected with the Select tool current; fill
+    // and empty take the colours the view shows inside it and at the point outside it.
+    clsLumenObj* DrawRectangle(const Rect& rect, Point outside) {
         ChooseTool(kToolRectangle);
         Drag(
             {ClientOf(rect.TopLeft()), ClientOf(rect.CenterPoint()), ClientOf(rect.BottomRight())});
         ChooseTool(kToolSelect);
         Deselect();
+        fill = PixelAt(rect.CenterPoint());
+        empty = PixelAt(outside);
+        EXPECT_NE(fill, empty);
         return Drawn(0);
     }
     // A click on the empty part of the frame.
     void Deselect() { Click(ClientOf({200, 200})); }
+
+    QRgb fill = 0;
+    QRgb empty = 0;
 };
 
 TEST_F(ObjectHandlesTest, ACornerHandleResizesAndUndoPutsTheRectangleBack) {
     Start();
-    clsLumenObj* rectangle = DrawRectangle(Rect(20, 20, 100, 80));
-    const QRgb empty = PixelAt(Point(120, 95));
-    const QRgb fill = PixelAt(Point(60, 50));
-    ASSERT_NE(fill, empty);
+    clsLumenObj* rectangle = DrawRectangle(Rect(20, 20, 100, 80), Point(120, 95));
     // Selected, its bottom-right handle shows beside the corner, where it is taken.
     const QPoint handle = HandleCentre(rectangle, clsObjRotTracker::kHitBottomRight);
     ASSERT_EQ(Screen().pixel(handle), empty);
@@ -70,10 +74,7 @@ TEST_F(ObjectHandlesTest, ACornerHandleResizesAndUndoPutsTheRectangleBack) {
 
 TEST_F(ObjectHandlesTest, AHandleDraggedAQuarterTurnRoundTheCentreTurnsTheRectangle) {
     Start();
-    clsLumenObj* rectangle = DrawRectangle(Rect(20, 20, 100, 80));
-    const QRgb fill = PixelAt(Point(60, 50));
-    const QRgb empty = PixelAt(Point(60, 15));
-    ASSERT_NE(fill, empty);
+    clsLumenObj* rectangle = DrawRectangle(Rect(20, 20, 100, 80), Point(60, 15));
     Click(ClientOf(Point(60, 50)));
     // Free-rotate mode: the Object menu's Free Rotate command is not handled yet, so the
     // view's mode is set as that command sets it; the turn itself is the user's drag.
@@ -106,7 +107,7 @@ TEST_F(ObjectHandlesTest, ALineAttachedToTwoAnchorsFollowsTheObjectThatMoves) {
     Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
     ChooseTool(kToolEllipse);
     Drag({ClientOf({180, 20}), ClientOf({220, 50}), ClientOf({260, 80})});
-    const QRgb empty = PixelAt(Point(140, 70));
+    empty = PixelAt(Point(140, 70));
     // From the rectangle's right anchor to the ellipse's left anchor.
     ChooseTool(kToolLine);
     QTest::mouseMove(Viewport(), ClientOf({100, 50}));
