@@ -44,9 +44,10 @@ void clsLumenFrame::OnActivationChanged(bool active) {
         ++globals.m_nFramesCreated;
     }
     UpdateBarsForActivation(active);
-    // The view follows its frame: activated, it fills the docked Property Sheet.
+    // The view follows its frame, which has no other view: activated the first time, it
+    // fills the docked Property Sheet.
     if (m_pLayoutView) {
-        m_pLayoutView->OnActivateView(active);
+        m_pLayoutView->OnActivateView(active, false);
     }
 }
 
