@@ -1,6 +1,6 @@
-// The main window's bars as a user finds them: each docked on its side at the first start,
-// and the Standard toolbar shown from the View menu, or hidden with its key, as it was left
-// in the run before.
+// The main window's bars as a user finds them: each docked on its side, the docked Property
+// Sheet showing the current frame from the start, and the Standard toolbar shown from the
+// View menu, or hidden with its key, as it was left in the run before.
 
 #include "E2eFixture.h"
 
