@@ -153,6 +153,11 @@ void clsMainFrame::CreateBars() {
 
     // The bar every view puts the shared Property Sheet in (Alt+Enter shows and hides it).
     m_propSheetBar = CreatePropertySheetBar(this);
+    if (m_propSheetBar) {
+        // It docks on the left or the right side, on the right to begin with.
+        m_propSheetBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        addDockWidget(Qt::RightDockWidgetArea, m_propSheetBar);
+    }
 }
 
 void clsMainFrame::UpdateMenuBar() {
@@ -325,7 +330,7 @@ bool clsMainFrame::CloseOpenAnimation() {
 
 bool clsMainFrame::RunFrameTransition(int& effect, int& speed) {
     clsPageMotionDlg dialog(effect, speed, this);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (dialog.DoModal() != platform::IDOK) {
         return false;
     }
     effect = dialog.m_effect;

@@ -178,6 +178,9 @@ bool clsOrvex::AddImportedFrame(const QString& path, bool afterCurrent, bool tra
     clsOrvexApp* app = clsOrvexApp::Get();
     const bool background = app && std::exchange(app->m_editingBackground, false);
     view->InsertObjectAt(0, 0, kToolImage, path);
+    // The picture is part of the new frame, which no undo takes away: undoing its insertion
+    // would leave the frame standing empty.
+    view->ClearUndoHistory();
     if (background) {
         app->m_editingBackground = true;
     }

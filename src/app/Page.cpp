@@ -3,6 +3,7 @@
 #include "app/AnimationHost.h"
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
+#include "app/PageView.h"
 #include "app/ScopedAppFlag.h"
 #include "app/gif/KColorReduction.h"
 #include "common/OrvexOptions.h"
@@ -90,6 +91,7 @@ QImage clsPage::RenderPage(bool forExport) {
     picture.fill(Qt::white);
     QPainter painter(&picture);
     const platform::Rect canvas(platform::Point(), size);
+    const clsPageView::PictureRendering atPageOrigin;
     {
         const ScopedAppFlag flag(&clsOrvexApp::m_renderingToBitmap);
         if (forExport) {

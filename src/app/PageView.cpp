@@ -27,6 +27,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <utility>
 
 using platform::Point;
 using platform::Rect;
@@ -96,6 +97,23 @@ Point clsPageView::CenteredOrigin(Size client, Size page, int zoom) {
         origin.y = std::max(0, client.cy / 2 - page.cy / 2);
     }
     return origin;
+}
+
+Point clsPageView::GetCanvasOrigin() const {
+    return m_renderingPicture ? Point() : m_canvasOrigin;
+}
+
+clsPageView::PictureRendering::PictureRendering()
+    : m_view(dynamic_cast<clsPageView*>(GetActivePageView())) {
+    if (m_view) {
+        m_previous = std::exchange(m_view->m_renderingPicture, true);
+    }
+}
+
+clsPageView::PictureRendering::~PictureRendering() {
+    if (m_view) {
+        m_view->m_renderingPicture = m_previous;
+    }
 }
 
 void clsPageView::UpdateCanvasOrigin() {
@@ -234,6 +252,7 @@ bool clsPageView::RenderFrameByIndex(QPainter& painter, const Rect& rect, int in
         return false;
     }
     const ScopedAppFlag rendering(&clsOrvexApp::m_renderingToBitmap, !IsPreviewPlaying());
+    const PictureRendering picture;
     clsLumenView::PaintPage(painter, rect, frame);
     return true;
 }

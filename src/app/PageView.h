@@ -31,7 +31,23 @@ public:
     bool IsPageView() const override { return true; }
 
     // --- the canvas ---
-    platform::Point GetCanvasOrigin() const override { return m_canvasOrigin; }
+    // The origin objects draw and hit-test with: none while a frame is rendered into a
+    // picture, which holds the frame alone.
+    platform::Point GetCanvasOrigin() const override;
+    // While it lives, the active frame view's objects draw at the page's origin: a frame is
+    // rendered into a picture of its own (a thumbnail, an export raster, a transition's
+    // picture), not onto the screen.
+    class PictureRendering {
+    public:
+        PictureRendering();
+        ~PictureRendering();
+        PictureRendering(const PictureRendering&) = delete;
+        PictureRendering& operator=(const PictureRendering&) = delete;
+
+    private:
+        clsPageView* m_view;
+        bool m_previous = false;
+    };
     void SetCanvasOrigin(platform::Point origin) { m_canvasOrigin = origin; }
     // The origin for a client area: the frame centred at 100 per cent, (0, 0) at any
     // other zoom or along a side where it does not fit.
@@ -92,4 +108,5 @@ private:
     void ShowContextMenu(const QPoint& client);
 
     platform::Point m_canvasOrigin;
+    bool m_renderingPicture = false;
 };

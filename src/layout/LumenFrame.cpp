@@ -45,6 +45,11 @@ void clsLumenFrame::OnActivationChanged(bool active) {
         ++globals.m_nFramesCreated;
     }
     UpdateBarsForActivation(active);
+    // The view follows its frame, which has no other view: activated the first time, it
+    // fills the docked Property Sheet.
+    if (m_pLayoutView) {
+        m_pLayoutView->OnActivateView(active, false);
+    }
 }
 
 std::vector<unsigned> clsLumenFrame::GetToolboxButtons() const {
@@ -110,6 +115,10 @@ bool clsLumenFrame::OnSelectTool(unsigned tool) {
     }
     m_nCurTool = tool;
     return true;
+}
+
+clsLumenView* clsLumenFrame::GetLayoutView() const {
+    return m_pLayoutView;
 }
 
 void clsLumenFrame::RegisterLayoutView(clsLumenView* view) {

@@ -56,7 +56,7 @@ public:
     // The first view registered before the frame's first activation is its layout view;
     // a view registered later only loses its selection.
     void RegisterLayoutView(clsLumenView* view);
-    clsLumenView* GetLayoutView() const { return m_pLayoutView; }
+    clsLumenView* GetLayoutView() const;
     bool IsViewEditable() const;
     void SetReadOnly(bool readOnly) override { m_bReadOnly = readOnly; }
     bool IsReadOnly() const { return m_bReadOnly; }
@@ -111,5 +111,5 @@ private:
     bool m_bBarsShown = false;
     bool m_bReadOnly = false;
     bool m_bFirstActivation = true;
-    clsLumenView* m_pLayoutView = nullptr;
+    QPointer<clsLumenView> m_pLayoutView; // null once the view is gone
 };

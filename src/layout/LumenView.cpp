@@ -105,7 +105,7 @@ void clsLumenView::OnInitialUpdate() {
     viewport()->update();
 }
 
-void clsLumenView::OnActivateView(bool activate) {
+void clsLumenView::OnActivateView(bool activate, bool otherView) {
     // A view whose own Property Sheet window is shown keeps its marks.
     const bool active = activate || m_bTracking;
     if (active != m_bShowMarks) {
@@ -119,7 +119,7 @@ void clsLumenView::OnActivateView(bool activate) {
     }
     if (!m_pPropWnd && clsFrameworkGlobals::Get().m_pPropSheetBar) {
         SyncPropertySheet();
-    } else {
+    } else if (otherView) {
         UpdatePropertySheet();
     }
 }

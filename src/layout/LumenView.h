@@ -156,8 +156,10 @@ public:
     // Set-up once the view shows its document: scroll sizes, the framework's view list,
     // every object's saved rectangles.
     void OnInitialUpdate();
-    // Selection marks are painted only while the view is active.
-    void OnActivateView(bool activate);
+    // Selection marks are painted only while the view is active. Activated, a view without
+    // a Property Sheet window takes the docked one; one that has it refills it when another
+    // view was the active one (otherView).
+    void OnActivateView(bool activate, bool otherView = true);
     // Leaves the framework's view list and drops the page state (objects of the current
     // page, selection, focus, pending group).
     virtual void OnViewDestroyed();

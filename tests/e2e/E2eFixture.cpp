@@ -26,6 +26,10 @@ void E2eTest::Start(const QStringList& arguments) {
     // As the program's entry does before anything else.
     platform::RegisterArchivedClasses();
     Store("IsNotFirstTime400", 1);
+    // A stored configuration without a frame size gives frames of 486 by 60; the scenarios
+    // draw on frames of 320 by 240.
+    Store("PageSizeX", 320);
+    Store("PageSizeY", 240);
     // No key is held from an earlier run (Shift at start-up would leave out the animation).
     QWidget keyboard;
     QTest::keyRelease(&keyboard, Qt::Key_Shift);

@@ -19,8 +19,17 @@ namespace {
 class ProgramScene : public QWidget {
 public:
     ProgramScene() {
-        platform::Settings::SetValue(QStringLiteral("Options"), QStringLiteral("IsNotFirstTime400"),
-                                     1);
+        const QString options = QStringLiteral("Options");
+        platform::Settings::SetValue(options, QStringLiteral("IsNotFirstTime400"), 1);
+        // The frame the scenes draw on: 320 by 240 (without a stored size a later run's
+        // frames are 486 by 60).
+        platform::Settings::SetValue(options, QStringLiteral("PageSizeX"), 320);
+        platform::Settings::SetValue(options, QStringLiteral("PageSizeY"), 240);
+        // Every bar shown, as a stored configuration without them would hide them.
+        for (const char* bar : {"ShowStatusBar", "ShowStandardBar", "ShowLayoutBar",
+                                "ShowPropDlgBar", "ShowBirdsEyeBar", "ShowToolbox"}) {
+            platform::Settings::SetValue(options, QString::fromLatin1(bar), 1);
+        }
         m_app = std::make_unique<clsOrvexApp>();
         m_app->InitInstance({});
         Main()->resize(1100, 760);

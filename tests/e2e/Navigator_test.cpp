@@ -1,0 +1,153 @@
+// The frame navigator used as a user uses it: clicks, Ctrl- and Shift-clicks on the
+// thumbnails, and the frame commands of its right-button menu on the frames it selects.
+
+#include "E2eFixture.h"
+
+#include "app/BirdsEye.h"
+#include "app/MainFrame.h"
+#include "app/MovePageDlg.h"
+#include "app/Orvex.h"
+#include "app/Page.h"
+#include "app/PageView.h"
+#include "objects/DrawingTools.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+
+using platform::Point;
+
+namespace {
+
+constexpr QRgb kBlue = 0xFF0000FF;
+
+class NavigatorE2eTest : public E2eTest {
+protected:
+    QWidget* Cells() const { return Navigator()->viewport(); }
+    // A point of cell i's thumbnail, in the navigator's client coordinates, with the cell
+    // scrolled into view as a user scrolls to it.
+    QPoint CellPoint(int index, QPoint inThumbnail = {60, 45}) const {
+        const platform::Rect& cell = Navigator()->Cells().at(size_t(index));
+        QScrollBar* scroll = Navigator()->verticalScrollBar();
+        if (cell.top - 10 < scroll->value() ||
+            cell.bottom + 40 > scroll->value() + Cells()->height()) {
+            scroll->setValue(cell.top - 10);
+        }
+        return QPoint(cell.left, cell.top - scroll->value()) + inThumbnail;
+    }
+    void ClickCell(int index, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(Cells(), Qt::LeftButton, modifiers, CellPoint(index));
+        QApplication::processEvents();
+    }
+    // What the navigator shows at a point of cell i.
+    QRgb CellPixel(int index, QPoint inThumbnail) const {
+        const QPoint client = CellPoint(index, inThumbnail);
+        QApplication::processEvents();
+        return Cells()->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(client);
+    }
+    // Whether the blue band above cell i shows it selected.
+    bool ShownSelected(int index) const { return CellPixel(index, QPoint(60, -5)) == kBlue; }
+    // The right button on the navigator, then the menu item chosen by its keys.
+    void ChooseFromFrameListMenu(const QString& keys) {
+        QTest::qWait(2 * platform::CommandRouter::kUpdateIntervalMs);
+        QTest::mousePress(Cells(), Qt::RightButton, {}, CellPoint(0));
+        QApplication::processEvents();
+        for (QChar key : keys) {
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr) << keys.toStdString();
+            if (key == QLatin1Char('\n')) {
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                QTest::keyClick(menu, key.toLatin1());
+            }
+            QApplication::processEvents();
+        }
+    }
+    int ObjectCount(int frame) const { return Document()->GetFrame(frame)->GetObjects().GetSize(); }
+    std::vector<int> Selection() const { return Navigator()->Selection(); }
+};
+
+TEST_F(NavigatorE2eTest, ClicksSelectFramesAndTheMenuAddsCopiesMovesAndDeletesThem) {
+    Start();
+    Key(Qt::Key_F1, Qt::ShiftModifier); // Frame List
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
+    // The first frame gets a rectangle; its thumbnail shows it where the frame has it.
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
+    ChooseTool(kToolSelect);
+    Click(ClientOf({200, 200}));
+    const QRgb fill = PixelAt(Point(60, 50));
+    // 120 by 90 for 320 by 240: page (60, 50) lies at (22, 18) of the thumbnail.
+    EXPECT_EQ(CellPixel(0, QPoint(22, 18)), fill);
+    EXPECT_EQ(CellPixel(0, QPoint(75, 75)), qRgb(255, 255, 255));
+
+    // "Add New Frame" shares its key with "Next Frame": the key picks it, Enter runs it.
+    for (int i = 0; i < 3; ++i) {
+        ChooseFromFrameListMenu(QStringLiteral("n\n"));
+    }
+    ASSERT_EQ(Document()->GetFrameCount(), 4);
+    EXPECT_EQ(Document()->GetCurrentIndex(), 3);
+    ASSERT_EQ(Navigator()->Cells().size(), 4u);
+    EXPECT_EQ(Selection(), std::vector<int>{3});
+
+    // A click makes a frame current alone; the view shows it.
+    ClickCell(0);
+    EXPECT_EQ(Document()->GetCurrentIndex(), 0);
+    EXPECT_EQ(Selection(), std::vector<int>{0});
+    EXPECT_EQ(PixelAt(Point(60, 50)), fill);
+    ClickCell(1);
+    EXPECT_EQ(Document()->GetCurrentIndex(), 1);
+    EXPECT_NE(PixelAt(Point(60, 50)), fill);
+    // Ctrl adds a frame, Shift selects the run from the first selected frame.
+    ClickCell(3, Qt::ControlModifier);
+    EXPECT_EQ(Selection(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(Document()->GetCurrentIndex(), 3);
+    ClickCell(0, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
+    ClickCell(3, Qt::ControlModifier);
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 1, 3}));
+    EXPECT_TRUE(ShownSelected(0));
+    EXPECT_TRUE(ShownSelected(1));
+    EXPECT_FALSE(ShownSelected(2));
+    EXPECT_TRUE(ShownSelected(3));
+
+    // Duplicate copies the selected frames to the end; the copy of the first frame keeps
+    // its rectangle, in its thumbnail too.
+    ChooseFromFrameListMenu(QStringLiteral("u"));
+    ASSERT_EQ(Document()->GetFrameCount(), 7);
+    EXPECT_EQ(ObjectCount(4), 1);
+    EXPECT_EQ(ObjectCount(5), 0);
+    EXPECT_EQ(CellPixel(4, QPoint(22, 18)), fill);
+
+    // Move the first frame to place 3.
+    ClickCell(0);
+    AnswerDialog([](QDialog* dialog) {
+        auto* move = qobject_cast<clsMovePageDlg*>(dialog);
+        ASSERT_NE(move, nullptr);
+        move->NumberEdit()->selectAll();
+        QTest::keyClicks(move->NumberEdit(), QStringLiteral("3"));
+        QTest::keyClick(move->NumberEdit(), Qt::Key_Return);
+    });
+    ChooseFromFrameListMenu(QStringLiteral("m"));
+    ASSERT_EQ(Document()->GetFrameCount(), 7);
+    EXPECT_EQ(ObjectCount(0), 0);
+    EXPECT_EQ(ObjectCount(2), 1);
+    EXPECT_EQ(CellPixel(2, QPoint(22, 18)), fill);
+    EXPECT_NE(CellPixel(0, QPoint(22, 18)), fill);
+
+    // Delete the two frames holding the rectangle, selected with Ctrl.
+    ClickCell(2);
+    ClickCell(4, Qt::ControlModifier);
+    EXPECT_EQ(Selection(), (std::vector<int>{2, 4}));
+    ChooseFromFrameListMenu(QStringLiteral("d"));
+    ASSERT_EQ(Document()->GetFrameCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ObjectCount(i), 0) << i;
+        EXPECT_NE(CellPixel(i, QPoint(22, 18)), fill) << i;
+    }
+    EXPECT_EQ(Navigator()->Cells().size(), 5u);
+    EXPECT_EQ(Selection().size(), 1u);
+}
+
+} // namespace
