@@ -76,10 +76,8 @@ TEST_F(ObjectHandlesTest, AHandleDraggedAQuarterTurnRoundTheCentreTurnsTheRectan
     Start();
     clsLumenObj* rectangle = DrawRectangle(Rect(20, 20, 100, 80), Point(60, 15));
     Click(ClientOf(Point(60, 50)));
-    // Free-rotate mode: the Object menu's Free Rotate command is not handled yet, so the
-    // view's mode is set as that command sets it; the turn itself is the user's drag.
-    View()->SetFreeRotateMode(true);
-    View()->viewport()->update();
+    ChooseMenuItem(QLatin1Char('o'), QStringLiteral("rf"));
+    ASSERT_TRUE(View()->IsFreeRotateMode());
     const QPoint centre = ClientOf(Point(60, 50));
     const QPoint handle = HandleCentre(rectangle, clsObjRotTracker::kHitTopRight);
     // The handle carried a quarter turn clockwise round the centre.
@@ -89,7 +87,8 @@ TEST_F(ObjectHandlesTest, AHandleDraggedAQuarterTurnRoundTheCentreTurnsTheRectan
     EXPECT_DOUBLE_EQ(rectangle->GetTracker()->m_dAngle, 90.0);
 
     // Turned, the 80 by 60 rectangle stands 60 wide and 80 high round the same centre.
-    View()->SetFreeRotateMode(false);
+    ChooseMenuItem(QLatin1Char('o'), QStringLiteral("rf"));
+    ASSERT_FALSE(View()->IsFreeRotateMode());
     Deselect();
     EXPECT_EQ(PixelAt(Point(60, 15)), fill);
     EXPECT_EQ(PixelAt(Point(25, 50)), empty);

@@ -11,6 +11,7 @@
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QComboBox>
@@ -37,7 +38,8 @@ struct GifFrames {
 GifFrames ReadGif(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    platform::imagekit::GifDecoder decoder(file.readAll());
+    platform::imagekit::ImageBudget budget;
+    platform::imagekit::GifDecoder decoder(file.readAll(), budget);
     GifFrames frames;
     while (std::optional<platform::imagekit::GifImage> image = decoder.ReadNextImage()) {
         frames.pictures.push_back(image->picture.convertToFormat(QImage::Format_RGB32));
