@@ -56,10 +56,12 @@ void clsLumenView::OnEditDelete() {
     if (!m_arrSelection.IsEmpty()) {
         const clsObjArray listed = m_arrSelection;
         for (clsLumenObj* object : listed) {
+            // Everything about the object is known before it may be deleted.
+            const int position = m_arrSelection.Find(object);
+            const bool isFocus = object == focused;
             if (RemoveObjectAt(page->GetObjects().Find(object))) {
-                // The object is gone: only its place in the list is looked for.
-                m_arrSelection.RemoveAt(m_arrSelection.Find(object));
-                focusRemoved = focusRemoved || object == focused;
+                m_arrSelection.RemoveAt(position);
+                focusRemoved = focusRemoved || isFocus;
                 removed = true;
             }
         }
