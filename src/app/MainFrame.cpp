@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AnimProperties.h"
 #include "app/BirdsEye.h"
 #include "app/BirdsEyeBar.h"
 #include "app/Orvex.h"
@@ -202,6 +203,9 @@ std::vector<platform::CommandTarget*> clsMainFrame::CommandChain() const {
         chain.push_back(frame->GetDocument());
     }
     chain.push_back(const_cast<clsMainFrame*>(this));
+    if (clsOrvexApp* app = clsOrvexApp::Get()) {
+        chain.push_back(app);
+    }
     return LibraryFirst(std::move(chain));
 }
 
@@ -320,6 +324,24 @@ bool clsMainFrame::CloseOpenAnimation() {
             return false;
         }
     }
+    return true;
+}
+
+bool clsMainFrame::ClosePageFrames() {
+    for (QMdiSubWindow* child : m_workspace->subWindowList()) {
+        if (!child->close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clsMainFrame::RunAnimationProperties(AnimationSettings& settings) {
+    clsAnimProperties dialog(clsOrvexApp::Get()->Options(), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    settings = dialog.GetSettings();
     return true;
 }
 
@@ -598,7 +620,6 @@ bool clsMainFrame::OnUpdateCommand(CommandUpdate& update) {
     }
     switch (update.id) {
     case kExit:
-    case kAbout:
         return true;
     case kStandardBar:
         update.check = m_standardBar->isVisible() ? 1 : 0;
@@ -698,11 +719,9 @@ void clsMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    for (QMdiSubWindow* child : m_workspace->subWindowList()) {
-        if (!child->close()) {
-            event->ignore();
-            return;
-        }
+    if (!ClosePageFrames()) {
+        event->ignore();
+        return;
     }
     if (clsOrvexApp::Get()) {
         SaveWindowState();

@@ -44,7 +44,6 @@ public:
         kStandardBar = 59392,
         kStatusBar = 59393,
         kExit = 57665,
-        kAbout = 57664,
     };
     enum Text : unsigned {
         kStrAddObjectHint = 373, // "Click a tool in the Toolbox, and add an object."
@@ -86,6 +85,9 @@ public:
     void OnViewFrameList();
     void ScheduleFirstFrame() override;
     bool CloseOpenAnimation() override;
+    // Closes every frame window, asking to save the animation; false when one stays open.
+    bool ClosePageFrames();
+    bool RunAnimationProperties(AnimationSettings& settings) override;
     bool RunFrameTransition(int& effect, int& speed) override;
     void InsertTransitionFrames(int index) override;
     void OnPreviewFrameShown(int index) override;
