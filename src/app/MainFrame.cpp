@@ -38,6 +38,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
@@ -159,9 +161,22 @@ void clsMainFrame::CreateBars() {
 void clsMainFrame::UpdateMenuBar() {
     const unsigned resource = m_workspace->subWindowList().isEmpty() ? CommandTable::kMainMenu
                                                                      : CommandTable::kAnimationMenu;
-    if (resource != m_menuResource) {
-        m_menuResource = resource;
-        setMenuBar(platform::BuildMenuBar(CommandTable::Menu(resource), Router()));
+    if (resource == m_menuResource) {
+        return;
+    }
+    m_menuResource = resource;
+    // The menus of both bars live as long as the window: a command chosen from a menu may
+    // change the bar (New closes the animation) while that menu still runs the command.
+    std::vector<QMenu*>& menus = m_menus[resource];
+    if (menus.empty()) {
+        for (const platform::MenuItem& popup : CommandTable::Menu(resource)) {
+            menus.push_back(platform::BuildPopupMenu(popup, Router(), this));
+        }
+    }
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* menu : menus) {
+        bar->addMenu(menu);
     }
 }
 

@@ -12,9 +12,11 @@
 #include "platform/Geometry.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QMdiArea;
+class QMenu;
 class QProgressBar;
 class QTimer;
 class clsBirdsEye;
@@ -144,6 +146,7 @@ private:
     clsBirdsEyeBar* m_navigatorBar = nullptr;
     clsPropSheetBar* m_propSheetBar = nullptr; // null when it could not be made
     unsigned m_menuResource = 0;
+    std::map<unsigned, std::vector<QMenu*>> m_menus; // children of the window, by resource
     QProgressBar* m_progress = nullptr;
     QTimer* m_previewTimer;
     QTimer* m_hintTimer;
