@@ -19,14 +19,6 @@
 
 namespace {
 
-clsClampingSpin* MakeSpin(int id, int minimum, int maximum, int value, QWidget* parent) {
-    auto* spin = new clsClampingSpin(parent);
-    SetControlId(spin, id);
-    spin->setRange(minimum, maximum);
-    spin->setValue(value);
-    return spin;
-}
-
 QLabel* MakeLabel(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
@@ -39,11 +31,11 @@ clsAnimProperties::clsAnimProperties(OrvexOptions& options, QWidget* parent)
     : QDialog(parent), m_options(options),
       m_forever(new QRadioButton(QStringLiteral("Repeat &forever"), this)),
       m_repeat(new QRadioButton(QStringLiteral("&Repeat "), this)),
-      m_width(MakeSpin(kWidth, kMinSize, kMaxSize, options.PageSizeX, this)),
-      m_height(MakeSpin(kHeight, kMinSize, kMaxSize, options.PageSizeY, this)),
-      m_repeatTimes(MakeSpin(kRepeatTimes, 0, kMaxRepeatTimes, options.RepeatTimes, this)),
-      m_displayTime(
-          MakeSpin(kDisplayTime, kMinDisplayTime, kMaxDisplayTime, options.DisplayTimes, this)),
+      m_width(MakeClampingSpin(kWidth, kMinSize, kMaxSize, options.PageSizeX, this)),
+      m_height(MakeClampingSpin(kHeight, kMinSize, kMaxSize, options.PageSizeY, this)),
+      m_repeatTimes(MakeClampingSpin(kRepeatTimes, 0, kMaxRepeatTimes, options.RepeatTimes, this)),
+      m_displayTime(MakeClampingSpin(kDisplayTime, kMinDisplayTime, kMaxDisplayTime,
+                                     options.DisplayTimes, this)),
       m_transColor(new clsColorPicker(this)),
       m_showBeforeNew(new QCheckBox(
           QStringLiteral("&Show this dialog before creating a new Quillaret file"), this)) {

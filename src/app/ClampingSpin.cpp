@@ -1,5 +1,7 @@
 #include "app/ClampingSpin.h"
 
+#include "controls/ControlId.h"
+
 #include <algorithm>
 
 clsClampingSpin::clsClampingSpin(QWidget* parent) : QSpinBox(parent) {
@@ -25,4 +27,13 @@ int clsClampingSpin::valueFromText(const QString& text) const {
     const int value = int(std::clamp<qlonglong>(number, minimum(), maximum()));
     m_clamped = m_clamped || !ok || value != typed;
     return value;
+}
+
+clsClampingSpin* MakeClampingSpin(int controlId, int minimum, int maximum, int value,
+                                  QWidget* parent) {
+    auto* spin = new clsClampingSpin(parent);
+    SetControlId(spin, controlId);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    return spin;
 }

@@ -21,3 +21,7 @@ protected:
 private:
     mutable bool m_clamped = false;
 };
+
+// A spin for the control id with the range and the value.
+clsClampingSpin* MakeClampingSpin(int controlId, int minimum, int maximum, int value,
+                                  QWidget* parent);

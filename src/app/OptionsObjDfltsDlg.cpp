@@ -21,14 +21,6 @@ namespace {
 
 constexpr uint8_t kAntialiasedQuality = 4;
 
-clsClampingSpin* MakeSpin(int id, int minimum, int maximum, int value, QWidget* parent) {
-    auto* spin = new clsClampingSpin(parent);
-    SetControlId(spin, id);
-    spin->setRange(minimum, maximum);
-    spin->setValue(value);
-    return spin;
-}
-
 clsColorPicker* MakePicker(int id, platform::COLORREF color, QWidget* parent) {
     auto* picker = new clsColorPicker(parent);
     SetControlId(picker, id);
@@ -63,17 +55,17 @@ void AddRow(QGridLayout* grid, const QString& label, QWidget* control) {
 
 clsOptionsObjDfltsDlg::clsOptionsObjDfltsDlg(const OrvexOptions& options, QWidget* parent)
     : QWidget(parent), m_font(options.DefaultObjectFont),
-      m_width(MakeSpin(kWidth, kMinSize, kMaxSize, options.ObjSizeX, this)),
-      m_height(MakeSpin(kHeight, kMinSize, kMaxSize, options.ObjSizeY, this)),
+      m_width(MakeClampingSpin(kWidth, kMinSize, kMaxSize, options.ObjSizeX, this)),
+      m_height(MakeClampingSpin(kHeight, kMinSize, kMaxSize, options.ObjSizeY, this)),
       m_lineColor(MakePicker(kLineColor, options.ObjFrgndColor, this)),
       m_lineStyle(
           MakeChoice(kLineStyle, {kStrSolid, kStrDot, kStrDash}, options.DfltLineStyle, this)),
-      m_lineWidth(MakeSpin(kLineWidth, 0, kMaxLineWidth, options.ObjPenWidth, this)),
+      m_lineWidth(MakeClampingSpin(kLineWidth, 0, kMaxLineWidth, options.ObjPenWidth, this)),
       m_fillColor(MakePicker(kFillColor, options.ObjBkgndColor, this)),
       m_drawingStyle(
           MakeChoice(kDrawingStyle, {kStrOpaque, kStrTranslucent}, options.ObjRectStyle, this)),
-      m_brushWidth(MakeSpin(kBrushWidth, 1, kMaxLineWidth, options.ObjBrushWidth, this)),
-      m_opacity(MakeSpin(kOpacity, 0, kMaxOpacity, options.DfltOpacity, this)),
+      m_brushWidth(MakeClampingSpin(kBrushWidth, 1, kMaxLineWidth, options.ObjBrushWidth, this)),
+      m_opacity(MakeClampingSpin(kOpacity, 0, kMaxOpacity, options.DfltOpacity, this)),
       m_keepAspectRatio(new QCheckBox(QStringLiteral("Keep aspect ratio"), this)),
       m_textColor(MakePicker(kTextColor, options.ObjTextColor, this)),
       m_fontSample(new QLabel(QStringLiteral("AaBbYyZz"), this)) {

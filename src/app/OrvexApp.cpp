@@ -139,13 +139,7 @@ bool clsOrvexApp::NewAnimation() {
             return false;
         }
         // Kept in the options for the new animation; saved with them later.
-        const AnimationSettings settings = dialog.GetSettings();
-        m_options.RepeatType = settings.repeatType;
-        m_options.RepeatTimes = settings.repeatTimes;
-        m_options.DisplayTimes = settings.displayTimes;
-        m_options.PageSizeX = settings.width;
-        m_options.PageSizeY = settings.height;
-        m_options.TransColor = settings.transColor;
+        StoreAnimationSettings(dialog.GetSettings(), m_options);
     }
     clsPageFrame* frame = NewPageFrame();
     clsOrvex* document = frame->GetDocument();

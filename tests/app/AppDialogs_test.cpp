@@ -11,7 +11,7 @@
 #include "app/OptionsObjDfltsDlg.h"
 #include "controls/ColorPicker.h"
 #include "controls/ControlId.h"
-#include "platform/UrlOpener.h"
+#include "support/RecordingOpener.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +24,7 @@
 #include <QUrl>
 
 using testsupport::RecordedPrompt;
+using testsupport::RecordingOpener;
 using testsupport::ScriptedPrompts;
 
 namespace {
@@ -358,21 +359,6 @@ TEST_F(AppCommandsTest, TheOptionsCommandSavesTheOptionsAfterOkOnly) {
 
 // --- About and help --------------------------------------------------------------------------
 
-class RecordingOpener {
-public:
-    RecordingOpener() {
-        m_previous = platform::SetUrlOpener([this](const QUrl& url) {
-            opened.append(url);
-            return true;
-        });
-    }
-    ~RecordingOpener() { platform::SetUrlOpener(std::move(m_previous)); }
-    QList<QUrl> opened;
-
-private:
-    platform::UrlOpener m_previous;
-};
-
 TEST_F(AppCommandsTest, TheHelpCommandsOpenTheirPagesAndTheAboutBoxItsButtons) {
     Start();
     RecordingOpener opener;
@@ -381,10 +367,10 @@ TEST_F(AppCommandsTest, TheHelpCommandsOpenTheirPagesAndTheAboutBoxItsButtons) {
         EXPECT_TRUE(Query(id).enabled) << id;
         ASSERT_TRUE(Route(id));
     }
-    ASSERT_EQ(opener.opened.size(), 3);
-    EXPECT_TRUE(opener.opened[0].toLocalFile().endsWith("/help/contents.htm"));
-    EXPECT_TRUE(opener.opened[1].toLocalFile().endsWith("/help/help-index.htm"));
-    EXPECT_EQ(opener.opened[2].scheme(), "https");
+    ASSERT_EQ(opener.Opened().size(), 3);
+    EXPECT_TRUE(opener.Opened()[0].toLocalFile().endsWith("/help/contents.htm"));
+    EXPECT_TRUE(opener.Opened()[1].toLocalFile().endsWith("/help/help-index.htm"));
+    EXPECT_EQ(opener.Opened()[2].scheme(), "https");
     prompts.ExpectMessageBox(platform::IDOK);
     ASSERT_TRUE(Route(clsOrvexApp::kFiveEasySteps));
     EXPECT_EQ(prompts.Prompts().back().text.section('\n', 0, 0), "5 Easy Steps to Create");
@@ -398,12 +384,12 @@ TEST_F(AppCommandsTest, TheHelpCommandsOpenTheirPagesAndTheAboutBoxItsButtons) {
         Control<QPushButton>(dialog, clsAboutDlg::kWebPage)->click();
         prompts.ExpectMessageBox(platform::IDOK);
         Control<QPushButton>(dialog, clsAboutDlg::kFiveEasySteps)->click();
-        EXPECT_EQ(opener.opened.size(), 5);
+        EXPECT_EQ(opener.Opened().size(), 5);
         dialog.accept();
     });
     ASSERT_TRUE(Route(clsOrvexApp::kAbout));
-    EXPECT_EQ(opener.opened[3], opener.opened[0]);
-    EXPECT_EQ(opener.opened[4], opener.opened[2]);
+    EXPECT_EQ(opener.Opened()[3], opener.Opened()[0]);
+    EXPECT_EQ(opener.Opened()[4], opener.Opened()[2]);
     EXPECT_TRUE(prompts.AllAnswered());
 }
 

@@ -1,7 +1,7 @@
 #include "LayoutDoubles.h"
 
 #include "layout/GridSettingsDlg.h"
-#include "platform/UrlOpener.h"
+#include "support/RecordingOpener.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDialogButtonBox>
@@ -64,11 +64,7 @@ TEST(GridSettingsDlg, RefusesWhatIsNoIntegerInTheRangeAndStoresBothOnOk) {
 
 TEST(GridSettingsDlg, CancelChangesNothingAndHelpOpensThePageWindowTopic) {
     TestEnvironment env;
-    QList<QUrl> opened;
-    platform::UrlOpener previous = platform::SetUrlOpener([&opened](const QUrl& url) {
-        opened.append(url);
-        return true;
-    });
+    testsupport::RecordingOpener opener;
     uint32_t word = 0;
     clsGridSettingsDlg dialog(&word);
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
@@ -76,11 +72,10 @@ TEST(GridSettingsDlg, CancelChangesNothingAndHelpOpensThePageWindowTopic) {
     buttons->button(QDialogButtonBox::Help)->click();
     dialog.findChildren<QLineEdit*>()[0]->setText(QStringLiteral("50"));
     buttons->button(QDialogButtonBox::Cancel)->click();
-    platform::SetUrlOpener(std::move(previous));
     EXPECT_EQ(word, 0u);
     EXPECT_EQ(env.options.GridWidth, OrvexOptions().GridWidth);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith("/help/1-PageWindow.htm"));
+    ASSERT_EQ(opener.Opened().size(), 1);
+    EXPECT_TRUE(opener.Opened()[0].toLocalFile().endsWith("/help/1-PageWindow.htm"));
 }
 
 } // namespace
