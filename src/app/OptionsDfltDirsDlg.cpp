@@ -72,6 +72,7 @@ clsOptionsDfltDirsDlg::clsOptionsDfltDirsDlg(OrvexOptions& options, QWidget* par
         grid->addWidget(browse, 2 * i + 1, 2);
         m_rows[size_t(i)] = Row{spec.history, combo, {label, icon, browse}};
     }
+    grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_lastPicked);
     layout->addWidget(m_fixedFolders);

@@ -97,6 +97,7 @@ clsOptionsObjDfltsDlg::clsOptionsObjDfltsDlg(const OrvexOptions& options, QWidge
     AddRow(fillGrid, QStringLiteral("Color:"), m_fillColor);
     AddRow(fillGrid, QStringLiteral("Drawing style:"), m_drawingStyle);
     AddRow(fillGrid, QStringLiteral("Brush line width:"), m_brushWidth);
+    fillGrid->setRowStretch(fillGrid->rowCount(), 1);
     auto [image, imageGrid] = group(QStringLiteral("Image"));
     AddRow(imageGrid, QStringLiteral("Opacity:"), m_opacity);
     imageGrid->addWidget(m_keepAspectRatio, imageGrid->rowCount(), 0, 1, 2);
