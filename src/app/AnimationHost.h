@@ -40,6 +40,12 @@ struct AnimationSettings {
     bool operator==(const AnimationSettings&) const = default;
 };
 
+struct OrvexOptions;
+// The settings as the options hold them (RepeatType, RepeatTimes, DisplayTimes, PageSizeX,
+// PageSizeY, TransColor), and back.
+AnimationSettings AnimationSettingsOf(const OrvexOptions& options);
+void StoreAnimationSettings(const AnimationSettings& settings, OrvexOptions& options);
+
 class AnimationHost {
 public:
     virtual ~AnimationHost() = default;

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AnimProperties.h"
 #include "app/BirdsEye.h"
 #include "app/BirdsEyeBar.h"
 #include "app/Orvex.h"
@@ -37,6 +38,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
@@ -163,9 +166,22 @@ void clsMainFrame::CreateBars() {
 void clsMainFrame::UpdateMenuBar() {
     const unsigned resource = m_workspace->subWindowList().isEmpty() ? CommandTable::kMainMenu
                                                                      : CommandTable::kAnimationMenu;
-    if (resource != m_menuResource) {
-        m_menuResource = resource;
-        setMenuBar(platform::BuildMenuBar(CommandTable::Menu(resource), Router()));
+    if (resource == m_menuResource) {
+        return;
+    }
+    m_menuResource = resource;
+    // The menus of both bars live as long as the window: a command chosen from a menu may
+    // change the bar (New closes the animation) while that menu still runs the command.
+    std::vector<QMenu*>& menus = m_menus[resource];
+    if (menus.empty()) {
+        for (const platform::MenuItem& popup : CommandTable::Menu(resource)) {
+            menus.push_back(platform::BuildPopupMenu(popup, Router(), this));
+        }
+    }
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* menu : menus) {
+        bar->addMenu(menu);
     }
 }
 
@@ -207,6 +223,9 @@ std::vector<platform::CommandTarget*> clsMainFrame::CommandChain() const {
         chain.push_back(frame->GetDocument());
     }
     chain.push_back(const_cast<clsMainFrame*>(this));
+    if (clsOrvexApp* app = clsOrvexApp::Get()) {
+        chain.push_back(app);
+    }
     return LibraryFirst(std::move(chain));
 }
 
@@ -325,6 +344,24 @@ bool clsMainFrame::CloseOpenAnimation() {
             return false;
         }
     }
+    return true;
+}
+
+bool clsMainFrame::ClosePageFrames() {
+    for (QMdiSubWindow* child : m_workspace->subWindowList()) {
+        if (!child->close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clsMainFrame::RunAnimationProperties(AnimationSettings& settings) {
+    clsAnimProperties dialog(clsOrvexApp::Get()->Options(), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    settings = dialog.GetSettings();
     return true;
 }
 
@@ -603,7 +640,6 @@ bool clsMainFrame::OnUpdateCommand(CommandUpdate& update) {
     }
     switch (update.id) {
     case kExit:
-    case kAbout:
         return true;
     case kStandardBar:
         update.check = m_standardBar->isVisible() ? 1 : 0;
@@ -703,11 +739,9 @@ void clsMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    for (QMdiSubWindow* child : m_workspace->subWindowList()) {
-        if (!child->close()) {
-            event->ignore();
-            return;
-        }
+    if (!ClosePageFrames()) {
+        event->ignore();
+        return;
     }
     if (clsOrvexApp::Get()) {
         SaveWindowState();

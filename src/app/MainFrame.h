@@ -12,9 +12,11 @@
 #include "platform/Geometry.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QMdiArea;
+class QMenu;
 class QProgressBar;
 class QTimer;
 class clsBirdsEye;
@@ -44,7 +46,6 @@ public:
         kStandardBar = 59392,
         kStatusBar = 59393,
         kExit = 57665,
-        kAbout = 57664,
     };
     enum Text : unsigned {
         kStrAddObjectHint = 373, // "Click a tool in the Toolbox, and add an object."
@@ -86,6 +87,9 @@ public:
     void OnViewFrameList();
     void ScheduleFirstFrame() override;
     bool CloseOpenAnimation() override;
+    // Closes every frame window, asking to save the animation; false when one stays open.
+    bool ClosePageFrames();
+    bool RunAnimationProperties(AnimationSettings& settings) override;
     bool RunFrameTransition(int& effect, int& speed) override;
     void InsertTransitionFrames(int index) override;
     void OnPreviewFrameShown(int index) override;
@@ -142,6 +146,7 @@ private:
     clsBirdsEyeBar* m_navigatorBar = nullptr;
     clsPropSheetBar* m_propSheetBar = nullptr; // null when it could not be made
     unsigned m_menuResource = 0;
+    std::map<unsigned, std::vector<QMenu*>> m_menus; // children of the window, by resource
     QProgressBar* m_progress = nullptr;
     QTimer* m_previewTimer;
     QTimer* m_hintTimer;

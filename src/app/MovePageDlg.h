@@ -4,7 +4,7 @@
 #include <QDialog>
 
 class QSpinBox;
-class clsFrameNumberSpin;
+class clsClampingSpin;
 
 class clsMovePageDlg : public QDialog {
     Q_OBJECT
@@ -26,5 +26,5 @@ private:
     void OnLeaveNumber();
 
     int m_highest;
-    clsFrameNumberSpin* m_number;
+    clsClampingSpin* m_number;
 };

@@ -463,17 +463,11 @@ void clsOrvex::OnInsertFrameTransition() {
 
 void clsOrvex::OnAnimationProperties() {
     OrvexOptions& options = ProgramEnvironment::Get().Options();
-    const AnimationSettings before{options.RepeatType, options.RepeatTimes, options.DisplayTimes,
-                                   options.PageSizeX,  options.PageSizeY,   options.TransColor};
+    const AnimationSettings before = AnimationSettingsOf(options);
     AnimationSettings settings = before;
     clsLumenView* view = GetActivePageView();
     if (AnimationHost::Get().RunAnimationProperties(settings)) {
-        options.RepeatType = settings.repeatType;
-        options.RepeatTimes = settings.repeatTimes;
-        options.DisplayTimes = settings.displayTimes;
-        options.PageSizeX = settings.width;
-        options.PageSizeY = settings.height;
-        options.TransColor = settings.transColor;
+        StoreAnimationSettings(settings, options);
         if (view) {
             view->InvalidateAll();
         }

@@ -1,5 +1,6 @@
 #include "app/OrvexApp.h"
 
+#include "app/AnimProperties.h"
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
@@ -8,7 +9,9 @@
 #include "app/SettingFile.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/PathUtil.h"
 #include "platform/AppPaths.h"
+#include "platform/Document.h"
 #include "platform/PromptService.h"
 #include "platform/SaveFile.h"
 #include "propsheet/PropSheetWnd.h"
@@ -40,8 +43,10 @@ clsOrvexApp::clsOrvexApp(QString programFolder)
 
 clsOrvexApp::~clsOrvexApp() {
     if (m_optionsLoaded) {
+        m_recentFiles.WriteList();
         SaveOptions();
     }
+    platform::Document::SetRecentFileSink(nullptr);
     platform::PromptService::SetDialogParent(nullptr);
     m_mainFrame.reset();
     ProgramEnvironment::Install(m_previousEnvironment);
@@ -63,6 +68,8 @@ bool clsOrvexApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillaret"));
     LoadOptions();
+    m_recentFiles.ReadList();
+    platform::Document::SetRecentFileSink([this](const QString& path) { m_recentFiles.Add(path); });
     InstallPropertySheetFactory();
     m_mainFrame = std::make_unique<clsMainFrame>();
     platform::PromptService::SetDialogParent(m_mainFrame.get());
@@ -97,7 +104,17 @@ clsPageFrame* clsOrvexApp::NewPageFrame() {
 }
 
 bool clsOrvexApp::OpenAnimationFile(const QString& path) {
-    if (!m_mainFrame || !CheckFileExists(path, true)) {
+    if (!CheckFileExists(path, true) || !OpenDocumentFile(path)) {
+        return false;
+    }
+    if (m_options.OptionsDefaultDirType == 0) {
+        m_options.OptionsBookFileDir = GetFolderOfPath(path);
+    }
+    return true;
+}
+
+bool clsOrvexApp::OpenDocumentFile(const QString& path) {
+    if (!m_mainFrame) {
         return false;
     }
     clsPageFrame* frame = NewPageFrame();
@@ -112,15 +129,31 @@ bool clsOrvexApp::OpenAnimationFile(const QString& path) {
 }
 
 bool clsOrvexApp::NewAnimation() {
-    if (!m_mainFrame || !m_mainFrame->CloseOpenAnimation()) {
+    if (!m_mainFrame) {
         return false;
+    }
+    if (m_options.SkipStartDlg != 0) {
+        clsAnimProperties dialog(m_options, m_mainFrame.get());
+        dialog.SetNewFileMode(true);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        // Kept in the options for the new animation; saved with them later.
+        StoreAnimationSettings(dialog.GetSettings(), m_options);
     }
     clsPageFrame* frame = NewPageFrame();
     clsOrvex* document = frame->GetDocument();
     document->OnNewDocument();
     document->ResetFrames(true);
+    document->RefreshPageView();
+    document->RefreshFrameList(false, true, true);
+    document->SetModifiedFlag(false);
     frame->setWindowTitle(document->GetTitle());
     return true;
+}
+
+bool clsOrvexApp::CloseOpenAnimation() {
+    return !m_mainFrame || m_mainFrame->ClosePageFrames();
 }
 
 void clsOrvexApp::LoadOptions() {

@@ -1,9 +1,13 @@
 #pragma once
-// The application object: owns the options record and the program-wide run-time values,
-// sets the program up at start and saves the options on the way out.
+// The application object: owns the options record, the recent-file list and the
+// program-wide run-time values, sets the program up at start and saves the options on the
+// way out. It is the last command target of the main window: the file commands New, Open
+// and the recent files, Options, the help commands and the about box.
 
 #include "common/OrvexOptions.h"
 #include "platform/AppPaths.h"
+#include "platform/CommandRouter.h"
+#include "platform/RecentFileList.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +19,25 @@ class clsMainFrame;
 class clsPageFrame;
 struct FirstDocumentPlan;
 
-class clsOrvexApp {
+class clsOrvexApp : public platform::CommandTarget {
 public:
+    enum Command : unsigned {
+        kFileNew = 57600,
+        kFileOpen = 57601,
+        kOptions = 32880,
+        kHelpFile = 32915,
+        kHelpIndex = 32883,
+        kMakerWebPage = 33034,
+        kFiveEasySteps = 33073,
+        kAbout = 57664,
+    };
+    enum Text : unsigned {
+        kStrExtension = 313,      // "qlr"
+        kStrWrongExtension = 314, // "Please select a Quillaret file with file extension ..."
+    };
+    // The number of entries of the recent-file list.
+    static constexpr int kRecentFiles = 8;
+
     // The one application object of the process; reachable through Get() while it lives.
     // programFolder: the folder of the read-only data, with a trailing '/'.
     explicit clsOrvexApp(QString programFolder = platform::DataFolder());
@@ -24,7 +45,7 @@ public:
     clsOrvexApp& operator=(const clsOrvexApp&) = delete;
     // Saves the options, unless start-up ended before they were loaded (saving then would
     // replace the user's options with the defaults).
-    ~clsOrvexApp();
+    ~clsOrvexApp() override;
 
     static clsOrvexApp* Get();
 
@@ -34,10 +55,31 @@ public:
     bool InitInstance(const QStringList& arguments);
 
     // Opens the animation file in a frame window of its own, which replaces the open one;
-    // false when the file is missing or cannot be read (the open animation then stays).
+    // false when the file is missing or cannot be read (the open animation then stays). In
+    // last-used-folder mode an opened file's folder becomes the fixed document folder too.
     bool OpenAnimationFile(const QString& path);
-    // A new animation of one frame in a frame window of its own.
+    // A new animation of one frame in a frame window of its own. When SkipStartDlg is set
+    // the Animation Properties dialog comes first and its values become the options; its
+    // Cancel makes no animation (false).
     bool NewAnimation();
+    // Closes the animation that is open, asking to save it; true when none is open then.
+    bool CloseOpenAnimation();
+    // The file dialog for an animation, starting in the folder. True with the chosen path;
+    // a file without the ".qlr" extension is refused with a message.
+    bool PromptForAnimationFile(QString& path, const QString& initialFolder);
+
+    // --- commands ---
+    void OnFileNew();
+    void OnFileOpen();
+    // Opens the recent file of the command; an entry that cannot be opened leaves the list.
+    void OnOpenRecentFile(unsigned id);
+    // The Options dialog; OK stores its values and saves the options.
+    void OnOptions();
+    void OnAbout();
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(platform::CommandUpdate& update) override;
+
+    platform::RecentFileList& RecentFiles() { return m_recentFiles; }
 
     // The main window; none before start-up made it.
     clsMainFrame* MainFrame() const { return m_mainFrame.get(); }
@@ -86,6 +128,9 @@ private:
     void OpenFirstDocument(const FirstDocumentPlan& plan);
     // A frame window with a new, empty animation document, put in the main window.
     clsPageFrame* NewPageFrame();
+    // Reads the file into a new frame window, which replaces the open one; a file that
+    // cannot be read is reported and its window goes.
+    bool OpenDocumentFile(const QString& path);
 
     OrvexOptions m_options;
     // Everything below the application reads the options and the run-time flags through
@@ -94,6 +139,7 @@ private:
     ProgramEnvironment* m_previousEnvironment = nullptr;
     std::unique_ptr<clsMainFrame> m_mainFrame;
     bool m_optionsLoaded = false;
+    platform::RecentFileList m_recentFiles{QStringLiteral("Recent File List"), kRecentFiles};
     QString m_programFolder;
     QString m_settingFilePath;
 };

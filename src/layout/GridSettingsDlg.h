@@ -1,7 +1,10 @@
 #pragma once
-// The "Grid Settings" dialog: the grid's width and height, each from 2 to 100 pixels.
+// The "Grid Settings" dialog: the grid's horizontal and vertical spacing, each from 2 to 100
+// pixels. It shows the options' GridWidth and GridHeight; OK stores the two values into the
+// options and into the caller's grid-size word (height in the high 16 bits, width in the low).
 
 #include <QDialog>
+#include <cstdint>
 
 class QLineEdit;
 
@@ -11,17 +14,18 @@ class clsGridSettingsDlg : public QDialog {
 public:
     static constexpr int kMinSpacing = 2;
     static constexpr int kMaxSpacing = 100;
+    // The help page of the Help button.
+    static constexpr const char* kHelpTopic = "1-PageWindow.htm";
 
-    explicit clsGridSettingsDlg(QWidget* parent = nullptr);
-    void SetValues(int width, int height);
-    int GridWidth() const;
-    int GridHeight() const;
+    // result: the grid-size word that OK sets (not owned).
+    explicit clsGridSettingsDlg(uint32_t* result, QWidget* parent = nullptr);
 
     // Closes with OK only when both values are whole numbers in the range; otherwise the
-    // range message is shown and the field in error takes the focus.
+    // message of the fault is shown and the field in error takes the focus.
     void accept() override;
 
 private:
+    uint32_t* m_result;
     QLineEdit* m_width;
     QLineEdit* m_height;
 };

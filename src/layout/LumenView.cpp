@@ -1149,16 +1149,10 @@ void clsLumenView::OnGridSettings() {
     if (!GetCurrentPage()) {
         return;
     }
-    ProgramEnvironment& env = ProgramEnvironment::Get();
-    int width = env.Options().GridWidth;
-    int height = env.Options().GridHeight;
-    if (!AskGridSettings(&width, &height)) {
+    if (!AskGridSettings(&m_dwGridSize)) {
         return;
     }
-    m_dwGridSize = static_cast<uint32_t>(height) << 16 | static_cast<uint16_t>(width);
-    env.Options().GridWidth = width;
-    env.Options().GridHeight = height;
-    const Size page = env.Options().PageSize();
+    const Size page = ProgramEnvironment::Get().Options().PageSize();
     SetPageScrollSizes(page.cx, page.cy);
     viewport()->update();
     if (clsLumenDoc* document = GetLumenDocument()) {

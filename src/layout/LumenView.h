@@ -538,8 +538,9 @@ public:
     void OnGridSettings();
     // Whether the single selected object is a polyline (brush and pen strokes included).
     bool IsPolylineSelected() const;
-    // Asks for the grid spacing; false when cancelled.
-    virtual bool AskGridSettings(int* width, int* height);
+    // The Grid Settings dialog: on OK the options hold the new spacing and the word the
+    // height (high 16 bits) and width; false when cancelled.
+    virtual bool AskGridSettings(uint32_t* gridSize);
     uint32_t GetGridSize() const { return m_dwGridSize; }
 
     // --- format bars ---

@@ -403,13 +403,7 @@ Rect clsLumenView::GetWorkArea(bool whole) const {
     return ClientToDocRect(Rect(Point(), platform::Size::FromQSize(viewport()->size())));
 }
 
-bool clsLumenView::AskGridSettings(int* width, int* height) {
-    clsGridSettingsDlg dialog(this);
-    dialog.SetValues(*width, *height);
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
-    }
-    *width = dialog.GridWidth();
-    *height = dialog.GridHeight();
-    return true;
+bool clsLumenView::AskGridSettings(uint32_t* gridSize) {
+    clsGridSettingsDlg dialog(gridSize, this);
+    return dialog.exec() == QDialog::Accepted;
 }

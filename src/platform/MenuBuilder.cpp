@@ -2,12 +2,14 @@
 
 #include "platform/CommandRouter.h"
 #include "platform/CommandTable.h"
+#include "platform/RecentFileList.h"
 #include "platform/StringTable.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -32,6 +34,35 @@ QMenu* BuildMenu(const MenuItem& popup, QWidget* parent,
     return menu;
 }
 
+// The recent-file item stands for the first entry (its update gives the entry's text);
+// each time the menu opens, the further entries that the chain answers for with a text
+// follow it as items of the menu's own.
+void FollowWithRecentFiles(QMenu& menu, QAction* first, CommandRouter& router) {
+    auto added = std::make_shared<QList<QAction*>>();
+    QObject::connect(&menu, &QMenu::aboutToShow, &router, [&menu, first, &router, added] {
+        qDeleteAll(*added);
+        added->clear();
+        if (!first->isEnabled()) {
+            return;
+        }
+        const QList<QAction*> items = menu.actions();
+        const qsizetype at = items.indexOf(first);
+        QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+        for (unsigned id = RecentFileList::kFirstCommand + 1; id <= RecentFileList::kLastCommand;
+             ++id) {
+            const CommandUpdate update = router.Query(id);
+            if (!update.enabled || !update.text) {
+                break;
+            }
+            auto* entry = new QAction(*update.text, &menu);
+            QObject::connect(entry, &QAction::triggered, &router,
+                             [&router, id] { router.Route(id); });
+            menu.insertAction(before, entry);
+            added->append(entry);
+        }
+    });
+}
+
 // Adds the router's action of the command, given this menu's item text each time it opens.
 std::function<void(QMenu&, const MenuItem&)> RouterItems(CommandRouter& router) {
     return [&router](QMenu& menu, const MenuItem& item) {
@@ -44,6 +75,9 @@ std::function<void(QMenu&, const MenuItem&)> RouterItems(CommandRouter& router) 
             action->setText(text);
             router.Update({action});
         });
+        if (item.id == RecentFileList::kFirstCommand) {
+            FollowWithRecentFiles(menu, action, router);
+        }
     };
 }
 

@@ -16,6 +16,7 @@ protected:
 
     static void Clean() {
         platform::Settings::Store().remove(QStringLiteral("Options"));
+        platform::Settings::Store().remove(QStringLiteral("Recent File List"));
         clsOrvexApp app; // never loads, so never saves
         const QString path = app.SettingFilePath();
         QFile::remove(path);

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/AnimProperties.h"
 #include "app/FirstDocument.h"
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
@@ -14,8 +15,10 @@
 #include "objects/RectObj.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using testsupport::RecordedPrompt;
 using testsupport::ScriptedPrompts;
@@ -55,12 +58,22 @@ TEST(FirstDocument, CommandLineDecisions) {
 
 // No sample is installed beside the program: the very first start opens a new animation,
 // with no message about the missing sample or library (the prompts fail the test on any
-// message), and the library pane holds one untitled library.
+// message), and the library pane holds one untitled library. The Animation Properties dialog
+// comes first, as it does before every new animation until it is told not to.
 TEST_F(AppFixture, AFirstRunWithoutTheSampleStartsANewAnimationQuietly) {
     ScriptedPrompts prompts;
     QTemporaryDir emptyProgramFolder;
     clsOrvexApp app(emptyProgramFolder.path() + u'/');
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto* dialog = qobject_cast<clsAnimProperties*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "New Quillaret File");
+        asked = true;
+        dialog->accept();
+    });
     ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(asked);
     ASSERT_NE(GetMainFrame(), nullptr);
     ASSERT_NE(GetMainFrame()->ActiveDocument(), nullptr);
     EXPECT_TRUE(GetMainFrame()->ActiveDocument()->GetPathName().isEmpty());

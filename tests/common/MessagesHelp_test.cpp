@@ -2,6 +2,7 @@
 #include "common/Messages.h"
 #include "platform/AppPaths.h"
 #include "platform/UrlOpener.h"
+#include "support/RecordingOpener.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -10,26 +11,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+using testsupport::RecordingOpener;
 using testsupport::ScriptedPrompts;
 
 namespace {
-
-// Records the pages opened while it lives.
-class RecordingOpener {
-public:
-    RecordingOpener() {
-        m_previous = platform::SetUrlOpener([this](const QUrl& url) {
-            m_opened.append(url);
-            return true;
-        });
-    }
-    ~RecordingOpener() { platform::SetUrlOpener(std::move(m_previous)); }
-    const QList<QUrl>& Opened() const { return m_opened; }
-
-private:
-    platform::UrlOpener m_previous;
-    QList<QUrl> m_opened;
-};
 
 TEST(Messages, StandardMessagesUseTheirTextsAndIcons) {
     ScriptedPrompts prompts;
