@@ -24,9 +24,8 @@ protected:
     }
     // Where the view's top edge stands on the screen: lower while the toolbar is shown.
     int ViewTop() const { return Viewport()->mapToGlobal(QPoint()).y(); }
-    // Quits without saving the new animation (a new animation holds a frame added to it).
+    // Quits; the untouched new animation closes without asking to be saved.
     void QuitWithoutSaving() {
-        prompts.ExpectMessageBox(platform::IDNO);
         Quit();
         EXPECT_TRUE(prompts.AllAnswered());
     }
