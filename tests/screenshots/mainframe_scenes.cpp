@@ -1,5 +1,5 @@
 // Scenes of the main window: an animation of several frames with the navigator, the
-// toolbox and the Standard toolbar, in frame editing and in background editing.
+// toolbox, the Standard toolbar and the library pane, in frame editing and in background editing.
 
 #include "Scene.h"
 #include "app/MainFrame.h"
@@ -7,8 +7,13 @@
 #include "app/OrvexApp.h"
 #include "app/Page.h"
 #include "app/PageView.h"
+#include "common/ProgramEnvironment.h"
+#include "library/CatalogManager.h"
+#include "library/LibraryBar.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
+#include "platform/AppPaths.h"
+#include "platform/Serializable.h"
 #include "platform/Settings.h"
 
 #include <QPainter>
@@ -19,6 +24,7 @@ namespace {
 class ProgramScene : public QWidget {
 public:
     ProgramScene() {
+        platform::RegisterArchivedClasses();
         const QString options = QStringLiteral("Options");
         platform::Settings::SetValue(options, QStringLiteral("IsNotFirstTime400"), 1);
         // The frame the scenes draw on: 320 by 240 (without a stored size a later run's
@@ -27,7 +33,7 @@ public:
         platform::Settings::SetValue(options, QStringLiteral("PageSizeY"), 240);
         // Every bar shown, as a stored configuration without them would hide them.
         for (const char* bar : {"ShowStatusBar", "ShowStandardBar", "ShowLayoutBar",
-                                "ShowPropDlgBar", "ShowBirdsEyeBar", "ShowToolbox"}) {
+                                "ShowPropDlgBar", "ShowBirdsEyeBar", "ShowToolbox", "ShowLibBar"}) {
             platform::Settings::SetValue(options, QString::fromLatin1(bar), 1);
         }
         m_app = std::make_unique<clsOrvexApp>();
@@ -60,6 +66,11 @@ public:
         document->SetCurrentFrame(1);
         document->RefreshFrameList(false, true, true);
     }
+    // The library pane with the General Library the program ships.
+    void OpenSampleLibrary() {
+        Main()->GetLibraryBar()->GetCatalogManager()->OpenLibrary(
+            ProgramEnvironment::Get().ProgramFolder() + QLatin1String(platform::kSampleLibrary));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -75,6 +86,7 @@ protected:
 QUILLARET_SCENE("main-window") {
     auto scene = std::make_unique<ProgramScene>();
     scene->MakeFrames();
+    scene->OpenSampleLibrary();
     scene->resize(scene->Main()->size());
     return scene;
 }
