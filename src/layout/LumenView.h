@@ -300,20 +300,6 @@ public:
     // The view settings archive: grid flags and size, custom colours, group counter.
     void SerializeSettings(platform::Archive& ar);
 
-    // --- data sources of copied objects ---
-    // The selected objects: the selection, or the focused object alone.
-    clsObjArray GetCopiedObjects() const;
-    // Puts the selected objects on the data source in the page-objects format, then lets
-    // PrepareDragItem add further formats. False when nothing is selected.
-    virtual bool FillDataSource(QMimeData& source);
-    // The objects in the page-objects format: a 16-bit count, then each object (a copy
-    // freed of its line-end and anchor links) with its class record.
-    static QByteArray RenderObjectsToGlobal(const clsObjArray& objects);
-    // Adds further formats for objects already on the data source in the page-objects
-    // format (its format number and bytes given); the base adds nothing.
-    virtual bool PrepareDragItem(QMimeData& source, const clsObjArray& objects, uint32_t format,
-                                 const QByteArray& block);
-
     // --- commands ---
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(platform::CommandUpdate& update) override;

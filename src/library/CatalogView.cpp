@@ -29,10 +29,12 @@ PropertySheetWindow* clsCatalogView::CreatePropertySheet(QWidget* parent) {
 
 void clsCatalogView::OnAddToLibrary() {
     clsCatalogMainFrame* frame = clsCatalogMainFrame::Of(this);
-    QMimeData data;
-    if (frame && FillDataSource(data)) {
-        AskActiveLibrary(frame->Router(), &data);
+    if (!frame || !GetFocusedObject()) {
+        return;
     }
+    QMimeData data;
+    FillDataSource(data);
+    AskActiveLibrary(frame->Router(), &data);
 }
 
 bool clsCatalogView::OnCommand(unsigned id) {

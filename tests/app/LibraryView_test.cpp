@@ -11,6 +11,7 @@
 #include "app/PageView.h"
 #include "image/ExtDib.h"
 #include "layout/LumenDoc.h"
+#include "layout/ObjectPayload.h"
 #include "library/Catalog.h"
 #include "library/CatalogList.h"
 #include "library/CatalogManager.h"
@@ -96,7 +97,7 @@ TEST_F(LibraryViewTest, AddToLibraryMakesTheSelectionAnItemOfTheActiveLibrary) {
     // The block holds the box as the page-objects format writes it.
     clsObjArray selection;
     selection.Add(Objects()[0]);
-    EXPECT_EQ(item->GetBlock(0).data, clsLumenView::RenderObjectsToGlobal(selection));
+    EXPECT_EQ(item->GetBlock(0).data, WriteObjectPayload(selection));
     // Saved at once.
     clsCatalog reread;
     ASSERT_EQ(reread.OpenLibraryFile(library->GetPath()), 0);
@@ -113,7 +114,7 @@ TEST_F(LibraryViewTest, AddToLibraryMakesTheSelectionAnItemOfTheActiveLibrary) {
 TEST_F(LibraryViewTest, CopiedObjectsAlsoOfferOneLibraryItem) {
     AddBox(QStringLiteral("First"));
     QMimeData data;
-    ASSERT_TRUE(view->FillDataSource(data));
+    view->FillDataSource(data);
     const QString layoutType = platform::MimeTypeOfFormatName(platform::kLayoutObjectsFormatName);
     ASSERT_TRUE(data.hasFormat(layoutType));
     const auto item = ReadLibraryObject(data.data(platform::kLibraryObjectMimeType));
@@ -123,7 +124,7 @@ TEST_F(LibraryViewTest, CopiedObjectsAlsoOfferOneLibraryItem) {
     EXPECT_EQ(item->GetBlock(0).data, data.data(layoutType));
     view->DeselectAll(false);
     QMimeData none;
-    EXPECT_FALSE(view->FillDataSource(none));
+    view->FillDataSource(none);
     EXPECT_TRUE(none.formats().isEmpty());
 }
 
