@@ -10,6 +10,7 @@
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/PathUtil.h"
+#include "controls/ImageFilePreviewDlg.h"
 #include "platform/AppPaths.h"
 #include "platform/Document.h"
 #include "platform/PromptService.h"
@@ -71,6 +72,7 @@ bool clsOrvexApp::InitInstance(const QStringList& arguments) {
     m_recentFiles.ReadList();
     platform::Document::SetRecentFileSink([this](const QString& path) { m_recentFiles.Add(path); });
     InstallPropertySheetFactory();
+    clsImageFilePreviewDlg::Install();
     m_mainFrame = std::make_unique<clsMainFrame>();
     platform::PromptService::SetDialogParent(m_mainFrame.get());
     m_mainFrame->LoadWindowState();

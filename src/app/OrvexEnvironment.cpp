@@ -1,6 +1,7 @@
 #include "app/OrvexEnvironment.h"
 
 #include "app/MainFrame.h"
+#include "app/NewImageDlg.h"
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
 #include "app/gif/GifImport.h"
@@ -65,4 +66,8 @@ void OrvexEnvironment::ShowObjectRect(const platform::Rect& rect) {
 
 bool OrvexEnvironment::EditImage(clsExtDib& image) {
     return clsPaintBitmapEditDlg::EditImage(image);
+}
+
+bool OrvexEnvironment::AskNewImageSize() {
+    return ::AskNewImageSize(Options());
 }

@@ -27,6 +27,8 @@ public:
     void ShowObjectRect(const platform::Rect& rect) override;
     // The Image Editor of the paint editor.
     bool EditImage(clsExtDib& image) override;
+    // The "New Image" dialog.
+    bool AskNewImageSize() override;
 
 private:
     clsOrvexApp& m_app;

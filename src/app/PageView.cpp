@@ -72,7 +72,7 @@ private:
 
 } // namespace
 
-clsPageView::clsPageView(QWidget* parent) : clsFreeHandView(parent) {
+clsPageView::clsPageView(QWidget* parent) : clsCatalogView(parent) {
     RegisterDrawingTools(
         [this](unsigned toolId, const platform::RuntimeClass& cls) { RegisterTool(toolId, &cls); });
 }
@@ -129,12 +129,12 @@ void clsPageView::UpdateCanvasOrigin() {
 }
 
 void clsPageView::resizeEvent(QResizeEvent* event) {
-    clsFreeHandView::resizeEvent(event);
+    clsCatalogView::resizeEvent(event);
     UpdateCanvasOrigin();
 }
 
 void clsPageView::SetPageScrollSizes(int cx, int cy) {
-    clsFreeHandView::SetPageScrollSizes(cx, cy);
+    clsCatalogView::SetPageScrollSizes(cx, cy);
     UpdateCanvasOrigin();
 }
 
@@ -157,7 +157,7 @@ bool clsPageView::IsPlayingTransition() const {
 void clsPageView::PaintPage(QPainter& painter, const Rect& rect, clsLumenDoc* page) {
     clsOrvex* document = GetAnimationDocument();
     if (page || !document) {
-        clsFreeHandView::PaintPage(painter, rect, page);
+        clsCatalogView::PaintPage(painter, rect, page);
         return;
     }
     clsPage* frame = document->GetCurrentPage();
@@ -167,7 +167,7 @@ void clsPageView::PaintPage(QPainter& painter, const Rect& rect, clsLumenDoc* pa
     StartPendingTransition(frame);
     DrawBackgroundFrame(painter, &document->Background(), true);
     if (document->GetPlayState() != clsOrvex::kPlaying) {
-        clsFreeHandView::PaintPage(painter, rect, nullptr);
+        clsCatalogView::PaintPage(painter, rect, nullptr);
         return;
     }
     const QImage raster = frame->GetExportRaster().ToImage();
@@ -322,7 +322,7 @@ void clsPageView::keyPressEvent(QKeyEvent* event) {
             main->OnPreviewToggle();
         }
     }
-    clsFreeHandView::keyPressEvent(event);
+    clsCatalogView::keyPressEvent(event);
     if (!IsPreviewPlaying()) {
         if (clsMainFrame* main = GetMainFrame()) {
             main->OnNavigatorKey(event->key(), event->modifiers());
@@ -332,13 +332,13 @@ void clsPageView::keyPressEvent(QKeyEvent* event) {
 
 void clsPageView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!IsPreviewPlaying()) {
-        clsFreeHandView::mouseDoubleClickEvent(event);
+        clsCatalogView::mouseDoubleClickEvent(event);
     }
 }
 
 void clsPageView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::RightButton) {
-        clsFreeHandView::mousePressEvent(event);
+        clsCatalogView::mousePressEvent(event);
         return;
     }
     OnRButtonDown(Point::FromQPoint(event->position().toPoint()));
@@ -390,7 +390,7 @@ bool clsPageView::OnCommand(unsigned id) {
         preview.exec();
         return true;
     }
-    return clsFreeHandView::OnCommand(id);
+    return clsCatalogView::OnCommand(id);
 }
 
 bool clsPageView::OnUpdateCommand(platform::CommandUpdate& update) {
@@ -398,5 +398,5 @@ bool clsPageView::OnUpdateCommand(platform::CommandUpdate& update) {
         update.enabled = !IsPreviewPlaying();
         return true;
     }
-    return clsFreeHandView::OnUpdateCommand(update);
+    return clsCatalogView::OnUpdateCommand(update);
 }

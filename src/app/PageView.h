@@ -6,13 +6,13 @@
 // renders frames into bitmaps, inserts a transition's step frames, and offers the object
 // or frame context menu on the right button.
 
-#include "layout/FreeHandView.h"
+#include "library/CatalogView.h"
 
 class QPrinter;
 class clsOrvex;
 class clsPage;
 
-class clsPageView : public clsFreeHandView {
+class clsPageView : public clsCatalogView {
     Q_OBJECT
 
 public:

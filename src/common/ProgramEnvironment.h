@@ -60,6 +60,9 @@ public:
     // Edits the image in the Image Editor; true when the user accepted, the image then
     // holding the edited pixels. Without the application's editor nothing is edited.
     virtual bool EditImage(clsExtDib& /*image*/) { return false; }
+    // Asks for the size of a new image; after OK the options NewImageSizeX and
+    // NewImageSizeY hold it. Without the application's dialog nothing is asked (false).
+    virtual bool AskNewImageSize() { return false; }
 
     // The folder of the program's read-only data (help pages, samples), with a trailing '/'.
     virtual QString ProgramFolder() const;

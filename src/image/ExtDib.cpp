@@ -6,6 +6,7 @@
 #include "platform/StringTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 QUILLARET_IMPLEMENT_SERIAL(clsExtDib, clsDib, 0);
@@ -179,6 +180,12 @@ void clsExtDib::DrawTransparent(const QImage& source, QPoint at, QSize sourceSiz
             }
         }
     }
+}
+
+bool clsExtDib::IsOwnPictureType(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    return ext == QLatin1String("bmp") || ext == QLatin1String("ico") ||
+           ext == QLatin1String("dib") || ext == QLatin1String("rle");
 }
 
 void clsExtDib::LoadPictureCallback(QFile& file, COLORREF* keyColour, int /*flag*/,

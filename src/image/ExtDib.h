@@ -56,6 +56,11 @@ public:
     // The constant alpha of an opacity in per cent.
     static int OpacityToAlpha(int opacity);
 
+    // The picture types an image reads with its own loading (BMP, ICO, DIB and RLE), told
+    // by the path's extension without regard to case; every other type is read through
+    // the picture readers.
+    static bool IsOwnPictureType(const QString& path);
+
     // The loader the image dialog installs for picture types other than BMP, DIB, RLE
     // and ICO: renders the file through DrawImageFileByExtension.
     static void LoadPictureCallback(QFile& file, platform::COLORREF* keyColour, int flag,

@@ -634,6 +634,8 @@ public:
     void RefreshThumbnails() override;
     std::optional<platform::Point> DragVertex(const VertexDrag& drag) override;
     void RefreshPropertySheet() override { UpdatePropertySheet(); }
+    // Through a Property Sheet window made for the purpose (CreatePropertySheet).
+    bool EditBitmapValue(clsExtDib& picture) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 // the window, filling it from the selection, its notices, and default group names.
 
 #include "common/Messages.h"
+#include "image/ExtDib.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
@@ -177,6 +178,22 @@ PropertySheetWindow* clsLumenView::CreatePropertySheet(QWidget* parent) {
         ShowOutOfMemoryMessage();
         return nullptr;
     }
+}
+
+bool clsLumenView::EditBitmapValue(clsExtDib& picture) {
+    const std::unique_ptr<PropertySheetWindow> sheet(CreatePropertySheet(nullptr));
+    if (!sheet) {
+        return false;
+    }
+    auto image = std::make_unique<clsExtDib>();
+    image->CopyFrom(&picture);
+    bool changed = false;
+    const bool accepted = sheet->EditBitmapValue(image, &changed, this, false);
+    if ((!accepted && !changed) || !image) {
+        return false;
+    }
+    picture.CopyFrom(image.get());
+    return true;
 }
 
 void clsLumenView::OnPropertyChanging() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QWidget;
+class clsExtDib;
 class clsLumenObj;
 class clsLumenView;
 class clsLumenViewObj;
@@ -74,6 +75,13 @@ public:
     virtual void HideSheet() = 0;
     // The docked window was emptied by a request to hide and not shown since.
     virtual bool IsHiddenInBar() const = 0;
+
+    // Edits an image value for the view, which may put another image in the slot: with
+    // editAtOnce the Image Editor opens on it at once, else the image is offered to the
+    // user's choice of a picture file. True when the user accepted; *changed is set when
+    // the slot holds another image although the answer is false.
+    virtual bool EditBitmapValue(std::unique_ptr<clsExtDib>& image, bool* changed,
+                                 clsLumenView* view, bool editAtOnce) = 0;
 
     // The factory of the program's windows; none installed makes none.
     static void InstallFactory(Factory factory);

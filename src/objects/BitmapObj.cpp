@@ -17,8 +17,8 @@
 #include "platform/StringTable.h"
 
 #include <QCursor>
-#include <QFileInfo>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -151,16 +151,11 @@ bool clsBitmapObj::EditImage() {
     return true;
 }
 
-bool clsBitmapObj::AcquireContent() {
-    if (!m_filePending) {
-        return false; // the image-editing dialog is not available here
-    }
+bool clsBitmapObj::LoadPendingFile() {
     auto picture = std::make_unique<clsExtDib>();
-    const QString ext = QFileInfo(m_fileName).suffix().toLower();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     bool loaded = false;
-    if (ext == QLatin1String("bmp") || ext == QLatin1String("ico") || ext == QLatin1String("dib") ||
-        ext == QLatin1String("rle")) {
+    if (clsExtDib::IsOwnPictureType(m_fileName)) {
         loaded = picture->LoadFromFile(m_fileName, clsExtDib::kindFile, true);
     } else {
         QImage bitmap;
@@ -182,6 +177,18 @@ bool clsBitmapObj::AcquireContent() {
     // Into the picture the object holds, which property values may be bound to.
     m_picture->CopyFrom(picture.get());
     m_filePending = false;
+    return true;
+}
+
+bool clsBitmapObj::AcquireContent() {
+    if (m_filePending) {
+        if (!LoadPendingFile()) {
+            return false;
+        }
+    } else if (!m_view || !m_view->EditBitmapValue(*m_picture)) {
+        // Without a file the view's image editing gives the picture: a file or a new image.
+        return false;
+    }
     Rect r = GetBoundRect(false);
     r.right = r.left + m_picture->GetWidth();
     r.bottom = r.top + m_picture->GetHeight();

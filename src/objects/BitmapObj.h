@@ -53,10 +53,11 @@ public:
     bool GetPenStyle(int*) const override { return false; }
     QString GetTypeName() const override;
 
-    // Loads the pending file (bmp, ico, dib and rle through the picture's own loading,
-    // other types through the picture import) into the picture in place, so that values
-    // bound to it stay valid, and sizes the box to the picture. False, with nothing
-    // changed, when there is no pending file or it cannot be loaded.
+    // Gives a new object its picture, in place, so that values bound to it stay valid, and
+    // sizes the box to the picture: the pending file (bmp, ico, dib and rle through the
+    // picture's own loading, other types through the picture import), else what the
+    // view's image editing gives (a picture file or a new image). False, with nothing
+    // changed, when the file cannot be loaded or the user gave no picture.
     bool AcquireContent() override;
     // The file that AcquireContent loads, pending or not.
     void SetImageFile(bool pending, const QString& name) override;
@@ -80,6 +81,8 @@ public:
     QString m_fileName;
 
 private:
+    // Loads the pending file into the picture; false when it cannot be read.
+    bool LoadPendingFile();
     std::unique_ptr<clsExtDib> m_picture;
     // The picture as last rendered for drawing, its size, and a copy of the picture it
     // was rendered from.

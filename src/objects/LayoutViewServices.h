@@ -12,6 +12,7 @@
 namespace platform {
 struct RuntimeClass;
 }
+class clsExtDib;
 class clsLumenObj;
 class clsLumenViewObj;
 class clsObjArray;
@@ -108,4 +109,7 @@ public:
     // Rebuilds the Property Sheet's rows from the selection (an object's offered
     // properties changed).
     virtual void RefreshPropertySheet() = 0;
+    // Offers a new image object's picture to the image editing of the view's Property
+    // Sheet (a picture file or a new image); true when the picture now holds another one.
+    virtual bool EditBitmapValue(clsExtDib& picture) = 0;
 };

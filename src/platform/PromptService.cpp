@@ -17,6 +17,7 @@ namespace {
 
 PromptService* g_installed = nullptr;
 QPointer<QWidget> g_parent;
+QtPromptService::PictureDialog g_pictureDialog;
 
 QtPromptService& QtService() {
     static QtPromptService service;
@@ -170,6 +171,25 @@ std::optional<QString> QtPromptService::GetSaveFileName(const FileDialogRequest&
     QFileDialog* dialog = MakeFileDialog(request, QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     return RunFileDialog(dialog);
+}
+
+PictureChoice PromptService::GetPictureFileName(const FileDialogRequest& request) {
+    const std::optional<QString> path = GetOpenFileName(request);
+    if (!path) {
+        return {};
+    }
+    return {PictureChoice::Outcome::Chosen, *path};
+}
+
+void QtPromptService::InstallPictureDialog(PictureDialog dialog) {
+    g_pictureDialog = std::move(dialog);
+}
+
+PictureChoice QtPromptService::GetPictureFileName(const FileDialogRequest& request) {
+    if (!g_pictureDialog) {
+        return PromptService::GetPictureFileName(request);
+    }
+    return g_pictureDialog(request, Parent());
 }
 
 std::optional<QString> QtPromptService::BrowseForFolder(const QString& title,

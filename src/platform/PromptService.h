@@ -62,6 +62,14 @@ template <typename T> struct Choice {
     T value{};
 };
 
+// How the picture open dialog ended: a file chosen (its path), its "New Image" button
+// pressed, or cancelled.
+struct PictureChoice {
+    enum class Outcome { Chosen, NewImage, Cancelled };
+    Outcome outcome = Outcome::Cancelled;
+    QString path;
+};
+
 class PromptService {
 public:
     // Told the font a font dialog shows when its Apply button is pressed.
@@ -73,6 +81,9 @@ public:
     virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
     virtual std::optional<QString> GetOpenFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> GetSaveFileName(const FileDialogRequest& request) = 0;
+    // The picture open dialog (preview, size and "New Image"); a service without one asks
+    // with its plain open dialog.
+    virtual PictureChoice GetPictureFileName(const FileDialogRequest& request);
     virtual std::optional<QString> BrowseForFolder(const QString& title,
                                                    const QString& startFolder) = 0;
     virtual Choice<COLORREF> ChooseColor(COLORREF initial, bool offerDefault) = 0;
@@ -91,9 +102,14 @@ public:
 // Shows the prompts as Qt dialogs.
 class QtPromptService : public PromptService {
 public:
+    // Shows the picture open dialog, which lives above this layer; the program installs it.
+    using PictureDialog = std::function<PictureChoice(const FileDialogRequest&, QWidget* parent)>;
+    static void InstallPictureDialog(PictureDialog dialog);
+
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     std::optional<QString> GetOpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> GetSaveFileName(const FileDialogRequest& request) override;
+    PictureChoice GetPictureFileName(const FileDialogRequest& request) override;
     std::optional<QString> BrowseForFolder(const QString& title,
                                            const QString& startFolder) override;
     Choice<COLORREF> ChooseColor(COLORREF initial, bool offerDefault) override;

@@ -2,13 +2,16 @@
 
 #include "controls/ControlId.h"
 #include "controls/DialogLayout.h"
+#include "controls/ImageDlg.h"
 #include "controls/ToggleButton.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenView.h"
+#include "objects/BitmapObj.h"
 #include "objects/LumenColorDlg.h"
 #include "objects/LumenFontDlg.h"
 #include "objects/LumenViewObj.h"
 #include "objects/OwnedObjArray.h"
+#include "objects/properties/PropBitmap.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropFont.h"
 #include "objects/properties/TabStrip.h"
@@ -27,9 +30,7 @@
 
 namespace {
 
-constexpr unsigned kCaptionText = 40300;  // "Property Sheet"
-constexpr unsigned kFirstTabText = 27027; // "Normal", then "Events"
-constexpr int kTabCount = 2;
+constexpr unsigned kCaptionText = 40300; // "Property Sheet"
 
 // The size the controls are first laid out in; they follow the window's growth from here.
 constexpr int kBaseWidth = 150;
@@ -301,10 +302,43 @@ void clsPropSheetWnd::OnBrowseValue(int row) {
         }
         break;
     }
+    case clsPropObj::kImage: {
+        clsLumenObj* target = Model().GetTarget();
+        if (dynamic_cast<clsBitmapObj*>(target) && target->IsRotatedShape()) {
+            platform::ShowMessage(platform::StringTable::Text(kRotatedImageMessage),
+                                  platform::MB_OK | platform::MB_ICONWARNING);
+            break;
+        }
+        const unsigned id = property->GetPropertyId();
+        auto image = std::make_unique<clsExtDib>();
+        image->CopyFrom(&static_cast<clsPropBitmap*>(property)->GetCurrent());
+        bool changed = false;
+        clsLumenView* view = target ? dynamic_cast<clsLumenView*>(target->GetView()) : Owner();
+        if (!EditBitmapValue(image, &changed, view, true) || !image ||
+            Model().GetTarget() != target) {
+            break;
+        }
+        // The rows may have been filled again while the dialog was open: the value is
+        // found again by its id.
+        for (int r = 0; r < Model().rowCount(); ++r) {
+            if (Model().PropertyAt(r)->GetPropertyId() == id) {
+                Model().setData(Model().index(r, clsPropListModel::kValueColumn),
+                                QVariant::fromValue<const clsExtDib*>(image.get()));
+                break;
+            }
+        }
+        break;
+    }
     default:
         break;
     }
     m_list->viewport()->update();
+}
+
+bool clsPropSheetWnd::EditBitmapValue(std::unique_ptr<clsExtDib>& image, bool* /*changed*/,
+                                      clsLumenView* /*view*/, bool /*editAtOnce*/) {
+    clsImageDlg dialog(image);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void clsPropSheetWnd::ShowSheet() {
@@ -386,6 +420,8 @@ void clsPropSheetWnd::changeEvent(QEvent* event) {
 }
 
 void InstallPropertySheetFactory() {
-    PropertySheetWindow::InstallFactory(
-        [](QWidget* parent) { return new clsPropSheetWnd(kTabCount, kFirstTabText, parent); });
+    PropertySheetWindow::InstallFactory([](QWidget* parent) {
+        return new clsPropSheetWnd(clsPropSheetWnd::kStandardTabCount,
+                                   clsPropSheetWnd::kStandardFirstTabId, parent);
+    });
 }

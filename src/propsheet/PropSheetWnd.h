@@ -19,6 +19,10 @@ class clsPropSheetWnd : public clsPropHostDlg, public PropertySheetWindow {
     Q_OBJECT
 
 public:
+    // The tabs of the program's sheets: two, labelled "Normal" and "Events".
+    static constexpr int kStandardTabCount = 2;
+    static constexpr unsigned kStandardFirstTabId = 27027;
+    enum : unsigned { kRotatedImageMessage = 364 };
     static constexpr int kTemplateId = 27934;
     // Control ids of the window's controls.
     enum Control : int {
@@ -54,9 +58,12 @@ public:
     void ShowSheet() override;
     void HideSheet() override;
     bool IsHiddenInBar() const override { return m_hidden; }
+    // Runs the Image Dialog on the image; true on OK.
+    bool EditBitmapValue(std::unique_ptr<clsExtDib>& image, bool* changed, clsLumenView* view,
+                         bool editAtOnce) override;
 
-    // The browse action of the row: the colour or font dialog, whose choice is stored and
-    // applied.
+    // The browse action of the row: the colour, font or image dialog, whose choice is
+    // stored and applied. A rotated image object's image is not edited.
     void OnBrowseValue(int row);
 
     clsPropListBox* ListBox() const { return m_list; }

@@ -209,6 +209,14 @@ TEST_F(BitmapObjTest, AcquiresItsPictureFromAFileByExtension) {
     EXPECT_EQ(obj.Picture().GetDataSize(), 0u);
     obj.SetImageFile(false, QString());
     EXPECT_FALSE(obj.AcquireContent());
+    // Without a file the view's image editing gives the picture, and the box its size.
+    clsExtDib given;
+    ASSERT_TRUE(given.CreateFromBitmap(picture, 24, false));
+    given.SetSourceKind(clsExtDib::kindMade);
+    view.editedPicture = &given;
+    ASSERT_TRUE(obj.AcquireContent());
+    EXPECT_EQ(obj.GetBoundRect(false), Rect(5, 5, 35, 15));
+    EXPECT_EQ(obj.Picture().GetSourceKind(), clsExtDib::kindMade);
 }
 
 TEST_F(BitmapObjTest, TakesItsDefaultsFromTheOptions) {

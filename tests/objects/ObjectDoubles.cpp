@@ -2,6 +2,7 @@
 
 #include "support/Bytes.h"
 
+#include "image/ExtDib.h"
 #include "platform/Archive.h"
 
 #include <QBuffer>
@@ -11,6 +12,14 @@ QUILLARET_IMPLEMENT_SERIAL(TestShape, clsLumenDrawObj, 0);
 
 void FakeView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool /*keepRedo*/) {
     undo.push_back(std::move(record));
+}
+
+bool FakeView::EditBitmapValue(clsExtDib& picture) {
+    if (!editedPicture) {
+        return false;
+    }
+    picture.CopyFrom(editedPicture);
+    return true;
 }
 
 clsLumenObj* FakeView::FindObjectByName(const QString& name, const platform::RuntimeClass* cls) {

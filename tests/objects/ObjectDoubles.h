@@ -87,6 +87,8 @@ public:
         return drop;
     }
     void RefreshPropertySheet() override { ++sheetRefills; }
+    // Gives the picture the scripted image; without one nothing changes.
+    bool EditBitmapValue(clsExtDib& picture) override;
 
     FakePage* page;
     int zoom = 100;
@@ -113,6 +115,7 @@ public:
     std::optional<platform::Point> drop;
     std::vector<VertexDrag> drags;
     int sheetRefills = 0;
+    const clsExtDib* editedPicture = nullptr;
 };
 
 // Installed for its lifetime: the fake page is current, the fake view active.

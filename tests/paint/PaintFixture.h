@@ -6,6 +6,7 @@
 #include "common/ProgramEnvironment.h"
 #include "controls/ControlId.h"
 #include "paint/PaintCtrl.h"
+#include "support/ModalDialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,22 +38,7 @@ private:
     ProgramEnvironment* m_previous = nullptr;
 };
 
-// What the user does in the next modal dialog: `act` runs once that dialog is open and
-// gets it; a dialog that `act` leaves open is cancelled. Queue it before the call that
-// opens the dialog; `act` may queue the next one for a dialog opened from this one.
-inline void WhenModal(std::function<void(QDialog&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "no modal dialog is open";
-            return;
-        }
-        act(*dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-    });
-}
+using testsupport::WhenModal;
 
 // The widget of a type with the control id inside a dialog.
 template <typename T> T* Control(const QWidget& dialog, int id) {

@@ -4,6 +4,8 @@
 
 #include "SheetFixture.h"
 
+#include "controls/ControlId.h"
+#include "controls/ImageDlg.h"
 #include "objects/AnchorItem.h"
 #include "objects/BitmapObj.h"
 #include "objects/LumenViewObj.h"
@@ -11,14 +13,18 @@
 #include "objects/RectObj.h"
 #include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
+#include "platform/StringTable.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
+#include "support/ModalDialogs.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -353,6 +359,58 @@ TEST(SheetEditing, ClearingTheFrameNameShowsTheDefaultCaption) {
     f.TypeValue("(Frame Name)", "");
     EXPECT_EQ(f.animation.frame.GetRootObject()->GetName(), "");
     EXPECT_EQ(f.Sheet()->ObjectCombo()->currentText(), "Frame");
+}
+
+} // namespace
+
+namespace {
+
+// An image object turned by an angle (the program's own image objects do not turn).
+class TurnedImage : public clsBitmapObj {
+public:
+    bool IsRotatable() const override { return true; }
+};
+
+// The Edit Image value opens the Image Dialog; a picture loaded there and accepted with
+// OK is the object's new picture, one undo step; a rotated image is not edited.
+TEST(SheetEditing, TheImageValueIsEditedInTheImageDialog) {
+    testsupport::ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.png"));
+    QImage picture(12, 7, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    SheetFixture f;
+    auto* image = f.Add<TurnedImage>(Rect(10, 10, 60, 60), "Picture");
+    f.ClickObject(*image);
+    f.view->undoCodes.clear();
+
+    prompts.ExpectPath(path);
+    testsupport::WhenModal([](QDialog& dialog) {
+        ASSERT_NE(dynamic_cast<clsImageDlg*>(&dialog), nullptr);
+        QTest::mouseClick(
+            qobject_cast<QPushButton*>(FindControlById(&dialog, clsImageDlg::kLoadButton)),
+            Qt::LeftButton);
+        dialog.accept();
+    });
+    f.ClickValue(platform::StringTable::Text(clsBitmapObj::kPropEditImage));
+    EXPECT_TRUE(prompts.AllAnswered());
+    EXPECT_EQ(image->Picture().GetWidth(), 12);
+    EXPECT_EQ(image->Picture().GetFileName(), path);
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{kProperty});
+
+    // Cancel leaves the picture.
+    testsupport::WhenModal([](QDialog& dialog) { dialog.reject(); });
+    f.ClickValue(platform::StringTable::Text(clsBitmapObj::kPropEditImage));
+    EXPECT_EQ(f.view->undoCodes.size(), 1u);
+
+    image->GetTracker()->m_dAngle = 30;
+    prompts.ExpectMessageBox(platform::IDOK);
+    f.ClickValue(platform::StringTable::Text(clsBitmapObj::kPropEditImage));
+    EXPECT_EQ(prompts.Prompts().back().text,
+              platform::StringTable::Text(clsPropSheetWnd::kRotatedImageMessage));
+    EXPECT_EQ(f.view->undoCodes.size(), 1u);
+    EXPECT_EQ(image->Picture().GetWidth(), 12);
 }
 
 } // namespace

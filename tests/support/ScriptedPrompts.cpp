@@ -38,6 +38,14 @@ std::optional<QString> ScriptedPrompts::GetSaveFileName(const platform::FileDial
         {RecordedPrompt::Kind::SaveFile, r.title, 0, r.directory, false, r.fileName}, std::nullopt);
 }
 
+platform::PictureChoice ScriptedPrompts::GetPictureFileName(const platform::FileDialogRequest& r) {
+    if (m_answers.empty() || !std::holds_alternative<platform::PictureChoice>(m_answers.front())) {
+        return platform::PromptService::GetPictureFileName(r);
+    }
+    return Next<platform::PictureChoice>(
+        {RecordedPrompt::Kind::OpenFile, r.title, 0, r.directory, false, {}}, {});
+}
+
 std::optional<QString> ScriptedPrompts::BrowseForFolder(const QString& title,
                                                         const QString& startFolder) {
     return Next<std::optional<QString>>(

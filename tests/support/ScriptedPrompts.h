@@ -29,8 +29,9 @@ public:
     struct FontApplied {
         platform::LogFont font;
     };
-    using Answer = std::variant<int, std::optional<QString>, platform::Choice<platform::COLORREF>,
-                                platform::Choice<platform::LogFont>, FontApplied>;
+    using Answer =
+        std::variant<int, std::optional<QString>, platform::Choice<platform::COLORREF>,
+                     platform::Choice<platform::LogFont>, FontApplied, platform::PictureChoice>;
 
     // Installs itself for its lifetime.
     ScriptedPrompts();
@@ -40,6 +41,9 @@ public:
     // optional path for the file and folder dialogs, a Choice for colour and font.
     void ExpectMessageBox(int answer) { m_answers.push_back(answer); }
     void ExpectPath(std::optional<QString> path) { m_answers.push_back(std::move(path)); }
+    // The picture open dialog: a path answers it as ExpectPath does; this also answers
+    // with its "New Image" button.
+    void ExpectPicture(platform::PictureChoice c) { m_answers.push_back(std::move(c)); }
     void ExpectColor(platform::Choice<platform::COLORREF> c) { m_answers.push_back(c); }
     void ExpectFont(platform::Choice<platform::LogFont> f) { m_answers.push_back(f); }
     // The next font dialog has its Apply button pressed while it shows the font first.
@@ -52,6 +56,7 @@ public:
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     std::optional<QString> GetOpenFileName(const platform::FileDialogRequest& request) override;
     std::optional<QString> GetSaveFileName(const platform::FileDialogRequest& request) override;
+    platform::PictureChoice GetPictureFileName(const platform::FileDialogRequest& request) override;
     std::optional<QString> BrowseForFolder(const QString& title,
                                            const QString& startFolder) override;
     platform::Choice<platform::COLORREF> ChooseColor(platform::COLORREF initial,

@@ -5,6 +5,8 @@
 #include "image/ExtDib.h"
 #include "objects/properties/PropObj.h"
 
+#include <QMetaType>
+
 class clsPropBitmap : public clsPropValue<clsExtDib> {
 public:
     static constexpr unsigned kBitmapCaption = 26655; // "&Bmp..."
@@ -27,3 +29,6 @@ public:
 protected:
     bool Same(const clsExtDib& a, const clsExtDib& b) const override { return a.IsEqual(&b); }
 };
+
+// The sheet stores an edited image as a pointer to it (the value copies the image).
+Q_DECLARE_METATYPE(const clsExtDib*)

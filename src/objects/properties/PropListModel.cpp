@@ -2,6 +2,7 @@
 
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
+#include "objects/properties/PropBitmap.h"
 #include "objects/properties/PropColor.h"
 #include "objects/properties/PropCombo.h"
 #include "objects/properties/PropFont.h"
@@ -217,6 +218,13 @@ bool clsPropListModel::Store(int listIndex, const QVariant& value) {
         if (auto* font = dynamic_cast<clsPropFont*>(property);
             font && value.canConvert<platform::LogFont>()) {
             font->SetCurrent(clsFontDesc(value.value<platform::LogFont>()));
+            break;
+        }
+        return false;
+    case clsPropObj::kImage:
+        if (auto* image = dynamic_cast<clsPropBitmap*>(property);
+            image && value.canConvert<const clsExtDib*>() && value.value<const clsExtDib*>()) {
+            image->SetCurrent(*value.value<const clsExtDib*>());
             break;
         }
         return false;

@@ -62,7 +62,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Stores the value into the row's property and applies the changes. The value is a
     // text for kinds 0 to 3 (it must parse and pass the range check), the chosen item's
-    // value for a choice, a COLORREF for a colour and a platform::LogFont for a font. A
+    // value for a choice, a COLORREF for a colour, a platform::LogFont for a font and a
+    // const clsExtDib* for an image (the value takes a copy). A
     // refused value changes nothing (no undo step either): false, with LastError().
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QString LastError() const { return m_error; }
