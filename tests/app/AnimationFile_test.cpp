@@ -20,6 +20,7 @@
 #include <string>
 
 using testsupport::Bytes;
+using testsupport::ReadFile;
 using testsupport::SameBytes;
 
 namespace {
@@ -135,10 +136,6 @@ protected:
         file.write(bytes);
         return path;
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // Opens the bytes in a new document and saves it; the saved bytes.
     QByteArray Resave(const QByteArray& bytes) {
         const QString in = Write(QStringLiteral("in.qlr"), bytes);
@@ -146,7 +143,7 @@ protected:
         animation = std::make_unique<clsOrvex>();
         EXPECT_TRUE(Doc().OnOpenDocument(in));
         EXPECT_TRUE(Doc().OnSaveDocument(out));
-        return Read(out);
+        return ReadFile(out);
     }
     // The file of the values at version 400, with the background frame that reading
     // the values' own version gives.
@@ -312,11 +309,11 @@ TEST_F(AnimationFileTest, SavingTakesANumberedBackupOfTheOldFile) {
     Options().Backup = 1;
     ASSERT_TRUE(Doc().OnSaveDocument(path)); // new name: no backup
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Anim_backup001.qlr"))));
-    const QByteArray first = Read(path);
+    const QByteArray first = ReadFile(path);
     Doc().AddFrame(true, false);
     ASSERT_TRUE(Doc().OnSaveDocument(path));
-    EXPECT_EQ(Read(folder.filePath(QStringLiteral("Anim_backup001.qlr"))), first);
-    EXPECT_NE(Read(path), first);
+    EXPECT_EQ(ReadFile(folder.filePath(QStringLiteral("Anim_backup001.qlr"))), first);
+    EXPECT_NE(ReadFile(path), first);
     ASSERT_TRUE(Doc().OnSaveDocument(path));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Anim_backup002.qlr"))));
 }
@@ -325,19 +322,19 @@ TEST_F(AnimationFileTest, AFailedOrAbandonedSaveLeavesTheFilesAsTheyWere) {
     MakeFrames(1, 0);
     const QString path = folder.filePath(QStringLiteral("Anim.qlr"));
     ASSERT_TRUE(Doc().OnSaveDocument(path));
-    const QByteArray old = Read(path);
+    const QByteArray old = ReadFile(path);
     Doc().AddFrame(true, false);
     Options().Backup = 1;
     // Esc held at the backup step: nothing written at all.
     windows->escapeAtPosition = 50;
     EXPECT_FALSE(Doc().OnSaveDocument(path));
-    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(ReadFile(path), old);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Anim_backup001.qlr"))));
     // The save itself cannot start: the backup taken for it goes again.
     windows->escapeAtPosition = -1;
     windows->refuseProgress = {QStringLiteral("Saving file ...  ")};
     EXPECT_FALSE(Doc().OnSaveDocument(path));
-    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(ReadFile(path), old);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Anim_backup001.qlr"))));
     EXPECT_TRUE(Doc().IsModified());
 }
@@ -351,7 +348,7 @@ TEST_F(AnimationFileTest, QlrResaveUsesTheProgramsDocumentCode) {
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     // The tool starts from the shipped options, as this test does.
-    EXPECT_TRUE(SameBytes(EmptyFramesFile(Saved(v)), Read(out)));
+    EXPECT_TRUE(SameBytes(EmptyFramesFile(Saved(v)), ReadFile(out)));
 
     const QString damaged = Write(QStringLiteral("damaged.qlr"), EmptyFramesFile(v).left(40));
     const QString none = folder.filePath(QStringLiteral("none.qlr"));

@@ -26,14 +26,10 @@
 #include <set>
 #include <string>
 
+using testsupport::ReadFile;
 using testsupport::ScriptedPrompts;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const CatalogList& PaneLibraries() {
     return GetMainFrame()->GetLibraryBar()->GetCatalogManager()->Libraries();
@@ -102,12 +98,12 @@ TEST_F(AppFixture, TheFirstRunOpensTheSampleAndListsTheGeneralLibrary) {
     QTemporaryDir made;
     ASSERT_EQ(QProcess::execute(QStringLiteral(QUILLARET_SAMPLE_MAKER), {made.path()}), 0);
     const QDir madeFolder(made.path());
-    const QByteArray madeSample = ReadAll(madeFolder.filePath(platform::kSampleAnimation));
-    const QByteArray madeLibrary = ReadAll(madeFolder.filePath(platform::kSampleLibrary));
+    const QByteArray madeSample = ReadFile(madeFolder.filePath(platform::kSampleAnimation));
+    const QByteArray madeLibrary = ReadFile(madeFolder.filePath(platform::kSampleLibrary));
     ASSERT_FALSE(madeSample.isEmpty());
     ASSERT_FALSE(madeLibrary.isEmpty());
-    EXPECT_TRUE(testsupport::SameBytes(ReadAll(sample), madeSample));
-    EXPECT_TRUE(testsupport::SameBytes(ReadAll(general), madeLibrary));
+    EXPECT_TRUE(testsupport::SameBytes(ReadFile(sample), madeSample));
+    EXPECT_TRUE(testsupport::SameBytes(ReadFile(general), madeLibrary));
 }
 
 // Sample files that exist but cannot be read: each is reported (the animation as any file

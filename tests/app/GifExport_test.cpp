@@ -6,6 +6,7 @@
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
 #include "platform/UrlOpener.h"
+#include "support/Bytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/Giflib.h"
 
@@ -19,13 +20,9 @@
 #include <QWidget>
 
 using platform::Rect;
+using testsupport::ReadFile;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 constexpr platform::COLORREF kGreen = platform::RGB(0, 255, 0);
 
@@ -93,7 +90,7 @@ TEST_F(GifExportTest, EveryFrameIsWrittenAsGiflibReadsIt) {
 
     ASSERT_TRUE(Doc().SaveAnimationAsGif(typed));
 
-    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(ReadAll(path));
+    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(ReadFile(path));
     ASSERT_TRUE(gif);
     EXPECT_TRUE(gif->gif89);
     EXPECT_EQ(gif->width, 40);
@@ -154,7 +151,7 @@ TEST_F(GifExportTest, AFailedWriteIsReportedAndSavedIsNotShown) {
     }
     ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_TRUE(prompts.Prompts()[1].text.contains(old));
-    EXPECT_EQ(ReadAll(old), QByteArray("older file"));
+    EXPECT_EQ(ReadFile(old), QByteArray("older file"));
 
     // The file cannot be put in place once it is written: a folder took its name.
     const QString path = dir.filePath(QStringLiteral("taken.gif"));
@@ -237,7 +234,7 @@ TEST_F(GifExportTest, TheCommandsProposeNamesAfterTheDocument) {
         ASSERT_EQ(prompts.Prompts().size(), before + 2);
         EXPECT_EQ(prompts.Prompts()[before].fileName, c.gif);
         EXPECT_EQ(prompts.Prompts()[before + 1].fileName, c.page);
-        EXPECT_TRUE(ReadAll(page + QStringLiteral(".htm"))
+        EXPECT_TRUE(ReadFile(page + QStringLiteral(".htm"))
                         .contains("<img src=\"" + c.image.toUtf8() + "\" width=40 height=30"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.htm")});
@@ -246,32 +243,32 @@ TEST_F(GifExportTest, TheCommandsProposeNamesAfterTheDocument) {
     const QString gif = dir.filePath(QStringLiteral("out.GIF"));
     prompts.ExpectPath(gif);
     Doc().OnCommand(clsOrvex::kSaveAsGif);
-    EXPECT_TRUE(ReadAll(gif).startsWith("GIF89a"));
+    EXPECT_TRUE(ReadFile(gif).startsWith("GIF89a"));
     EXPECT_TRUE(Saved(gif));
 }
 
 TEST_F(GifExportTest, TheHtmlPageByteForByte) {
     const QString page = dir.filePath(QStringLiteral("walk.htm"));
     ASSERT_TRUE(Doc().WriteHtmlPage(page, QStringLiteral("C:\\Anim\\walk.gif"), 320, 240));
-    EXPECT_EQ(ReadAll(page), QByteArray("<html>\r\n"
-                                        "<head>\r\n"
-                                        "<title>Orlend Software Quillaret "
-                                        "(https://www.orlend-soft.example/quillaret/)</title>\r\n"
-                                        "</head>\r\n"
-                                        "\r\n"
-                                        "\r\n"
-                                        "<body bgcolor= \"ffffff\">\r\n"
-                                        "\r\n"
-                                        "<img src=\"walk.gif\" width=320 height=240 border=0 >\r\n"
-                                        "</body>\r\n"
-                                        "</html>\r\n"));
+    EXPECT_EQ(ReadFile(page), QByteArray("<html>\r\n"
+                                         "<head>\r\n"
+                                         "<title>Orlend Software Quillaret "
+                                         "(https://www.orlend-soft.example/quillaret/)</title>\r\n"
+                                         "</head>\r\n"
+                                         "\r\n"
+                                         "\r\n"
+                                         "<body bgcolor= \"ffffff\">\r\n"
+                                         "\r\n"
+                                         "<img src=\"walk.gif\" width=320 height=240 border=0 >\r\n"
+                                         "</body>\r\n"
+                                         "</html>\r\n"));
     EXPECT_EQ(environment->statusTexts.back(), QStringLiteral("HTML file created."));
 
     // A name with the characters that end the attribute or start markup is escaped; the
     // rest of it stays as it is.
     ASSERT_TRUE(
         Doc().WriteHtmlPage(page, QStringLiteral("/a/my \"best\" <b>&%2 walk.gif"), 10, 20));
-    EXPECT_TRUE(ReadAll(page).contains(
+    EXPECT_TRUE(ReadFile(page).contains(
         "<img src=\"my &quot;best&quot; &lt;b&gt;&amp;%2 walk.gif\" width=10 height=20 "
         "border=0 >\r\n"));
 
@@ -280,7 +277,7 @@ TEST_F(GifExportTest, TheHtmlPageByteForByte) {
     const QString missing = dir.filePath(QStringLiteral("no/such/page.htm"));
     prompts.ExpectMessageBox(platform::IDOK);
     EXPECT_FALSE(Doc().WriteHtmlPage(missing, QStringLiteral("walk.gif"), 1, 1));
-    const QByteArray before = ReadAll(page);
+    const QByteArray before = ReadFile(page);
     prompts.ExpectMessageBox(platform::IDOK);
     {
         const testsupport::FileSizeLimit full(100);
@@ -289,7 +286,7 @@ TEST_F(GifExportTest, TheHtmlPageByteForByte) {
     ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_TRUE(prompts.Prompts()[0].text.contains(missing));
     EXPECT_TRUE(prompts.Prompts()[1].text.contains(page));
-    EXPECT_EQ(ReadAll(page), before);
+    EXPECT_EQ(ReadFile(page), before);
 }
 
 TEST_F(GifExportTest, ThePageGetsTheHtmExtension) {
@@ -330,9 +327,9 @@ TEST_F(GifExportTest, ThePreviewWritesTwoTemporaryFilesAndOpensThePageOnce) {
         QDir(dir.path()).filePath(files[0].endsWith(QStringLiteral(".htm")) ? files[0] : files[1]),
         page);
     // The page names the GIF without its folder; the GIF holds the one frame.
-    EXPECT_TRUE(ReadAll(page).contains("<img src=\"" + gif.toUtf8() + "\" width=40 height=30"));
+    EXPECT_TRUE(ReadFile(page).contains("<img src=\"" + gif.toUtf8() + "\" width=40 height=30"));
     const std::optional<testsupport::GiflibFile> read =
-        testsupport::ReadWithGiflib(ReadAll(dir.filePath(gif)));
+        testsupport::ReadWithGiflib(ReadFile(dir.filePath(gif)));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->images.size(), 1u);
 }

@@ -8,14 +8,10 @@
 #include <QBuffer>
 
 using testsupport::Bytes;
+using testsupport::ReadFile;
 using testsupport::SameBytes;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A short string: its length byte, then its bytes.
 Bytes& Str(Bytes& bytes, const QByteArray& text) {
@@ -53,7 +49,7 @@ TEST_F(AppFixture, SettingFileIsWrittenByteForByte) {
         expected = bytes.data();
 
         ASSERT_TRUE(app.SaveSettingFile());
-        EXPECT_TRUE(SameBytes(expected, ReadAll(app.SettingFilePath())));
+        EXPECT_TRUE(SameBytes(expected, ReadFile(app.SettingFilePath())));
     }
     // The next run reads the same lists back.
     clsOrvexApp app;

@@ -8,15 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using testsupport::ReadFile;
 using testsupport::ScriptedPrompts;
 using testsupport::WriteFile;
 
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Points the temporary folder at a fresh folder for one test.
 class TempFolderTest : public ::testing::Test {

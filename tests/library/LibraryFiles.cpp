@@ -1,6 +1,7 @@
 #include "LibraryFiles.h"
 
 #include "platform/Serializable.h"
+#include "support/Bytes.h"
 #include "support/Pictures.h"
 
 #include <QFile>
@@ -127,11 +128,7 @@ QString TempFolder::Write(const QString& name, const QByteArray& bytes) const {
 }
 
 QByteArray TempFolder::Read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
+    return testsupport::ReadFile(path);
 }
 
 void RegisterLibraryClasses() {

@@ -3,6 +3,7 @@
 #include "platform/PackedDib.h"
 #include "platform/SaveFile.h"
 
+#include "support/Bytes.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -28,10 +29,7 @@ protected:
         old.write(kOldBytes);
     }
 
-    QByteArray Contents() const {
-        QFile file(m_path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Contents() const { return testsupport::ReadFile(m_path); }
 
     QStringList Files() const { return QDir(m_folder.path()).entryList(QDir::Files); }
 

@@ -26,6 +26,11 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 Bytes& Bytes::u8(uint8_t v) {
     m_data.append(static_cast<char>(v));
     return *this;

@@ -43,6 +43,9 @@ QByteArray Archived(const std::function<void(platform::Archive&)>& store);
 // Writes the bytes to a new file at the path (a failure fails the test); returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 
+// The whole file at the path; empty when it cannot be read (as when it does not exist).
+QByteArray ReadFile(const QString& path);
+
 // "ff 00 1a ..." for failure messages.
 std::string Hex(const QByteArray& bytes);
 

@@ -17,6 +17,7 @@
 #include <random>
 
 using testsupport::Bytes;
+using testsupport::ReadFile;
 using testsupport::SameBytes;
 
 namespace {
@@ -45,11 +46,6 @@ GifFrame Frame(const std::vector<uint8_t>& pixels, int width, int height) {
     frame.height = height;
     frame.palette = Greys();
     return frame;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The code stream of the pixels: (code, width) pairs.
@@ -260,7 +256,7 @@ TEST(GifWriterTest, ARasterTakesTheReductionsOwnTransparentEntry) {
     ASSERT_TRUE(writer.WriteGifHeader(2, 1, 0, 0));
     ASSERT_TRUE(writer.WriteGifFrame(raster, 0, platform::RGB(10, 20, 30), 0, 0));
     ASSERT_TRUE(writer.WriteGifTrailer());
-    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(ReadAll(path));
+    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(ReadFile(path));
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->images.size(), 1u);
     EXPECT_EQ(gif->images[0].transparentIndex, 255);
@@ -289,7 +285,7 @@ TEST(GifWriterTest, AFourFrameAnimationReadsBackInGiflib) {
     }
     ASSERT_TRUE(writer.WriteGifTrailer());
 
-    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(ReadAll(path));
+    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(ReadFile(path));
     ASSERT_TRUE(gif);
     EXPECT_TRUE(gif->gif89);
     EXPECT_EQ(gif->width, 6);
@@ -326,7 +322,7 @@ TEST(GifWriterTest, FailuresAreReportedAndAnOlderFileStaysUntilTheTrailer) {
         ASSERT_TRUE(writer.WriteGifFrame(Frame(pixel, 1, 1)));
         // Abandoned before the trailer.
     }
-    EXPECT_EQ(ReadAll(path), QByteArray("older file"));
+    EXPECT_EQ(ReadFile(path), QByteArray("older file"));
 
     const QString missing = dir.filePath(QStringLiteral("no/such/folder/x.gif"));
     clsGifWriter writer(missing);
