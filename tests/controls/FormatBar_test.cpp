@@ -3,9 +3,9 @@
 // selection holds and send what the user picks, each pick one undo step.
 
 #include "BarsFixture.h"
+#include "support/FrameDoubles.h"
 #include "support/ScriptedPrompts.h"
 
-#include "common/OrvexOptions.h"
 #include "controls/ControlId.h"
 #include "controls/CoolCombo.h"
 #include "controls/FontNameCombo.h"
@@ -15,12 +15,8 @@
 #include "controls/NumberCombo.h"
 #include "controls/TrueColorImageList.h"
 #include "controls/ZoomCombo.h"
-#include "layout/AnimationDocument.h"
 #include "layout/CharFormat.h"
 #include "layout/FrameworkGlobals.h"
-#include "layout/LayoutEnvironment.h"
-#include "layout/LumenDoc.h"
-#include "layout/LumenView.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "objects/TextObj.h"
@@ -37,42 +33,13 @@ using platform::RGB;
 
 namespace {
 
-class Environment : public LayoutEnvironment {
-public:
-    Environment() : m_previous(ProgramEnvironment::Install(this)) {}
-    ~Environment() override { ProgramEnvironment::Install(m_previous); }
-    OrvexOptions& Options() override { return options; }
-    platform::Document* ActiveFrameDocument() override { return document; }
-
-    OrvexOptions options;
-    platform::Document* document = nullptr;
-
-private:
-    ProgramEnvironment* m_previous;
-};
-
-class Animation : public clsLumenDoc, public AnimationDocument {
-public:
-    int GetPlayState() const override { return playState; }
-    clsLumenDoc* GetCurrentFrame() override { return &frame; }
-    clsLumenDoc* GetBackgroundPage() override { return &background; }
-    int playState = 0;
-    clsLumenDoc frame;
-    clsLumenDoc background;
-};
-
-class FrameView : public clsLumenView {
-public:
-    bool IsPageView() const override { return true; }
-};
-
 // A main window with a frame view of an animation and a format bar docked at the top.
 class FormatBarWithView : public ::testing::Test {
 protected:
     FormatBarWithView() {
         platform::RegisterArchivedClasses();
-        env.document = &animation;
-        view = new FrameView;
+        env.activeDocument = &animation;
+        view = new TestFrameView;
         window.setCentralWidget(view);
         animation.AddView(view);
         view->OnInitialUpdate();
@@ -111,11 +78,11 @@ protected:
         view->SetFocusIndex(animation.frame.GetObjects().Find(object));
     }
 
-    Environment env;
-    Animation animation;
+    TestEnvironment env;
+    FakeAnimation animation;
     barstest::RoutedTarget routed;
     QMainWindow window;
-    FrameView* view = nullptr;
+    TestFrameView* view = nullptr;
 };
 
 TEST(FormatBar, InitSetsTheBarUpByItsIdOnly) {

@@ -3,7 +3,6 @@
 #include "layout/FrameworkGlobals.h"
 #include "objects/DrawingTools.h"
 #include "objects/SmoothDrawing.h"
-#include "objects/UndoSnapshot.h"
 #include "platform/Serializable.h"
 
 #include <QPainter>
@@ -17,16 +16,9 @@ void TestBox::Draw(QPainter& painter) {
     painter.fillRect(r.ToQRect(), platform::ToQColor(m_fillColor));
 }
 
-TestEnvironment::TestEnvironment() : m_previous(ProgramEnvironment::Install(this)) {
-    options.SnapToGrid = 1;
-}
-
-TestEnvironment::~TestEnvironment() {
-    ProgramEnvironment::Install(m_previous);
-}
-
 LayoutFixture::LayoutFixture() {
     RegisterLayoutTestClasses();
+    env.options.SnapToGrid = 1;
     env.activeDocument = &animation;
     view = std::make_unique<TestPageView>();
     view->resize(200, 150);
@@ -85,7 +77,7 @@ void RegisterLayoutTestClasses() {
 
 bool TestPageView::RunTrackingLoop(clsTrackingLoop& loop) {
     if (scripts.empty()) {
-        return clsFreeHandView::RunTrackingLoop(loop);
+        return PageViewDouble::RunTrackingLoop(loop);
     }
     ++loopsRun;
     const std::vector<LoopStep> steps = scripts.front();
@@ -116,13 +108,6 @@ bool TestPageView::RunTrackingLoop(clsTrackingLoop& loop) {
     }
     loop.OnRelease(last, Qt::NoModifier);
     return true;
-}
-
-void TestPageView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) {
-    if (record) {
-        undoCodes.push_back(record->GetActionCode());
-    }
-    clsFreeHandView::AddUndo(std::move(record), keepRedo);
 }
 
 std::unique_ptr<clsLumenObj> TestPageView::CreatePointObject(const clsObjArray& lines,

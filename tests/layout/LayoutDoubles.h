@@ -1,16 +1,12 @@
 #pragma once
-// Test doubles around the layout document and view: an environment with options and
-// flags of its own, an animation document with a current and a background page, a frame view that
-// records its selection marks and Property Sheet refills, and a plain box object.
+// Test doubles around the layout view: a frame view that plays scripted mouse loops and
+// records its selection marks and Property Sheet refills, a fixture showing an animation in
+// it, and a plain box object.
 
-#include "common/OrvexOptions.h"
-#include "layout/AnimationDocument.h"
+#include "support/FrameDoubles.h"
+
 #include "layout/FreeHandView.h"
-#include "layout/LayoutEnvironment.h"
 #include "layout/LayoutMessages.h"
-#include "layout/LumenDoc.h"
-#include "layout/LumenView.h"
-#include "layout/TrackingLoop.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LumenDrawObj.h"
 
@@ -35,54 +31,6 @@ public:
     clsAnchorHolder m_anchors;
 };
 
-// The program environment of the tests, installed for its lifetime: an options record of
-// its own (the grid shown and snapped to), an active document and the run-time flags.
-class TestEnvironment : public LayoutEnvironment {
-public:
-    TestEnvironment();
-    ~TestEnvironment() override;
-
-    OrvexOptions& Options() override { return options; }
-    platform::Document* ActiveFrameDocument() override { return activeDocument; }
-    bool IsRenderingToBitmap() const override { return rendering; }
-    bool IsWritingGif() const override { return writingGif; }
-    bool IsEditingBackground() const override { return editingBackground; }
-    void SetStatusText(const QString& text) override { statusTexts << text; }
-    void ShowObjectRect(const platform::Rect& rect) override { objectRects.push_back(rect); }
-    bool EditImage(clsExtDib& image) override { return editImage && editImage(image); }
-
-    OrvexOptions options;
-    platform::Document* activeDocument = nullptr;
-    bool rendering = false;
-    bool writingGif = false;
-    bool editingBackground = false;
-    QStringList statusTexts;
-    std::vector<platform::Rect> objectRects;
-    // The image editor, when a test gives one.
-    std::function<bool(clsExtDib&)> editImage;
-
-private:
-    ProgramEnvironment* m_previous;
-};
-
-// A page that shows the background page when asked.
-class FakePage : public clsLumenDoc {
-public:
-    bool ShowsBackgroundPage() const override { return showBackground; }
-    bool showBackground = false;
-};
-
-class FakeAnimation : public clsLumenDoc, public AnimationDocument {
-public:
-    int GetPlayState() const override { return playState; }
-    clsLumenDoc* GetCurrentFrame() override { return &frame; }
-    clsLumenDoc* GetBackgroundPage() override { return &background; }
-
-    int playState = 0;
-    FakePage frame;
-    FakePage background;
-};
-
 // One step of a scripted mouse loop.
 struct LoopStep {
     enum Kind { kMove, kRelease, kCancel, kTick, kRightButton } kind;
@@ -99,18 +47,15 @@ public:
     unsigned tool = clsLumenView::kToolSelect;
 };
 
-class TestPageView : public clsFreeHandView {
+class TestPageView : public PageViewDouble<clsFreeHandView> {
 public:
-    using clsFreeHandView::clsFreeHandView;
-    bool IsPageView() const override { return true; }
+    using PageViewDouble::PageViewDouble;
     platform::Point GetCanvasOrigin() const override { return canvasOrigin; }
     // The frame view draws polylines point by point.
     bool IsMultiPointTool(unsigned tool) const override { return tool == kToolPolyline; }
     // With a script, every loop is fed its next steps instead of the mouse; a script
     // that runs out releases where it last moved.
     bool RunTrackingLoop(clsTrackingLoop& loop) override;
-    // Records the action code of every step handed to the history.
-    void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
     // The polyline, brush or pen stroke joined from a chain of lines, as the frame view
     // makes it.
     std::unique_ptr<clsLumenObj> CreatePointObject(const clsObjArray& lines,
@@ -126,7 +71,6 @@ public:
     int loopsRun = 0;
     // Called after each scripted move, while the loop runs.
     std::function<void()> afterMove;
-    std::vector<unsigned> undoCodes;
 
     platform::Point canvasOrigin;
     std::vector<clsLumenObj*> marked;

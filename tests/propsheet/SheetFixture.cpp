@@ -1,8 +1,6 @@
 #include "SheetFixture.h"
 
-#include "layout/TrackingLoop.h"
 #include "objects/LumenViewObj.h"
-#include "objects/UndoSnapshot.h"
 #include "platform/Serializable.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetBar.h"
@@ -10,34 +8,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using platform::Point;
-
-SheetEnvironment::SheetEnvironment() : m_previous(ProgramEnvironment::Install(this)) {}
-
-SheetEnvironment::~SheetEnvironment() {
-    ProgramEnvironment::Install(m_previous);
-}
-
-bool SheetView::RunTrackingLoop(clsTrackingLoop& loop) {
-    loop.OnRelease(m_pressed, Qt::NoModifier);
-    return true;
-}
-
-void SheetView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) {
-    if (record) {
-        undoCodes.push_back(record->GetActionCode());
-    }
-    clsLumenView::AddUndo(std::move(record), keepRedo);
-}
-
-void SheetView::mousePressEvent(QMouseEvent* event) {
-    m_pressed = Point::FromQPoint(event->position().toPoint());
-    clsLumenView::mousePressEvent(event);
-}
 
 SheetFixture::SheetFixture(Arrangement arrangement) {
     platform::RegisterArchivedClasses();
@@ -46,7 +20,8 @@ SheetFixture::SheetFixture(Arrangement arrangement) {
     if (arrangement == kDocked) {
         bar = CreatePropertySheetBar(&window);
     }
-    view = new SheetView;
+    view = new TestFrameView;
+    view->clickLoops = true;
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     window.setCentralWidget(view);

@@ -3,69 +3,18 @@
 // "Property Sheet" bar of a main window whose Properties command (Alt+Enter) reaches the view,
 // or, without the bar, floating. Clicks on the page select without dragging.
 
-#include "common/OrvexOptions.h"
-#include "layout/AnimationDocument.h"
-#include "layout/LayoutEnvironment.h"
-#include "layout/LumenDoc.h"
-#include "layout/LumenView.h"
+#include "support/FrameDoubles.h"
+
 #include "objects/properties/PropListModel.h"
 #include "platform/CommandRouter.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
-#include <vector>
 
 class clsPropSheetBar;
 class clsPropSheetWnd;
 class clsPropListBox;
-
-class SheetEnvironment : public LayoutEnvironment {
-public:
-    SheetEnvironment();
-    ~SheetEnvironment() override;
-
-    OrvexOptions& Options() override { return options; }
-    platform::Document* ActiveFrameDocument() override { return activeDocument; }
-    void SetStatusText(const QString& text) override { statusTexts << text; }
-
-    OrvexOptions options;
-    platform::Document* activeDocument = nullptr;
-    QStringList statusTexts;
-
-private:
-    ProgramEnvironment* m_previous;
-};
-
-class SheetAnimation : public clsLumenDoc, public AnimationDocument {
-public:
-    int GetPlayState() const override { return playState; }
-    clsLumenDoc* GetCurrentFrame() override { return &frame; }
-    clsLumenDoc* GetBackgroundPage() override { return &background; }
-
-    int playState = 0;
-    clsLumenDoc frame;
-    clsLumenDoc background;
-};
-
-// A frame view whose mouse loops end where they began (a click), and which keeps the
-// action codes of the steps handed to its history.
-class SheetView : public clsLumenView {
-public:
-    using clsLumenView::clsLumenView;
-    bool IsPageView() const override { return true; }
-    bool RunTrackingLoop(clsTrackingLoop& loop) override;
-    void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
-    void SetCommandLock(int lock) { m_nCommandLock = lock; }
-
-    std::vector<unsigned> undoCodes;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    platform::Point m_pressed;
-};
 
 struct SheetFixture {
     enum Arrangement { kDocked, kFloating };
@@ -111,10 +60,10 @@ struct SheetFixture {
     // The entries of the object list.
     QStringList ComboEntries() const;
 
-    SheetEnvironment env;
-    SheetAnimation animation;
+    TestEnvironment env;
+    FakeAnimation animation;
     QMainWindow window;
     platform::CommandRouter router;
     clsPropSheetBar* bar = nullptr;
-    SheetView* view = nullptr; // the window's central widget
+    TestFrameView* view = nullptr; // the window's central widget; its mouse loops are clicks
 };

@@ -2,12 +2,8 @@
 // rectangle, and showing a multiple selection whose differing rows are blank.
 
 #include "Scene.h"
-#include "common/OrvexOptions.h"
-#include "layout/AnimationDocument.h"
-#include "layout/LayoutEnvironment.h"
-#include "layout/LumenDoc.h"
-#include "layout/LumenView.h"
-#include "layout/TrackingLoop.h"
+#include "support/FrameDoubles.h"
+
 #include "objects/CircleObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
@@ -17,62 +13,24 @@
 #include "propsheet/PropSheetWnd.h"
 
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <vector>
 
 namespace {
 
-class SceneEnvironment : public LayoutEnvironment {
-public:
-    OrvexOptions& Options() override { return options; }
-    platform::Document* ActiveFrameDocument() override { return document; }
-
-    OrvexOptions options;
-    platform::Document* document = nullptr;
-};
-
-class SceneAnimation : public clsLumenDoc, public AnimationDocument {
-public:
-    int GetPlayState() const override { return 0; }
-    clsLumenDoc* GetCurrentFrame() override { return &frame; }
-    clsLumenDoc* GetBackgroundPage() override { return &background; }
-
-    clsLumenDoc frame;
-    clsLumenDoc background;
-};
-
-// A frame view on which a click selects without dragging.
-class FrameView : public clsLumenView {
-public:
-    bool IsPageView() const override { return true; }
-    bool RunTrackingLoop(clsTrackingLoop& loop) override {
-        loop.OnRelease(m_pressed, Qt::NoModifier);
-        return true;
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        m_pressed = platform::Point::FromQPoint(event->position().toPoint());
-        clsLumenView::mousePressEvent(event);
-    }
-
-private:
-    platform::Point m_pressed;
-};
-
 // A main window with a frame view of one animation frame and the Property Sheet bar; the
 // environment is installed while the window lives.
 class SheetSceneWindow : public QMainWindow {
 public:
-    SheetSceneWindow() : m_previous(ProgramEnvironment::Install(&m_env)) {
+    SheetSceneWindow() {
         platform::RegisterArchivedClasses();
         InstallPropertySheetFactory();
-        m_env.document = &m_animation;
+        m_env.activeDocument = &m_animation;
         // Docked on the right, as the main frame places it.
         addDockWidget(Qt::RightDockWidgetArea, CreatePropertySheetBar(this));
-        m_view = new FrameView;
+        m_view = new TestFrameView;
+        m_view->clickLoops = true; // a click selects without dragging
         setCentralWidget(m_view);
         resize(820, 460);
         m_animation.AddView(m_view);
@@ -82,8 +40,7 @@ public:
     ~SheetSceneWindow() override {
         // The view and the sheet go before the frame whose objects they show.
         qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-        m_env.document = nullptr;
-        ProgramEnvironment::Install(m_previous);
+        m_env.activeDocument = nullptr;
     }
 
     template <typename T>
@@ -125,10 +82,9 @@ public:
     }
 
 private:
-    SceneEnvironment m_env;
-    ProgramEnvironment* m_previous;
-    SceneAnimation m_animation;
-    FrameView* m_view;
+    TestEnvironment m_env; // installed while the window lives
+    FakeAnimation m_animation;
+    TestFrameView* m_view;
 };
 
 } // namespace
