@@ -47,30 +47,30 @@ clsOptionsDfltDirsDlg::clsOptionsDfltDirsDlg(OrvexOptions& options, QWidget* par
     };
     auto* grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
-        const auto& spec = rows[i];
+        const auto& row = rows[i];
         auto* icon = new QLabel(this);
-        icon->setPixmap(clsIconSet::NamedIcon(QString::fromLatin1(spec.icon)).pixmap(18, 18));
+        icon->setPixmap(clsIconSet::NamedIcon(QString::fromLatin1(row.icon)).pixmap(18, 18));
         auto* combo = new QComboBox(this);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMinimumWidth(320);
-        SetControlId(combo, spec.comboId);
-        FillComboFromStrings(combo, *spec.history, *spec.folder);
+        SetControlId(combo, row.comboId);
+        FillComboFromStrings(combo, *row.history, *row.folder);
         // The combo or its edit field, whichever has the focus, tells that it is left.
         combo->installEventFilter(this);
         combo->lineEdit()->installEventFilter(this);
-        auto* label = new QLabel(QString::fromLatin1(spec.label), this);
+        auto* label = new QLabel(QString::fromLatin1(row.label), this);
         label->setBuddy(combo);
         auto* browse =
             new QPushButton(clsIconSet::NamedIcon(QStringLiteral("open")), QString(), this);
-        SetControlId(browse, spec.buttonId);
+        SetControlId(browse, row.buttonId);
         browse->setToolTip(QStringLiteral("Select a folder"));
         connect(browse, &QPushButton::clicked, this, [this, i] { Browse(Folder(i)); });
         grid->addWidget(label, 2 * i, 1, 1, 2);
         grid->addWidget(icon, 2 * i + 1, 0);
         grid->addWidget(combo, 2 * i + 1, 1);
         grid->addWidget(browse, 2 * i + 1, 2);
-        m_rows[size_t(i)] = Row{spec.history, combo, {label, icon, browse}};
+        m_rows[size_t(i)] = Row{row.history, combo, {label, icon, browse}};
     }
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
