@@ -314,7 +314,7 @@ void clsBirdsEye::OnClick(QPoint contentPoint, Qt::KeyboardModifiers modifiers) 
         }
     }
     if (m_selection.size() == 1 && view) {
-        view->SyncFrameProperties();
+        view->ShowFrameProperties();
     }
     viewport()->update();
 }

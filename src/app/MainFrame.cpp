@@ -339,17 +339,16 @@ void clsMainFrame::ScheduleFirstFrame() {
 
 bool clsMainFrame::CloseOpenAnimation() {
     // Every frame window but the active one, which holds the animation being opened.
-    for (QMdiSubWindow* child : m_workspace->subWindowList()) {
-        if (child != m_workspace->activeSubWindow() && !child->close()) {
-            return false;
-        }
-    }
-    return true;
+    return CloseFramesBut(m_workspace->activeSubWindow());
 }
 
 bool clsMainFrame::ClosePageFrames() {
+    return CloseFramesBut(nullptr);
+}
+
+bool clsMainFrame::CloseFramesBut(QMdiSubWindow* kept) {
     for (QMdiSubWindow* child : m_workspace->subWindowList()) {
-        if (!child->close()) {
+        if (child != kept && !child->close()) {
             return false;
         }
     }

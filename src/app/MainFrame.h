@@ -16,6 +16,7 @@
 #include <memory>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QTimer;
@@ -135,6 +136,8 @@ protected:
 
 private:
     void CreateBars();
+    // Closes every frame window but the one kept; false when one stays open.
+    bool CloseFramesBut(QMdiSubWindow* kept);
     // The command targets in routing order.
     std::vector<platform::CommandTarget*> CommandChain() const;
     bool UpdateFrameCommand(platform::CommandUpdate& update) const;

@@ -5,6 +5,8 @@
 #include "app/MovePageDlg.h"
 #include "app/OrvexApp.h"
 #include "app/Page.h"
+#include "common/BmpFile.h"
+#include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
@@ -14,6 +16,7 @@
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "objects/PolyLineObj.h"
+#include "platform/PackedDib.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
 
@@ -186,6 +189,17 @@ bool clsOrvex::AddImportedFrame(const QString& path, bool afterCurrent, bool tra
     }
     frame->DrawThumbnail();
     return true;
+}
+
+bool clsOrvex::AddImportedFrame(const QImage& picture, bool transitionStep) {
+    QString path;
+    if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
+        return false;
+    }
+    const bool added = SaveDibAsBmpFile(platform::PackedDib::FromImage(picture), path) &&
+                       AddImportedFrame(path, true, transitionStep);
+    RemoveFile(path, false);
+    return added;
 }
 
 void clsOrvex::ResetFrames(bool addOne) {

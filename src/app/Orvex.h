@@ -82,6 +82,9 @@ public:
     bool AddFrame(bool afterCurrent, bool transitionStep);
     // AddFrame, then the image file goes into the frame just added as an image object.
     bool AddImportedFrame(const QString& path, bool afterCurrent, bool transitionStep);
+    // AddImportedFrame after the current frame with the picture, passed through a temporary
+    // BMP file as a picture file would be; false when that file cannot be written.
+    bool AddImportedFrame(const QImage& picture, bool transitionStep);
     // Deletes every frame; with addOne a first frame is added.
     void ResetFrames(bool addOne);
     // The navigator, when visible, refreshes its thumbnails (every one, or the current

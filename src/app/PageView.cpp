@@ -9,8 +9,6 @@
 #include "app/transitions/FrameTransition.h"
 #include "app/transitions/TransitionParams.h"
 #include "app/transitions/TransitionSink.h"
-#include "common/BmpFile.h"
-#include "common/FileUtil.h"
 #include "common/OrvexOptions.h"
 #include "common/WaitCursor.h"
 #include "layout/FrameworkGlobals.h"
@@ -18,7 +16,6 @@
 #include "objects/LumenViewObj.h"
 #include "platform/CommandTable.h"
 #include "platform/MenuBuilder.h"
-#include "platform/PackedDib.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -54,14 +51,7 @@ public:
         AnimationHost::Get().ProgressStep(text, position);
     }
     bool TakePicture(const QImage& destination) override {
-        QString path;
-        if (!MakeTempFilePath(path, QStringLiteral(".bmp")) ||
-            !SaveDibAsBmpFile(platform::PackedDib::FromImage(destination), path)) {
-            return false;
-        }
-        const bool added = m_document.AddImportedFrame(path, true, true);
-        RemoveFile(path, false);
-        return added;
+        return m_document.AddImportedFrame(destination, true);
     }
     void EndStep() override {}
     void ProgressEnd() override { AnimationHost::Get().ProgressEnd(); }
@@ -294,11 +284,6 @@ void clsPageView::StartPendingTransition(clsPage* frame) {
 }
 
 void clsPageView::ShowFrameProperties() {
-    ClearSelection();
-    UpdatePropertySheet();
-}
-
-void clsPageView::SyncFrameProperties() {
     ClearSelection();
     UpdatePropertySheet();
 }

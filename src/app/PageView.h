@@ -84,7 +84,6 @@ public:
 
     // The frame's objects go into the Property Sheet.
     void ShowFrameProperties();
-    void SyncFrameProperties();
 
     // --- point-drawn objects ---
     bool IsMultiPointTool(unsigned tool) const override;

@@ -4,12 +4,9 @@
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
 #include "app/gif/GifFrameComposer.h"
-#include "common/BmpFile.h"
-#include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
-#include "platform/PackedDib.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
 #include "platform/imagekit/GifDecoder.h"
@@ -45,19 +42,12 @@ void PublishPlacement(clsOrvexApp& app, int left, int top, int delay) {
     app.m_importDisplayTime = delay;
 }
 
-// Adds the frame after the current one through a temporary BMP file; the frame and its
-// image object read the placement while they are made.
+// Adds the frame after the current one; the frame and its image object read the placement
+// while they are made.
 void ImportFrame(clsOrvex& animation, clsOrvexApp& app, const GifComposedFrame& frame) {
-    QString path;
-    if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
-        return;
-    }
     PublishPlacement(app, frame.left, frame.top, frame.delay);
-    if (SaveDibAsBmpFile(platform::PackedDib::FromImage(frame.picture, 24), path)) {
-        // A frame refused at the limit has shown its message; the import goes on.
-        animation.AddImportedFrame(path, true, false);
-    }
-    RemoveFile(path, false);
+    // A frame refused at the limit has shown its message; the import goes on.
+    animation.AddImportedFrame(frame.picture, false);
     PublishPlacement(app, 0, 0, 0);
 }
 
