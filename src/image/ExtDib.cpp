@@ -4,9 +4,9 @@
 #include "platform/Archive.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
+#include "platform/imagekit/PictureReader.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 
 QUILLARET_IMPLEMENT_SERIAL(clsExtDib, clsDib, 0);
@@ -183,9 +183,9 @@ void clsExtDib::DrawTransparent(const QImage& source, QPoint at, QSize sourceSiz
 }
 
 bool clsExtDib::IsOwnPictureType(const QString& path) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == QLatin1String("bmp") || ext == QLatin1String("ico") ||
-           ext == QLatin1String("dib") || ext == QLatin1String("rle");
+    const platform::imagekit::PictureFormat format = platform::imagekit::FormatFromExtension(path);
+    return format == platform::imagekit::PictureFormat::Bmp ||
+           format == platform::imagekit::PictureFormat::Icon;
 }
 
 void clsExtDib::LoadPictureCallback(QFile& file, COLORREF* keyColour, int /*flag*/,

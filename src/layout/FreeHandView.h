@@ -31,8 +31,6 @@ public:
 
     using clsLumenView::clsLumenView;
 
-    unsigned GetBrushToolId() const { return kToolBrush; }
-    unsigned GetPenToolId() const { return kToolPen; }
     bool GetFreehandMode() const { return m_bFreehandMode; }
     void SetFreehandMode(bool on) { m_bFreehandMode = on; }
 

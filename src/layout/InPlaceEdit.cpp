@@ -4,6 +4,7 @@
 #include "layout/LumenView.h"
 #include "objects/LumenObj.h"
 #include "objects/SmoothDrawing.h"
+#include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
 #include "platform/Color.h"
 #include "platform/LogFont.h"
@@ -26,14 +27,6 @@ constexpr int64_t kMinEditPixels = 9;
 constexpr int kLineSlack = 2;
 // The control's background when the object has no fill.
 constexpr platform::COLORREF kNoFillBackground = platform::RGB(0xD4, 0xD4, 0xD4);
-
-// The object keeps its lines apart with carriage return and line feed; the control with
-// line feeds.
-QString ToControlText(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
 
 QString ToObjectText(QString text) {
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -127,7 +120,7 @@ bool clsInPlaceEdit::BeginEdit(int x, int y, clsLumenObj* object, QChar ch) {
 
     // The typed character joins the text, the caret after it; a click puts the caret at
     // the start. Enter and Esc only open the editor.
-    text = ToControlText(text);
+    text = clsTextObj::DisplayText(text);
     const bool append = !ch.isNull() && ch != QLatin1Char('\r') && ch != QChar(27);
     if (append) {
         text += ch;

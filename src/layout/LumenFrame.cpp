@@ -117,10 +117,6 @@ bool clsLumenFrame::OnSelectTool(unsigned tool) {
     return true;
 }
 
-clsLumenView* clsLumenFrame::GetLayoutView() const {
-    return m_pLayoutView;
-}
-
 void clsLumenFrame::RegisterLayoutView(clsLumenView* view) {
     if (m_bFirstActivation) {
         if (!m_pLayoutView) {

@@ -56,15 +56,11 @@ public:
     // The first view registered before the frame's first activation is its layout view;
     // a view registered later only loses its selection.
     void RegisterLayoutView(clsLumenView* view);
-    clsLumenView* GetLayoutView() const;
     bool IsViewEditable() const;
-    void SetReadOnly(bool readOnly) override { m_bReadOnly = readOnly; }
-    bool IsReadOnly() const { return m_bReadOnly; }
 
     // --- bars ---
     // The frame's bars (the toolbox, the Layout bar) shown or hidden with the frame.
     void ShowFrameBars(bool show);
-    bool AreBarsShown() const { return m_bBarsShown; }
     // On activation the bars are shown while the view is editable; on deactivation hidden.
     void UpdateBarsForActivation(bool activate);
     // Format bar n (0 to 4) of the main window; none when it has no such bar.
@@ -109,7 +105,6 @@ private:
     QPointer<QToolBar> m_pToolbox;
     unsigned m_nCurTool = kSelectTool;
     bool m_bBarsShown = false;
-    bool m_bReadOnly = false;
     bool m_bFirstActivation = true;
     QPointer<clsLumenView> m_pLayoutView; // null once the view is gone
 };

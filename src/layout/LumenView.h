@@ -263,7 +263,6 @@ public:
     void ClosePropertySheet();
     PropertySheetWindow* GetPropertySheet() const { return m_pPropWnd; }
     // The view made or showed a Property Sheet window of its own.
-    bool IsTracking() const { return m_bTracking; }
     // Every view forgets the window (it is being destroyed).
     static void ForgetPropertySheet(const PropertySheetWindow* sheet);
     // Names a group record "Group" and the group id of the selection member at the index,

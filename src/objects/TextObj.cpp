@@ -32,14 +32,6 @@ constexpr unsigned kHintRotated = 369;
 // How far below the box the text may run when it is measured.
 constexpr int kMeasureDepth = 1000;
 
-// The stored text separates lines with carriage return and line feed.
-QString DisplayText(const QString& text) {
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-
 int WrapFlags(int alignment) {
     switch (alignment) {
     case clsTextObj::kAlignCentre:
@@ -52,6 +44,13 @@ int WrapFlags(int alignment) {
 }
 
 } // namespace
+
+QString clsTextObj::DisplayText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
 
 clsTextObj::clsTextObj() {
     m_lineWidth = 0;

@@ -10,6 +10,9 @@ class clsTextObj : public clsRectObj {
 public:
     // Alignment values, as stored in the text record: left 0, right 2, centred 6.
     enum Alignment { kAlignLeft = 0, kAlignRight = 2, kAlignCentre = 6 };
+    // The stored text separates lines with carriage return and line feed; shown, each line
+    // ends with a line feed.
+    static QString DisplayText(const QString& text);
 
     enum PropertyId : unsigned {
         kPropTextColor = 27153,

@@ -97,7 +97,6 @@ public:
     // The limits every size the store takes passes, before anything is allocated: the
     // program's picture limits unless others are given (fuzzing reads within smaller ones).
     void SetReadLimits(const platform::imagekit::ImageLimits& limits) { m_limits = limits; }
-    const platform::imagekit::ImageLimits& ReadLimits() const { return m_limits; }
     // The data of a file or clipboard payload refused by the last build or paste.
     const QString& GetLastError() const { return m_error; }
 
