@@ -47,8 +47,9 @@ public:
     static const std::vector<Accelerator>& Accelerators();
     // The Standard toolbar's buttons left to right, kSeparator between the groups.
     static const std::vector<unsigned>& StandardToolbar();
-    // Every command id of the two menu bars, the accelerators and the toolbar, ascending,
-    // each once: the commands that get an action of the router.
+    // Every command id of the two menu bars, the frame, object and frame-list context menus,
+    // the accelerators and the toolbar, ascending, each once: the commands that get an action
+    // of the router.
     static const std::vector<unsigned>& CommandIds();
     // The item text of the command where it first appears on a menu (the main menu, the
     // animation menu, then the context menus), or its own text when it is on no menu; empty
