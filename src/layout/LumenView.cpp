@@ -137,9 +137,9 @@ void clsLumenView::OnViewDestroyed() {
         }
         m_pPropWnd = nullptr;
     }
-    if (clsLumenDoc* page = GetCurrentPage()) {
-        page->GetObjects().DeleteAll();
-    }
+    // The page's objects belong to the page and go with its document. The current page
+    // is the active animation's, which by now may be another one that took this view's
+    // place (a file opened or dropped): the view drops only what is its own.
     m_arrSelection.RemoveAll();
     m_nFocus = -1;
     ClearUndoHistory();
