@@ -8,6 +8,7 @@
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "layout/RectTrackLoop.h"
+#include "layout/StoredPlace.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
@@ -175,7 +176,7 @@ bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
         } else if (m_nFocus >= 0) {
             ++m_nFocus;
         }
-        raw->Update(true, 0);
+        UpdateInStoredPlace(*raw, [raw] { raw->Update(true, 0); });
     }
     m_bAddingObjects = false;
     if (!m_bFirstUpdate) {
