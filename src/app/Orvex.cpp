@@ -546,6 +546,7 @@ bool clsOrvex::OnUpdateCommand(platform::CommandUpdate& update) {
     switch (update.id) {
     case kAddNewFrame:
     case kDuplicateFrame:
+        update.enabled = !playing;
         return true;
     case kMoveFrame:
     case kInsertFrameTransition:
