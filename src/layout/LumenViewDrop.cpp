@@ -6,6 +6,7 @@
 #include "layout/LayoutMessages.h"
 #include "layout/LumenView.h"
 #include "layout/ObjectPayload.h"
+#include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
 #include "platform/ArchiveError.h"
 #include "platform/ClipboardFormats.h"
@@ -76,6 +77,18 @@ bool WritePictureFile(const QMimeData& data, const QString& path) {
         return false;
     }
     return SaveDibAsBmpFile(platform::PackedDib::FromImage(image), path);
+}
+
+// A single line dropped on the anchor mark attaches its end to that anchor. (Pasted and
+// other dropped lines come free, as they were copied.)
+void AttachLineDroppedOnAnchor(clsLumenObj* line) {
+    clsLineEndLink* link = line ? line->GetLineEndLink() : nullptr;
+    if (!link) {
+        return;
+    }
+    // Selected lines are not editable: the re-snap must not ask for that.
+    link->ReSnap(true);
+    line->Update(false, 0);
 }
 
 } // namespace
@@ -176,13 +189,17 @@ bool clsLumenView::OnDrop(const QMimeData& data, Point point) {
     m_bDragLine = false;
     if (IsEditable() && (OffersLayoutObjects(data) || CanDropData(data))) {
         Point dropPoint = point;
-        if (m_bMarker) {
+        const bool onAnchor = m_bMarker;
+        if (onAnchor) {
             dropPoint = DocToClient(m_ptMarker);
             SetAnchorMark(false, Point(-1, -1));
         }
         if (OffersLayoutObjects(data)) {
             if (!PasteObjectsFromData(data, &dropPoint)) {
                 return false;
+            }
+            if (onAnchor) {
+                AttachLineDroppedOnAnchor(GetFocusedObject());
             }
             setFocus();
             return true;
