@@ -776,23 +776,22 @@ void clsLumenView::FocusGroupLeader() {
 }
 
 int clsLumenView::NextGroupId() {
-    int largest = m_nGroupCounter;
     std::set<int> used;
     if (clsLumenDoc* page = GetCurrentPage()) {
         const clsOwnedObjArray& objects = page->GetObjects();
         for (int i = 0; i < objects.GetSize(); ++i) {
-            largest = std::max(largest, objects[i]->m_groupId);
             used.insert(objects[i]->m_groupId);
         }
     }
-    if (largest < kMaxGroupId) {
-        m_nGroupCounter = largest + 1;
-        return m_nGroupCounter;
-    }
-    // Every id up to the stored limit was handed out: the lowest one the page does not use.
-    int id = 0;
-    while (used.count(id) != 0) {
-        ++id;
+    // The counter's next id, passing over ids that objects of the page carry (a page read
+    // from a file, pasted objects before their renumbering); past the largest id the page
+    // stores the count starts again at 0.
+    int id = m_nGroupCounter;
+    for (int tries = 0; tries <= kMaxGroupId; ++tries) {
+        id = id < kMaxGroupId ? id + 1 : 0;
+        if (used.count(id) == 0) {
+            break;
+        }
     }
     m_nGroupCounter = id;
     return id;

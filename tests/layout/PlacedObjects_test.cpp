@@ -1,9 +1,10 @@
 // Objects put back on the page (by Undo, Redo and Paste) stand where they were stored,
-// turned or not, at any position.
+// turned or not, at any position; pasted groups take their ids from the view's counter.
 
 #include "LayoutDoubles.h"
 
 #include "objects/DrawingTools.h"
+#include "objects/GroupInfo.h"
 #include "objects/ObjRotTracker.h"
 #include "objects/UndoSnapshot.h"
 #include "platform/Archive.h"
@@ -143,6 +144,52 @@ TEST_F(PlacedObjectsTest, TurnedObjectsPastedAgainAndAgainLandWhereTheyWereCopie
             EXPECT_EQ(Objects()[0]->GetBoundRect(false), c.stored) << "paste " << paste;
         }
     }
+}
+
+TEST_F(PlacedObjectsTest, PastedGroupsTakeTheNextIdsOfTheViewsCounter) {
+    clsObjArray members;
+    members.Add(Add(kToolRectangle, Rect(20, 20, 60, 50)));
+    members.Add(Add(kToolEllipse, Rect(70, 20, 110, 50)));
+    View().MakeGroup(members, false);
+    const int counter = View().GetGroupCounter();
+    ASSERT_EQ(members[0]->m_groupId, counter);
+    // A group the user did not name.
+    members[0]->GetGroupInfo()->m_groupName.clear();
+    View().DeselectAll(false);
+    View().GetSelectionList().Add(members[0]);
+    View().GetSelectionList().Add(members[1]);
+    View().SetFocusIndex(Objects().Find(members[0]));
+    View().CopyToClipboard();
+    for (int paste = 1; paste <= 2; ++paste) {
+        View().PasteFromClipboard();
+        ASSERT_EQ(Objects().GetSize(), 2 + 2 * paste);
+        const int id = counter + paste;
+        EXPECT_EQ(Objects()[0]->m_groupId, id);
+        EXPECT_EQ(Objects()[1]->m_groupId, id);
+        const clsGroupInfo* group = Objects()[0]->GetOwnGroupInfo()
+                                        ? Objects()[0]->GetOwnGroupInfo()
+                                        : Objects()[1]->GetOwnGroupInfo();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->m_groupName, QStringLiteral("Group%1").arg(id));
+        EXPECT_EQ(View().GetGroupCounter(), id);
+    }
+    // The original group is untouched.
+    EXPECT_EQ(members[0]->m_groupId, counter);
+}
+
+TEST_F(PlacedObjectsTest, ANewGroupIdPassesOverTheIdsThePageUses) {
+    // A page read from a file carries group ids the view's counter has not reached.
+    clsLumenObj* a = Add(kToolRectangle, Rect(20, 20, 60, 50));
+    clsLumenObj* b = Add(kToolRectangle, Rect(70, 20, 110, 50));
+    const int counter = View().GetGroupCounter();
+    a->m_groupId = counter + 1;
+    b->m_groupId = counter + 2;
+    clsObjArray members;
+    members.Add(Add(kToolEllipse, Rect(20, 80, 60, 110)));
+    members.Add(Add(kToolEllipse, Rect(70, 80, 110, 110)));
+    View().MakeGroup(members, false);
+    EXPECT_EQ(members[0]->m_groupId, counter + 3);
+    EXPECT_EQ(View().GetGroupCounter(), counter + 3);
 }
 
 } // namespace
