@@ -10,13 +10,10 @@
 #include "objects/DrawingTools.h"
 #include "support/ScriptedPrompts.h"
 
-#include <QApplication>
-#include <QDropEvent>
+#include <QCoreApplication>
 #include <QFile>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <functional>
 
 using platform::Rect;
@@ -90,16 +87,9 @@ protected:
         Settle();
     }
 
-    // A file dragged from a file manager and dropped on the frame view.
-    void DropFileOnView(const QString& path) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        const QPoint client = ClientOf({100, 100});
-        QDragEnterEvent enter(client, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(Viewport(), &enter);
-        ASSERT_TRUE(enter.isAccepted()) << "the main window takes dropped files";
-        QDropEvent drop(client, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(Viewport(), &drop);
+    // An animation file dragged from a file manager and dropped on the frame view.
+    void DropAnimation(const QString& path) {
+        ASSERT_TRUE(DropFileOnView(path)) << "the main window takes dropped files";
         Settle();
     }
 
@@ -129,7 +119,7 @@ TEST_F(DocumentReplaceTest, TheAnimationThatTakesThePlaceOfAnotherKeepsEveryFram
         {"File > Open", true, [&] { OpenWithMenu(a); }},
         {"File > Open of the open file itself", false, [&] { OpenWithMenu(a); }},
         {"a recent file", true, [&] { ChooseMenuItem('f', QStringLiteral("2")); }},
-        {"a dropped animation file", true, [&] { DropFileOnView(a); }},
+        {"a dropped animation file", true, [&] { DropAnimation(a); }},
     };
     Start();
     MakeAnimation(a);
@@ -201,7 +191,7 @@ TEST_F(DocumentReplaceTest, AnOpenThatFailsLeavesTheOpenAnimationWhole) {
     EXPECT_EQ(ObjectCounts(Document()), kAnimation);
     // The same through a drop.
     prompts.ExpectMessageBox(1);
-    DropFileOnView(damaged);
+    DropAnimation(damaged);
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(ObjectCounts(Document()), kAnimation);
     Key(Qt::Key_S, Qt::ControlModifier);

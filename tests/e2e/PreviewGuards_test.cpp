@@ -10,13 +10,9 @@
 #include "platform/CommandRouter.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDropEvent>
 #include <QImage>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 namespace {
 
@@ -34,20 +30,6 @@ protected:
         Main()->Router().UpdateAll();
         QAction* action = Main()->Router().Action(command);
         return action && action->isEnabled();
-    }
-
-    // A picture file dragged from a file manager and dropped on the frame view.
-    void DropFileOnView(const QString& path) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        const QPoint client = ClientOf({100, 100});
-        QDragEnterEvent enter(client, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(Viewport(), &enter);
-        if (enter.isAccepted()) {
-            QDropEvent drop(client, Qt::CopyAction, &data, Qt::LeftButton, {});
-            QApplication::sendEvent(Viewport(), &drop);
-        }
-        QTest::qWait(100);
     }
 };
 
@@ -81,7 +63,8 @@ TEST_F(PreviewGuardsTest, APictureFileDroppedWhileThePreviewPlaysIsNotInserted) 
     Key(Qt::Key_Insert, Qt::ControlModifier);
     Key(Qt::Key_F5);
     ASSERT_TRUE(Main()->IsPreviewPlaying());
-    DropFileOnView(picture);
+    EXPECT_FALSE(DropFileOnView(picture));
+    QTest::qWait(100);
     EXPECT_EQ(ObjectsInAllFrames(Document()), 0);
     // A drop that arrives a moment late, as the main window handles a drop, is refused too.
     Main()->DropFile(picture);
@@ -89,7 +72,8 @@ TEST_F(PreviewGuardsTest, APictureFileDroppedWhileThePreviewPlaysIsNotInserted) 
     EXPECT_EQ(Document()->GetFrameCount(), 2);
     Key(Qt::Key_Escape);
     ASSERT_FALSE(Main()->IsPreviewPlaying());
-    DropFileOnView(picture);
+    EXPECT_TRUE(DropFileOnView(picture));
+    QTest::qWait(100);
     EXPECT_EQ(ObjectsInAllFrames(Document()), 1);
 }
 
