@@ -619,8 +619,7 @@ bool clsPaintCtrl::ApplyPreview(const std::function<bool(clsDIBSection&)>& effec
     if (m_image.IsEmpty()) {
         return false;
     }
-    OnEditUndo(); // back to the state saved when the dialog opened
-    SaveUndoState();
+    RevertToUndoState(); // back to the state saved when the dialog opened
     effect(m_image);
     SetModified(true);
     return true;
