@@ -684,28 +684,33 @@ void clsLumenView::ClearSelection() {
     m_nFocus = -1;
 }
 
-void clsLumenView::OnSelectFromPropertySheet(int index) {
-    // The change refills the window instead of closing a floating one.
+void clsLumenView::WithSheetUpdatesSuspended(const std::function<void()>& work) {
     const bool suspend = m_pPropWnd && !m_pPropWnd->IsUpdateSuspended();
     if (suspend) {
         m_pPropWnd->SuspendUpdates(true);
     }
-    BeginSelectionChange(true);
-    DeselectAll(false);
-    if (index >= 0) {
-        m_nFocus = index;
-        if (clsLumenObj* object = GetFocusedObject()) {
-            object->Select(true);
-        } else {
-            // An index beyond the page selects nothing.
-            m_nFocus = -1;
-        }
-        EndSelectionChange(false);
-    }
-    CommitSelectionChange();
+    work();
     if (suspend && m_pPropWnd) {
         m_pPropWnd->SuspendUpdates(false);
     }
+}
+
+void clsLumenView::OnSelectFromPropertySheet(int index) {
+    WithSheetUpdatesSuspended([&] {
+        BeginSelectionChange(true);
+        DeselectAll(false);
+        if (index >= 0) {
+            m_nFocus = index;
+            if (clsLumenObj* object = GetFocusedObject()) {
+                object->Select(true);
+            } else {
+                // An index beyond the page selects nothing.
+                m_nFocus = -1;
+            }
+            EndSelectionChange(false);
+        }
+        CommitSelectionChange();
+    });
 }
 
 // --- groups ------------------------------------------------------------------------------

@@ -211,13 +211,6 @@ void clsLumenView::ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record) {
     }
     m_bUndoEnabled = recording;
     // The selection shown again refills the window once.
-    const bool suspend = m_pPropWnd && !m_pPropWnd->IsUpdateSuspended();
-    if (suspend) {
-        m_pPropWnd->SuspendUpdates(true);
-    }
-    RefreshAllObjects();
-    if (suspend && m_pPropWnd) {
-        m_pPropWnd->SuspendUpdates(false);
-    }
+    WithSheetUpdatesSuspended([this] { RefreshAllObjects(); });
     viewport()->update();
 }
