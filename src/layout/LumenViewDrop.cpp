@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstdlib>
 #include <new>
 
 using platform::Point;
@@ -63,19 +64,33 @@ void AnswerDrag(QDragMoveEvent& event, Qt::DropAction action) {
     event.accept();
 }
 
-// The picture of the data as a BMP file at the path: a BMP image as offered, any other
-// picture within the program's size limits converted. False when there is none.
+// True when the BMP file image holds a sound DIB (any info header, bit fields) of a size
+// within the program's limits.
+bool IsReadableBmp(const QByteArray& bmp) {
+    const platform::PackedDib::Layout dib = platform::PackedDib::ReadBmpLayout(bmp);
+    return dib.fault.isEmpty() &&
+           platform::imagekit::IsAcceptableSize(dib.width, std::abs(int64_t{dib.height}));
+}
+
+bool WriteBytes(const QByteArray& bytes, const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The picture of the data as a BMP file at the path: the BMP image as offered when it is
+// readable, else the data's other picture within the program's size limits converted,
+// else the BMP image as offered, so that reading it says what is wrong with it. False
+// when there is no picture.
 bool WritePictureFile(const QMimeData& data, const QString& path) {
-    if (data.hasFormat(QLatin1String(kBmpMimeType))) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) &&
-               file.write(data.data(QLatin1String(kBmpMimeType))) >= 0;
+    const QByteArray bmp = data.data(QLatin1String(kBmpMimeType));
+    if (!bmp.isEmpty() && IsReadableBmp(bmp)) {
+        return WriteBytes(bmp, path);
     }
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    if (image.isNull() || !platform::imagekit::IsAcceptableSize(image.width(), image.height())) {
-        return false;
+    const QImage image = data.hasImage() ? qvariant_cast<QImage>(data.imageData()) : QImage();
+    if (!image.isNull() && platform::imagekit::IsAcceptableSize(image.width(), image.height())) {
+        return SaveDibAsBmpFile(platform::PackedDib::FromImage(image), path);
     }
-    return SaveDibAsBmpFile(platform::PackedDib::FromImage(image), path);
+    return !bmp.isEmpty() && WriteBytes(bmp, path);
 }
 
 } // namespace
