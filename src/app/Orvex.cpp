@@ -196,7 +196,7 @@ bool clsOrvex::AddImportedFrame(const QImage& picture, bool transitionStep) {
     if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
         return false;
     }
-    const bool added = SaveDibAsBmpFile(platform::PackedDib::FromImage(picture), path) &&
+    const bool added = SaveDibAsTempBmpFile(platform::PackedDib::FromImage(picture), path) &&
                        AddImportedFrame(path, true, transitionStep);
     RemoveFile(path, false);
     return added;
