@@ -10,6 +10,7 @@
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
 #include "objects/DrawingTools.h"
+#include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjRotTracker.h"
@@ -630,10 +631,18 @@ void UserSession::Move() {
     if (from == to || !Viewport()->rect().contains(from)) {
         return;
     }
+    // A line with neither end attached is dragged without an undo step.
+    const clsLineEndLink* link = focused->GetLineEndLink();
+    const bool freeLine = Selected().size() == 1 && link != nullptr && !link->IsStartAttached() &&
+                          !link->IsEndAttached();
     const int steps = UndoSteps();
     const QByteArray page = DocumentBytes();
     Drag({from, (from + to) / 2, to});
-    RecordIfTaken(steps, page);
+    if (freeLine) {
+        Log("  a free line");
+    } else {
+        RecordIfTaken(steps, page);
+    }
 }
 
 void UserSession::Delete() {
