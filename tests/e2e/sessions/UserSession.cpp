@@ -710,7 +710,7 @@ void UserSession::UndoAll() {
         EXPECT_TRUE(now == m_baseline)
             << "undone to the first step: " << FirstDifference(now, m_baseline);
     }
-    while (m_model.CanRedo()) {
+    for (int i = 0; i < undone; ++i) {
         Redo();
     }
     const QByteArray redone = DocumentBytes();
@@ -811,6 +811,9 @@ void UserSession::InsertPicture(bool animated) {
         image["clsBitmapObj"] = 1;
         m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, 2, image);
         m_model.ForgetHistory();
+        // The page before the picture came is not known here: Undo all the way back is
+        // not compared with it.
+        m_model.stepsSinceClear = m_model.undoLimit + 1;
     }
     m_model.Record();
     ++m_model.Page()["clsBitmapObj"];
