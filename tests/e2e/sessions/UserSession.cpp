@@ -639,7 +639,9 @@ void UserSession::Move() {
     const QByteArray page = DocumentBytes();
     Drag({from, (from + to) / 2, to});
     if (freeLine) {
+        // Undo all the way back no longer reaches the page the history started from.
         Log("  a free line");
+        m_model.stepsSinceClear = m_model.undoLimit + 1;
     } else {
         RecordIfTaken(steps, page);
     }
