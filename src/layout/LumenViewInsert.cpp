@@ -133,8 +133,9 @@ bool clsLumenView::CompleteAndAdd(std::unique_ptr<clsLumenObj> object) {
     if (!object->AcquireContent() || !AddObject(std::move(object), m_nMultiPointCount == 0)) {
         return false;
     }
-    // A new text shows its own name.
+    // A new text shows its own name, in the frame's thumbnail too.
     raw->SetTextContent(raw->GetName());
+    RefreshThumbnails();
     if (previous) {
         m_arrSelection.Add(previous);
     }
