@@ -148,6 +148,9 @@ void clsMainFrame::CreateBars() {
     m_layoutBar->SetBarId(clsFormatBar::kLayoutBarId);
     m_layoutBar->Init();
     m_layoutBar->SetCommandRouter(&Router());
+    // A row of its own under the Standard toolbar, as each docked bar starts; the toolbox,
+    // docked at the top on the first run, joins this shorter row.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_layoutBar);
 
     m_navigatorBar = new clsBirdsEyeBar(this);
@@ -236,6 +239,8 @@ void clsMainFrame::AddPageFrame(clsPageFrame* frame) {
     connect(frame, &QObject::destroyed, this, [this] {
         QMetaObject::invokeMethod(this, &clsMainFrame::RelayoutNavigator, Qt::QueuedConnection);
     });
+    // Maximised, the frame window shows its icon at the left of the menu bar.
+    frame->setWindowIcon(clsIconSet::ProgramIcon());
     m_workspace->addSubWindow(frame);
     frame->GetPageView()->OnInitialUpdate();
     frame->showMaximized();
@@ -394,19 +399,18 @@ void clsMainFrame::OnPreviewToggle() {
     if (!frame || !document || !view) {
         return;
     }
-    QToolBar* layoutBar = frame->GetLayoutBar();
-    QToolBar* toolbox = frame->GetToolbox();
-    clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+    // The frame's bars are out of use while the preview plays. They stay where they are:
+    // hidden, the bars beside them and the view would move into their place and back.
+    const auto setBarsInUse = [frame](bool inUse) {
+        for (QToolBar* bar : {frame->GetLayoutBar(), frame->GetToolbox()}) {
+            if (bar) {
+                bar->setEnabled(inUse);
+            }
+        }
+    };
     if (document->GetPlayState() != clsOrvex::kPlaying) {
         m_previewStartIndex = document->GetCurrentIndex();
-        m_previewLayoutBarShown = layoutBar && layoutBar->isVisible();
-        if (layoutBar) {
-            layoutBar->hide();
-        }
-        m_previewToolboxShown = globals.m_bShowToolbox;
-        if (toolbox) {
-            toolbox->hide();
-        }
+        setBarsInUse(false);
         OnFirstFrame();
         view->ClearSelection();
         document->SetPlayState(clsOrvex::kPlaying);
@@ -417,18 +421,12 @@ void clsMainFrame::OnPreviewToggle() {
     }
     m_previewTimer->stop();
     m_pacer.Stop();
-    if (layoutBar && m_previewLayoutBarShown) {
-        layoutBar->show();
-    }
     if (m_previewStartIndex >= 0) {
         document->SetCurrentFrame(m_previewStartIndex);
     }
     document->SetPlayState(clsOrvex::kStopped);
     document->EndPreview();
-    globals.m_bShowToolbox = m_previewToolboxShown;
-    if (toolbox) {
-        toolbox->setVisible(m_previewToolboxShown);
-    }
+    setBarsInUse(true);
     frame->OnEditView();
 }
 
@@ -713,6 +711,10 @@ void clsMainFrame::LoadWindowState() {
     m_statusBar->setVisible(options.ShowStatusBar != 0);
     m_standardBar->setVisible(options.ShowStandardBar != 0);
     m_layoutBar->setVisible(options.ShowLayoutBar != 0);
+    // The frame window shows the Layout bar with its other bars only while this is set.
+    clsFrameworkGlobals::Get()
+        .m_bShowFormatBar[clsFormatBar::kLayoutBarId - clsFormatBar::kFirstBarId] =
+        options.ShowLayoutBar != 0;
     if (m_propSheetBar) {
         m_propSheetBar->ShowBar(options.ShowPropDlgBar != 0);
     }

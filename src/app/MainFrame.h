@@ -156,9 +156,7 @@ private:
     clsPreviewPacer m_pacer;
     std::function<bool()> m_escapeHeld;
     bool m_escapeDown = false;
-    // What the preview changes and its end gives back.
+    // The frame the preview began on; its end goes back there.
     int m_previewStartIndex = -1;
-    bool m_previewLayoutBarShown = false;
-    bool m_previewToolboxShown = true;
     AnimationHost* m_previousHost = nullptr;
 };

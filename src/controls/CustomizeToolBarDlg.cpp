@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <set>
 
 using platform::StringTable;
@@ -37,11 +39,26 @@ QString ButtonText(const clsCustToolBar& bar, const ToolButton& button) {
 
 QListWidgetItem* MakeItem(const clsCustToolBar& bar, const ToolButton& button, int data) {
     auto* item = new QListWidgetItem(ButtonText(bar, button));
+    QIcon icon;
     if (!button.IsSeparator()) {
-        item->setIcon(clsIconSet::Icon(static_cast<unsigned>(button.idCommand)));
+        icon = clsIconSet::Icon(static_cast<unsigned>(button.idCommand));
     }
+    if (icon.isNull()) {
+        // An empty picture keeps the names of separators and of buttons without a picture
+        // in line with the others.
+        QPixmap blank(clsIconSet::kGrid, clsIconSet::kGrid);
+        blank.fill(Qt::transparent);
+        icon = QIcon(blank);
+    }
+    item->setIcon(icon);
     item->setData(Qt::UserRole, data);
     return item;
+}
+
+// Wide enough for its longest entry, picture and name, beside a scroll bar.
+void FitToEntries(QListWidget* list) {
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar);
 }
 
 } // namespace
@@ -54,6 +71,9 @@ clsCustomizeToolBarDlg::clsCustomizeToolBarDlg(clsCustToolBar* bar, QWidget* par
       m_up(new QPushButton(StringTable::Text(kMoveUp), this)),
       m_down(new QPushButton(StringTable::Text(kMoveDown), this)) {
     setWindowTitle(StringTable::Text(kTitle));
+    for (QListWidget* list : {m_available, m_current}) {
+        list->setIconSize(QSize(clsIconSet::kGrid, clsIconSet::kGrid));
+    }
     auto* reset = new QPushButton(StringTable::Text(kReset), this);
     auto* close = new QPushButton(StringTable::Text(kClose), this);
     auto* layout = new QGridLayout(this);
@@ -116,6 +136,8 @@ void clsCustomizeToolBarDlg::Refill(int currentRow) {
             m_available->addItem(MakeItem(*m_bar, button, i));
         }
     }
+    FitToEntries(m_available);
+    FitToEntries(m_current);
     m_available->setCurrentRow(0);
     m_current->setCurrentRow(std::clamp(currentRow, 0, std::max(0, m_current->count() - 1)));
     UpdateButtons();

@@ -28,12 +28,15 @@ clsObjectBar::clsObjectBar(unsigned toggleCommandId, QWidget* parent)
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     globals.m_nToolboxDock =
         Settings::GetProfileInt(kBarSection, kDockBarValue, globals.m_nToolboxDock);
+    // Until the bar is placed, its place is the one stored.
+    m_dockSide = static_cast<DockSide>(globals.m_nToolboxDock);
     SetColumns(Settings::GetProfileInt(kBarSection, kColumnsValue, Columns()));
     Settings::WriteProfileInt(kBarSection, kColumnsValue, Columns());
     connect(this, &QToolBar::topLevelChanged, this, [this] { NotePlace(); });
 }
 
 clsObjectBar::~clsObjectBar() {
+    NotePlace();
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     if (m_dockSide == kFloating) {
         globals.m_ptToolbox = platform::Point(m_floatingAt.x(), m_floatingAt.y());
@@ -43,13 +46,13 @@ clsObjectBar::~clsObjectBar() {
     Settings::WriteProfileInt(kBarSection, kColumnsValue, Columns());
 }
 
-clsObjectBar::DockSide clsObjectBar::CurrentDockSide() const {
+std::optional<clsObjectBar::DockSide> clsObjectBar::PlaceNow() const {
     if (isFloating()) {
         return kFloating;
     }
     const auto* frame = qobject_cast<const QMainWindow*>(parentWidget());
     if (frame == nullptr) {
-        return kFloating;
+        return std::nullopt;
     }
     switch (frame->toolBarArea(const_cast<clsObjectBar*>(this))) {
     case Qt::LeftToolBarArea:
@@ -61,15 +64,23 @@ clsObjectBar::DockSide clsObjectBar::CurrentDockSide() const {
     case Qt::BottomToolBarArea:
         return kBottom;
     default:
-        return kFloating;
+        return std::nullopt;
     }
 }
 
+clsObjectBar::DockSide clsObjectBar::CurrentDockSide() const {
+    return PlaceNow().value_or(kFloating);
+}
+
 void clsObjectBar::NotePlace() {
-    // Noted while the bar and its frame are whole; the destructor only writes it.
-    m_dockSide = CurrentDockSide();
-    if (m_dockSide == kFloating && isWindow()) {
-        m_floatingAt = frameGeometry().topLeft();
+    // Read from the main window while the bar stands in it, shown or hidden; once the bar
+    // has left it (its frame window or the main window being taken down) the place noted
+    // last is kept.
+    if (const std::optional<DockSide> place = PlaceNow()) {
+        m_dockSide = *place;
+        if (m_dockSide == kFloating) {
+            m_floatingAt = frameGeometry().topLeft();
+        }
     }
 }
 
@@ -77,6 +88,7 @@ bool clsObjectBar::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Show:
+    case QEvent::Hide:
     case QEvent::ParentChange:
         NotePlace();
         break;

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <optional>
 
 class QComboBox;
 
@@ -50,7 +51,7 @@ public:
 
     unsigned ToggleCommandId() const { return m_toggleId; }
     int PressedTool() const { return m_pressedTool; }
-    // Where the bar is: the dock side, or floating.
+    // Where the bar is: the dock side, or floating (also while it is in no main window).
     DockSide CurrentDockSide() const;
 
 protected:
@@ -59,6 +60,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The dock side or floating; nothing while the bar stands in no main window.
+    std::optional<DockSide> PlaceNow() const;
     void NotePlace();
 
     unsigned m_toggleId;

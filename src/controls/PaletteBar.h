@@ -1,5 +1,6 @@
 #pragma once
-// A flat toolbar whose buttons stand in a set number of columns wherever it is docked.
+// A flat toolbar whose buttons stand in a set number of columns while it floats or is docked
+// at the left or right; docked at the top or bottom it is one row of buttons.
 
 #include "controls/ToolBarEx.h"
 

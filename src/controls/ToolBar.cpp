@@ -273,6 +273,14 @@ bool clsToolBar::IsVerticalDock() const {
     return orientation() == Qt::Vertical && !isFloating();
 }
 
+bool clsToolBar::FollowsWraps() const {
+    return isFloating() || (KeepsRows() && IsVerticalDock());
+}
+
+bool clsToolBar::IsOneColumn() const {
+    return IsVerticalDock() && !FollowsWraps();
+}
+
 void clsToolBar::RecalcLayout() {
     Layout();
     OnLayoutChanged();
@@ -280,11 +288,8 @@ void clsToolBar::RecalcLayout() {
 }
 
 void clsToolBar::Layout() {
-    // Docked at a side, each button takes a row of its own and the controls on separators
-    // are left out; palette bars and floating bars keep the rows their wrap states give;
-    // otherwise the buttons stand in one row.
-    const bool rows = KeepsRows() || isFloating();
-    const bool column = !rows && IsVerticalDock();
+    const bool rows = FollowsWraps();
+    const bool column = IsOneColumn();
     const int left = m_borders.left();
     int x = left;
     int y = m_borders.top();

@@ -137,10 +137,10 @@ void clsTrueColorToolBar::PaintSeparator(QPainter& painter, int index) {
     }
     const QRect rect = GetItemRect(index);
     painter.setPen(Adjusted(Colors().face, -15, 0));
-    if (IsVerticalDock() && !KeepsRows() && !isFloating()) {
+    if (IsOneColumn()) {
         const int y = rect.y() + rect.height() / 2;
         painter.drawLine(rect.x() + 2, y, rect.x() + rect.width() - 3, y);
-    } else if (button.Has(ToolButton::kWrap)) {
+    } else if (FollowsWraps() && button.Has(ToolButton::kWrap)) {
         const int y = rect.y() + rect.height() - 4;
         painter.drawLine(2, y, Strip()->width() - 3, y);
     } else {
@@ -213,7 +213,7 @@ void clsTrueColorToolBar::PaintButton(QPainter& painter, int index) {
 void clsTrueColorToolBar::OnLayoutChanged() {
     // Docked at a side the bar is laid out without its controls; elsewhere each control
     // takes its separator's place, one pixel in.
-    const bool column = IsVerticalDock() && !KeepsRows();
+    const bool column = IsOneColumn();
     for (int i = 0; i < GetButtonCount(); ++i) {
         const ToolButton& button = GetButton(i);
         if (!button.IsSeparator() || button.idCommand == 0) {

@@ -165,7 +165,10 @@ void clsLumenFrame::ShowFrameBars(bool show) {
     }
     m_bBarsShown = show;
     if (show || globals.m_bHideBarsOnDeactivate) {
-        if (QToolBar* layoutBar = GetLayoutBar(); layoutBar && globals.m_bShowLayoutBar) {
+        // The Layout bar is format bar 1: the flag of its own toggle counts as well, so a bar
+        // the user turned off stays off.
+        if (QToolBar* layoutBar = GetLayoutBar();
+            layoutBar && globals.m_bShowLayoutBar && globals.m_bShowFormatBar[1]) {
             layoutBar->setVisible(show);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
-// A clean slate for tests of the application object: no stored options, no settings file.
+// A clean slate for tests of the application object: no stored options, no bar places or
+// sizes, no settings file.
 
 #include "app/OrvexApp.h"
 #include "platform/Settings.h"
@@ -17,10 +18,20 @@ protected:
     static void Clean() {
         platform::Settings::Store().remove(QStringLiteral("Options"));
         platform::Settings::Store().remove(QString::fromLatin1(clsOrvexApp::kRecentFileSection));
+        ForgetBarLayout();
         clsOrvexApp app; // never loads, so never saves
         const QString path = app.SettingFilePath();
         QFile::remove(path);
         QDir(path).removeRecursively();
+    }
+    // No bar places or sizes kept from an earlier run.
+    static void ForgetBarLayout() {
+        QSettings& store = platform::Settings::Store();
+        for (const QString& group : store.childGroups()) {
+            if (group.startsWith(QStringLiteral("Bar"))) {
+                store.remove(group);
+            }
+        }
     }
     static void Store(const char* name, const QVariant& value) {
         platform::Settings::SetValue(QStringLiteral("Options"), QString::fromUtf8(name), value);

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,6 +198,45 @@ TEST(IconSetTest, TheDisabledFormKeepsTheLinesInOneColourAndDropsPaleFills) {
     EXPECT_GT(dropped, 20);
     const QPixmap menuForm = clsIconSet::Icon(57603).pixmap(QSize(18, 18), QIcon::Disabled);
     EXPECT_EQ(QSize(18, 18), menuForm.size());
+}
+
+// Pixels of two pictures that a user tells apart: alpha or a colour channel differs by more
+// than a quarter.
+int DistinctPixels(const QImage& a, const QImage& b) {
+    int distinct = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            const int most =
+                std::max({std::abs(p.alpha() - q.alpha()), std::abs(p.red() - q.red()),
+                          std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+            distinct += most > 64 ? 1 : 0;
+        }
+    }
+    return distinct;
+}
+
+TEST(IconSetTest, IconsOfRelatedCommandsAreToldApartAtOneTime) {
+    const std::vector<std::vector<unsigned>> families = {
+        {60565, 60566, 60567},        // Group, Ungroup, Regroup
+        {60601, 60602, 60439, 60440}, // Bring Forward, Send Backward, to Front, to Back
+    };
+    const QColor shadow(128, 128, 128);
+    for (const std::vector<unsigned>& family : families) {
+        for (size_t i = 0; i < family.size(); ++i) {
+            for (size_t j = i + 1; j < family.size(); ++j) {
+                const QImage a = clsIconSet::Render(clsIconSet::NameOf(family[i]), {18, 18}, 1.0);
+                const QImage b = clsIconSet::Render(clsIconSet::NameOf(family[j]), {18, 18}, 1.0);
+                // In colour and in the one-colour form of a disabled button alike.
+                EXPECT_GE(DistinctPixels(a, b), 35) << family[i] << " and " << family[j];
+                EXPECT_GE(DistinctPixels(clsIconSet::Silhouette(a, shadow),
+                                         clsIconSet::Silhouette(b, shadow)),
+                          35)
+                    << family[i] << " and " << family[j] << " disabled";
+            }
+        }
+    }
 }
 
 TEST(CursorSetTest, TheNamedCursorsAreDrawnWithTheirHotSpots) {

@@ -6,6 +6,7 @@
 #include "objects/DrawingTools.h"
 #include "platform/Settings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -43,10 +44,23 @@ TEST(PaletteBarTest, ColumnsEndARowAfterEveryNthButton) {
     EXPECT_EQ((std::vector<int>{3, 3, 2}), rowLengths);
     bar.SetColumns(0); // keeps 3
     EXPECT_EQ(3, bar.Columns());
-    // Palette bars keep their rows when docked at a side.
+    // Palette bars keep their rows when docked at a side; at the top or bottom they are one
+    // row, one button high.
     window.addToolBar(Qt::LeftToolBarArea, &bar);
     window.show();
     EXPECT_EQ(bar.GetItemRect(0).top(), bar.GetItemRect(2).top());
+    EXPECT_NE(bar.GetItemRect(0).top(), bar.GetItemRect(3).top());
+    for (Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::BottomToolBarArea}) {
+        window.addToolBar(area, &bar);
+        QApplication::processEvents();
+        EXPECT_EQ(bar.GetItemRect(0).top(), bar.GetItemRect(7).top()) << area;
+        EXPECT_EQ(bar.ButtonSize().height(), bar.GetItemRect(7).height());
+        EXPECT_LT(bar.Strip()->height(), 2 * bar.ButtonSize().height());
+    }
+    window.addToolBar(Qt::RightToolBarArea, &bar);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetItemRect(0).top(), bar.GetItemRect(2).top());
+    EXPECT_NE(bar.GetItemRect(0).top(), bar.GetItemRect(3).top());
 }
 
 class ObjectBarTest : public ::testing::Test {

@@ -158,6 +158,7 @@ TEST_F(ArrangeE2e, EveryArrangeCommandIsOneUndoStep) {
 }
 
 TEST_F(ArrangeE2e, GroupUngroupRegroupAndRotate) {
+    Store("ShowLayoutBar", 1); // the rotation box is on the Layout bar
     Start();
     Draw(kToolRectangle, {20, 20, 80, 60});
     Draw(kToolEllipse, {120, 20, 160, 100});

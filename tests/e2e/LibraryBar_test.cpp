@@ -5,32 +5,13 @@
 
 #include "app/MainFrame.h"
 #include "library/LibraryBar.h"
-#include "platform/Settings.h"
 
-#include <QSettings>
 #include <QTest>
 
 namespace {
 
 class LibraryBarTest : public E2eTest {
 protected:
-    void SetUp() override {
-        E2eTest::SetUp();
-        ForgetBarLayout();
-    }
-    void TearDown() override {
-        E2eTest::TearDown();
-        ForgetBarLayout();
-    }
-    // No bar places or sizes kept from an earlier run.
-    static void ForgetBarLayout() {
-        QSettings& store = platform::Settings::Store();
-        for (const QString& group : store.childGroups()) {
-            if (group.startsWith(QStringLiteral("Bar"))) {
-                store.remove(group);
-            }
-        }
-    }
     clsLibraryBar* Bar() const { return Main()->GetLibraryBar(); }
     // Drags the splitter on the bar's right edge by dx, as a user widens the bar. The main
     // window moves a splitter on a timer of its own, once the events waiting are handled.

@@ -1,13 +1,15 @@
 // Renders named scenes of the program into PNG files, for a person to look at:
 //   quillaret_screenshots --out DIR [--suffix @2x] [NAME...]
-// Without names every scene is rendered. Run under a real display server (Xvfb), with
-// QT_SCALE_FACTOR=2 for the 200 % pictures.
+// Without names every scene is rendered, each from fresh settings. Run under a real display
+// server (Xvfb), with QT_SCALE_FACTOR=2 for the 200 % pictures.
 
 #include "Scene.h"
+#include "platform/Settings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -27,10 +29,23 @@ bool AddScene(std::string name, std::function<std::unique_ptr<QWidget>()> make) 
 
 } // namespace screenshots
 
+namespace {
+
+// What one scene stored (options, bar places, the toolbox's columns, the settings file)
+// is forgotten before the next one starts.
+void ForgetSettings(const QString& configFolder) {
+    platform::Settings::Store().clear();
+    platform::Settings::Store().sync();
+    QDir(configFolder).removeRecursively();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // The scenes never read or write the user's settings.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    const QString configFolder = home.path() + QStringLiteral("/config");
+    qputenv("XDG_CONFIG_HOME", configFolder.toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QApplication::setApplicationName(QStringLiteral("Quillaret"));
@@ -53,6 +68,7 @@ int main(int argc, char** argv) {
         if (!wanted.empty() && !wanted.contains(scene.name)) {
             continue;
         }
+        ForgetSettings(configFolder);
         std::unique_ptr<QWidget> window = scene.make();
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {

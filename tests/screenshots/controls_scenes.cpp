@@ -158,11 +158,10 @@ QUILLARET_SCENE("customize-toolbar") {
 
 QUILLARET_SCENE("status-bar") {
     auto window = std::make_unique<SceneWindow>();
+    // The main window's status bar: one pane.
     auto* status = new clsFrameStatusBar;
     status->Create(window.get());
-    status->SetIndicators({clsFrameStatusBar::kSeparatorIndicator, 61001});
     status->SetPaneText(0, QStringLiteral("Click a tool in the Toolbox, and add an object."));
-    status->SetPaneText(1, QStringLiteral("320 x 240"));
     window->resize(640, 160);
     return window;
 }
@@ -203,7 +202,7 @@ QUILLARET_SCENE("docking-bars") {
     navigator->setWidget(new QLabel(QStringLiteral("  frames")));
     navigator->Create(QStringLiteral("Frames"), window.get(), QSize(200, 110), true, 59429,
                       clsSizingControlBar::kAlignBottom);
-    auto* library = new clsSizingControlBar;
+    auto* library = new clsSizingControlBar2;
     library->setWidget(new QLabel(QStringLiteral("  library")));
     library->Create(QStringLiteral("Library"), window.get(), QSize(160, 200), true, 59430,
                     clsSizingControlBar::kAlignLeft);

@@ -109,9 +109,9 @@ QUILLARET_SCENE("grid-popup") {
 
 QUILLARET_SCENE("colour-popup") {
     clsColorPicker picker;
-    clsColorPickerPopup* popup = picker.OpenColorPopup(QPoint(0, 0), nullptr, 1,
-                                                       platform::RGB(0x99, 0xCC, 0xFF), false,
-                                                       QString(), nullptr, false);
+    clsColorPickerPopup* popup =
+        picker.OpenColorPopup(QPoint(0, 0), nullptr, 1, platform::RGB(0x99, 0xCC, 0xFF), false,
+                              QString(), nullptr, false);
     popup->setAttribute(Qt::WA_DeleteOnClose, false);
     return std::unique_ptr<QWidget>(popup);
 }

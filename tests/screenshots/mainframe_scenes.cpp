@@ -20,25 +20,34 @@
 
 namespace {
 
+enum class Run { kFirst, kLater };
+
 // Owns the program for the scene's life and shows its main window's picture.
 class ProgramScene : public QWidget {
 public:
-    ProgramScene() {
+    // A later run starts with a stored configuration: every bar shown and the toolbox docked
+    // at the left. The very first run starts from nothing and opens the sample animation.
+    explicit ProgramScene(Run run = Run::kLater, QSize size = QSize(1100, 760)) {
         platform::RegisterArchivedClasses();
-        const QString options = QStringLiteral("Options");
-        platform::Settings::SetValue(options, QStringLiteral("IsNotFirstTime400"), 1);
-        // The frame the scenes draw on: 320 by 240 (without a stored size a later run's
-        // frames are 486 by 60).
-        platform::Settings::SetValue(options, QStringLiteral("PageSizeX"), 320);
-        platform::Settings::SetValue(options, QStringLiteral("PageSizeY"), 240);
-        // Every bar shown, as a stored configuration without them would hide them.
-        for (const char* bar : {"ShowStatusBar", "ShowStandardBar", "ShowLayoutBar",
-                                "ShowPropDlgBar", "ShowBirdsEyeBar", "ShowToolbox", "ShowLibBar"}) {
-            platform::Settings::SetValue(options, QString::fromLatin1(bar), 1);
+        if (run == Run::kLater) {
+            const QString options = QStringLiteral("Options");
+            platform::Settings::SetValue(options, QStringLiteral("IsNotFirstTime400"), 1);
+            // The frame the scenes draw on: 320 by 240 (without a stored size a later run's
+            // frames are 486 by 60).
+            platform::Settings::SetValue(options, QStringLiteral("PageSizeX"), 320);
+            platform::Settings::SetValue(options, QStringLiteral("PageSizeY"), 240);
+            // Every bar shown, as a stored configuration without them would hide them.
+            for (const char* bar :
+                 {"ShowStatusBar", "ShowStandardBar", "ShowLayoutBar", "ShowPropDlgBar",
+                  "ShowBirdsEyeBar", "ShowToolbox", "ShowLibBar"}) {
+                platform::Settings::SetValue(options, QString::fromLatin1(bar), 1);
+            }
+            platform::Settings::WriteProfileInt(QStringLiteral("Bar"), QStringLiteral("DockBar"),
+                                                0x1000);
         }
         m_app = std::make_unique<clsOrvexApp>();
         m_app->InitInstance({});
-        Main()->resize(1100, 760);
+        Main()->resize(size);
     }
     clsMainFrame* Main() const { return m_app->MainFrame(); }
     clsOrvex* Document() const { return Main()->ActiveDocument(); }
@@ -95,6 +104,14 @@ QUILLARET_SCENE("main-window-background") {
     auto scene = std::make_unique<ProgramScene>();
     scene->MakeFrames();
     scene->Main()->Router().Route(clsMainFrame::kBackground);
+    scene->resize(scene->Main()->size());
+    return scene;
+}
+
+// The very first run on a 1280 by 800 screen, whose window takes three quarters of it: the
+// sample animation whole in its view, the toolbox one row beside the Standard toolbar.
+QUILLARET_SCENE("main-window-first-run") {
+    auto scene = std::make_unique<ProgramScene>(Run::kFirst, QSize(960, 600));
     scene->resize(scene->Main()->size());
     return scene;
 }
