@@ -11,11 +11,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 void E2eTest::TearDown() {
@@ -187,6 +190,20 @@ void E2eTest::ClickButton(QDialog* dialog, const QString& text) {
     }
     ADD_FAILURE() << "no button " << text.toStdString();
     dialog->reject();
+}
+
+bool E2eTest::DropFileOnView(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint client = ClientOf({100, 100});
+    QDragEnterEvent enter(client, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Viewport(), &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(client, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Viewport(), &drop);
+    return true;
 }
 
 QPoint E2eTest::ClientOf(platform::Point page) const {

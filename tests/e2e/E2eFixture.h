@@ -59,6 +59,9 @@ protected:
     // A click on the dialog's push button of the text; a dialog without it fails the test
     // and is cancelled.
     static void ClickButton(QDialog* dialog, const QString& text);
+    // A file dragged from a file manager over the frame view and dropped there; false when
+    // no window took the drag.
+    bool DropFileOnView(const QString& path);
 
     // The client point of a page point.
     QPoint ClientOf(platform::Point page) const;
