@@ -1,27 +1,29 @@
 #include "app/NewImageDlg.h"
 
 #include "app/DialogButtons.h"
-
 #include "common/OrvexOptions.h"
+#include "controls/ControlId.h"
+#include "paint/SpinNumberEdit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
 
-QSpinBox* MakeSizeEdit(int value, QWidget* parent) {
-    auto* edit = new QSpinBox(parent);
-    edit->setRange(clsNewImageDlg::kMinSize, clsNewImageDlg::kMaxSize);
-    edit->setValue(value);
+clsSpinNumberEdit* MakeSizeEdit(int controlId, int value, QWidget* parent) {
+    auto* edit = new clsSpinNumberEdit(parent);
+    SetControlId(edit, controlId);
+    edit->SetRange(clsNewImageDlg::kMinSize, clsNewImageDlg::kMaxSize);
+    edit->SetValue(value);
     return edit;
 }
 
 } // namespace
 
 clsNewImageDlg::clsNewImageDlg(int width, int height, QWidget* parent)
-    : QDialog(parent), m_width(MakeSizeEdit(width, this)), m_height(MakeSizeEdit(height, this)) {
+    : QDialog(parent), m_width(MakeSizeEdit(kWidth, width, this)),
+      m_height(MakeSizeEdit(kHeight, height, this)) {
     setWindowTitle(QStringLiteral("New Image"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Width:"), m_width);
@@ -33,11 +35,11 @@ clsNewImageDlg::clsNewImageDlg(int width, int height, QWidget* parent)
 }
 
 int clsNewImageDlg::ImageWidth() const {
-    return m_width->value();
+    return m_width->Value();
 }
 
 int clsNewImageDlg::ImageHeight() const {
-    return m_height->value();
+    return m_height->Value();
 }
 
 bool AskNewImageSize(OrvexOptions& options, QWidget* parent) {

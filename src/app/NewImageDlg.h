@@ -1,9 +1,10 @@
 #pragma once
-// The "New Image" dialog: the width and height, 1 to 1600 pixels, of a new picture.
+// The "New Image" dialog: the width and height, 1 to 1600 pixels, of a new picture. The
+// sizes are typed in number boxes that keep them in range as they are typed.
 
 #include <QDialog>
 
-class QSpinBox;
+class clsSpinNumberEdit;
 struct OrvexOptions;
 
 class clsNewImageDlg : public QDialog {
@@ -12,17 +13,21 @@ class clsNewImageDlg : public QDialog {
 public:
     static constexpr int kMinSize = 1;
     static constexpr int kMaxSize = 1600;
+    enum ControlId : int {
+        kWidth = 1611,
+        kHeight = 1616,
+    };
 
     clsNewImageDlg(int width, int height, QWidget* parent = nullptr);
 
     int ImageWidth() const;
     int ImageHeight() const;
-    QSpinBox* WidthEdit() const { return m_width; }
-    QSpinBox* HeightEdit() const { return m_height; }
+    clsSpinNumberEdit* WidthEdit() const { return m_width; }
+    clsSpinNumberEdit* HeightEdit() const { return m_height; }
 
 private:
-    QSpinBox* m_width;
-    QSpinBox* m_height;
+    clsSpinNumberEdit* m_width;
+    clsSpinNumberEdit* m_height;
 };
 
 // The New command's question: the dialog proposes NewImageSizeX and NewImageSizeY; after

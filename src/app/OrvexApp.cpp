@@ -7,6 +7,7 @@
 #include "app/OrvexEnvironment.h"
 #include "app/PageFrame.h"
 #include "app/SettingFile.h"
+#include "app/UserInputBlocker.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/PathUtil.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QSaveFile>
 #include <stdexcept>
 #include <utility>
@@ -119,6 +121,7 @@ bool clsOrvexApp::OpenDocumentFile(const QString& path) {
     if (!m_mainFrame) {
         return false;
     }
+    UserInputBlocker blocker;
     clsPageFrame* frame = NewPageFrame();
     m_opening = true;
     const bool opened = frame->GetDocument()->OnOpenDocument(path);

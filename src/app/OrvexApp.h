@@ -2,7 +2,7 @@
 // The application object: owns the options record, the recent-file list and the
 // program-wide run-time values, sets the program up at start and saves the options on the
 // way out. It is the last command target of the main window: the file commands New, Open
-// and the recent files, Options, the help commands and the about box.
+// and the recent files, Print Setup, Options, the help commands and the about box.
 
 #include "common/OrvexOptions.h"
 #include "platform/AppPaths.h"
@@ -15,6 +15,7 @@
 
 class OrvexEnvironment;
 class ProgramEnvironment;
+class QPrinter;
 class clsMainFrame;
 class clsPageFrame;
 struct FirstDocumentPlan;
@@ -24,6 +25,7 @@ public:
     enum Command : unsigned {
         kFileNew = 57600,
         kFileOpen = 57601,
+        kPrintSetup = 57606,
         kOptions = 32880,
         kHelpFile = 32915,
         kHelpIndex = 32883,
@@ -75,6 +77,8 @@ public:
     void OnFileOpen();
     // Opens the recent file of the command; an entry that cannot be opened leaves the list.
     void OnOpenRecentFile(unsigned id);
+    // The page set-up dialog on the printer of the Print commands.
+    void OnPrintSetup();
     // The Options dialog; OK stores its values and saves the options.
     void OnOptions();
     void OnAbout();
@@ -82,6 +86,9 @@ public:
     bool OnUpdateCommand(platform::CommandUpdate& update) override;
 
     platform::RecentFileList& RecentFiles() { return m_recentFiles; }
+    // The printer that Print, Print Preview and Print Setup share; what is set up in it is
+    // kept for the run.
+    QPrinter& Printer();
 
     // The main window; none before start-up made it.
     clsMainFrame* MainFrame() const { return m_mainFrame.get(); }
@@ -144,6 +151,7 @@ private:
     platform::RecentFileList m_recentFiles{QString::fromLatin1(kRecentFileSection), kRecentFiles};
     QString m_programFolder;
     QString m_settingFilePath;
+    std::unique_ptr<QPrinter> m_printer; // made when first used
 };
 
 // The application's main window, or none before it exists.

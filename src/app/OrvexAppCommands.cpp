@@ -1,5 +1,5 @@
-// The application's commands: New, Open and the recent files, Options, the help commands
-// and the about box.
+// The application's commands: New, Open and the recent files, Print Setup, Options, the
+// help commands and the about box.
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -11,6 +11,9 @@
 #include "common/PathUtil.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
+
+#include <QPageSetupDialog>
+#include <QPrinter>
 
 using platform::RecentFileList;
 using platform::StringTable;
@@ -67,6 +70,18 @@ void clsOrvexApp::OnOpenRecentFile(unsigned id) {
     }
 }
 
+QPrinter& clsOrvexApp::Printer() {
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>();
+    }
+    return *m_printer;
+}
+
+void clsOrvexApp::OnPrintSetup() {
+    QPageSetupDialog dialog(&Printer(), m_mainFrame.get());
+    dialog.exec();
+}
+
 void clsOrvexApp::OnOptions() {
     clsOptionSheetDlg dialog(m_options, m_mainFrame.get());
     if (dialog.exec() != QDialog::Accepted) {
@@ -96,6 +111,9 @@ bool clsOrvexApp::OnCommand(unsigned id) {
         return true;
     case kFileOpen:
         OnFileOpen();
+        return true;
+    case kPrintSetup:
+        OnPrintSetup();
         return true;
     case kOptions:
         OnOptions();
@@ -140,6 +158,7 @@ bool clsOrvexApp::OnUpdateCommand(platform::CommandUpdate& update) {
     case kOptions:
         update.enabled = m_mainFrame && m_mainFrame->ActiveDocument() && !playing;
         return true;
+    case kPrintSetup:
     case kHelpFile:
     case kHelpIndex:
     case kMakerWebPage:

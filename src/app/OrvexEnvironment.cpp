@@ -4,6 +4,7 @@
 #include "app/NewImageDlg.h"
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
+#include "app/UserInputBlocker.h"
 #include "app/gif/GifImport.h"
 #include "layout/FrameworkGlobals.h"
 #include "paint/PaintBitmapEditDlg.h"
@@ -44,6 +45,7 @@ int OrvexEnvironment::ImportDelay() const {
 void OrvexEnvironment::GifReadFrames(platform::imagekit::GifDecoder& decoder,
                                      const platform::imagekit::GifImage& first) {
     if (auto* animation = dynamic_cast<clsOrvex*>(GetActiveDocument())) {
+        UserInputBlocker blocker;
         ::GifReadFrames(*animation, decoder, first);
     }
 }

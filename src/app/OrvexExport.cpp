@@ -6,6 +6,7 @@
 #include "app/OrvexApp.h"
 #include "app/Page.h"
 #include "app/ScopedAppFlag.h"
+#include "app/UserInputBlocker.h"
 #include "app/gif/GifFrameQueue.h"
 #include "app/gif/GifWriter.h"
 #include "common/FileDialogs.h"
@@ -23,44 +24,11 @@
 #include "platform/StringTable.h"
 #include "platform/UrlOpener.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QSaveFile>
 #include <QUrl>
 #include <vector>
 
 namespace {
-
-// While frames are written, events that would let the user run a command are dropped:
-// the windows repaint between frames, but no edit or second export can start mid-way.
-class UserInputBlocker : public QObject {
-public:
-    UserInputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
-    ~UserInputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    // Lets the windows repaint; input from the desktop waits until the export has ended.
-    static void PumpEvents() {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-};
 
 QString TableText(unsigned id) {
     return platform::StringTable::Text(id);
@@ -73,6 +41,21 @@ QString NameAfterDocument(const QString& documentPath, const QString& extension,
     const QString fileName = GetFileNameOfPath(documentPath);
     return fileName.isEmpty() ? (fallback.isEmpty() ? QString() : fallback + extension)
                               : GetPathBaseName(fileName) + extension;
+}
+
+// A file name as the relative address of a page: the characters that would end the path
+// ('?' a query, '#' a fragment) or start an escape ('%') are percent-encoded; the rest
+// stays as the name reads.
+QString FileNameAsAddress(const QString& name) {
+    QString address;
+    for (const QChar c : name) {
+        if (c == u'%' || c == u'#' || c == u'?') {
+            address += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            address += c;
+        }
+    }
+    return address;
 }
 
 } // namespace
@@ -169,6 +152,8 @@ bool clsOrvex::WriteHtmlPage(const QString& pagePath, const QString& gif, int wi
     if (page.open(QIODevice::WriteOnly)) {
         WriteTextLine(&page, QStringLiteral("<html>"));
         WriteTextLine(&page, QStringLiteral("<head>"));
+        // The page is written in UTF-8; a browser told nothing may read a name otherwise.
+        WriteTextLine(&page, QStringLiteral("<meta charset=\"utf-8\">"));
         WriteTextLine(&page, QStringLiteral("<title>Orlend Software Quillaret (") +
                                  TableText(CommonText::kMakerWebAddress) +
                                  QStringLiteral(")</title>"));
@@ -176,9 +161,10 @@ bool clsOrvex::WriteHtmlPage(const QString& pagePath, const QString& gif, int wi
         WriteCrLf(&page, 2);
         WriteText(&page, QStringLiteral("<body bgcolor= \"ffffff\">"));
         WriteCrLf(&page, 2);
-        // A file name may hold the characters that end the attribute or start markup.
+        // A file name may hold the characters that end the attribute or start markup, and
+        // those that make an address point at another file.
         WriteTextLine(&page, QStringLiteral("<img src=\"%1\" width=%2 height=%3 border=0 >")
-                                 .arg(GetFileNameOfPath(gif).toHtmlEscaped(),
+                                 .arg(FileNameAsAddress(GetFileNameOfPath(gif)).toHtmlEscaped(),
                                       QString::number(width), QString::number(height)));
         WriteTextLine(&page, QStringLiteral("</body>"));
         WriteTextLine(&page, QStringLiteral("</html>"));

@@ -6,6 +6,7 @@
 #include "app/PageView.h"
 #include "controls/IconSet.h"
 #include "controls/ObjectBar.h"
+#include "layout/PropertySheetWindow.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -59,4 +60,15 @@ void clsPageFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     clsLumenFrame::closeEvent(event);
+    if (event->isAccepted()) {
+        // The window itself goes once the event loop is back, after a dialog that follows
+        // the close (New, Open) has ended; the animation's rows and thumbnails go now.
+        const PropertySheetWindow* sheet = m_view->GetPropertySheet();
+        if (sheet && sheet->GetOwnerView() == m_view) {
+            m_view->ClosePropertySheet();
+        }
+        if (main) {
+            main->RelayoutNavigator();
+        }
+    }
 }

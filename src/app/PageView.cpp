@@ -51,7 +51,10 @@ public:
         AnimationHost::Get().ProgressStep(text, position);
     }
     bool TakePicture(const QImage& destination) override {
-        return m_document.AddImportedFrame(destination, true);
+        // A full frame list refuses the step with its own message; the run still goes on to
+        // its last step, each further step refused the same way.
+        m_document.AddImportedFrame(destination, true);
+        return true;
     }
     void EndStep() override {}
     void ProgressEnd() override { AnimationHost::Get().ProgressEnd(); }
@@ -182,14 +185,7 @@ void clsPageView::DrawBackgroundFrame(QPainter& painter, clsLumenDoc* background
             DrawOutsideHatch(painter, canvas, Qt::black, 0);
             DrawOutsideHatch(painter, canvas, Qt::white, -1);
         }
-        painter.setPen(QPen(Qt::black, 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(
-            QRectF(canvas.left - 1, canvas.top - 1, canvas.Width() + 1, canvas.Height() + 1));
-        const Rect right(canvas.right + 1, canvas.top + 3, canvas.right + 5, canvas.bottom + 5);
-        const Rect below(canvas.left + 3, canvas.bottom + 1, canvas.right + 5, canvas.bottom + 5);
-        painter.fillRect(right.ToQRect(), QColor(kShadowGrey));
-        painter.fillRect(below.ToQRect(), QColor(kShadowGrey));
+        DrawCanvasBorder(painter, canvas);
     }
     Rect page = PageRectAtOrigin();
     if (!app.m_renderingToBitmap) {
@@ -203,6 +199,19 @@ void clsPageView::DrawBackgroundFrame(QPainter& painter, clsLumenDoc* background
     } else if (!playing) {
         FillBackground(painter, page);
     }
+}
+
+void clsPageView::DrawCanvasBorder(QPainter& painter, const Rect& canvas) {
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(
+        QRectF(canvas.left - 1, canvas.top - 1, canvas.Width() + 1, canvas.Height() + 1));
+    const Rect right(canvas.right + 1, canvas.top + 3, canvas.right + 5, canvas.bottom + 5);
+    const Rect below(canvas.left + 3, canvas.bottom + 1, canvas.right + 5, canvas.bottom + 5);
+    painter.fillRect(right.ToQRect(), QColor(kShadowGrey));
+    painter.fillRect(below.ToQRect(), QColor(kShadowGrey));
+    painter.restore();
 }
 
 void clsPageView::DrawOutsideHatch(QPainter& painter, const Rect& rect, QColor color, int offset) {
@@ -347,20 +356,32 @@ void clsPageView::ShowContextMenu(const QPoint& client) {
 
 void clsPageView::PrintFrame(QPrinter& printer) {
     QPainter painter(&printer);
+    PaintPrintout(painter, painter.viewport());
+}
+
+void clsPageView::PaintPrintout(QPainter& painter, const QRect& target) {
     const Rect page = PageRectAtOrigin();
-    const QRect target = painter.viewport();
-    const double scale =
-        std::min(double(target.width()) / page.Width(), double(target.height()) / page.Height());
+    // The frame line lies one pixel outside the frame, the shadow five beyond it.
+    const int outsideLeft = 1;
+    const int outsideRight = 5;
+    const int width = page.Width() + outsideLeft + outsideRight;
+    const int height = page.Height() + outsideLeft + outsideRight;
+    const double scale = std::min(double(target.width()) / width, double(target.height()) / height);
+    painter.save();
+    painter.translate(target.topLeft());
     painter.scale(scale, scale);
+    painter.translate(outsideLeft, outsideLeft);
+    DrawCanvasBorder(painter, page);
     if (clsOrvex* document = GetAnimationDocument()) {
         const int index = document->GetCurrentIndex();
         RenderFrameByIndex(painter, page, index < 0 ? 0 : index);
     }
+    painter.restore();
 }
 
 bool clsPageView::OnCommand(unsigned id) {
     if (id == kFilePrint) {
-        QPrinter printer;
+        QPrinter& printer = clsOrvexApp::Get()->Printer();
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() == QDialog::Accepted) {
             PrintFrame(printer);
@@ -368,8 +389,7 @@ bool clsPageView::OnCommand(unsigned id) {
         return true;
     }
     if (id == kFilePrintPreview) {
-        QPrinter printer;
-        QPrintPreviewDialog preview(&printer, this);
+        QPrintPreviewDialog preview(&clsOrvexApp::Get()->Printer(), this);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this,
                 [this](QPrinter* target) { PrintFrame(*target); });
         preview.exec();

@@ -68,6 +68,8 @@ public:
     // The grey surroundings, the hatch while the background is edited, the border and
     // shadow, then the background frame's colour (or the white page).
     void DrawBackgroundFrame(QPainter& painter, clsLumenDoc* background, bool drawColor);
+    // The black frame line one pixel round the canvas and the grey shadow right and below.
+    static void DrawCanvasBorder(QPainter& painter, const platform::Rect& canvas);
     // Black lines at 45 degrees, 16 pixels apart, in a 16-pixel band round the rectangle.
     static void DrawOutsideHatch(QPainter& painter, const platform::Rect& rect, QColor color,
                                  int offset);
@@ -91,7 +93,9 @@ public:
                                                    unsigned tool) override;
 
     // --- printing ---
+    // The current frame with its frame line and shadow, as large as fits the printer's page.
     void PrintFrame(QPrinter& printer);
+    void PaintPrintout(QPainter& painter, const QRect& target);
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(platform::CommandUpdate& update) override;
 

@@ -76,9 +76,9 @@ const IntValue kIntValues[] = {
     {"ObjSizeY", &Options::ObjSizeY, Absent::Zero, ReplaceOutside<10, 1600, 100, false>},
     {"ObjIsEnabled", &Options::ObjIsEnabled, Absent::Zero, nullptr},
     {"ObjIsVisible", &Options::ObjIsVisible, Absent::Zero, nullptr},
-    {"ObjPenWidth", &Options::ObjPenWidth, Absent::Zero, nullptr},
+    {"ObjPenWidth", &Options::ObjPenWidth, Absent::Zero, ClampTo<0, 100>},
     {"ObjPenStyle", &Options::ObjPenStyle, Absent::Kept, ZeroAboveUnsigned<6>},
-    {"ObjBrushWidth", &Options::ObjBrushWidth, Absent::Zero, nullptr},
+    {"ObjBrushWidth", &Options::ObjBrushWidth, Absent::Zero, ClampTo<1, 100>},
     {"ObjRectStyle", &Options::ObjRectStyle, Absent::Kept, ZeroAboveUnsigned<3>},
     {"DfltLineStyle", &Options::DfltLineStyle, Absent::Kept, ZeroAboveUnsigned<2>},
     {"DfltOpacity", &Options::DfltOpacity, Absent::Zero, nullptr},
@@ -153,11 +153,17 @@ int32_t Negated(int32_t v) {
     return static_cast<int32_t>(0u - static_cast<uint32_t>(v));
 }
 
-// Reads one number as the table says; a value of the wrong type reads as absent.
-int32_t ReadNumber(const clsRegKey& key, const QString& name, Absent absent, int32_t current) {
+// Reads one number as the table says; a value of the wrong type reads as absent. *stored
+// tells whether the store held the number.
+int32_t ReadNumber(const clsRegKey& key, const QString& name, Absent absent, int32_t current,
+                   bool* stored = nullptr) {
     uint32_t word = absent == Absent::Kept ? static_cast<uint32_t>(current) : 0;
-    if (key.QueryDWordInPlace(name, &word) != clsRegKey::kSuccess && absent == Absent::Zero) {
+    const bool found = key.QueryDWordInPlace(name, &word) == clsRegKey::kSuccess;
+    if (!found && absent == Absent::Zero) {
         word = 0;
+    }
+    if (stored) {
+        *stored = found;
     }
     return static_cast<int32_t>(word);
 }
@@ -191,9 +197,15 @@ bool OrvexOptions::LoadValues(const QString& programFolder) {
     const bool firstRunOfVersion = IsNotFirstTime400 == 0;
     for (const IntValue& value : kIntValues) {
         int32_t& field = this->*value.field;
-        field = ReadNumber(key, QLatin1String(value.name), value.absent, field);
+        bool stored = false;
+        field = ReadNumber(key, QLatin1String(value.name), value.absent, field, &stored);
         if (value.test) {
+            const int32_t read = field;
             field = value.test(field, firstRunOfVersion);
+            // A damaged store is corrected here, once; the next save keeps the correction.
+            if (stored && field != read) {
+                qInfo("option %s: %d read, %d used", value.name, read, field);
+            }
         }
     }
     if (DeletePageFrom <= 0 || DeletePageTo < DeletePageFrom) {

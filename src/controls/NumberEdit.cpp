@@ -47,11 +47,9 @@ QString clsNumberEdit::StripLeadingZeros(const QString& text) {
     while (first < text.size() && !(text[first] >= u'1' && text[first] <= u'9')) {
         ++first;
     }
-    if (first == text.size()) {
-        return QStringLiteral("0");
-    }
+    // A number typed key by key passes through "-0" on its way to "-05".
     const QString sign = text.startsWith(u'-') ? QStringLiteral("-") : QString();
-    return sign + text.mid(first);
+    return sign + (first == text.size() ? QStringLiteral("0") : text.mid(first));
 }
 
 void clsNumberEdit::Beep() {

@@ -22,8 +22,8 @@ public:
     // digits up to the first other character; 0 without digits. Saturates at the int range.
     static int LeadingNumber(const QString& text);
     // The text without the zeros (and other characters) in front of its first digit from 1
-    // to 9, a leading minus sign kept; "0" when it has no such digit. Texts of one
-    // character stay.
+    // to 9, a leading minus sign kept; "0" (or "-0") when it has no such digit. Texts of
+    // one character stay.
     static QString StripLeadingZeros(const QString& text);
 
 signals:

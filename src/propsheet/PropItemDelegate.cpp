@@ -9,18 +9,24 @@
 #include "platform/PromptService.h"
 #include "propsheet/PropListBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QToolTip>
 #include <qdrawutil.h>
 
 using platform::COLORREF;
 
 namespace {
+
+// The name's text starts this far right of the cell's left edge.
+constexpr int kNameIndent = 2;
 
 const char* const kStartValue = "startValue";
 const char* const kSpread = "spread";
@@ -95,8 +101,8 @@ void clsPropItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (index.column() == clsPropListModel::kNameColumn) {
         painter->fillRect(cell, palette.color(selected ? QPalette::Highlight : QPalette::Base));
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          property->GetName());
+        painter->drawText(cell.adjusted(kNameIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          ShownName(painter->fontMetrics(), property->GetName(), cell.width()));
         // The grid: along the bottom of the row and at the divider.
         painter->setPen(palette.color(QPalette::Button));
         painter->drawLine(cell.bottomLeft(), cell.bottomRight());
@@ -105,6 +111,26 @@ void clsPropItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         PaintValue(painter, option, index, *property);
     }
     painter->restore();
+}
+
+QString clsPropItemDelegate::ShownName(const QFontMetrics& metrics, const QString& name,
+                                       int cellWidth) {
+    // The divider line takes the cell's last column.
+    return metrics.elidedText(name, Qt::ElideRight, cellWidth - kNameIndent - 1);
+}
+
+bool clsPropItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const clsPropObj* property = PropertyOf(index);
+    if (event->type() == QEvent::ToolTip && property &&
+        index.column() == clsPropListModel::kNameColumn) {
+        const QString name = property->GetName();
+        if (ShownName(option.fontMetrics, name, option.rect.width()) != name) {
+            QToolTip::showText(event->globalPos(), name, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void clsPropItemDelegate::PaintValue(QPainter* painter, const QStyleOptionViewItem& option,

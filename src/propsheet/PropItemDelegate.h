@@ -33,6 +33,12 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    // A name too wide for its cell shows its whole text as the tool tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // The name as a name cell of the width shows it: cut with an ellipsis when too wide.
+    static QString ShownName(const QFontMetrics& metrics, const QString& name, int cellWidth);
+
     // The edit no longer stores its value: its losing the focus ends nothing.
     static void Detach(QWidget* editor);
 

@@ -6,6 +6,7 @@
 #include "app/DeletePageDlg.h"
 #include "app/MovePageDlg.h"
 #include "app/NewImageDlg.h"
+#include "paint/SpinNumberEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,10 +60,10 @@ TEST_F(AnimationTest, NewImageProposesTheSizeLastConfirmed) {
     WithDialog(
         [](QDialog& dialog) {
             auto& sizes = static_cast<clsNewImageDlg&>(dialog);
-            EXPECT_EQ(sizes.WidthEdit()->maximum(), 1600);
-            EXPECT_EQ(sizes.HeightEdit()->minimum(), 1);
-            sizes.WidthEdit()->setValue(64);
-            sizes.HeightEdit()->setValue(48);
+            EXPECT_EQ(sizes.WidthEdit()->Edit()->GetMaximum(), 1600);
+            EXPECT_EQ(sizes.HeightEdit()->Edit()->GetMinimum(), 1);
+            sizes.WidthEdit()->SetValue(64);
+            sizes.HeightEdit()->SetValue(48);
             dialog.accept();
         },
         [&] { asked = AskNewImageSize(Options()); });
@@ -72,7 +73,7 @@ TEST_F(AnimationTest, NewImageProposesTheSizeLastConfirmed) {
             auto& sizes = static_cast<clsNewImageDlg&>(dialog);
             EXPECT_EQ(sizes.ImageWidth(), 64);
             EXPECT_EQ(sizes.ImageHeight(), 48);
-            sizes.WidthEdit()->setValue(10);
+            sizes.WidthEdit()->SetValue(10);
             dialog.reject();
         },
         [&] { asked = AskNewImageSize(Options()); });

@@ -298,6 +298,7 @@ TEST_F(GifExportTest, TheHtmlPageByteForByte) {
     ASSERT_TRUE(Doc().WriteHtmlPage(page, QStringLiteral("C:\\Anim\\walk.gif"), 320, 240));
     EXPECT_EQ(ReadFile(page), QByteArray("<html>\r\n"
                                          "<head>\r\n"
+                                         "<meta charset=\"utf-8\">\r\n"
                                          "<title>Orlend Software Quillaret "
                                          "(https://www.orlend-soft.example/quillaret/)</title>\r\n"
                                          "</head>\r\n"
@@ -310,13 +311,24 @@ TEST_F(GifExportTest, TheHtmlPageByteForByte) {
                                          "</html>\r\n"));
     EXPECT_EQ(environment->statusTexts.back(), QStringLiteral("HTML file created."));
 
-    // A name with the characters that end the attribute or start markup is escaped; the
-    // rest of it stays as it is.
-    ASSERT_TRUE(
-        Doc().WriteHtmlPage(page, QStringLiteral("/a/my \"best\" <b>&%2 walk.gif"), 10, 20));
-    EXPECT_TRUE(ReadFile(page).contains(
-        "<img src=\"my &quot;best&quot; &lt;b&gt;&amp;%2 walk.gif\" width=10 height=20 "
-        "border=0 >\r\n"));
+    // A name with the characters that end the attribute or start markup is escaped, those
+    // that would make the address name another file are percent-encoded; the rest of it
+    // stays as it is, in UTF-8.
+    struct Case {
+        const char* name;
+        const char* src;
+    } const cases[] = {
+        {"/a/my \"best\" <b>&%2 walk.gif", "my &quot;best&quot; &lt;b&gt;&amp;%252 walk.gif"},
+        {"/a/take#2.gif", "take%232.gif"},
+        {"/a/why?.gif", "why%3F.gif"},
+        {"/a/caf\u00e9 %41.gif", "caf\u00e9 %2541.gif"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Doc().WriteHtmlPage(page, QString::fromUtf8(c.name), 10, 20));
+        EXPECT_TRUE(ReadFile(page).contains(QByteArray("<img src=\"") + c.src +
+                                            "\" width=10 height=20 border=0 >\r\n"));
+    }
 
     // A page that cannot be created or written: the message names it, and a page that was
     // there stays as it was.

@@ -23,6 +23,7 @@
 #include "objects/OwnedObjArray.h"
 #include "objects/RectObj.h"
 #include "paint/PaintBitmapEditDlg.h"
+#include "paint/SpinNumberEdit.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/Serializable.h"
 #include "support/ModalDialogs.h"
@@ -166,8 +167,8 @@ TEST_F(ImageToolTest, NewImageInThePictureDialogGivesTheObjectTheEditedImage) {
     testsupport::WhenModal([](QDialog& dialog) {
         auto* sizes = dynamic_cast<clsNewImageDlg*>(&dialog);
         ASSERT_NE(sizes, nullptr);
-        sizes->WidthEdit()->setValue(40);
-        sizes->HeightEdit()->setValue(30);
+        sizes->WidthEdit()->SetValue(40);
+        sizes->HeightEdit()->SetValue(30);
         testsupport::WhenModal([](QDialog& editor) {
             ASSERT_NE(dynamic_cast<clsPaintBitmapEditDlg*>(&editor), nullptr);
             editor.accept();

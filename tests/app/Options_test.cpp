@@ -106,6 +106,8 @@ TEST_F(AppFixture, LaterRunAppliesEveryTest) {
         {"ArrowWidth", 51, &Options::ArrowWidth, 50},
         {"RotationType", 6, &Options::RotationType, 5},
         {"RotationDegree", 400, &Options::RotationDegree, 359},
+        {"ObjPenWidth", 500, &Options::ObjPenWidth, 100},
+        {"ObjBrushWidth", 0, &Options::ObjBrushWidth, 1},
     };
     // The same values just inside their ranges are kept.
     struct Kept {
@@ -113,11 +115,17 @@ TEST_F(AppFixture, LaterRunAppliesEveryTest) {
         int value;
         int32_t Options::*field;
     } const kept[] = {
-        {"PageSizeY", 1600, &Options::PageSizeY},    {"PageSizeX", 10, &Options::PageSizeX},
-        {"GridWidth", 100, &Options::GridWidth},     {"PageEffect", 47, &Options::PageEffect},
-        {"PageSpeed", 4, &Options::PageSpeed},       {"PageDelayTime", 11, &Options::PageDelayTime},
-        {"ObjPenStyle", 6, &Options::ObjPenStyle},   {"EraserWidth", 10, &Options::EraserWidth},
+        {"PageSizeY", 1600, &Options::PageSizeY},
+        {"PageSizeX", 10, &Options::PageSizeX},
+        {"GridWidth", 100, &Options::GridWidth},
+        {"PageEffect", 47, &Options::PageEffect},
+        {"PageSpeed", 4, &Options::PageSpeed},
+        {"PageDelayTime", 11, &Options::PageDelayTime},
+        {"ObjPenStyle", 6, &Options::ObjPenStyle},
+        {"EraserWidth", 10, &Options::EraserWidth},
         {"SkipStartDlg", 0, &Options::SkipStartDlg},
+        {"ObjPenWidth", 0, &Options::ObjPenWidth},
+        {"ObjBrushWidth", 100, &Options::ObjBrushWidth},
     };
     for (bool inRange : {false, true}) {
         SCOPED_TRACE(inRange ? "in range" : "out of range");

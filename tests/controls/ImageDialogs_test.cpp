@@ -12,6 +12,7 @@
 #include "image/ExtDib.h"
 #include "paint/PaintBitmapEditDlg.h"
 #include "paint/PaintCtrl.h"
+#include "paint/SpinNumberEdit.h"
 #include "platform/PackedDib.h"
 #include "platform/StringTable.h"
 #include "support/JpegWriter.h"
@@ -104,8 +105,8 @@ void AnswerNewImage(int w, int h, bool editorOk) {
     WhenModal([=](QDialog& dialog) {
         auto* sizes = dynamic_cast<clsNewImageDlg*>(&dialog);
         ASSERT_NE(sizes, nullptr);
-        sizes->WidthEdit()->setValue(w);
-        sizes->HeightEdit()->setValue(h);
+        sizes->WidthEdit()->SetValue(w);
+        sizes->HeightEdit()->SetValue(h);
         AnswerEditor(editorOk);
         sizes->accept();
     });

@@ -500,6 +500,27 @@ TEST(NumberEdit, NegativeNumbersCanBeTypedAndAnEmptyFieldCannotBeLeft) {
     EXPECT_TRUE(edit->hasFocus());
 }
 
+TEST(NumberEdit, NumbersTypedKeyByKeyKeepTheirSign) {
+    struct Case {
+        const char* keys;
+        const char* shown;
+        int value;
+    } cases[] = {
+        {"-05", "-5", -5},
+        {"-0", "-0", 0},
+        {"-10", "-10", -10},
+        {"-11", "-10", -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        clsNumberEdit edit;
+        edit.SetRange(-10, 10, false, true);
+        QTest::keyClicks(&edit, QString::fromLatin1(c.keys));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(edit.GetValue(), c.value);
+    }
+}
+
 TEST(NumberEdit, LeadingNumberReadsAsTheCLibraryDoes) {
     EXPECT_EQ(clsNumberEdit::LeadingNumber(QStringLiteral("  -12x")), -12);
     EXPECT_EQ(clsNumberEdit::LeadingNumber(QStringLiteral("+8")), 8);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -127,6 +128,15 @@ void E2eTest::Click(QPoint client, Qt::KeyboardModifiers modifiers) {
     Drag({client, client}, modifiers);
 }
 
+void E2eTest::PlaceWithTool(unsigned tool, QPoint client) {
+    QWidget* viewport = Viewport();
+    QTimer::singleShot(0, viewport, [viewport, client] {
+        QTest::mouseMove(viewport, client);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, client);
+    });
+    ChooseTool(tool);
+}
+
 void E2eTest::DoubleClick(QPoint client) {
     QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, client);
 }
@@ -169,6 +179,17 @@ void E2eTest::AnswerDialog(std::function<void(QDialog*)> answer) {
         }
     });
     poll->start(10);
+}
+
+void E2eTest::ClickButton(QDialog* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    dialog->reject();
 }
 
 bool E2eTest::DropFileOnView(const QString& path) {

@@ -45,6 +45,9 @@ protected:
     // empty loop is ended with the right button.
     void Loops(QPoint press, const std::vector<std::vector<QPoint>>& loops);
     void Click(QPoint client, Qt::KeyboardModifiers modifiers = {});
+    // A tool whose press on the toolbox starts placing an object (the Image tool), and the
+    // click on the page at the client point that places it.
+    void PlaceWithTool(unsigned tool, QPoint client);
     void DoubleClick(QPoint client);
     // A key pressed in the main window (its shortcuts and the focused widget see it).
     void Key(int key, Qt::KeyboardModifiers modifiers = {});
@@ -53,6 +56,9 @@ protected:
     void ChooseMenuItem(QChar menuKey, const QString& itemKeys);
     // The next modal dialog is handed to the function (which answers it) once it is shown.
     void AnswerDialog(std::function<void(QDialog*)> answer);
+    // A click on the dialog's push button of the text; a dialog without it fails the test
+    // and is cancelled.
+    static void ClickButton(QDialog* dialog, const QString& text);
     // A file dragged from a file manager over the frame view and dropped there; false when
     // no window took the drag.
     bool DropFileOnView(const QString& path);

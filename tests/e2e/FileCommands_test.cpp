@@ -20,23 +20,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-void ClickButton(QDialog* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-    dialog->reject();
-}
 
 int ObjectCount(clsOrvex* document) {
     return document ? document->GetCurrentPage()->GetObjects().GetSize() : -1;

@@ -23,7 +23,6 @@
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,13 +47,7 @@ TEST_F(E2eTest, APlacedPictureIsEditedFromThePropertySheetAndUndone) {
     // A click on the Image tool starts placing an image, which a click on the page ends;
     // the picture file is asked for then.
     prompts.ExpectPath(path);
-    QWidget* viewport = Viewport();
-    const QPoint at = ClientOf({50, 50});
-    QTimer::singleShot(0, viewport, [viewport, at] {
-        QTest::mouseMove(viewport, at);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    });
-    ChooseTool(clsBitmapObj::kToolId);
+    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({50, 50}));
     clsOwnedObjArray& objects = Document()->GetCurrentFrame()->GetObjects();
     ASSERT_EQ(objects.GetSize(), 1);
     auto* image = dynamic_cast<clsBitmapObj*>(objects[0]);
