@@ -221,28 +221,28 @@ bool clsDIBSection::LoadBmpFile(const QString& path) {
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const int64_t entries =
-        header.biBitCount <= 8 ? int64_t{platform::PackedDib::ColorEntries(head)} : 0;
-    if (entries > ColorsForBitCount(header.biBitCount)) {
+    // The table the header names: the palette up to 8 bits, colours the picture suggests
+    // (and its bit masks) above. The pixels start at the file's pixel offset, after it.
+    const int64_t entries = platform::PackedDib::ColorEntries(head);
+    if (header.biBitCount <= 8 && entries > ColorsForBitCount(header.biBitCount)) {
         return Refuse(QStringLiteral("its colour table is too large"));
+    }
+    const qint64 offBits = platform::U32(fileHeader.constData() + 10);
+    const qint64 stated = qint64(platform::U32(fileHeader.constData() + 2)) - offBits;
+    if (offBits < 14 + 40 + 4 * entries || offBits > file.size()) {
+        return Refuse(QStringLiteral("the offset of its pixels lies outside the file"));
     }
     head += file.read(4 * entries);
     if (head.size() < 40 + 4 * entries) {
         return Refuse(QStringLiteral("its colour table is incomplete"));
-    }
-    const qint64 offBits = platform::U32(fileHeader.constData() + 10);
-    const qint64 stated = qint64(platform::U32(fileHeader.constData() + 2)) - offBits;
-    if (offBits < 14 + head.size() || offBits > file.size()) {
-        return Refuse(QStringLiteral("the offset of its pixels lies outside the file"));
     }
     const qint64 needed = RowBytes(header.biWidth, header.biBitCount) * header.biHeight;
     const qint64 length = std::min({stated, file.size() - offBits, needed});
     if (length < needed || !file.seek(offBits)) {
         return Refuse(QStringLiteral("its pixels are shorter than its header says"));
     }
-    // The pixels go straight after the table, so the DIB reader takes them from there.
     const QByteArray dib = head + file.read(length);
-    return CreateFromDibBytes(dib, 0, -1, -1);
+    return CreateFromDibBytes(dib, 0, head.size(), -1);
 }
 
 bool clsDIBSection::LoadBmpFileImage(const QByteArray& file) {
