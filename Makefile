@@ -61,6 +61,7 @@ soak: deps $(BUILD_ROOT)/asan/build.ninja
 bench: bench-deps
 	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON
 	cmake --build $(BUILD_ROOT)/bench -j $(JOBS)
+	./$(BUILD_ROOT)/bench/bench/limits/limits
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

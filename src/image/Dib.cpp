@@ -8,13 +8,13 @@
 #include "platform/imagekit/IconDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/PictureReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <new>
 
 QUILLARET_IMPLEMENT_SERIAL(clsDib, platform::Serializable, 0);
@@ -203,8 +203,9 @@ bool clsDib::ReadFromFile(QFile& file, COLORREF* keyColour, int flag) {
         return false;
     }
     file.seek(0);
+    // A bitmap file is kept as it is, so one larger than any picture file is not read.
     const qint64 size = file.size();
-    if (size < kMinImage || size > std::numeric_limits<int32_t>::max()) {
+    if (size < kMinImage || size > platform::imagekit::kMaxPictureFileBytes) {
         Free();
         return false;
     }

@@ -13,9 +13,11 @@ namespace kit = platform::imagekit;
 
 namespace {
 
-// A white picture of the size with the image drawn over it at the top-left.
-QImage OnWhite(QSize size, const QImage& image) {
-    QImage canvas(size, QImage::Format_RGB32);
+// A white picture of the size with the image drawn over it at the top-left, charged to
+// the file's budget: a new picture, filled, then drawn over.
+QImage OnWhite(QSize size, const QImage& image, kit::ImageBudget& budget, const char* name) {
+    QImage canvas = budget.AllocateImage(size.width(), size.height(), QImage::Format_RGB32, name);
+    budget.ChargeWork(qint64(size.width()) * size.height(), name);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     painter.drawImage(0, 0, image);
@@ -41,6 +43,7 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
     try {
         const QByteArray data = kit::ReadPictureFile(path);
         kit::ImageBudget budget;
+        const char* name = kit::FormatName(format);
         switch (format) {
         case kit::PictureFormat::Bmp: {
             // A bitmap that cannot be read gets the bitmap route's own message.
@@ -52,14 +55,14 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
                 return false;
             }
             size = image.size();
-            bitmap = OnWhite(size, image);
+            bitmap = OnWhite(size, image, budget, name);
             break;
         }
         case kit::PictureFormat::Gif: {
             kit::GifDecoder decoder(data, budget);
             const kit::GifImage first = decoder.ReadFirstImage();
             size = first.picture.size();
-            bitmap = first.picture.convertToFormat(QImage::Format_RGB32);
+            bitmap = budget.ConvertImage(first.picture, QImage::Format_RGB32, name);
             if (keyColour != nullptr && !platform::IsColorNone(first.transparentColor)) {
                 *keyColour = first.transparentColor;
             }
@@ -74,13 +77,13 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
             // Icons and cursors come out 32 x 32 with the image at its own size.
             const QImage icon = kit::DecodePicture(data, format, budget);
             size = QSize(32, 32);
-            bitmap = OnWhite(size, icon);
+            bitmap = OnWhite(size, icon, budget, name);
             break;
         }
         default: {
             const QImage image = kit::DecodePicture(data, format, budget);
             size = image.size();
-            bitmap = OnWhite(size, image);
+            bitmap = OnWhite(size, image, budget, name);
             break;
         }
         }

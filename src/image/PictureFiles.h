@@ -12,11 +12,13 @@ class QPainter;
 
 // Renders the picture file into bitmap (RGB32; transparent parts show white) and writes
 // its size to size. The reader is chosen by the lower-case extension after the last
-// '.'. A file that cannot be read is reported in a message box, unless quiet (the
-// picture preview), and leaves bitmap null. A GIF gives its first image; keyColour
-// (when given) receives its transparent colour when it has one, and with flag non-zero
-// the further images of a GIF89a file go to the program environment's GifReadFrames.
-// True when bitmap holds the picture.
+// '.'. The file is read within one reading budget, which also bears the copies and
+// conversions made here. A file that cannot be read is reported in a message box,
+// unless quiet (the picture preview), and leaves bitmap null. A GIF gives its first
+// image; keyColour (when given) receives its transparent colour when it has one, and
+// with flag non-zero the further images of a GIF89a file go to the program
+// environment's GifReadFrames, within the same budget. True when bitmap holds the
+// picture.
 bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, int flag,
                               platform::COLORREF* keyColour, bool quiet = false);
 

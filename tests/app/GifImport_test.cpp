@@ -8,6 +8,7 @@
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "support/Giflib.h"
+#include "support/WorstCases.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,5 +194,29 @@ TEST_F(GifImportTest, ADamagedPictureEndsTheImportAndKeepsTheFramesBefore) {
     view->InsertObjectAt(0, 0, kToolImage, path);
     EXPECT_EQ(Doc().GetFrameCount(), 3);
     EXPECT_EQ(Doc().GetFrame(0)->GetObjects().GetSize(), 1);
+    EXPECT_EQ(windows->progressEnds, 1);
+}
+
+TEST_F(GifImportTest, AnImportStoppedByItsBoundKeepsItsFramesAndSaysWhy) {
+    MakeFrames(1, 0);
+    // A 4096 x 4096 first picture and six 1 x 1 images drawn onto it: each frame is the
+    // whole 64 MiB canvas, and three of them are as much as one import may add.
+    const QString path = dir.filePath(QStringLiteral("tiny.gif"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(worstcase::TinyFrameGif(4096, 6));
+    out.close();
+    windows->ForgetProgress();
+    prompts.ExpectMessageBox(platform::IDOK);
+    view->InsertObjectAt(0, 0, kToolImage, path);
+
+    EXPECT_EQ(Doc().GetFrameCount(), 4);
+    EXPECT_EQ(Doc().GetCurrentIndex(), 0);
+    ASSERT_EQ(Doc().GetFrame(0)->GetObjects().GetSize(), 1);
+    EXPECT_EQ(PictureOf(*Doc().GetFrame(3)).size(), QSize(4096, 4096));
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    const QString text = prompts.Prompts()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("stopped after 3 frames"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("192 MB"))) << text.toStdString();
     EXPECT_EQ(windows->progressEnds, 1);
 }

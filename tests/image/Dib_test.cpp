@@ -4,7 +4,9 @@
 
 #include "platform/Archive.h"
 #include "platform/PackedDib.h"
+#include "platform/imagekit/PictureReader.h"
 
+#include "support/AllocationProbe.h"
 #include "support/Bytes.h"
 #include "support/Pictures.h"
 
@@ -190,6 +192,18 @@ TEST(DibTest, ReadsFilesThroughTheLoaderTheIconPathOrAsBmp) {
     QFile bad(junk);
     ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
     EXPECT_FALSE(dib.ReadFromFile(bad, &key, 0));
+    EXPECT_EQ(dib.GetDataSize(), 0u);
+
+    // A bitmap file larger than any picture file is refused without being read (the file
+    // is sparse: its size costs no disk).
+    const QString huge = dir.filePath(QStringLiteral("huge.bmp"));
+    WriteFile(huge, RedBlueBmp());
+    QFile large(huge);
+    ASSERT_TRUE(large.resize(platform::imagekit::kMaxPictureFileBytes + 1));
+    ASSERT_TRUE(large.open(QIODevice::ReadOnly));
+    const qint64 largest = testsupport::LargestAllocationDuring(
+        [&] { EXPECT_FALSE(dib.ReadFromFile(large, &key, 0)); });
+    EXPECT_LT(largest, qint64(1) << 20);
     EXPECT_EQ(dib.GetDataSize(), 0u);
 
     // With a loader: photo.old.bmp has the extension ".old.bmp", which goes to it;

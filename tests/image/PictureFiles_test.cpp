@@ -7,6 +7,7 @@
 
 #include "support/Bytes.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WorstCases.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -133,6 +134,35 @@ TEST(PictureFilesTest, FailuresReportAMessageAndGiveNoBitmapUnlessQuiet) {
         EXPECT_EQ(size, QSize(1600, 1600));
         // The preview loads quietly: no prompt is scripted, none may come.
         EXPECT_FALSE(DrawImageFileByExtension(path, bitmap, size, 0, nullptr, true));
+    }
+}
+
+TEST(PictureFilesTest, TheLoadersOwnCopiesAreChargedToTheFilesBudget) {
+    // A metafile of 4096 x 4096 pixels (the largest square picture) with rectangles over
+    // all of it: the picture and 14 rectangles are within the work of one file, and the
+    // white picture the loader fills and draws them onto is two passes more. So 13 are
+    // the most a file may draw.
+    QTemporaryDir dir;
+    struct Case {
+        int rectangles;
+        bool loaded;
+    };
+    for (const Case c : {Case{13, true}, Case{14, false}}) {
+        SCOPED_TRACE(c.rectangles);
+        const QString path =
+            Write(dir, "page.wmf", worstcase::RectangleMetafile(4096, c.rectangles));
+        QImage bitmap;
+        QSize size;
+        testsupport::ScriptedPrompts prompts;
+        if (!c.loaded) {
+            prompts.ExpectMessageBox(platform::IDOK);
+        }
+        EXPECT_EQ(DrawImageFileByExtension(path, bitmap, size, 0, nullptr), c.loaded);
+        EXPECT_EQ(bitmap.size(), c.loaded ? QSize(4096, 4096) : QSize(0, 0));
+        if (!c.loaded) {
+            ASSERT_EQ(prompts.Prompts().size(), 1u);
+            EXPECT_TRUE(prompts.Prompts()[0].text.contains(QStringLiteral("too much work")));
+        }
     }
 }
 

@@ -135,6 +135,17 @@ TEST(DIBSection, LoadBmpFileTakesPlainFilesAndHonoursTheUsedColourCount) {
     EXPECT_EQ(dib.PixelRGB(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(dib.PixelRGB(1, 0), qRgb(0, 0, 255));
 
+    // Above 8 bits a used-colour count names colours the picture suggests: the pixels
+    // are read at the file's pixel offset, after the table, and not that far into them.
+    BmpFields suggested = plain;
+    suggested.clrUsed = 300;
+    suggested.table = QByteArray(4 * 300, '\x7f');
+    suggested.pixels = Bytes().raw({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
+    ASSERT_TRUE(dib.LoadBmpFile(WriteFile(dir, MakeBmp(suggested))))
+        << dib.GetLastError().toStdString();
+    EXPECT_EQ(dib.PixelRGB(0, 1), qRgb(3, 2, 1)); // the bottom row comes first
+    EXPECT_EQ(dib.PixelRGB(1, 0), qRgb(12, 11, 10));
+
     // A stated size beyond the file's end reads what the file holds.
     BmpFields longStated = plain;
     longStated.fileSize = 1 << 20;

@@ -61,10 +61,11 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
     }
     app->m_askTransparentColor = true;
     const int current = animation.GetCurrentIndex();
-    clsGifFrameComposer composer(first.picture);
     int counter = 0;
     int divisor = 50;
+    QString stoppedBy; // the bound that ended the import
     try {
+        clsGifFrameComposer composer(first.picture, decoder.Budget());
         while (std::optional<kit::GifImage> image = decoder.ReadNextImage()) {
             const GifComposedFrame frame = composer.Compose(*image);
             OfferTransparentColor(*app, frame.transparentColor);
@@ -75,8 +76,11 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
             host.ProgressStep(StringWithNumbers(clsOrvex::kStrImportingFrame, counter, 0),
                               counter * 100 / divisor);
         }
-    } catch (const kit::ImageKitError&) {
-        // A damaged image ends the import; the frames before it stay.
+    } catch (const kit::ImageKitError& e) {
+        // A damaged image ends the import quietly; the frames before it stay.
+        if (e.GetCause() == kit::ImageKitError::Cause::Limit) {
+            stoppedBy = e.Text();
+        }
     } catch (const std::bad_alloc&) {
         PublishPlacement(*app, 0, 0, 0);
         ShowOutOfMemoryMessage();
@@ -84,5 +88,12 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
     host.ProgressEnd();
     if (counter > 0 && animation.GetCurrentIndex() != current) {
         animation.SetCurrentFrame(current);
+    }
+    if (!stoppedBy.isEmpty()) {
+        platform::ShowMessage(
+            QStringLiteral("The import of the GIF file stopped after %1 frames. %2")
+                .arg(counter)
+                .arg(stoppedBy),
+            platform::MB_OK | platform::MB_ICONWARNING);
     }
 }

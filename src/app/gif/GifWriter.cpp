@@ -18,6 +18,7 @@ void PutWord(QByteArray& out, int value) {
 }
 
 constexpr int kMaxGifSide = 0xFFFF;
+constexpr int kUnmatchedTransparentIndex = 0xFF;
 
 } // namespace
 
@@ -121,12 +122,16 @@ QByteArray GifEncodeRasterFrame(const platform::PackedDib& raster, int delay,
     }
     frame.pixels = pixels.data();
     // The reduction keeps the transparent colour's own entry; colours of the picture that
-    // came out equal to it elsewhere in the palette stay opaque.
-    const QRgb reserved = frame.palette[KColorReduction::kTransparentIndex];
-    frame.transparentIndex =
-        !platform::IsColorNone(transparent) && reserved == platform::ToQRgb(transparent)
-            ? KColorReduction::kTransparentIndex
-            : FindTransparentIndex(frame.palette, transparent);
+    // came out equal to it elsewhere in the palette stay opaque. Without an entry of that
+    // colour the last index, which the at most 236 colours of the reduction leave unused,
+    // is named transparent, so the frame still says it has a transparent colour.
+    if (!platform::IsColorNone(transparent)) {
+        const QRgb reserved = frame.palette[KColorReduction::kTransparentIndex];
+        const int found = reserved == platform::ToQRgb(transparent)
+                              ? KColorReduction::kTransparentIndex
+                              : FindTransparentIndex(frame.palette, transparent);
+        frame.transparentIndex = found >= 0 ? found : kUnmatchedTransparentIndex;
+    }
     return GifEncodeFrame(frame, encoder);
 }
 

@@ -64,8 +64,7 @@ public:
     // (left, top). The transparent colour, when not none, makes the palette entry of exactly
     // that colour transparent: the reduction's own entry for it (KColorReduction::
     // kTransparentIndex) when it holds it, else the lowest entry of that colour; without
-    // such an entry the frame has no transparency, as every other index is a colour of the
-    // picture. False for a raster that is not 8-bit
+    // such an entry index 255 is named transparent. False for a raster that is not 8-bit
     // or whose bits are cut short, and as WriteGifFrame.
     bool WriteGifFrame(const platform::PackedDib& raster, int delay, platform::COLORREF transparent,
                        int left, int top);

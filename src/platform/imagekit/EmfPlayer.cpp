@@ -9,6 +9,8 @@
 #include "platform/imagekit/MetafileCanvas.h"
 #include "platform/imagekit/MetafileDecoder.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -395,34 +397,33 @@ QImage DecodeEmf(const QByteArray& data, ImageBudget& budget) {
     }
     const double width = frame.width() / 100 / 25.4 * kMetafileDpi;
     const double height = frame.height() / 100 / 25.4 * kMetafileDpi;
-    QImage image = budget.AllocateImage(std::max<qint64>(1, std::llround(width)),
-                                        std::max<qint64>(1, std::llround(height)),
-                                        QImage::Format_RGB32, "enhanced metafile");
-    image.fill(Qt::white);
+    const QSize picture(int(std::clamp<qint64>(std::llround(width), 1, INT_MAX)),
+                        int(std::clamp<qint64>(std::llround(height), 1, INT_MAX)));
     QTransform deviceToImage;
-    deviceToImage.scale(image.width() / frameDevice.width(), image.height() / frameDevice.height());
+    deviceToImage.scale(picture.width() / frameDevice.width(),
+                        picture.height() / frameDevice.height());
     deviceToImage.translate(-frameDevice.left(), -frameDevice.top());
-    {
-        MetafileCanvas dc(image, deviceToImage, pxPerMmX, handles, budget);
-        r.Seek(headerSize);
-        while (r.Left() >= 8) {
-            const size_t at = r.Pos();
-            const uint32_t type = r.U32();
-            const uint32_t size = r.U32();
-            if (size < 8 || size % 4 != 0 || size > r.Size() - at) {
-                r.Damaged("a record lies outside the file");
-            }
-            if (type == 14) { // EOF
-                break;
-            }
-            budget.ChargeRecord("enhanced metafile");
-            const ByteReader record(r.Data() + at, size, "enhanced metafile");
-            ByteReader params(r.Data() + at + 8, size - 8, "enhanced metafile");
-            PlayRecord(dc, type, params, record);
-            r.Seek(at + size);
-        }
-    }
-    return image;
+    return RenderMetafile(picture, deviceToImage, pxPerMmX, handles, budget, "enhanced metafile",
+                          [&](MetafileCanvas& dc) {
+                              r.Seek(headerSize);
+                              while (r.Left() >= 8) {
+                                  const size_t at = r.Pos();
+                                  const uint32_t type = r.U32();
+                                  const uint32_t size = r.U32();
+                                  if (size < 8 || size % 4 != 0 || size > r.Size() - at) {
+                                      r.Damaged("a record lies outside the file");
+                                  }
+                                  if (type == 14) { // EOF
+                                      break;
+                                  }
+                                  dc.Budget().ChargeRecord("enhanced metafile");
+                                  const ByteReader record(r.Data() + at, size, "enhanced metafile");
+                                  ByteReader params(r.Data() + at + 8, size - 8,
+                                                    "enhanced metafile");
+                                  PlayRecord(dc, type, params, record);
+                                  r.Seek(at + size);
+                              }
+                          });
 }
 
 QImage DecodeMetafile(const QByteArray& data, ImageBudget& budget) {

@@ -39,18 +39,6 @@ std::vector<int> RowOrder(int height, bool interlaced) {
     return rows;
 }
 
-// The most indices a code stream of this many bytes can hold. Each code takes at least
-// code size + 1 bits; after a clear code the first code gives one index and each later one
-// at most one index more than the longest string before it, and no string is longer than
-// the table. So a few bytes cannot stand for a large picture.
-qint64 MaxLzwPixels(size_t bytes, int minCodeSize) {
-    const qint64 codes = static_cast<qint64>(bytes) * 8 / (minCodeSize + 1);
-    if (codes <= kMaxCodes) {
-        return codes * (codes + 1) / 2;
-    }
-    return qint64{kMaxCodes} * (kMaxCodes + 1) / 2 + (codes - kMaxCodes) * kMaxCodes;
-}
-
 } // namespace
 
 GifDecoder::GifDecoder(QByteArray data, ImageBudget& budget)
@@ -69,7 +57,8 @@ GifDecoder::GifDecoder(QByteArray data, ImageBudget& budget)
     m_screenWidth = m_in.U16();
     m_screenHeight = m_in.U16();
     const uint8_t packed = m_in.U8();
-    m_in.Skip(2); // background index, aspect
+    m_backgroundIndex = m_in.U8();
+    m_in.Skip(1); // aspect
     if (packed & 0x80) {
         ReadColorTable(m_globalTable, 2 << (packed & 7));
     }
@@ -160,12 +149,13 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
         }
         ReadDataBlocks();
         if (width == 0 || height == 0) {
+            if (!m_imageRead) {
+                Damaged("its first picture has no pixels");
+            }
             continue; // nothing to show
         }
+        m_imageRead = true;
         const qint64 pixels = qint64(width) * height;
-        if (pixels > MaxLzwPixels(m_codeBytes.size(), minCodeSize)) {
-            Damaged("an image has less data than its size needs");
-        }
         image.picture = m_budget.AllocateImage(width, height, QImage::Format_Indexed8, kFormat);
         image.picture.setColorTable(QList<QRgb>(table->begin(), table->end()));
         image.state = m_state;
@@ -189,7 +179,7 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
         const size_t decoded = DecodeLzw(minCodeSize, indices, count);
         image.complete = decoded == count;
         if (!image.complete) {
-            const int fill = m_state.transparent ? m_state.transparentIndex : 0;
+            const int fill = m_state.transparent ? m_state.transparentIndex : m_backgroundIndex;
             std::memset(indices + decoded, fill, count - decoded);
         }
         if (m_state.transparent) {

@@ -39,7 +39,8 @@ struct GifImage {
     // kColorNone when the state has no transparent index.
     COLORREF transparentColor = kColorNone;
     // False when the code stream ended or was corrupt before the last pixel; the pixels
-    // after that point take the transparent index (index 0 without one).
+    // after that point take the transparent index (the logical screen's background index
+    // without one).
     bool complete = true;
 };
 
@@ -55,12 +56,15 @@ public:
     bool IsVersion89a() const { return m_version89a; }
     int ScreenWidth() const { return m_screenWidth; }
     int ScreenHeight() const { return m_screenHeight; }
+    // The budget the file is read within, for the work done with its images.
+    ImageBudget& Budget() { return m_budget; }
 
-    // Reads the blocks up to the next image that has pixels and decodes it; nothing when
-    // the file ends first (the trailer is not needed). ImageKitError when the image's
-    // descriptor or colour table is cut short, its LZW code size is not 1 to 8, its code
-    // stream is too short to hold that many pixels, or it is larger than the budget's
-    // limits or its pixels would pass the budget's work.
+    // Reads the blocks up to the next image that has pixels and decodes it, keeping the
+    // pixels decoded before a code stream that ends early or is corrupt; nothing when the
+    // file ends first (the trailer is not needed). ImageKitError when the image's
+    // descriptor or colour table is cut short, its LZW code size is not 1 to 8, it is the
+    // file's first image and has no pixels, or it is larger than the budget's limits or its
+    // pixels would pass the budget's work.
     std::optional<GifImage> ReadNextImage();
     // For the first image of the file: ReadNextImage, or ImageKitError when there is none.
     GifImage ReadFirstImage();
@@ -83,6 +87,8 @@ private:
     bool m_version89a = false;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
+    int m_backgroundIndex = 0;
+    bool m_imageRead = false; // an image with pixels was read
     ColorTable m_globalTable; // all black when the file has none
     GifState m_state;
     ImageBudget& m_budget;

@@ -6,10 +6,19 @@
 
 namespace platform::imagekit {
 
+namespace {
+
+[[noreturn]] void OutOfMemory(const char* formatName) {
+    throw ImageKitError(QStringLiteral("There is not enough memory to read the %1 picture.")
+                            .arg(QLatin1String(formatName)),
+                        ImageKitError::Cause::Limit);
+}
+
+} // namespace
+
 ImageBudget::ImageBudget(const ImageLimits& limits) : m_limits(limits) {}
 
-QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format format,
-                                  const char* formatName) {
+void ImageBudget::CheckSize(qint64 width, qint64 height, const char* formatName) const {
     if (width <= 0 || height <= 0) {
         throw ImageKitError(QStringLiteral("The %1 file is damaged: the picture has no pixels.")
                                 .arg(QLatin1String(formatName)));
@@ -22,15 +31,30 @@ QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format fo
                 .arg(width)
                 .arg(height)
                 .arg(m_limits.maxSide)
-                .arg(m_limits.maxPixels));
+                .arg(m_limits.maxPixels),
+            ImageKitError::Cause::Limit);
     }
+}
+
+QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format format,
+                                  const char* formatName) {
+    CheckSize(width, height, formatName);
     ChargeWork(width * height, formatName);
     QImage image(static_cast<int>(width), static_cast<int>(height), format);
     if (image.isNull()) {
-        throw ImageKitError(QStringLiteral("There is not enough memory to read the %1 picture.")
-                                .arg(QLatin1String(formatName)));
+        OutOfMemory(formatName);
     }
     return image;
+}
+
+QImage ImageBudget::ConvertImage(const QImage& image, QImage::Format format,
+                                 const char* formatName) {
+    ChargeWork(qint64(image.width()) * image.height(), formatName);
+    QImage converted = image.convertToFormat(format);
+    if (converted.isNull() && !image.isNull()) {
+        OutOfMemory(formatName);
+    }
+    return converted;
 }
 
 bool ImageBudget::TryChargeWork(qint64 units) {
@@ -48,7 +72,8 @@ void ImageBudget::ChargeWork(qint64 units, const char* formatName) {
             QStringLiteral("The %1 file asks for too much work to be read (more than %2 pixel "
                            "operations).")
                 .arg(QLatin1String(formatName))
-                .arg(m_limits.maxWork));
+                .arg(m_limits.maxWork),
+            ImageKitError::Cause::Limit);
     }
 }
 
@@ -56,7 +81,8 @@ void ImageBudget::ChargeRecord(const char* formatName) {
     if (m_records >= m_limits.maxRecords) {
         throw ImageKitError(QStringLiteral("The %1 file holds more than %2 drawing records.")
                                 .arg(QLatin1String(formatName))
-                                .arg(m_limits.maxRecords));
+                                .arg(m_limits.maxRecords),
+                            ImageKitError::Cause::Limit);
     }
     ++m_records;
 }

@@ -4,7 +4,7 @@
 // pictures inside the file (a PNG in an icon, the bitmaps of a metafile), so the whole
 // file stays within one set of limits. Work is charged before it is done: a decoder
 // charges each pass over the picture, a metafile player each record and the area it
-// draws.
+// draws, and a reader each conversion or copy of a picture it makes.
 
 #include "platform/imagekit/ImageLimits.h"
 
@@ -18,11 +18,16 @@ public:
 
     const ImageLimits& Limits() const { return m_limits; }
 
+    // ImageKitError naming the format when the size is zero or beyond the limits.
+    void CheckSize(qint64 width, qint64 height, const char* formatName) const;
     // A new image of the size, its pixels charged as work; ImageKitError naming the
     // format when the size is zero or beyond the limits, the work would pass its limit
     // or memory cannot be had. The pixels are not initialised.
     QImage AllocateImage(qint64 width, qint64 height, QImage::Format format,
                          const char* formatName);
+    // The image converted to the format, charged as one pass over its pixels; ImageKitError
+    // naming the format when the work would pass its limit or memory cannot be had.
+    QImage ConvertImage(const QImage& image, QImage::Format format, const char* formatName);
     // Charges units of work (negative counts as zero); ImageKitError naming the format
     // when the work would pass its limit.
     void ChargeWork(qint64 units, const char* formatName);

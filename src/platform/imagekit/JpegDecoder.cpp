@@ -60,6 +60,43 @@ void OnProgress(j_common_ptr cinfo) {
     }
 }
 
+// The scans the data holds before the end of the picture, as far as its markers can be
+// followed: at most the scans libjpeg reads. Entropy-coded data runs up to the next marker
+// that is neither a stuffed zero nor a restart.
+qint64 CountScans(const QByteArray& data) {
+    const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
+    const size_t size = static_cast<size_t>(data.size());
+    qint64 scans = 0;
+    size_t at = 2; // after the start of the picture
+    while (at + 4 <= size && p[at] == 0xFF) {
+        const uint8_t marker = p[at + 1];
+        if (marker == 0xFF) {
+            ++at; // a fill byte
+            continue;
+        }
+        if (marker == 0xD9) {
+            break; // the end of the picture
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2; // no length follows
+            continue;
+        }
+        const size_t length = size_t(p[at + 2]) << 8 | p[at + 3];
+        if (length < 2) {
+            break;
+        }
+        at += 2 + length;
+        if (marker == 0xDA) {
+            ++scans;
+            while (at + 1 < size &&
+                   !(p[at] == 0xFF && p[at + 1] != 0 && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7))) {
+                ++at;
+            }
+        }
+    }
+    return scans;
+}
+
 bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const QByteArray* data) {
     if (setjmp(err->jump)) {
         return false;
@@ -136,6 +173,18 @@ QImage DecodeJpeg(const QByteArray& data, ImageBudget& budget) {
     Decompressor d(budget);
     if (!ReadHeader(&d.cinfo, &d.err, &data)) {
         d.Fail();
+    }
+    // Every scan is a pass over the whole picture. The scans the data holds are charged
+    // before anything is allocated, so a file whose scans must pass the budget is refused
+    // at once; the monitor charges only scans beyond them.
+    if (budget.Limits().AcceptsSize(d.cinfo.image_width, d.cinfo.image_height)) {
+        const qint64 scans = CountScans(data);
+        if (scans > kMaxScans) {
+            throw ImageKitError(QStringLiteral("The JPEG file cannot be read: too many scans."),
+                                ImageKitError::Cause::Limit);
+        }
+        budget.ChargeWork(scans * d.cinfo.image_width * d.cinfo.image_height, "JPEG");
+        d.progress.scansCharged = static_cast<int>(scans);
     }
     // The output size is the stored size: no scaling is requested.
     QImage image = budget.AllocateImage(d.cinfo.image_width, d.cinfo.image_height,

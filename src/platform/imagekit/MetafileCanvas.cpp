@@ -59,8 +59,13 @@ double AngleOf(QPointF centre, QPointF p) {
 
 MetafileCanvas::MetafileCanvas(QImage& image, const QTransform& deviceToImage, double pixelsPerMm,
                                size_t objectSlots, ImageBudget& budget)
-    : m_painter(&image), m_budget(budget), m_deviceToImage(deviceToImage),
+    : m_painter(&image), m_size(image.size()), m_budget(budget), m_deviceToImage(deviceToImage),
       m_pixelsPerMm(pixelsPerMm), m_objects(objectSlots) {}
+
+MetafileCanvas::MetafileCanvas(QSize size, const QTransform& deviceToImage, double pixelsPerMm,
+                               size_t objectSlots, ImageBudget& budget)
+    : m_size(size), m_budget(budget), m_deviceToImage(deviceToImage), m_pixelsPerMm(pixelsPerMm),
+      m_objects(objectSlots) {}
 
 MetafileCanvas::~MetafileCanvas() = default;
 
@@ -86,9 +91,7 @@ QTransform MetafileCanvas::LogicalToImage() const {
 }
 
 void MetafileCanvas::ChargeArea(const QRectF& imageBox) {
-    const QPaintDevice* device = m_painter.device();
-    m_budget.ChargeWork(CoveredPixels(imageBox, QSize(device->width(), device->height())),
-                        "metafile");
+    m_budget.ChargeWork(CoveredPixels(imageBox, m_size), "metafile");
 }
 
 void MetafileCanvas::ModifyWorldTransform(const QTransform& t, int mode) {
@@ -225,6 +228,9 @@ void MetafileCanvas::Draw(const QPainterPath& shape, bool fill) {
     const QPen pen = MakePen();
     const double reach = pen.widthF() / 2 + 1;
     ChargeArea(toImage.mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach)));
+    if (!Painting()) {
+        return;
+    }
     m_painter.setTransform(toImage);
     m_painter.setBackgroundMode(m_state.bkMode == 2 ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter.setBackground(QColor(ToQRgb(m_state.bkColour)));
@@ -367,10 +373,12 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
         return; // text outlines in paths are not drawn
     }
     const QTransform toImage = LogicalToImage();
-    m_painter.setTransform(toImage);
     if (opaque && clip != nullptr) {
         ChargeArea(toImage.mapRect(clip->normalized()));
-        m_painter.fillRect(clip->normalized(), QColor(ToQRgb(m_state.bkColour)));
+        if (Painting()) {
+            m_painter.setTransform(toImage);
+            m_painter.fillRect(clip->normalized(), QColor(ToQRgb(m_state.bkColour)));
+        }
     }
     const MetaFont& f = m_state.font;
     const double height = f.height == 0 ? 16 : std::abs(f.height);
@@ -404,6 +412,9 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
     placed.rotate(-f.escapement / 10.0);
     ChargeArea(placed.mapRect(
         QRectF(dx, dy - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height())));
+    if (!Painting()) {
+        return;
+    }
     m_painter.setTransform(placed);
     m_painter.setFont(font);
     m_painter.setPen(QColor(ToQRgb(m_state.textColour)));
@@ -415,6 +426,9 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
 void MetafileCanvas::PatBlt(const QRectF& box) {
     const QTransform toImage = LogicalToImage();
     ChargeArea(toImage.mapRect(box.normalized()));
+    if (!Painting()) {
+        return;
+    }
     m_painter.setTransform(toImage);
     m_painter.fillRect(box.normalized(), MakeBrush());
 }
@@ -422,6 +436,11 @@ void MetafileCanvas::PatBlt(const QRectF& box) {
 void MetafileCanvas::StretchDib(const QRectF& dest, const QRectF& source, const QImage& dib,
                                 uint32_t rop) {
     if (dib.isNull()) {
+        return;
+    }
+    const QTransform toImage = LogicalToImage();
+    ChargeArea(toImage.mapRect(dest.normalized()));
+    if (!Painting()) {
         return;
     }
     QImage picture = dib.mirrored(dest.width() < 0, dest.height() < 0);
@@ -450,8 +469,6 @@ void MetafileCanvas::StretchDib(const QRectF& dest, const QRectF& source, const 
     default:
         break;
     }
-    const QTransform toImage = LogicalToImage();
-    ChargeArea(toImage.mapRect(dest.normalized()));
     m_painter.setTransform(toImage);
     m_painter.setCompositionMode(mode);
     m_painter.drawImage(dest.normalized(), picture, src);
@@ -477,6 +494,26 @@ void MetafileCanvas::FinishPath(bool fill, bool stroke) {
     Draw(m_path, fill);
     m_state.pen = pen;
     m_path = QPainterPath();
+}
+
+QImage RenderMetafile(QSize size, const QTransform& deviceToImage, double pixelsPerMm,
+                      size_t objectSlots, ImageBudget& budget, const char* formatName,
+                      const std::function<void(MetafileCanvas&)>& play) {
+    {
+        ImageBudget trial = budget;
+        trial.CheckSize(size.width(), size.height(), formatName);
+        trial.ChargeWork(qint64(size.width()) * size.height(), formatName);
+        MetafileCanvas measure(size, deviceToImage, pixelsPerMm, objectSlots, trial);
+        play(measure);
+    }
+    QImage image =
+        budget.AllocateImage(size.width(), size.height(), QImage::Format_RGB32, formatName);
+    image.fill(Qt::white);
+    {
+        MetafileCanvas dc(image, deviceToImage, pixelsPerMm, objectSlots, budget);
+        play(dc);
+    }
+    return image;
 }
 
 } // namespace platform::imagekit

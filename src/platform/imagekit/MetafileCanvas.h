@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTransform>
 #include <cstdint>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     // reference device's resolution, for the metric and English map modes. The budget is
     // that of the metafile: pictures inside it are decoded within it.
     MetafileCanvas(QImage& image, const QTransform& deviceToImage, double pixelsPerMm,
+                   size_t objectSlots, ImageBudget& budget);
+    // A canvas that only measures: it charges the budget as drawing onto a picture of the
+    // size would, and draws nothing.
+    MetafileCanvas(QSize size, const QTransform& deviceToImage, double pixelsPerMm,
                    size_t objectSlots, ImageBudget& budget);
     ~MetafileCanvas();
     MetafileCanvas(const MetafileCanvas&) = delete;
@@ -148,7 +153,11 @@ private:
     void Draw(const QPainterPath& shape, bool fill);
     void FinishPath(bool fill, bool stroke);
 
+    // False for a canvas that only measures.
+    bool Painting() const { return m_painter.isActive(); }
+
     QPainter m_painter;
+    QSize m_size; // of the picture drawn on
     ImageBudget& m_budget;
     QTransform m_deviceToImage;
     double m_pixelsPerMm;
@@ -158,5 +167,15 @@ private:
     bool m_inPath = false;
     QPainterPath m_path;
 };
+
+// The picture of a metafile: a white picture of the size with the records drawn by
+// `play` onto a canvas over it (which maps device units onto the picture with
+// deviceToImage). The records are played twice: first onto a canvas that only measures,
+// within a copy of the budget, so that a file whose drawing must pass the budget is
+// refused before its picture is allocated; then onto the picture. ImageKitError naming
+// the format as ImageBudget::AllocateImage, and as `play` throws.
+QImage RenderMetafile(QSize size, const QTransform& deviceToImage, double pixelsPerMm,
+                      size_t objectSlots, ImageBudget& budget, const char* formatName,
+                      const std::function<void(MetafileCanvas&)>& play);
 
 } // namespace platform::imagekit

@@ -46,6 +46,38 @@ PictureFormat FormatFromExtension(const QString& path) {
     return PictureFormat::Unknown;
 }
 
+const char* FormatName(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Bmp:
+        return "BMP";
+    case PictureFormat::Jpeg:
+        return "JPEG";
+    case PictureFormat::Png:
+        return "PNG";
+    case PictureFormat::Gif:
+        return "GIF";
+    case PictureFormat::Tiff:
+        return "TIFF";
+    case PictureFormat::Tga:
+        return "TGA";
+    case PictureFormat::Pcx:
+        return "PCX";
+    case PictureFormat::Pgm:
+        return "PGM";
+    case PictureFormat::Icon:
+        return "icon";
+    case PictureFormat::Cursor:
+        return "cursor";
+    case PictureFormat::AnimatedCursor:
+        return "animated cursor";
+    case PictureFormat::Metafile:
+        return "metafile";
+    case PictureFormat::Unknown:
+        break;
+    }
+    return "picture";
+}
+
 QImage DecodePicture(const QByteArray& data, PictureFormat format, ImageBudget& budget) {
     switch (format) {
     case PictureFormat::Bmp:

@@ -27,10 +27,13 @@ enum class PictureFormat {
 };
 
 // Files larger than this are not read.
-inline constexpr qint64 kMaxPictureFileBytes = qint64(512) << 20;
+inline constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
 
 // The format for the extension of the path (after its last '.'), in any case.
 PictureFormat FormatFromExtension(const QString& path);
+
+// The name of the format in messages ("GIF", "metafile").
+const char* FormatName(PictureFormat format);
 
 // The picture in the data, read within the budget; ImageKitError when it cannot be
 // decoded, and for Unknown.

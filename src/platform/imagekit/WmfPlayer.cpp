@@ -326,32 +326,31 @@ QImage DecodeWmf(const QByteArray& data, ImageBudget& budget) {
         height = std::max(1, qRound(box.height() * scale));
         r.Seek(firstRecord);
     }
-    QImage image = budget.AllocateImage(std::max(width, 1), std::max(height, 1),
-                                        QImage::Format_RGB32, "metafile");
-    image.fill(Qt::white);
-    {
-        MetafileCanvas dc(image, QTransform(), kMetafileDpi / 25.4, objects, budget);
-        dc.SetMapMode(MetafileCanvas::MM_ANISOTROPIC);
-        dc.SetWindowOrg(box.topLeft());
-        dc.SetWindowExt(box.size());
-        dc.SetViewportExt(QSizeF(image.width(), image.height()));
-        while (!r.AtEnd()) {
-            const size_t at = r.Pos();
-            const uint32_t words = r.U32();
-            const uint16_t function = r.U16();
-            if (words < 3 || size_t(words) * 2 > r.Size() - at) {
-                r.Damaged("a record lies outside the file");
-            }
-            if (function == 0) {
-                break;
-            }
-            budget.ChargeRecord("metafile");
-            ByteReader params(r.Data() + r.Pos(), size_t(words) * 2 - 6, "metafile");
-            PlayRecord(dc, function, params);
-            r.Seek(at + size_t(words) * 2);
-        }
-    }
-    return image;
+    const QSize size(std::max(width, 1), std::max(height, 1));
+    return RenderMetafile(size, QTransform(), kMetafileDpi / 25.4, objects, budget, "metafile",
+                          [&](MetafileCanvas& dc) {
+                              dc.SetMapMode(MetafileCanvas::MM_ANISOTROPIC);
+                              dc.SetWindowOrg(box.topLeft());
+                              dc.SetWindowExt(box.size());
+                              dc.SetViewportExt(QSizeF(size));
+                              r.Seek(firstRecord);
+                              while (!r.AtEnd()) {
+                                  const size_t at = r.Pos();
+                                  const uint32_t words = r.U32();
+                                  const uint16_t function = r.U16();
+                                  if (words < 3 || size_t(words) * 2 > r.Size() - at) {
+                                      r.Damaged("a record lies outside the file");
+                                  }
+                                  if (function == 0) {
+                                      break;
+                                  }
+                                  dc.Budget().ChargeRecord("metafile");
+                                  ByteReader params(r.Data() + r.Pos(), size_t(words) * 2 - 6,
+                                                    "metafile");
+                                  PlayRecord(dc, function, params);
+                                  r.Seek(at + size_t(words) * 2);
+                              }
+                          });
 }
 
 } // namespace platform::imagekit

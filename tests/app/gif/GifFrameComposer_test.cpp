@@ -3,10 +3,14 @@
 
 #include "app/gif/GifFrameComposer.h"
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
+#include "platform/imagekit/ImageKitError.h"
 
 #include <gtest/gtest.h>
 
 using platform::imagekit::GifImage;
+using platform::imagekit::ImageBudget;
+using platform::imagekit::ImageKitError;
 
 namespace {
 
@@ -34,7 +38,8 @@ GifImage Image(QImage picture, int left, int top, int disposal, int delay,
 TEST(GifFrameComposerTest, KeptImagesBuildUpTheCanvasAndOthersStandAlone) {
     const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0),
                blue = qRgb(0, 0, 255);
-    clsGifFrameComposer composer(Filled(4, 3, white));
+    ImageBudget budget;
+    clsGifFrameComposer composer(Filled(4, 3, white), budget);
 
     // Disposal 1: a 2 x 1 image at (1, 1) whose right pixel is transparent (green).
     QImage part = Filled(2, 1, red);
@@ -65,4 +70,42 @@ TEST(GifFrameComposerTest, KeptImagesBuildUpTheCanvasAndOthersStandAlone) {
     EXPECT_EQ(c.picture.pixel(3, 1), blue);
     EXPECT_EQ(c.picture.pixel(3, 2), white);
     EXPECT_EQ(a.picture.pixel(3, 1), white); // earlier frames keep their pictures
+}
+
+TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsPixelBytes) {
+    // A canvas of 2048 x 2048 pixels, 16 MiB a frame: 12 composed frames are as much as
+    // one import may add.
+    const int side = 2048;
+    const qint64 canvas = qint64(side) * side;
+    ImageBudget budget;
+    clsGifFrameComposer composer(Filled(side, side, qRgb(255, 255, 255)), budget);
+    EXPECT_EQ(budget.WorkSpent(), canvas); // the first picture taken as the canvas
+    const GifImage tiny = Image(Filled(1, 1, qRgb(255, 0, 0)), 5, 5, 1, 0, platform::kColorNone);
+    ASSERT_EQ(12 * 4 * canvas, clsGifFrameComposer::kMaxImportBytes);
+    for (int i = 0; i < 12; ++i) {
+        const qint64 before = budget.WorkSpent();
+        EXPECT_EQ(composer.Compose(tiny).picture.size(), QSize(side, side));
+        // The image drawn onto the canvas and the canvas copied, not only the image.
+        EXPECT_EQ(budget.WorkSpent() - before, 1 + canvas) << i;
+    }
+    const qint64 spent = budget.WorkSpent();
+    try {
+        composer.Compose(tiny);
+        ADD_FAILURE() << "a 13th frame of the canvas was composed";
+    } catch (const ImageKitError& e) {
+        EXPECT_EQ(e.GetCause(), ImageKitError::Cause::Limit);
+        EXPECT_TRUE(e.Text().contains(QStringLiteral("192 MB"))) << e.Text().toStdString();
+    }
+    EXPECT_EQ(budget.WorkSpent(), spent);
+
+    // A picture of its own is charged its conversion, and the budget's work bounds the
+    // frames as well.
+    platform::imagekit::ImageLimits limits;
+    limits.maxWork = 4 * 3 + 10;
+    ImageBudget little(limits);
+    clsGifFrameComposer own(Filled(4, 3, qRgb(255, 255, 255)), little);
+    const GifImage apart = Image(Filled(2, 5, qRgb(0, 0, 255)), 0, 0, 2, 0, platform::kColorNone);
+    EXPECT_EQ(own.Compose(apart).picture.size(), QSize(2, 5));
+    EXPECT_EQ(little.WorkSpent(), 4 * 3 + 10);
+    EXPECT_THROW(own.Compose(tiny), ImageKitError);
 }

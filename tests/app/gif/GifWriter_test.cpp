@@ -118,8 +118,7 @@ TEST(GifWriterTest, TheTransparentIndexIsAnExactPaletteEntry) {
     };
     const Case cases[] = {
         {platform::RGB(1, 2, 3), 12, '\x09'},
-        // No entry of that colour: no index is made transparent, as each stands for a
-        // colour of the picture.
+        // No entry of that colour: none is found.
         {platform::RGB(1, 2, 4), -1, '\x08'},
         {platform::kColorNone, -1, '\x08'},
     };
@@ -250,17 +249,34 @@ TEST(GifWriterTest, ARasterTakesTheReductionsOwnTransparentEntry) {
     }
     dib.raw({3, 255, 0, 0});
     const platform::PackedDib raster = platform::PackedDib::FromPacked(dib.data());
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.gif"));
-    clsGifWriter writer(path);
-    ASSERT_TRUE(writer.WriteGifHeader(2, 1, 0, 0));
-    ASSERT_TRUE(writer.WriteGifFrame(raster, 0, platform::RGB(10, 20, 30), 0, 0));
-    ASSERT_TRUE(writer.WriteGifTrailer());
-    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(ReadFile(path));
-    ASSERT_TRUE(gif);
-    ASSERT_EQ(gif->images.size(), 1u);
-    EXPECT_EQ(gif->images[0].transparentIndex, 255);
-    EXPECT_EQ(gif->images[0].indices, (std::vector<uint8_t>{3, 255}));
+    struct Case {
+        platform::COLORREF transparent;
+        int index; // as giflib reads it; -1 without the transparency flag
+    };
+    const Case cases[] = {
+        {platform::RGB(10, 20, 30), 255},
+        // No entry of the colour: the frame still has a transparent index, the last one.
+        {platform::RGB(1, 2, 3), 255},
+        {platform::kColorNone, -1},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.gif"));
+        clsGifWriter writer(path);
+        ASSERT_TRUE(writer.WriteGifHeader(2, 1, 0, 0));
+        ASSERT_TRUE(writer.WriteGifFrame(raster, 0, c.transparent, 0, 0));
+        ASSERT_TRUE(writer.WriteGifTrailer());
+        const QByteArray bytes = ReadFile(path);
+        const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(bytes);
+        ASSERT_TRUE(gif);
+        ASSERT_EQ(gif->images.size(), 1u);
+        EXPECT_EQ(gif->images[0].transparentIndex, c.index);
+        EXPECT_EQ(gif->images[0].indices, (std::vector<uint8_t>{3, 255}));
+        // The graphic control extension's packed byte: 0x09 with the index, else 0x08.
+        const qsizetype control = bytes.indexOf("\x21\xF9\x04");
+        ASSERT_GT(control, 0);
+        EXPECT_EQ(bytes[control + 3], c.index >= 0 ? '\x09' : '\x08');
+    }
 }
 
 TEST(GifWriterTest, AFourFrameAnimationReadsBackInGiflib) {

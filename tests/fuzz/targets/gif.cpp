@@ -1,12 +1,24 @@
 // GIF files through the GIF decoder: every image of the file, as the frame import reads
-// them, all within one budget.
+// them, all within one budget. The worst cases at the fuzzing limits seed it beside the
+// corpus: LZW bombs and a large first image with many tiny ones after it.
 
 #include "FuzzTarget.h"
 
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 
-QUILLARET_FUZZ_TARGET(gif, QStringList{"gif"}, nullptr) {
+#include "support/WorstCases.h"
+
+namespace {
+
+QList<QByteArray> WorstCaseGifs() {
+    return {worstcase::LzwBombGif(1024, 1024, 5), worstcase::LzwBombGif(2048, 1024, 1),
+            worstcase::TinyFrameGif(1024, 40)};
+}
+
+} // namespace
+
+QUILLARET_FUZZ_TARGET(gif, QStringList{"gif"}, WorstCaseGifs) {
     platform::imagekit::ImageBudget budget(fuzzsupport::FuzzLimits());
     platform::imagekit::GifDecoder decoder(input, budget);
     while (decoder.ReadNextImage()) {

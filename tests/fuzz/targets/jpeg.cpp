@@ -1,5 +1,6 @@
 // JPEG files through libjpeg. The shared corpus holds none and the program writes none,
-// so libjpeg itself writes the seeds: baseline, progressive and grey pictures.
+// so libjpeg itself writes the seeds: baseline, progressive and grey pictures; beside
+// them progressive files of many empty scans at the fuzzing limits.
 
 #include "FuzzTarget.h"
 
@@ -7,6 +8,7 @@
 #include "platform/imagekit/JpegDecoder.h"
 
 #include "support/JpegWriter.h"
+#include "support/WorstCases.h"
 
 #include <QImage>
 
@@ -25,7 +27,8 @@ QImage Pattern(int width, int height) {
 QList<QByteArray> LibraryJpegs() {
     using testsupport::WriteJpeg;
     return {WriteJpeg(Pattern(17, 9), false, false), WriteJpeg(Pattern(24, 16), false, true),
-            WriteJpeg(Pattern(8, 8), true, false), WriteJpeg(Pattern(16, 8), true, true)};
+            WriteJpeg(Pattern(8, 8), true, false),   WriteJpeg(Pattern(16, 8), true, true),
+            worstcase::EmptyScansJpeg(1024, 3),      worstcase::EmptyScansJpeg(1024, 990)};
 }
 
 } // namespace

@@ -266,6 +266,8 @@ TEST(GifDecoderTest, DamagedCodeStreamsGiveAPartialPicture) {
          {1, 0, 0, 0},
          false},
         {"cut inside a sub-block", QByteArray("\x05\x0C", 2), {1, 0, 0, 0}, false},
+        {"too little data for its size", QByteArray("\x01\x0C\0", 3), {1, 0, 0, 0}, false},
+        {"no data at all", CodeStream({}), {0, 0, 0, 0}, false},
     };
     const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
     for (const Case& c : cases) {
@@ -278,10 +280,20 @@ TEST(GifDecoderTest, DamagedCodeStreamsGiveAPartialPicture) {
             EXPECT_EQ(image.picture.pixel(x, 0), colours[c.expected[static_cast<size_t>(x)]]) << x;
         }
     }
-    // With a transparent index, the pixels never decoded are transparent.
-    const GifImage cut = FirstImage(OneImage(4, 1, 2, CodeStream({{4, 3}, {2, 3}, {5, 3}}), 3));
+    // With a transparent index, the pixels never decoded are transparent; without one
+    // they take the logical screen's background colour.
+    const QByteArray endsEarly = CodeStream({{4, 3}, {2, 3}, {5, 3}});
+    const GifImage cut = FirstImage(OneImage(4, 1, 2, endsEarly, 3));
     EXPECT_EQ(cut.picture.pixel(3, 0), qRgb(0, 0, 255));
     EXPECT_EQ(cut.transparentColor, platform::RGB(0, 0, 255));
+    QByteArray onRed = OneImage(4, 1, 2, endsEarly);
+    onRed[11] = 1; // background index
+    const GifImage background = FirstImage(onRed);
+    EXPECT_EQ(background.picture.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(background.picture.pixel(3, 0), qRgb(255, 0, 0));
+    // The picture reader keeps the partial picture too.
+    ImageBudget budget;
+    EXPECT_EQ(DecodePicture(onRed, PictureFormat::Gif, budget).pixel(1, 0), qRgb(255, 0, 0));
 }
 
 TEST(GifDecoderTest, HostileFilesAreRefused) {
@@ -302,9 +314,6 @@ TEST(GifDecoderTest, HostileFilesAreRefused) {
         {"code size 12", OneImage(1, 1, 12, valid)},
         {"code size 255", OneImage(1, 1, 255, valid)},
         {"65535 x 65535", huge},
-        // 4 pixels need at least 3 codes of 3 bits, 2 bytes.
-        {"no data", OneImage(4, 1, 2, CodeStream({}))},
-        {"too little data", OneImage(4, 1, 2, QByteArray("\x01\x0C\0", 3))},
         {"not a GIF", QByteArray("GIF90a\1\0\1\0\0\0\0", 13)},
         {"header only", QByteArray("GIF89a")},
         {"no image", FourColourHeader(1, 1).u8(0x3B)},
@@ -319,6 +328,27 @@ TEST(GifDecoderTest, HostileFilesAreRefused) {
         ImageBudget budget;
         EXPECT_THROW(DecodePicture(c.data, PictureFormat::Gif, budget), ImageKitError);
     }
+    // A first image without pixels is refused, saying so, rather than giving its place to
+    // the next image; later images without pixels are passed over.
+    const Bytes empty = FourColourHeader(1, 1).u8(0x2C).u16(0).u16(0).u16(0).u16(5).u8(0).u8(2);
+    try {
+        FirstImage(
+            Bytes(empty).raw(valid).u8(0x2C).u16(0).u16(0).u16(1).u16(1).u8(0).u8(2).raw(valid));
+        ADD_FAILURE() << "a first image without pixels was read";
+    } catch (const ImageKitError& e) {
+        EXPECT_TRUE(e.Text().contains(QStringLiteral("first picture has no pixels")))
+            << e.Text().toStdString();
+    }
+    Bytes later = FourColourHeader(1, 1);
+    later.u8(0x2C).u16(0).u16(0).u16(1).u16(1).u8(0).u8(2).raw(valid);
+    later.u8(0x2C).u16(0).u16(0).u16(0).u16(5).u8(0).u8(2).raw(valid);
+    later.u8(0x2C).u16(0).u16(0).u16(2).u16(1).u8(0).u8(2).raw(valid).u8(0x3B);
+    ImageBudget budget;
+    GifDecoder decoder(later, budget);
+    EXPECT_EQ(decoder.ReadFirstImage().picture.size(), QSize(1, 1));
+    const std::optional<GifImage> next = decoder.ReadNextImage();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->picture.size(), QSize(2, 1));
 }
 
 TEST(GifDecoderTest, TheReadingBudgetBoundsTheWholeFile) {

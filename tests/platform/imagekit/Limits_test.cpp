@@ -1,0 +1,125 @@
+// The worst small files of each format at the program's own limits: what reading them is
+// charged, and that a file whose work must pass the budget is refused before its picture
+// is allocated.
+
+#include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
+#include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/JpegDecoder.h"
+#include "platform/imagekit/MetafileDecoder.h"
+
+#include "support/AllocationProbe.h"
+#include "support/WorstCases.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::imagekit;
+
+namespace {
+
+// 4096 x 4096: the largest square picture.
+constexpr int kSquare = 4096;
+constexpr qint64 kPixels = qint64(kSquare) * kSquare;
+// A quarter of the largest picture as RGB32: an allocation below it made no picture of
+// that size (-1, below it too, where the allocations cannot be seen).
+constexpr qint64 kSmallAllocation = kPixels;
+
+using Decode = QImage (*)(const QByteArray&, ImageBudget&);
+
+// The error reading the data gives within a fresh budget, with the largest allocation
+// made meanwhile; an empty text when the data was read.
+struct Refusal {
+    QString text;
+    ImageKitError::Cause cause = ImageKitError::Cause::Unreadable;
+    qint64 largestAllocation = 0;
+};
+
+Refusal Read(Decode decode, const QByteArray& data) {
+    Refusal refusal;
+    refusal.largestAllocation = testsupport::LargestAllocationDuring([&] {
+        try {
+            ImageBudget budget;
+            decode(data, budget);
+        } catch (const ImageKitError& e) {
+            refusal.text = e.Text();
+            refusal.cause = e.GetCause();
+        }
+    });
+    return refusal;
+}
+
+} // namespace
+
+TEST(LimitsTest, TheLargestPictureIsAcceptedAndOneMorePixelIsNot) {
+    const ImageLimits limits;
+    EXPECT_EQ(limits.maxPixels, kPixels);
+    EXPECT_TRUE(limits.AcceptsSize(kSquare, kSquare));
+    EXPECT_TRUE(limits.AcceptsSize(16384, 1024));
+    EXPECT_FALSE(limits.AcceptsSize(kSquare + 1, kSquare));
+    EXPECT_FALSE(limits.AcceptsSize(16385, 1));
+    // 16 passes over the largest picture.
+    EXPECT_EQ(limits.maxWork, 16 * kPixels);
+}
+
+TEST(LimitsTest, AnLzwBombIsChargedItsPixelsAndAFileOfThemStopsAtTheWork) {
+    // 4096 x 4096 pixels in a few kilobytes.
+    const QByteArray one = worstcase::LzwBombGif(kSquare, kSquare, 1);
+    EXPECT_LT(one.size(), 40000);
+    ImageBudget budget;
+    EXPECT_EQ(DecodeGif(one, budget).size(), QSize(kSquare, kSquare));
+    EXPECT_EQ(budget.WorkSpent(), kPixels);
+
+    // 17 of them: the 17th would pass 16 pictures' work.
+    ImageBudget shared;
+    GifDecoder decoder(worstcase::LzwBombGif(kSquare, kSquare, 17), shared);
+    for (int i = 0; i < 16; ++i) {
+        const std::optional<GifImage> image = decoder.ReadNextImage();
+        ASSERT_TRUE(image && image->complete) << i;
+    }
+    try {
+        decoder.ReadNextImage();
+        ADD_FAILURE() << "a 17th picture was read";
+    } catch (const ImageKitError& e) {
+        EXPECT_EQ(e.GetCause(), ImageKitError::Cause::Limit);
+        EXPECT_TRUE(e.Text().contains(QStringLiteral("too much work"))) << e.Text().toStdString();
+    }
+
+    // 16384 x 16384 is refused by its size before anything is allocated.
+    const Refusal huge = Read(DecodeGif, worstcase::LzwBombGif(16384, 16384, 1));
+    EXPECT_TRUE(huge.text.contains(QStringLiteral("too large"))) << huge.text.toStdString();
+    EXPECT_EQ(huge.cause, ImageKitError::Cause::Limit);
+    EXPECT_LT(huge.largestAllocation, kSmallAllocation);
+}
+
+TEST(LimitsTest, AMetafileWhoseRecordsMustPassTheWorkIsRefusedBeforeItsPicture) {
+    // The picture and 15 rectangles over all of it: 16 passes, as much as a file may ask.
+    ImageBudget budget;
+    const QImage drawn = DecodeMetafile(worstcase::RectangleMetafile(kSquare, 15), budget);
+    EXPECT_EQ(drawn.size(), QSize(kSquare, kSquare));
+    EXPECT_EQ(budget.WorkSpent(), 16 * kPixels);
+
+    for (const int side : {kSquare, 16384}) {
+        SCOPED_TRACE(side);
+        const Refusal refusal = Read(DecodeMetafile, worstcase::RectangleMetafile(side, 250));
+        EXPECT_FALSE(refusal.text.isEmpty());
+        EXPECT_EQ(refusal.cause, ImageKitError::Cause::Limit);
+        EXPECT_LT(refusal.largestAllocation, kSmallAllocation);
+    }
+}
+
+TEST(LimitsTest, AJpegWhoseScansMustPassTheWorkIsRefusedBeforeItsPicture) {
+    // The picture and 15 scans: 16 passes.
+    ImageBudget budget;
+    EXPECT_EQ(DecodeJpeg(worstcase::EmptyScansJpeg(kSquare, 15), budget).size(),
+              QSize(kSquare, kSquare));
+    EXPECT_EQ(budget.WorkSpent(), 16 * kPixels);
+
+    for (const int scans : {16, 990}) {
+        SCOPED_TRACE(scans);
+        const Refusal refusal = Read(DecodeJpeg, worstcase::EmptyScansJpeg(kSquare, scans));
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("too much work")))
+            << refusal.text.toStdString();
+        EXPECT_EQ(refusal.cause, ImageKitError::Cause::Limit);
+        EXPECT_LT(refusal.largestAllocation, kSmallAllocation);
+    }
+}

@@ -1,0 +1,207 @@
+#include "support/WorstCases.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace worstcase {
+namespace {
+
+void U8(QByteArray& out, int v) {
+    out.append(char(v & 0xFF));
+}
+
+void U16LE(QByteArray& out, int v) {
+    U8(out, v);
+    U8(out, v >> 8);
+}
+
+void U32LE(QByteArray& out, uint32_t v) {
+    U16LE(out, int(v & 0xFFFF));
+    U16LE(out, int(v >> 16));
+}
+
+void U16BE(QByteArray& out, int v) {
+    U8(out, v >> 8);
+    U8(out, v);
+}
+
+// Little-endian 16-bit words, one after the other.
+void Words(QByteArray& out, std::initializer_list<int> words) {
+    for (int w : words) {
+        U16LE(out, w);
+    }
+}
+
+// Big-endian 16-bit words: JPEG markers and lengths.
+void WordsBE(QByteArray& out, std::initializer_list<int> words) {
+    for (int w : words) {
+        U16BE(out, w);
+    }
+}
+
+// LZW codes packed from the least significant bit, as GIF stores them.
+class CodePacker {
+public:
+    void Put(int code, int width) {
+        m_bits |= uint64_t(code) << m_count;
+        m_count += width;
+        while (m_count >= 8) {
+            U8(m_bytes, int(m_bits & 0xFF));
+            m_bits >>= 8;
+            m_count -= 8;
+        }
+    }
+    QByteArray Finish() {
+        if (m_count > 0) {
+            U8(m_bytes, int(m_bits & 0xFF));
+        }
+        return m_bytes;
+    }
+
+private:
+    QByteArray m_bytes;
+    uint64_t m_bits = 0;
+    int m_count = 0;
+};
+
+constexpr int kMinCodeSize = 2;
+constexpr int kMaxCodes = 4096;
+
+// The code stream of `pixels` pixels of index 0: after the first pixel each code is the
+// one being defined (the previous string and one more pixel), so the strings grow by one
+// pixel a code until the table is full; then the longest string is repeated.
+QByteArray OneColourCodes(int64_t pixels) {
+    const int clear = 1 << kMinCodeSize;
+    int next = clear + 2;
+    int width = kMinCodeSize + 1;
+    CodePacker packer;
+    packer.Put(clear, width);
+    packer.Put(0, width);
+    int64_t left = pixels - 1;
+    int64_t length = 1; // of the previous code's string
+    while (left > 0) {
+        const int code = next < kMaxCodes ? next : kMaxCodes - 1;
+        packer.Put(code, width);
+        if (next < kMaxCodes) {
+            ++length;
+            ++next;
+            if (next == (1 << width) && width < 12) {
+                ++width;
+            }
+        }
+        left -= length;
+    }
+    packer.Put(clear + 1, width);
+    return packer.Finish();
+}
+
+// The data in sub-blocks of 255 bytes and the terminator.
+void AppendSubBlocks(QByteArray& out, const QByteArray& data) {
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        U8(out, int(block.size()));
+        out.append(block);
+    }
+    U8(out, 0);
+}
+
+QByteArray GifHeader(int width, int height) {
+    QByteArray out("GIF89a");
+    U16LE(out, width);
+    U16LE(out, height);
+    U8(out, 0x80 | (kMinCodeSize - 1)); // a global table of 4 colours
+    U8(out, 0);
+    U8(out, 0);
+    const uint8_t colours[] = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0};
+    out.append(reinterpret_cast<const char*>(colours), sizeof colours);
+    return out;
+}
+
+void AppendOneColourImage(QByteArray& out, int width, int height, int disposal) {
+    U8(out, 0x21);
+    U8(out, 0xF9);
+    U8(out, 4);
+    U8(out, disposal << 2);
+    U16LE(out, 10); // delay
+    U8(out, 0);
+    U8(out, 0);
+    U8(out, 0x2C);
+    U16LE(out, 0);
+    U16LE(out, 0);
+    U16LE(out, width);
+    U16LE(out, height);
+    U8(out, 0);
+    U8(out, kMinCodeSize);
+    AppendSubBlocks(out, OneColourCodes(int64_t(width) * height));
+}
+
+} // namespace
+
+QByteArray LzwBombGif(int width, int height, int images) {
+    QByteArray out = GifHeader(width, height);
+    for (int i = 0; i < images; ++i) {
+        AppendOneColourImage(out, width, height, 1);
+    }
+    U8(out, 0x3B);
+    return out;
+}
+
+QByteArray TinyFrameGif(int side, int frames) {
+    QByteArray out = GifHeader(side, side);
+    AppendOneColourImage(out, side, side, 1);
+    for (int i = 0; i < frames; ++i) {
+        AppendOneColourImage(out, 1, 1, 1);
+    }
+    U8(out, 0x3B);
+    return out;
+}
+
+QByteArray RectangleMetafile(int side, int records) {
+    QByteArray out;
+    // The placeable header (the box at 96 units an inch is side pixels a side; the
+    // checksum is not checked), then the header of a metafile in memory.
+    U32LE(out, 0x9AC6CDD7);
+    Words(out, {0, 0, 0, side, side, 96});
+    U32LE(out, 0);
+    Words(out, {0, 1, 9, 0x300});
+    U32LE(out, 9 + uint32_t(records) * 7 + 3); // words in all
+    U16LE(out, 0);                             // objects
+    U32LE(out, 7);                             // largest record
+    U16LE(out, 0);
+    for (int i = 0; i < records; ++i) {
+        U32LE(out, 7);
+        Words(out, {0x041B, side, side, 0, 0}); // Rectangle: bottom, right, top, left
+    }
+    U32LE(out, 3);
+    U16LE(out, 0);
+    return out;
+}
+
+QByteArray EmptyScansJpeg(int side, int scans) {
+    QByteArray out;
+    // One quantisation table of ones.
+    WordsBE(out, {0xFFD8, 0xFFDB, 67});
+    U8(out, 0);
+    out.append(QByteArray(64, char(1)));
+    // Progressive frame of one grey component: precision 8, the size, component 1 with
+    // sampling 1 x 1 and table 0.
+    WordsBE(out, {0xFFC2, 11});
+    U8(out, 8);
+    WordsBE(out, {side, side});
+    out.append("\x01\x01\x11\x00", 4);
+    // A DC table of one code of one bit, for index 0.
+    WordsBE(out, {0xFFC4, 20});
+    U8(out, 0x00);
+    U8(out, 1);
+    out.append(QByteArray(15, char(0)));
+    U8(out, 0);
+    // DC scans of component 1 with no data: spectral start and end 0, approximation 0.
+    for (int i = 0; i < scans; ++i) {
+        WordsBE(out, {0xFFDA, 8});
+        out.append("\x01\x01\x00\x00\x00\x00", 6);
+    }
+    WordsBE(out, {0xFFD9});
+    return out;
+}
+
+} // namespace worstcase

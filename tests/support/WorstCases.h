@@ -1,0 +1,28 @@
+#pragma once
+// Small files that cost the most a reader can be asked for: each is a valid (or nearly
+// valid) picture whose size on disk says nothing of the work and memory it asks for. The
+// limits benchmark runs them at the program's limits, the tests at the limits and below,
+// and the fuzz targets start from them.
+
+#include <QByteArray>
+
+namespace worstcase {
+
+// A GIF89a file of `images` images of width x height pixels, each one colour, coded as
+// the longest strings the LZW table can hold: a few bytes per thousand pixels.
+QByteArray LzwBombGif(int width, int height, int images);
+
+// A GIF89a file whose first image is side x side pixels of one colour, followed by
+// `frames` images of 1 x 1 pixel with disposal method 1: each of them is composed onto
+// the whole first picture when the file's frames are imported.
+QByteArray TinyFrameGif(int side, int frames);
+
+// A placeable Windows metafile of side x side pixels (at the metafile resolution) that
+// draws `records` rectangles each covering the whole picture.
+QByteArray RectangleMetafile(int side, int records);
+
+// A progressive grey JPEG of side x side pixels with `scans` DC scans that hold no data:
+// each scan is one more pass over the whole picture.
+QByteArray EmptyScansJpeg(int side, int scans);
+
+} // namespace worstcase
