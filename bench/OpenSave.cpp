@@ -1,8 +1,9 @@
 // Opening an animation against saving it, as a user waits for each: the program's Save
 // (the whole file written) and its Open (the file read, the animation set up, frame 0 and
-// the navigator's first cells shown). Two animations: 1000 frames of three small objects,
-// and 100 frames of one 640 x 480 image each. The counter open_per_save is the open's time
-// over the save's, both measured in the same iterations.
+// the navigator's first cells shown). The animation saved is closed before the open,
+// outside the time measured, as a user opens a file in a program without it. Two animations: 1000
+// frames of three small objects, and 100 frames of one 640 x 480 image each. The counter
+// open_per_save is the open's time over the save's, both measured in the same iterations.
 
 #include "BenchDocuments.h"
 
@@ -28,10 +29,14 @@ void OpenAgainstSave(benchmark::State& state, const QString& path, int width, in
         const Clock::time_point start = Clock::now();
         program.Document()->OnSaveDocument(path);
         const Clock::time_point saved = Clock::now();
+        state.PauseTiming();
+        program.Main()->ClosePageFrames();
+        state.ResumeTiming();
+        const Clock::time_point closed = Clock::now();
         program.Open(path);
         const Clock::time_point opened = Clock::now();
         saving += Milliseconds(saved - start);
-        opening += Milliseconds(opened - saved);
+        opening += Milliseconds(opened - closed);
         state.PauseTiming();
         benchdocs::Program::Settle();
         state.ResumeTiming();
