@@ -3,16 +3,8 @@
 // while a file is opened or saved stays below twice what the opened document holds
 // (reported as peak_per_document).
 
-#include "app/Orvex.h"
-#include "app/OrvexApp.h"
-#include "app/Page.h"
-#include "objects/PolyLineObj.h"
-#include "objects/RectObj.h"
-#include "objects/TextObj.h"
-#include "platform/Serializable.h"
+#include "BenchDocuments.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -56,49 +48,17 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-        platform::RegisterArchivedClasses();
-    }
-}
-
 // A file of the number of frames, written once per size.
 QString AnimationFile(QTemporaryDir& folder, int frames) {
     const QString path = folder.filePath(QStringLiteral("anim%1.qlr").arg(frames));
-    clsOrvex animation;
-    animation.ResetFrames(true);
-    for (int i = 1; i < frames; ++i) {
-        animation.AddFrame(false, false);
-    }
-    for (int i = 0; i < frames; ++i) {
-        clsPage* frame = animation.GetFrame(i);
-        const platform::Rect box(10 + i % 50, 10, 110, 60);
-        auto rect = std::make_unique<clsRectObj>();
-        rect->InitNew(nullptr, &box, false);
-        auto text = std::make_unique<clsTextObj>();
-        text->InitNew(nullptr, &box, false);
-        text->m_text = QStringLiteral("Frame text %1").arg(i);
-        auto line = std::make_unique<clsPolyLineObj>();
-        line->InitNew(nullptr, &box, false);
-        line->SetVertices({{10, 10}, {60, 10 + i % 30}, {60, 40}, {20, 50}});
-        frame->GetObjects().Add(std::move(rect));
-        frame->GetObjects().Add(std::move(text));
-        frame->GetObjects().Add(std::move(line));
-    }
-    animation.OnSaveDocument(path);
+    benchdocs::SaveSmallObjects(path, frames);
     return path;
 }
 
 void BM_OpenAnimation(benchmark::State& state) {
-    EnsureApplication();
-    clsOrvexApp app;
     QTemporaryDir folder;
     const QString path = AnimationFile(folder, int(state.range(0)));
+    clsOrvexApp app;
     double peakPerDocument = 0;
     for (auto _ : state) {
         const long long before = g_inUse;
@@ -122,10 +82,9 @@ BENCHMARK(BM_OpenAnimation)
     ->Complexity(benchmark::oN);
 
 void BM_SaveAnimation(benchmark::State& state) {
-    EnsureApplication();
-    clsOrvexApp app;
     QTemporaryDir folder;
     const QString path = AnimationFile(folder, int(state.range(0)));
+    clsOrvexApp app;
     const long long before = g_inUse;
     clsOrvex animation;
     animation.OnOpenDocument(path);

@@ -5,7 +5,6 @@
 #include "app/OrvexApp.h"
 #include "app/Page.h"
 #include "app/PageView.h"
-#include "common/Messages.h"
 #include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
 #include "objects/LumenViewObj.h"
@@ -188,28 +187,15 @@ void clsBirdsEye::scrollContentsBy(int, int) {
 }
 
 void clsBirdsEye::RefreshThumbnails(bool all) {
-    clsOrvex* document = Document();
-    if (m_cells.empty() || !document) {
+    if (m_cells.empty() || !Document()) {
         return;
     }
-    if (!all) {
-        if (auto* page = dynamic_cast<clsPage*>(::GetCurrentPage())) {
-            page->DrawThumbnail();
-        }
-        viewport()->update();
-        return;
+    if (all) {
+        // Every thumbnail is drawn again when its cell is next shown.
+        clsPage::Thumbnails().Clear();
+    } else if (auto* page = dynamic_cast<clsPage*>(::GetCurrentPage())) {
+        page->DrawThumbnail();
     }
-    AnimationHost& host = AnimationHost::Get();
-    if (!host.ProgressBegin(platform::StringTable::Text(kStrStartedProcessing))) {
-        return;
-    }
-    host.ProgressStep(QString(), 10);
-    const int n = document->GetFrameCount();
-    for (int i = 0; i < int(m_cells.size()) && i < n; ++i) {
-        document->GetFrame(i)->DrawThumbnail();
-        host.ProgressStep(StringWithNumbers(kStrRefreshing, i + 1, n), 10 + (90 * i) / n);
-    }
-    host.ProgressEnd();
     viewport()->update();
 }
 
@@ -234,8 +220,11 @@ void clsBirdsEye::paintEvent(QPaintEvent* event) {
     if (!document) {
         return;
     }
-    painter.translate(0, -verticalScrollBar()->value());
+    const int scroll = verticalScrollBar()->value();
+    painter.translate(0, -scroll);
     painter.setFont(m_captionFont);
+    // Only the cells in the area to paint are drawn, and only their thumbnails are made.
+    const QRect exposed = event->rect().translated(0, scroll);
     const int n = document->GetFrameCount();
     for (int i = 0; i < int(m_cells.size()); ++i) {
         clsPage* frame = document->GetFrame(i);
@@ -243,6 +232,10 @@ void clsBirdsEye::paintEvent(QPaintEvent* event) {
             break;
         }
         const Rect& cell = m_cells[size_t(i)];
+        if (!exposed.intersects(QRect(cell.left - 8, cell.top - 9, cell.Width() + 16,
+                                      cell.Height() + 9 + kCaptionBottom))) {
+            continue;
+        }
         const bool selected = IsFrameSelected(i);
         if (selected) {
             const QColor blue(0, 0, 255);
@@ -257,7 +250,7 @@ void clsBirdsEye::paintEvent(QPaintEvent* event) {
                 Rect(cell.left - 8, cell.bottom + 1, cell.right + 8, cell.bottom + 30).ToQRect(),
                 blue);
         }
-        painter.drawImage(cell.ToQRect(), frame->GetThumbnail());
+        painter.drawImage(cell.ToQRect(), frame->ShownThumbnail());
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(cell.left - 1, cell.top - 1, cell.Width() + 1, cell.Height() + 1));

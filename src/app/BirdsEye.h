@@ -39,8 +39,6 @@ class clsBirdsEye : public QAbstractScrollArea, public FrameNavigator {
 public:
     enum : unsigned {
         kStrNavigateHint = 382,
-        kStrStartedProcessing = 343,
-        kStrRefreshing = 352,
     };
 
     explicit clsBirdsEye(QWidget* parent = nullptr);
@@ -58,6 +56,8 @@ public:
     // The cells from the frames: columns from the width, the current frame's cell, and the
     // scroll range.
     void RelayoutCells();
+    // The current frame's thumbnail drawn again, or every thumbnail dropped to be drawn
+    // again as its cell is shown.
     void RefreshThumbnails(bool all);
     const std::vector<int>& Selection() const { return m_selection; }
     const std::vector<platform::Rect>& Cells() const { return m_cells; }

@@ -291,18 +291,24 @@ bool clsMainFrame::ProgressBegin(const QString& text) {
     m_progress->setTextVisible(false);
     m_progress->show();
     SetStatusText(text);
+    m_progressShown.invalidate();
     return true;
 }
 
 bool clsMainFrame::ProgressStep(const QString& text, int position) {
-    if (!text.isEmpty()) {
-        SetStatusText(text);
+    // The step is shown (its text, the bar, a repaint that also lets Esc be seen) a few dozen
+    // times a second: showing every step of a long animation's frames one by one would take
+    // longer than the frames' own work.
+    if (!m_progressShown.isValid() || m_progressShown.elapsed() >= kProgressRepaintMs) {
+        if (!text.isEmpty()) {
+            SetStatusText(text);
+        }
+        if (m_progress) {
+            m_progress->setValue(position);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        m_progressShown.start();
     }
-    if (m_progress) {
-        m_progress->setValue(position);
-    }
-    // Repaints, and lets Esc be seen.
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     if (m_escapeHeld && m_escapeHeld()) {
         // The operation is abandoned: its progress display ends here.
         ProgressEnd();

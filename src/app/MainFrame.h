@@ -11,6 +11,7 @@
 #include "platform/CommandRouter.h"
 #include "platform/Geometry.h"
 
+#include <QElapsedTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +59,8 @@ public:
     static constexpr int kProgressMaxWidth = 500;
     static constexpr int kHintDelayMs = 2000;
     static constexpr int kFirstFrameDelayMs = 100;
+    // The progress of a long operation shows a step at most this often.
+    static constexpr int kProgressRepaintMs = 40;
 
     explicit clsMainFrame(QWidget* parent = nullptr);
     ~clsMainFrame() override;
@@ -151,6 +154,8 @@ private:
     unsigned m_menuResource = 0;
     std::map<unsigned, std::vector<QMenu*>> m_menus; // children of the window, by resource
     QProgressBar* m_progress = nullptr;
+    // Since the progress last showed a step.
+    QElapsedTimer m_progressShown;
     QTimer* m_previewTimer;
     QTimer* m_hintTimer;
     clsPreviewPacer m_pacer;

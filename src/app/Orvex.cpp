@@ -293,6 +293,7 @@ bool clsOrvex::PreparePreview() {
 }
 
 bool clsOrvex::EndPreview() {
+    clsPage::PreviewPictures().Clear();
     if (clsLumenView* view = GetActivePageView()) {
         view->SetZoom(100);
         RefreshPageView();

@@ -50,6 +50,24 @@ clsPage::clsPage() {
     m_transitionDelay = options.PageDelayTime;
 }
 
+clsPage::~clsPage() {
+    Thumbnails().Remove(this);
+    PreviewPictures().Remove(this);
+}
+
+PictureCache& clsPage::Thumbnails() {
+    // Never destroyed: frames and images may outlive the statics.
+    static auto* cache = new PictureCache(256 * kThumbnailBytes);
+    return *cache;
+}
+
+PictureCache& clsPage::PreviewPictures() {
+    // A preview of frames beyond this converts each frame once per showing, not per paint.
+    // Never destroyed: frames and images may outlive the statics.
+    static auto* cache = new PictureCache(int64_t{128} << 20);
+    return *cache;
+}
+
 std::unique_ptr<clsPage> clsPage::CreatePageForDocument(clsOrvex* owner) {
     auto page = std::make_unique<clsPage>();
     page->m_owner = owner;
@@ -76,8 +94,8 @@ bool clsPage::ShowsBackgroundPage() const {
 }
 
 QImage clsPage::GetThumbnail() const {
-    if (!m_thumbnail.isNull()) {
-        return m_thumbnail;
+    if (QImage thumbnail = Thumbnails().Find(this); !thumbnail.isNull()) {
+        return thumbnail;
     }
     QImage white(kThumbnailWidth, kThumbnailHeight, QImage::Format_RGB32);
     white.fill(Qt::white);
@@ -108,21 +126,31 @@ QImage clsPage::RenderPage(bool forExport) {
     return picture;
 }
 
-void clsPage::DrawThumbnail() {
+QImage clsPage::ShownThumbnail() {
+    if (!Thumbnails().Contains(this)) {
+        RenderThumbnail();
+    }
+    return GetThumbnail();
+}
+
+bool clsPage::RenderThumbnail() {
     if (!GetActivePageView() || !GetBackgroundPage()) {
-        return;
+        return false;
     }
     const QImage picture = RenderPage(false);
-    if (m_thumbnail.isNull()) {
-        m_thumbnail = QImage(kThumbnailWidth, kThumbnailHeight, QImage::Format_RGB32);
-    }
-    m_thumbnail.fill(kThumbnailGrey);
+    QImage thumbnail(kThumbnailWidth, kThumbnailHeight, QImage::Format_RGB32);
+    thumbnail.fill(kThumbnailGrey);
     {
-        QPainter painter(&m_thumbnail);
+        QPainter painter(&thumbnail);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(FitThumbnailRect(AnimationSize()).ToQRect(), picture);
     }
-    if (!m_owner) {
+    Thumbnails().Put(this, std::move(thumbnail));
+    return true;
+}
+
+void clsPage::DrawThumbnail() {
+    if (!RenderThumbnail() || !m_owner) {
         return;
     }
     const int index = m_owner->FindFrame(this);
@@ -139,12 +167,26 @@ void clsPage::CapturePageRaster() {
     }
     // The transparent colour keeps an entry of its own, so the GIF's transparent pixels are
     // exactly those of that colour.
-    m_exportRaster =
-        ReducePictureTo256Colors(picture, ProgramEnvironment::Get().Options().TransColor);
+    SetExportRaster(
+        ReducePictureTo256Colors(picture, ProgramEnvironment::Get().Options().TransColor));
+}
+
+void clsPage::SetExportRaster(platform::PackedDib raster) {
+    m_exportRaster = std::move(raster);
+    PreviewPictures().Remove(this);
 }
 
 QImage clsPage::RenderExportPicture() {
     return GetActivePageView() ? RenderPage(true) : QImage();
+}
+
+QImage clsPage::PreviewPicture() {
+    QImage picture = PreviewPictures().Find(this);
+    if (picture.isNull() && !m_exportRaster.IsNull()) {
+        picture = m_exportRaster.ToImage();
+        PreviewPictures().Put(this, picture);
+    }
+    return picture;
 }
 
 void clsPage::LatchObjectsVisible() {
@@ -175,7 +217,9 @@ std::unique_ptr<clsPage> ClonePage(clsPage* source) {
                 copy->GetObjects().Add(objects[i]->Clone());
             }
         }
-        copy->m_thumbnail = source->m_thumbnail;
+        if (clsPage::Thumbnails().Contains(source)) {
+            clsPage::Thumbnails().Put(copy.get(), source->GetThumbnail());
+        }
         return copy;
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -4,7 +4,10 @@
 // 120 x 90 thumbnail for the navigator, the 8-bit export raster that GIF export and the
 // preview show, its transition (effect and speed, not stored) and the animation it belongs
 // to. The animation keeps one more frame, the background frame, drawn under every frame.
+// Thumbnails and the preview's pictures are made when first needed and kept in caches of
+// bounded size, so an animation of many frames holds little beyond its objects.
 
+#include "common/PictureCache.h"
 #include "common/Stopwatch.h"
 #include "layout/LumenDoc.h"
 #include "platform/Geometry.h"
@@ -28,6 +31,7 @@ public:
     // A frame of no animation (read from a file, or an animation's background frame).
     // Transition and delay come from the options PageEffect, PageSpeed and PageDelayTime.
     clsPage();
+    ~clsPage() override;
     // A new frame of the animation.
     static std::unique_ptr<clsPage> CreatePageForDocument(clsOrvex* owner);
 
@@ -48,12 +52,18 @@ public:
     int GetTransitionDelay() const { return m_transitionDelay; }
     clsStopwatch& PreviewStopwatch() { return m_stopwatch; }
 
-    // The thumbnail: white until first drawn.
+    // The thumbnail: white until drawn (or after the cache dropped it).
     QImage GetThumbnail() const;
+    // The thumbnail as the navigator shows it: drawn now when the cache holds none.
+    QImage ShownThumbnail();
     // Redraws the thumbnail from the active frame view: the frame with the background frame
     // under it, at the animation size, fitted into the thumbnail on grey. Nothing without an
     // active frame view. The navigator repaints the frame's cell.
     void DrawThumbnail();
+    // The thumbnails of the frames the navigator showed last, room for the cells of the
+    // largest navigator.
+    static PictureCache& Thumbnails();
+    static constexpr int64_t kThumbnailBytes = int64_t{kThumbnailWidth} * kThumbnailHeight * 4;
     // The layout view's notice after a change: the thumbnail is redrawn.
     void RefreshThumbnail() override { DrawThumbnail(); }
 
@@ -65,9 +75,13 @@ public:
     // the frame rendered as CapturePageRaster renders it (null without an active frame view),
     // and the reduced raster taken as the export raster.
     QImage RenderExportPicture();
-    void SetExportRaster(platform::PackedDib raster) { m_exportRaster = std::move(raster); }
+    void SetExportRaster(platform::PackedDib raster);
     // Empty until captured; an 8-bit DIB with a 256-entry table of at most 236 colours.
     const platform::PackedDib& GetExportRaster() const { return m_exportRaster; }
+    // The export raster as the preview draws it, converted once and kept while the cache of
+    // preview pictures has room (the preview empties it when it ends); null without a raster.
+    QImage PreviewPicture();
+    static PictureCache& PreviewPictures();
 
     // While the preview plays, every object takes its visible flag as shown.
     void LatchObjectsVisible();
@@ -84,6 +98,8 @@ private:
 
     // The frame painted at the animation size as the view paints it in a bitmap.
     QImage RenderPage(bool forExport);
+    // Draws the thumbnail into the cache; false without an active frame view.
+    bool RenderThumbnail();
 
     clsStopwatch m_stopwatch;
     int m_transitionDelay = 0;
@@ -92,7 +108,6 @@ private:
     int m_transitionEffect = -1;
     int m_transitionSpeed = 0;
     bool m_transitionPending = false;
-    QImage m_thumbnail;
 };
 
 // A new frame for the source's animation with a copy of its root object, its objects, name,

@@ -163,7 +163,7 @@ void clsPageView::PaintPage(QPainter& painter, const Rect& rect, clsLumenDoc* pa
         clsCatalogView::PaintPage(painter, rect, nullptr);
         return;
     }
-    const QImage raster = frame->GetExportRaster().ToImage();
+    const QImage raster = frame->PreviewPicture();
     if (!raster.isNull()) {
         painter.drawImage(CanvasToClientRect(PageRectAtOrigin()).ToQRect(), raster);
     }

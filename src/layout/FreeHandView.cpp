@@ -67,7 +67,7 @@ public:
 
     void OnMouseMove(Point client, Qt::KeyboardModifiers) override {
         Add(client);
-        m_view.viewport()->update();
+        m_view.InvalidateLastSegment();
     }
     void OnRelease(Point client, Qt::KeyboardModifiers) override {
         Add(client);
@@ -190,6 +190,33 @@ void clsFreeHandView::DrawFreehand(QPainter& painter) const {
     }
     painter.drawPolyline(line);
     painter.restore();
+}
+
+void clsFreeHandView::InvalidateLastSegment() {
+    const size_t n = m_arrPoints.size();
+    if (!m_strokePen || n < 2) {
+        return;
+    }
+    const Point from = m_arrPoints[n - 2];
+    const Point to = m_arrPoints[n - 1];
+    // The pen reaches half its width beyond the points; the join with the segment before
+    // reaches further the sharper the turn, up to the pen's miter limit.
+    const double limit = std::max(1.0, m_strokePen->miterLimit());
+    double miter = n >= 3 ? limit : 1.0;
+    if (n >= 3) {
+        const Point before = m_arrPoints[n - 3];
+        const double ax = before.x - from.x, ay = before.y - from.y;
+        const double bx = to.x - from.x, by = to.y - from.y;
+        const double la = Length(ax, ay), lb = Length(bx, by);
+        if (la > 0 && lb > 0) {
+            const double angle = std::acos(std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0));
+            const double half = std::sin(angle / 2);
+            miter = half > 1.0 / limit ? 1.0 / half : limit;
+        }
+    }
+    const double reach = m_strokePen->widthF() / 2 * miter + 2;
+    const QRectF segment = QRectF(from.ToQPoint(), to.ToQPoint()).normalized();
+    viewport()->update(segment.adjusted(-reach, -reach, reach, reach).toAlignedRect());
 }
 
 void clsFreeHandView::PaintPage(QPainter& painter, const Rect& rect, clsLumenDoc* page) {

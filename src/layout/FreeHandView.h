@@ -58,6 +58,8 @@ private:
     friend class FreehandCapture;
     // The captured points joined by straight lines in the pen of the tool's object.
     void DrawFreehand(QPainter& painter) const;
+    // Repaints where the stroke's last segment and its join with the one before are drawn.
+    void InvalidateLastSegment();
     // The pen of the current tool's new objects; nothing when their line colour is none.
     std::optional<QPen> StrokePen();
     // A captured point kept within the page's work area (right and bottom excluded).

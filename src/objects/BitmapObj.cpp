@@ -64,7 +64,17 @@ clsBitmapObj::clsBitmapObj() : m_picture(std::make_unique<clsExtDib>()) {
     m_anchors.m_owner = this;
 }
 
-clsBitmapObj::~clsBitmapObj() = default;
+clsBitmapObj::~clsBitmapObj() {
+    DrawnPictures().Remove(this);
+}
+
+PictureCache& clsBitmapObj::DrawnPictures() {
+    // Room for the pictures of a busy frame and the thumbnails being drawn, far less than
+    // the pictures of a long animation.
+    // Never destroyed: frames and images may outlive the statics.
+    static auto* cache = new PictureCache(int64_t{8} << 20);
+    return *cache;
+}
 
 bool clsBitmapObj::ShowStatusHint(const QString& /*text*/) {
     const bool edits = ProgramEnvironment::Get().Options().IsDoubleClickingEdit != 0;
@@ -204,13 +214,11 @@ bool clsBitmapObj::AcquireContent() {
 
 void clsBitmapObj::RefreshCache(bool force) {
     if (force || !m_hasCache) {
-        m_cache = QImage();
+        DrawnPictures().Remove(this);
         m_cachedWidth = m_cachedHeight = 0;
-        if (force || m_picture->GetDataSize() != 0) {
-            QSize size;
-            m_cache = m_picture->SelectIntoDC(&size);
-            m_cachedWidth = size.width();
-            m_cachedHeight = size.height();
+        m_cacheShows = force || m_picture->GetDataSize() != 0;
+        if (m_cacheShows) {
+            m_cacheShows = !DrawnPicture().isNull();
         }
         m_hasCache = true;
     }
@@ -265,7 +273,8 @@ void clsBitmapObj::Draw(QPainter& painter) {
     if (!m_hasCache) {
         RefreshCache(false);
     }
-    if (m_cache.isNull()) {
+    const QImage image = m_cacheShows ? DrawnPicture() : QImage();
+    if (image.isNull()) {
         return;
     }
     const int dw = std::min(m_cachedWidth, r.Width());
@@ -278,7 +287,6 @@ void clsBitmapObj::Draw(QPainter& painter) {
         x = r.left + r.Width() / 2 - dw / 2;
         y = r.top + r.Height() / 2 - dh / 2;
     }
-    const QImage image = Prepared(m_cache, m_transparent, m_opacity);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (m_layout == kLayoutZoomed) {
@@ -287,6 +295,23 @@ void clsBitmapObj::Draw(QPainter& painter) {
         painter.drawImage(QPoint(x, y), image, QRect(0, 0, dw, dh));
     }
     painter.restore();
+}
+
+QImage clsBitmapObj::DrawnPicture() {
+    QImage picture = DrawnPictures().Find(this);
+    if (!picture.isNull() && m_preparedTransparent == m_transparent &&
+        m_preparedOpacity == m_opacity) {
+        return picture;
+    }
+    QSize size;
+    const QImage decoded = m_picture->SelectIntoDC(&size);
+    m_cachedWidth = size.width();
+    m_cachedHeight = size.height();
+    picture = decoded.isNull() ? QImage() : Prepared(decoded, m_transparent, m_opacity);
+    m_preparedTransparent = m_transparent;
+    m_preparedOpacity = m_opacity;
+    DrawnPictures().Put(this, picture);
+    return picture;
 }
 
 std::unique_ptr<clsPropObj> clsBitmapObj::CreateProperty(unsigned id, bool full) {

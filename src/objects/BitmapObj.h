@@ -4,6 +4,7 @@
 // an optional transparent colour, and optionally keeping the picture's aspect ratio
 // while it is resized.
 
+#include "common/PictureCache.h"
 #include "image/ExtDib.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LumenDrawObj.h"
@@ -67,6 +68,9 @@ public:
     // Renders the picture for drawing (always with force, else only when there is no
     // rendering yet); in the Fixed Original Size layout the box then snaps to its size.
     void RefreshCache(bool force);
+    // The pictures ready to draw of the images drawn last, within a budget of bytes; an
+    // image whose picture was dropped decodes it again when next drawn.
+    static PictureCache& DrawnPictures();
 
     clsExtDib& Picture() { return *m_picture; }
     const clsExtDib& Picture() const { return *m_picture; }
@@ -83,12 +87,19 @@ public:
 private:
     // Loads the pending file into the picture; false when it cannot be read.
     bool LoadPendingFile();
+    // The picture decoded, with key pixels cleared or at the opacity, from the cache of
+    // drawn pictures or made now (its size then noted as the rendering's).
+    QImage DrawnPicture();
+
     std::unique_ptr<clsExtDib> m_picture;
-    // The picture as last rendered for drawing, its size, and a copy of the picture it
-    // was rendered from.
-    QImage m_cache;
+    // The rendering for drawing: whether there is one, whether it shows a picture, its
+    // size, and a copy of the picture it was rendered from. Its pixels live in the cache of
+    // drawn pictures, prepared with the transparent colour and opacity noted here.
     bool m_hasCache = false;
+    bool m_cacheShows = false;
     int m_cachedWidth = 0;
     int m_cachedHeight = 0;
     clsExtDib m_cachedPicture;
+    platform::COLORREF m_preparedTransparent = platform::kColorNone;
+    int m_preparedOpacity = 100;
 };

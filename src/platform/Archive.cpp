@@ -25,7 +25,11 @@ constexpr int kMaxReadDepth = 1000;
 } // namespace
 
 Archive::Archive(QIODevice* device, Mode mode, int fileVersion)
-    : m_device(device), m_mode(mode), m_fileVersion(fileVersion) {}
+    : m_device(device), m_mode(mode), m_fileVersion(fileVersion) {
+    if (mode == Mode::Load && !device->isSequential()) {
+        m_loadSize = device->size();
+    }
+}
 
 Archive::~Archive() = default;
 
@@ -114,10 +118,10 @@ QByteArray Archive::ReadBytes(qint64 size) {
 }
 
 qint64 Archive::BytesLeft() const {
-    if (m_device->isSequential()) {
+    if (m_loadSize < 0) {
         return m_device->bytesAvailable();
     }
-    return m_device->size() - m_device->pos();
+    return m_loadSize - m_device->pos();
 }
 
 void Archive::Flush() {

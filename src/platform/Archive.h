@@ -92,7 +92,8 @@ public:
     void WriteClass(const RuntimeClass* cls);
     const RuntimeClass* ReadClass(const RuntimeClass* requiredBase = nullptr);
 
-    // Bytes left to read (loading only).
+    // Bytes left to read (loading only). A device that is not sequential is measured once,
+    // when the archive is made: asking a file for its size costs a system call.
     qint64 BytesLeft() const;
     // Pushes everything written so far to the device; Device() is then positioned at
     // the archive's logical position and may be read or written directly.
@@ -122,6 +123,8 @@ private:
     QIODevice* m_device;
     Mode m_mode;
     int m_fileVersion;
+    // Loading from a device that is not sequential: its size; -1 otherwise.
+    qint64 m_loadSize = -1;
     // Storing: what has an index (classes and objects); the next index is size() + 1.
     QHash<const void*, uint32_t> m_storedIndex;
     // Loading: index -> class or object read. Entry 0 stands for null; in every other

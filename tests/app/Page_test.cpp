@@ -99,6 +99,34 @@ TEST_F(PageTest, TheExportRasterIsTheFrameInEightBits) {
     EXPECT_EQ(frame->GetExportRaster().ToImage().pixel(2, 2), qRgb(0, 255, 0));
 }
 
+TEST_F(PageTest, AThumbnailIsDrawnWhenFirstShown) {
+    ShowInView();
+    clsPage* frame = RedFrameWithBlueBox();
+    clsPage::Thumbnails().Remove(frame);
+    EXPECT_EQ(frame->GetThumbnail().pixel(60, 45), qRgb(255, 255, 255));
+    const QImage shown = frame->ShownThumbnail();
+    EXPECT_EQ(shown.pixel(60, 45), qRgb(255, 0, 0));
+    // Shown again, it is the thumbnail drawn before.
+    EXPECT_EQ(frame->ShownThumbnail().cacheKey(), shown.cacheKey());
+    EXPECT_EQ(frame->GetThumbnail().cacheKey(), shown.cacheKey());
+}
+
+TEST_F(PageTest, ThePreviewConvertsEachCaptureOnce) {
+    ShowInView();
+    Options().PageSizeX = 40;
+    Options().PageSizeY = 30;
+    clsPage* frame = RedFrameWithBlueBox();
+    EXPECT_TRUE(frame->PreviewPicture().isNull());
+    frame->CapturePageRaster();
+    const QImage first = frame->PreviewPicture();
+    EXPECT_EQ(first.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(frame->PreviewPicture().cacheKey(), first.cacheKey());
+    // A new capture is converted afresh.
+    frame->GetRootObject()->m_fillColor = platform::RGB(0, 255, 0);
+    frame->CapturePageRaster();
+    EXPECT_EQ(frame->PreviewPicture().pixel(2, 2), qRgb(0, 255, 0));
+}
+
 TEST_F(PageTest, ACopyKeepsAllButTheExportRaster) {
     ShowInView();
     clsPage* frame = RedFrameWithBlueBox();

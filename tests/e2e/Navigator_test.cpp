@@ -10,10 +10,14 @@
 #include "app/Page.h"
 #include "app/PageView.h"
 #include "objects/DrawingTools.h"
+#include "objects/LumenViewObj.h"
+#include "platform/Serializable.h"
+#include "support/PaintRecorder.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 using platform::Point;
@@ -67,6 +71,25 @@ protected:
     int ObjectCount(int frame) const { return Document()->GetFrame(frame)->GetObjects().GetSize(); }
     std::vector<int> Selection() const { return Navigator()->Selection(); }
 };
+
+// An animation file of 320 by 240 frames, each frame's colour from its number.
+QString SaveAnimation(const QTemporaryDir& folder, int frames) {
+    const QString path = folder.filePath(QStringLiteral("long.qlr"));
+    platform::RegisterArchivedClasses();
+    clsOrvexApp maker;
+    maker.Options().PageSizeX = 320;
+    maker.Options().PageSizeY = 240;
+    clsOrvex animation;
+    animation.ResetFrames(true);
+    for (int i = 1; i < frames; ++i) {
+        animation.AddFrame(false, false);
+    }
+    for (int i = 0; i < frames; ++i) {
+        animation.GetFrame(i)->GetRootObject()->m_fillColor = platform::RGB(i % 256, 128, 0);
+    }
+    EXPECT_TRUE(animation.OnSaveDocument(path));
+    return path;
+}
 
 TEST_F(NavigatorE2eTest, ClicksSelectFramesAndTheMenuAddsCopiesMovesAndDeletesThem) {
     Start();
@@ -148,6 +171,68 @@ TEST_F(NavigatorE2eTest, ClicksSelectFramesAndTheMenuAddsCopiesMovesAndDeletesTh
     }
     EXPECT_EQ(Navigator()->Cells().size(), 5u);
     EXPECT_EQ(Selection().size(), 1u);
+}
+
+TEST_F(NavigatorE2eTest, ALongAnimationDrawsTheThumbnailsOfTheCellsShownOnly) {
+    // 999 frames: one more can be added.
+    QTemporaryDir folder;
+    const QString path = SaveAnimation(folder, 999);
+    Start({path});
+    Key(Qt::Key_F1, Qt::ShiftModifier); // Frame List
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
+    QTest::qWait(2 * clsMainFrame::kFirstFrameDelayMs);
+    ASSERT_EQ(Document()->GetFrameCount(), 999);
+    const PictureCache& thumbnails = clsPage::Thumbnails();
+    const auto drawn = [&](int index) { return thumbnails.Contains(Document()->GetFrame(index)); };
+    // The open drew the thumbnails of the cells in view, no others.
+    const int columns = navigator::Columns(Cells()->width());
+    const int rows = Cells()->height() / navigator::kPitch + 2;
+    EXPECT_TRUE(drawn(0));
+    EXPECT_FALSE(drawn(998));
+    EXPECT_LE(thumbnails.Count(), columns * rows);
+    EXPECT_EQ(CellPixel(0, QPoint(60, 45)), qRgb(0, 128, 0));
+    // Scrolled to the end, the last cells are drawn.
+    QScrollBar* scroll = Navigator()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(drawn(998));
+    EXPECT_FALSE(drawn(500));
+    EXPECT_EQ(CellPixel(998, QPoint(60, 45)), qRgb(998 % 256, 128, 0));
+    scroll->setValue(0);
+    QApplication::processEvents();
+
+    // A rectangle drawn on the current frame redraws that frame's cell alone.
+    const qint64 second = Document()->GetFrame(1)->GetThumbnail().cacheKey();
+    const qint64 third = Document()->GetFrame(2)->GetThumbnail().cacheKey();
+    const qint64 first = Document()->GetFrame(0)->GetThumbnail().cacheKey();
+    testsupport::PaintRecorder recorder(Cells());
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
+    QApplication::processEvents();
+    EXPECT_NE(Document()->GetFrame(0)->GetThumbnail().cacheKey(), first);
+    EXPECT_EQ(Document()->GetFrame(1)->GetThumbnail().cacheKey(), second);
+    const platform::Rect& cell = Navigator()->Cells().front();
+    const QRect band(cell.left - 8, cell.top - 9, cell.Width() + 16, cell.Height() + 49);
+    ASSERT_FALSE(recorder.painted.empty());
+    for (const QRect& area : recorder.painted) {
+        EXPECT_TRUE(band.contains(area))
+            << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    }
+
+    // A frame added after the current one is drawn; the frames that were there keep their
+    // thumbnails.
+    ChooseTool(kToolSelect);
+    ChooseFromFrameListMenu(QStringLiteral("n\n"));
+    ASSERT_EQ(Document()->GetFrameCount(), 1000);
+    QApplication::processEvents();
+    EXPECT_TRUE(drawn(1));
+    EXPECT_EQ(Document()->GetFrame(2)->GetThumbnail().cacheKey(), second);
+    // Deleting it redraws the frame that becomes current; the others stay as drawn.
+    ChooseFromFrameListMenu(QStringLiteral("d"));
+    ASSERT_EQ(Document()->GetFrameCount(), 999);
+    QApplication::processEvents();
+    EXPECT_EQ(Document()->GetCurrentIndex(), 1);
+    EXPECT_EQ(Document()->GetFrame(2)->GetThumbnail().cacheKey(), third);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "layout/LumenFrame.h"
 #include "objects/DrawingTools.h"
 #include "objects/PolyLineObj.h"
+#include "support/PaintRecorder.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,32 @@ TEST_F(FreeHandTest, PointsOffThePageAreaRunAlongItsEdge) {
     ASSERT_NE(Made(), nullptr);
     const int right = f.view->viewport()->width() - 1;
     EXPECT_EQ(Vertices(*Made()), (std::vector<Point>{{20, 20}, {right, 20}, {right, 150}}));
+}
+
+TEST_F(FreeHandTest, EachMoveRepaintsTheNewSegmentOnly) {
+    QWidget* viewport = f.view->viewport();
+    QApplication::processEvents();
+    testsupport::PaintRecorder recorder(viewport);
+    const std::vector<Point> points = {{20, 20}, {40, 24}, {60, 40}, {62, 80}, {120, 90}};
+    size_t moves = 0;
+    f.view->afterMove = [&] {
+        ++moves;
+        recorder.painted.clear();
+        QApplication::processEvents();
+        if (moves < 2) {
+            return;
+        }
+        ASSERT_EQ(recorder.painted.size(), 1u) << moves;
+        const QRect area = recorder.painted.front();
+        EXPECT_TRUE(area.contains(points[moves - 2].ToQPoint())) << moves;
+        EXPECT_TRUE(area.contains(points[moves - 1].ToQPoint())) << moves;
+        EXPECT_LT(area.width() * area.height(), viewport->width() * viewport->height() / 4)
+            << moves;
+    };
+    ASSERT_TRUE(Stroke(points));
+    f.view->afterMove = nullptr;
+    EXPECT_EQ(moves, points.size() - 1);
+    ASSERT_NE(Made(), nullptr);
 }
 
 TEST_F(FreeHandTest, StrokesWithoutExtentOrCancelledMakeNothing) {

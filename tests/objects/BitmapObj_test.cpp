@@ -177,6 +177,35 @@ TEST_F(BitmapObjTest, DrawsZoomedWithOpacityAndTheTransparentColour) {
     }
 }
 
+TEST_F(BitmapObjTest, KeepsThePicturesOfTheImagesDrawnLastWithinABudget) {
+    PictureCache& drawn = clsBitmapObj::DrawnPictures();
+    const int64_t budget = drawn.Budget();
+    const int64_t onePicture = 20 * 10 * 4;
+    drawn.SetBudget(3 * onePicture);
+    std::vector<std::unique_ptr<clsBitmapObj>> images;
+    for (int i = 0; i < 5; ++i) {
+        images.push_back(Make(Rect(0, 0, 20, 10), 20, 10));
+        Render(*images.back(), qRgb(0, 255, 0));
+    }
+    EXPECT_EQ(drawn.Count(), 3);
+    EXPECT_LE(drawn.Bytes(), 3 * onePicture);
+    // The first image's picture went; it is decoded again when drawn.
+    EXPECT_FALSE(drawn.Contains(images.front().get()));
+    const QImage again = Render(*images.front(), qRgb(0, 255, 0));
+    EXPECT_EQ(again.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(again.pixel(15, 5), qRgb(0, 0, 255));
+    // A picture kept for drawing follows the opacity and transparent colour set since.
+    images.front()->m_opacity = 0;
+    EXPECT_EQ(Render(*images.front(), qRgb(0, 255, 0)).pixel(2, 2), qRgb(0, 255, 0));
+    images.front()->m_opacity = 100;
+    images.front()->m_transparent = 0x0000FF; // red
+    EXPECT_EQ(Render(*images.front(), qRgb(0, 255, 0)).pixel(2, 2), qRgb(0, 255, 0));
+    EXPECT_EQ(Render(*images.front(), qRgb(0, 255, 0)).pixel(15, 5), qRgb(0, 0, 255));
+    images.clear();
+    EXPECT_EQ(drawn.Count(), 0);
+    drawn.SetBudget(budget);
+}
+
 TEST_F(BitmapObjTest, AcquiresItsPictureFromAFileByExtension) {
     QTemporaryDir dir;
     QImage picture(30, 10, QImage::Format_RGB32);

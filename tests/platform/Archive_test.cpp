@@ -463,6 +463,36 @@ TEST_F(TestArchive, ElementCountsFitTheBytesLeft) {
     });
 }
 
+// A buffer that counts how often it is asked for its size (a file answers with a system
+// call).
+class SizeCountingBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    qint64 size() const override {
+        ++sizeAsked;
+        return QBuffer::size();
+    }
+    mutable int sizeAsked = 0;
+};
+
+TEST_F(TestArchive, ALoadingArchiveMeasuresItsDeviceOnce) {
+    Bytes bytes;
+    for (int i = 0; i < 100; ++i) {
+        bytes.u16(1).u8(7);
+    }
+    QByteArray data = bytes;
+    SizeCountingBuffer buffer(&data);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    Archive ar(&buffer, Archive::Mode::Load);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(ar.ReadCount(1), 1u);
+        ASSERT_EQ(ar.ReadU8(), 7);
+    }
+    EXPECT_EQ(ar.BytesLeft(), 0);
+    EXPECT_THROW(ar.ReadCount(), ArchiveError);
+    EXPECT_LE(buffer.sizeAsked, 1);
+}
+
 TEST_F(TestArchive, DeeplyNestedObjectsAreRefusedWithoutLeaks) {
     // Each node's child is the next node: far deeper than any real file.
     Bytes bytes;
