@@ -3,7 +3,7 @@ BUILD_ROOT ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: run test deps bench-deps release asan bench fuzz clean format
+.PHONY: run test deps bench-deps release asan bench fuzz soak clean format
 
 deps:
 	./scripts/install-deps
@@ -44,6 +44,19 @@ $(BUILD_ROOT)/fuzz/build.ninja: | deps
 fuzz: deps $(BUILD_ROOT)/fuzz/build.ninja
 	cmake --build $(BUILD_ROOT)/fuzz -j $(JOBS)
 	./scripts/run-fuzz $(BUILD_ROOT)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Random user sessions on the main window (ASan build): SEEDS sessions of STEPS steps from
+# FIRST_SEED over SOAK_JOBS processes; SEED=n replays the one session; WITHOUT="undo all,
+# save" leaves those kinds of step out.
+SEEDS ?= 200
+STEPS ?= 300
+FIRST_SEED ?= 1
+SOAK_JOBS ?= 4
+SEED ?=
+WITHOUT ?=
+soak: deps $(BUILD_ROOT)/asan/build.ninja
+	cmake --build $(BUILD_ROOT)/asan -j $(JOBS) --target test_e2e_sessions
+	QUILLARET_SOAK_WITHOUT="$(WITHOUT)" ./scripts/run-soak $(BUILD_ROOT)/asan $(SEEDS) $(STEPS) $(FIRST_SEED) $(SOAK_JOBS) $(SEED)
 
 bench: bench-deps
 	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON

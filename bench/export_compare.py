@@ -10,6 +10,12 @@ Without FRAMES_DIR, 100 photograph-like 640x480 frames are made in a temporary f
 Every tool reduces each frame to at most 236 colours of its own palette and reads the
 PNG files itself; each GIF is checked with gifsicle to hold every frame. Needs python3-pil,
 imagemagick, ffmpeg and gifsicle (scripts/install-deps --bench).
+
+The rows "command" and "command-1" are Save as GIF as the program runs it (gif-save beside
+GIF_EXPORT): an animation of one image object a frame, made of the same frames and opened
+from its .qlr file, rendered by the frame view, reduced and written by the program on every
+processor, and on one thread. Their seconds are those of Save as GIF alone (the PNG files
+were read when the animation was made); both files must be the same bytes.
 """
 import glob
 import os
@@ -97,7 +103,20 @@ def main():
                  "[b][p]paletteuse=new=1:dither=none", outputs["ffmpeg"]], check=True),
         }
         seconds = {name: timed(run) for name, run in runs.items()}
+        # Save as GIF through the program: the animation is made once, then opened and
+        # exported; the program times the export itself.
+        save = os.path.join(os.path.dirname(tool), "gif-save")
+        document = os.path.join(work, "frames.qlr")
+        subprocess.run([save, document, os.path.join(work, "made.gif"), *paths], check=True,
+                       stdout=subprocess.DEVNULL)
+        for name, threads_arg in (("command", threads), ("command-1", "1")):
+            outputs[name] = os.path.join(work, name + ".gif")
+            seconds[name] = float(subprocess.run(
+                [save, "--threads", threads_arg, document, outputs[name]], check=True,
+                capture_output=True, text=True).stdout.split()[-1])
         same = open(outputs["ours"], "rb").read() == open(outputs["ours-threads"], "rb").read()
+        same_command = (open(outputs["command"], "rb").read() ==
+                        open(outputs["command-1"], "rb").read())
         print(f"{len(paths)} frames of {WIDTH}x{HEIGHT}")
         print(f"{'tool':<14}{'seconds':>10}{'ms/frame':>10}{'x ours':>10}{'x ours-threads':>16}"
               f"{'frames':>8}{'bytes':>12}")
@@ -105,8 +124,10 @@ def main():
             print(f"{name:<14}{value:>10.3f}{1000 * value / len(paths):>10.1f}"
                   f"{value / seconds['ours']:>10.2f}{value / seconds['ours-threads']:>16.2f}"
                   f"{frame_count(outputs[name]):>8}{os.path.getsize(outputs[name]):>12}")
+        print(f"pillow / command: {seconds['pillow'] / seconds['command']:.2f}")
         print("threaded file equals one thread's:", "yes" if same else "NO")
-        if not same:
+        print("command's file equals one thread's:", "yes" if same_command else "NO")
+        if not same or not same_command:
             sys.exit(1)
 
 

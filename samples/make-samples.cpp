@@ -131,6 +131,8 @@ QImage SunPicture(const QColor& ground) {
 std::unique_ptr<clsBitmapObj> Sun(const Rect& rect) {
     auto image = std::make_unique<clsBitmapObj>();
     image->Picture().CreateFromBitmap(SunPicture(QColor(255, 0, 255)), 24, false);
+    // A bitmap made in the program, as the image dialog's New makes one.
+    image->Picture().SetSourceKind(clsExtDib::kindMade);
     image->InitNew(nullptr, &rect, true);
     image->m_name = QStringLiteral("Sun");
     image->m_transparent = kKey;

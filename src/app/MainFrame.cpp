@@ -531,7 +531,8 @@ void clsMainFrame::OnNavigatorKey(int key, Qt::KeyboardModifiers modifiers) {
 
 void clsMainFrame::DropFile(const QString& path) {
     clsPageView* view = ActivePageView();
-    if (!view) {
+    // While the preview plays nothing is dropped.
+    if (!view || IsPreviewPlaying()) {
         return;
     }
     activateWindow();
@@ -547,7 +548,7 @@ void clsMainFrame::DropFile(const QString& path) {
 }
 
 void clsMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
+    if (event->mimeData()->hasUrls() && !IsPreviewPlaying()) {
         event->acceptProposedAction();
     }
 }

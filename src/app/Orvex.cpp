@@ -196,7 +196,7 @@ bool clsOrvex::AddImportedFrame(const QImage& picture, bool transitionStep) {
     if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
         return false;
     }
-    const bool added = SaveDibAsBmpFile(platform::PackedDib::FromImage(picture), path) &&
+    const bool added = SaveDibAsTempBmpFile(platform::PackedDib::FromImage(picture), path) &&
                        AddImportedFrame(path, true, transitionStep);
     RemoveFile(path, false);
     return added;
@@ -546,6 +546,7 @@ bool clsOrvex::OnUpdateCommand(platform::CommandUpdate& update) {
     switch (update.id) {
     case kAddNewFrame:
     case kDuplicateFrame:
+        update.enabled = !playing;
         return true;
     case kMoveFrame:
     case kInsertFrameTransition:

@@ -37,6 +37,8 @@ public:
     };
     // The number of entries of the recent-file list.
     static constexpr int kRecentFiles = 8;
+    // The settings section that keeps the recent-file list.
+    static constexpr const char* kRecentFileSection = "Recent File List";
 
     // The one application object of the process; reachable through Get() while it lives.
     // programFolder: the folder of the read-only data, with a trailing '/'.
@@ -139,7 +141,7 @@ private:
     ProgramEnvironment* m_previousEnvironment = nullptr;
     std::unique_ptr<clsMainFrame> m_mainFrame;
     bool m_optionsLoaded = false;
-    platform::RecentFileList m_recentFiles{QStringLiteral("Recent File List"), kRecentFiles};
+    platform::RecentFileList m_recentFiles{QString::fromLatin1(kRecentFileSection), kRecentFiles};
     QString m_programFolder;
     QString m_settingFilePath;
 };

@@ -6,6 +6,7 @@
 #include "app/OrvexApp.h"
 #include "app/Page.h"
 #include "app/ScopedAppFlag.h"
+#include "app/gif/GifFrameQueue.h"
 #include "app/gif/GifWriter.h"
 #include "common/FileDialogs.h"
 #include "common/FileUtil.h"
@@ -26,6 +27,7 @@
 #include <QEvent>
 #include <QSaveFile>
 #include <QUrl>
+#include <vector>
 
 namespace {
 
@@ -105,16 +107,29 @@ bool clsOrvex::SaveAnimationAsGif(QString path) {
         // No selection marks in the frames.
         view->ClearSelection();
         host.ProgressStep(TableText(kStrStartedProcessing), 10);
+        const OrvexOptions& options = ProgramEnvironment::Get().Options();
         const int n = GetFrameCount();
+        // Each frame is rendered here, in turn; its reduction and encoding run on the
+        // thread pool while the next frames are rendered.
+        std::vector<clsGifFrameQueue::Result> encoded;
+        {
+            clsGifFrameQueue queue(n);
+            for (int i = 0; i < n; ++i) {
+                RefreshPageView();
+                host.ProgressStep(StringWithNumbers(kStrProcessingFrame, i + 1, n),
+                                  10 + 30 * i / n);
+                UserInputBlocker::PumpEvents();
+                clsPage* frame = GetFrame(i);
+                queue.Add(frame->RenderExportPicture(), frame->GetRootObject()->m_displayTime,
+                          options.TransColor);
+            }
+            encoded = queue.TakeResults();
+        }
         for (int i = 0; i < n; ++i) {
-            RefreshPageView();
-            host.ProgressStep(StringWithNumbers(kStrProcessingFrame, i + 1, n), 10 + 30 * i / n);
-            UserInputBlocker::PumpEvents();
-            GetFrame(i)->CapturePageRaster();
+            GetFrame(i)->SetExportRaster(std::move(encoded[size_t(i)].raster));
         }
         host.ProgressStep(TableText(kStrCreatingGif), 40);
         host.ProgressStep(TableText(kStrWritingGifFile), 50);
-        const OrvexOptions& options = ProgramEnvironment::Get().Options();
         clsGifWriter writer(path);
         written = writer.WriteGifHeader(options.PageSizeX, options.PageSizeY, options.RepeatType,
                                         options.RepeatTimes);
@@ -123,12 +138,9 @@ bool clsOrvex::SaveAnimationAsGif(QString path) {
         for (int i = 0; written && i < n; ++i) {
             host.ProgressStep(StringWithNumbers(kStrWritingFrame, i + 1, n), 50 + 40 * i / n);
             UserInputBlocker::PumpEvents();
-            clsPage* frame = GetFrame(i);
             // A frame whose capture failed has no pixels to write.
-            if (!frame->GetExportRaster().IsNull()) {
-                written = writer.WriteGifFrame(frame->GetExportRaster(),
-                                               frame->GetRootObject()->m_displayTime,
-                                               options.TransColor, 0, 0);
+            if (!GetFrame(i)->GetExportRaster().IsNull()) {
+                written = writer.WriteEncodedFrame(encoded[size_t(i)].encoded);
             }
         }
         if (written) {

@@ -133,13 +133,18 @@ void clsPage::DrawThumbnail() {
 }
 
 void clsPage::CapturePageRaster() {
-    if (!GetActivePageView()) {
+    const QImage picture = RenderExportPicture();
+    if (picture.isNull()) {
         return;
     }
-    m_exportRaster = platform::PackedDib::FromImage(RenderPage(true), 32);
     // The transparent colour keeps an entry of its own, so the GIF's transparent pixels are
     // exactly those of that colour.
-    ReduceDibTo256Colors(m_exportRaster, ProgramEnvironment::Get().Options().TransColor);
+    m_exportRaster =
+        ReducePictureTo256Colors(picture, ProgramEnvironment::Get().Options().TransColor);
+}
+
+QImage clsPage::RenderExportPicture() {
+    return GetActivePageView() ? RenderPage(true) : QImage();
 }
 
 void clsPage::LatchObjectsVisible() {

@@ -61,6 +61,11 @@ public:
     // written the canvas is first filled with the transparent colour) and keeps it reduced to
     // 8 bits as the export raster. Nothing without an active frame view.
     void CapturePageRaster();
+    // The two halves of the capture, so that the reduction can run away from the frame view:
+    // the frame rendered as CapturePageRaster renders it (null without an active frame view),
+    // and the reduced raster taken as the export raster.
+    QImage RenderExportPicture();
+    void SetExportRaster(platform::PackedDib raster) { m_exportRaster = std::move(raster); }
     // Empty until captured; an 8-bit DIB with a 256-entry table of at most 236 colours.
     const platform::PackedDib& GetExportRaster() const { return m_exportRaster; }
 

@@ -103,15 +103,12 @@ bool clsExtDib::LoadFromFile(const QString& path, int kind, bool report,
 }
 
 clsExtDib* clsExtDib::CopyFrom(const clsExtDib* other) {
-    Free();
+    // A copy is never emptier than its source: the pixels go with it whatever kind the
+    // source names (a picture made in memory may hold pixels under kind 0).
+    clsDib::CopyFrom(other);
     m_nSourceKind = other->m_nSourceKind;
     m_strFileName = other->m_strFileName;
     m_crTransparent = other->m_crTransparent;
-    if (other->m_nSourceKind != kindNone) {
-        clsDib::CopyFrom(other);
-    }
-    SetLoader(other->GetLoader());
-    SetAuxFlag(other->GetAuxFlag());
     return this;
 }
 

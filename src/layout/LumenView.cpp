@@ -137,9 +137,9 @@ void clsLumenView::OnViewDestroyed() {
         }
         m_pPropWnd = nullptr;
     }
-    if (clsLumenDoc* page = GetCurrentPage()) {
-        page->GetObjects().DeleteAll();
-    }
+    // The page's objects belong to the page and go with its document. The current page
+    // is the active animation's, which by now may be another one that took this view's
+    // place (a file opened or dropped): the view drops only what is its own.
     m_arrSelection.RemoveAll();
     m_nFocus = -1;
     ClearUndoHistory();
@@ -684,28 +684,33 @@ void clsLumenView::ClearSelection() {
     m_nFocus = -1;
 }
 
-void clsLumenView::OnSelectFromPropertySheet(int index) {
-    // The change refills the window instead of closing a floating one.
+void clsLumenView::WithSheetUpdatesSuspended(const std::function<void()>& work) {
     const bool suspend = m_pPropWnd && !m_pPropWnd->IsUpdateSuspended();
     if (suspend) {
         m_pPropWnd->SuspendUpdates(true);
     }
-    BeginSelectionChange(true);
-    DeselectAll(false);
-    if (index >= 0) {
-        m_nFocus = index;
-        if (clsLumenObj* object = GetFocusedObject()) {
-            object->Select(true);
-        } else {
-            // An index beyond the page selects nothing.
-            m_nFocus = -1;
-        }
-        EndSelectionChange(false);
-    }
-    CommitSelectionChange();
+    work();
     if (suspend && m_pPropWnd) {
         m_pPropWnd->SuspendUpdates(false);
     }
+}
+
+void clsLumenView::OnSelectFromPropertySheet(int index) {
+    WithSheetUpdatesSuspended([&] {
+        BeginSelectionChange(true);
+        DeselectAll(false);
+        if (index >= 0) {
+            m_nFocus = index;
+            if (clsLumenObj* object = GetFocusedObject()) {
+                object->Select(true);
+            } else {
+                // An index beyond the page selects nothing.
+                m_nFocus = -1;
+            }
+            EndSelectionChange(false);
+        }
+        CommitSelectionChange();
+    });
 }
 
 // --- groups ------------------------------------------------------------------------------
@@ -776,23 +781,22 @@ void clsLumenView::FocusGroupLeader() {
 }
 
 int clsLumenView::NextGroupId() {
-    int largest = m_nGroupCounter;
     std::set<int> used;
     if (clsLumenDoc* page = GetCurrentPage()) {
         const clsOwnedObjArray& objects = page->GetObjects();
         for (int i = 0; i < objects.GetSize(); ++i) {
-            largest = std::max(largest, objects[i]->m_groupId);
             used.insert(objects[i]->m_groupId);
         }
     }
-    if (largest < kMaxGroupId) {
-        m_nGroupCounter = largest + 1;
-        return m_nGroupCounter;
-    }
-    // Every id up to the stored limit was handed out: the lowest one the page does not use.
-    int id = 0;
-    while (used.count(id) != 0) {
-        ++id;
+    // The counter's next id, passing over ids that objects of the page carry (a page read
+    // from a file, pasted objects before their renumbering); past the largest id the page
+    // stores the count starts again at 0.
+    int id = m_nGroupCounter;
+    for (int tries = 0; tries <= kMaxGroupId; ++tries) {
+        id = id < kMaxGroupId ? id + 1 : 0;
+        if (used.count(id) == 0) {
+            break;
+        }
     }
     m_nGroupCounter = id;
     return id;

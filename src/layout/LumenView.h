@@ -661,6 +661,10 @@ protected:
     int m_nCommandLock = -1;
 
 private:
+    // Runs the work with the Property Sheet window's updates suspended, unless they already
+    // are: a change of the selection then refills the window instead of closing a floating
+    // one.
+    void WithSheetUpdatesSuspended(const std::function<void()>& work);
     // Delete, Cut, Copy, Paste and Select All, and their updates.
     bool OnEditCommand(unsigned id);
     bool OnUpdateEditCommand(platform::CommandUpdate& update);

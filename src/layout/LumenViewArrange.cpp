@@ -23,12 +23,6 @@ using platform::Rect;
 
 namespace {
 
-// The smallest rectangle holding both, also when one of them is flat (a straight line).
-Rect Hull(const Rect& a, const Rect& b) {
-    return Rect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom));
-}
-
 // The rectangle of the group the object belongs to, else its own.
 Rect ReferenceRect(clsLumenObj& object) {
     const clsGroupInfo* group = object.m_groupId >= 0 ? object.GetGroupInfo() : nullptr;
@@ -193,7 +187,7 @@ void clsLumenView::CenterInFrame(int mode) {
     }
     Rect bounds = focused->GetBoundRect(false);
     for (clsLumenObj* object : m_arrSelection) {
-        bounds = Hull(bounds, object->GetBoundRect(false));
+        bounds = Rect::Hull(bounds, object->GetBoundRect(false));
     }
     const platform::Size frame = ProgramEnvironment::Get().Options().PageSize();
     Point offset(0, 0);
@@ -218,7 +212,7 @@ void clsLumenView::SpaceEvenly(bool across) {
             return;
         }
         const Rect r = object->GetBoundRect(false);
-        united = sorted.empty() ? r : Hull(united, r);
+        united = sorted.empty() ? r : Rect::Hull(united, r);
         extents += across ? r.Width() : r.Height();
         const auto lead = [across](clsLumenObj* o) {
             const Rect b = o->GetBoundRect(false);

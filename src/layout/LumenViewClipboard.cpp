@@ -311,13 +311,13 @@ void clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> 
     m_nFocus = page->GetObjects().Find(first);
     first->Select(true);
     m_bAddingObjects = true;
+    // Pasted lines come free (their copies were detached): nothing snaps them to the
+    // anchors of the objects they land beside.
     for (clsLumenObj* member : m_arrSelection) {
         if (clsLineEndLink* link = member->GetLineEndLink()) {
             if (!link->m_owner) {
                 link->m_owner = member;
             }
-            // Selected lines are not editable: the re-routing must not ask for that.
-            link->ReSnap(true);
             member->Update(false, 0);
         }
     }

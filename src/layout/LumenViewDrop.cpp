@@ -6,6 +6,7 @@
 #include "layout/LayoutMessages.h"
 #include "layout/LumenView.h"
 #include "layout/ObjectPayload.h"
+#include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
 #include "platform/ArchiveError.h"
 #include "platform/ClipboardFormats.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstdlib>
 #include <new>
 
 using platform::Point;
@@ -63,19 +65,45 @@ void AnswerDrag(QDragMoveEvent& event, Qt::DropAction action) {
     event.accept();
 }
 
-// The picture of the data as a BMP file at the path: a BMP image as offered, any other
-// picture within the program's size limits converted. False when there is none.
+// True when the BMP file image holds a sound DIB (any info header, bit fields) of a size
+// within the program's limits.
+bool IsReadableBmp(const QByteArray& bmp) {
+    const platform::PackedDib::Layout dib = platform::PackedDib::ReadBmpLayout(bmp);
+    return dib.fault.isEmpty() &&
+           platform::imagekit::IsAcceptableSize(dib.width, std::abs(int64_t{dib.height}));
+}
+
+bool WriteBytes(const QByteArray& bytes, const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The picture of the data as a BMP file at the path: the BMP image as offered when it is
+// readable, else the data's other picture within the program's size limits converted,
+// else the BMP image as offered, so that reading it says what is wrong with it. False
+// when there is no picture.
 bool WritePictureFile(const QMimeData& data, const QString& path) {
-    if (data.hasFormat(QLatin1String(kBmpMimeType))) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) &&
-               file.write(data.data(QLatin1String(kBmpMimeType))) >= 0;
+    const QByteArray bmp = data.data(QLatin1String(kBmpMimeType));
+    if (!bmp.isEmpty() && IsReadableBmp(bmp)) {
+        return WriteBytes(bmp, path);
     }
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    if (image.isNull() || !platform::imagekit::IsAcceptableSize(image.width(), image.height())) {
-        return false;
+    const QImage image = data.hasImage() ? qvariant_cast<QImage>(data.imageData()) : QImage();
+    if (!image.isNull() && platform::imagekit::IsAcceptableSize(image.width(), image.height())) {
+        return SaveDibAsBmpFile(platform::PackedDib::FromImage(image), path);
     }
-    return SaveDibAsBmpFile(platform::PackedDib::FromImage(image), path);
+    return !bmp.isEmpty() && WriteBytes(bmp, path);
+}
+
+// A single line dropped on the anchor mark attaches its end to that anchor. (Pasted and
+// other dropped lines come free, as they were copied.)
+void AttachLineDroppedOnAnchor(clsLumenObj* line) {
+    clsLineEndLink* link = line ? line->GetLineEndLink() : nullptr;
+    if (!link) {
+        return;
+    }
+    // Selected lines are not editable: the re-snap must not ask for that.
+    link->ReSnap(true);
+    line->Update(false, 0);
 }
 
 } // namespace
@@ -176,13 +204,17 @@ bool clsLumenView::OnDrop(const QMimeData& data, Point point) {
     m_bDragLine = false;
     if (IsEditable() && (OffersLayoutObjects(data) || CanDropData(data))) {
         Point dropPoint = point;
-        if (m_bMarker) {
+        const bool onAnchor = m_bMarker;
+        if (onAnchor) {
             dropPoint = DocToClient(m_ptMarker);
             SetAnchorMark(false, Point(-1, -1));
         }
         if (OffersLayoutObjects(data)) {
             if (!PasteObjectsFromData(data, &dropPoint)) {
                 return false;
+            }
+            if (onAnchor) {
+                AttachLineDroppedOnAnchor(GetFocusedObject());
             }
             setFocus();
             return true;

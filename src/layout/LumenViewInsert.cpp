@@ -8,6 +8,7 @@
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "layout/RectTrackLoop.h"
+#include "layout/StoredPlace.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
@@ -132,8 +133,9 @@ bool clsLumenView::CompleteAndAdd(std::unique_ptr<clsLumenObj> object) {
     if (!object->AcquireContent() || !AddObject(std::move(object), m_nMultiPointCount == 0)) {
         return false;
     }
-    // A new text shows its own name.
+    // A new text shows its own name, in the frame's thumbnail too.
     raw->SetTextContent(raw->GetName());
+    RefreshThumbnails();
     if (previous) {
         m_arrSelection.Add(previous);
     }
@@ -175,7 +177,7 @@ bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
         } else if (m_nFocus >= 0) {
             ++m_nFocus;
         }
-        raw->Update(true, 0);
+        UpdateInStoredPlace(*raw, [raw] { raw->Update(true, 0); });
     }
     m_bAddingObjects = false;
     if (!m_bFirstUpdate) {

@@ -4,6 +4,7 @@
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
 #include "layout/PropertySheetWindow.h"
+#include "layout/StoredPlace.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
@@ -205,18 +206,11 @@ void clsLumenView::ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record) {
     for (int i = 0; i < objects.GetSize(); ++i) {
         clsLumenObj* object = objects[i];
         object->SetView(this);
-        object->UpdateRectFromPoints();
+        UpdateInStoredPlace(*object, [object] { object->UpdateRectFromPoints(); });
         object->InvalidateArea(nullptr);
     }
     m_bUndoEnabled = recording;
     // The selection shown again refills the window once.
-    const bool suspend = m_pPropWnd && !m_pPropWnd->IsUpdateSuspended();
-    if (suspend) {
-        m_pPropWnd->SuspendUpdates(true);
-    }
-    RefreshAllObjects();
-    if (suspend && m_pPropWnd) {
-        m_pPropWnd->SuspendUpdates(false);
-    }
+    WithSheetUpdatesSuspended([this] { RefreshAllObjects(); });
     viewport()->update();
 }

@@ -297,6 +297,11 @@ int clsCatalog::SaveLibraryFile(int limit) {
     if (m_strPath.isEmpty()) {
         return -1;
     }
+    // A file this user may not write cannot be saved: neither changed in place nor
+    // replaced by a new file renamed over it.
+    if (!platform::WriteDenied(m_strPath).isEmpty()) {
+        return -1;
+    }
     const Offsets before = SaveOffsets();
     try {
         QFile file(m_strPath);
@@ -317,8 +322,11 @@ int clsCatalog::SaveLibraryFile(int limit) {
             RestoreOffsets(before);
             return -1;
         }
-        if (out.write(body.data()) != body.size() || !platform::CommitSaveFile(out)) {
-            throw FileError(m_strPath, out.errorString());
+        if (out.write(body.data()) != body.size()) {
+            throw FileError(m_strPath, platform::WriteFailureReason(out));
+        }
+        if (QString reason; !platform::CommitSaveFile(out, &reason)) {
+            throw FileError(m_strPath, reason);
         }
         return 0;
     } catch (...) {
@@ -355,6 +363,10 @@ int clsCatalog::SaveAs() {
 }
 
 int clsCatalog::SaveAs(const QString& path) {
+    // As the dialog refuses a read-only file, no file this user may not write is replaced.
+    if (const QString denied = platform::WriteDenied(path); !denied.isEmpty()) {
+        throw FileError(path, denied);
+    }
     const QString oldPath = m_strPath;
     m_strPath = path;
     try {

@@ -64,14 +64,15 @@ public:
     int OpenWithDialog();
     // Saves to the library's path: in place while at most `limit` saves in a row were
     // made so, else whole (through a temporary file renamed over the old one). -1 when
-    // there is no path or the file cannot be created; platform::FileError when writing
-    // fails. A save that fails leaves the file with its old content and the library as
-    // it was.
+    // there is no path or the file cannot be created, or exists and may not be written
+    // by this user; platform::FileError, with the system's reason, when writing fails. A
+    // save that fails leaves the file with its old content and the library as it was.
     int SaveLibraryFile(int limit);
     // Asks for a file name and saves the library whole there; -1 when cancelled or the
     // file cannot be created (the old path kept).
     int SaveAs();
-    // The same without the dialog: saves the library whole to the path.
+    // The same without the dialog: saves the library whole to the path. A file there
+    // that this user may not write is not replaced: platform::FileError says why.
     int SaveAs(const QString& path);
     // Makes this library a deep copy of the other through the items' clipboard form:
     // the copied items are not stored yet, their record offsets are kept.

@@ -113,6 +113,8 @@ bool CatalogList::OpenLibrary(const QString& path) {
             platform::ShowMessage(
                 platform::StringTable::Text(kCannotOpenLibrary).arg(*chosen, reason),
                 platform::MB_OK | platform::MB_ICONERROR);
+            // Said once: it is not opened again at the next start.
+            Options().RemoveOpenLibrary(*chosen);
         }
         return false;
     }

@@ -77,10 +77,9 @@ bool clsCatalogManager::ActivateLibrary(int index) {
     if (!m_libraries->ActivateLibrary(index)) {
         return false;
     }
+    // The list's change handler has laid the pane out for the active library.
     m_pItemWnd->ShowActiveLibrary();
     m_nHotRow = -1;
-    RecalcLayout();
-    update();
     return true;
 }
 

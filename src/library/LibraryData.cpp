@@ -26,10 +26,7 @@ void DrawObjectsIcon(const clsObjArray& objects, QImage* colour, QImage* mask, i
     platform::Rect bounds;
     for (int i = 0; i < objects.GetSize(); ++i) {
         const platform::Rect r = objects[i]->GetBoundRect(false);
-        bounds = i == 0 ? r
-                        : platform::Rect(std::min(bounds.left, r.left), std::min(bounds.top, r.top),
-                                         std::max(bounds.right, r.right),
-                                         std::max(bounds.bottom, r.bottom));
+        bounds = i == 0 ? r : platform::Rect::Hull(bounds, r);
     }
     if (const clsLumenView* view = GetActivePageView()) {
         bounds.OffsetRect(view->GetCanvasOrigin());

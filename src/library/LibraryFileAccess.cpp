@@ -1,8 +1,10 @@
 #include "library/LibraryFileAccess.h"
 
 #include "platform/ArchiveError.h"
+#include "platform/SaveFile.h"
 
 #include <QFileDevice>
+#include <cerrno>
 #include <unistd.h>
 
 namespace libraryfile {
@@ -39,8 +41,11 @@ void SyncToDisk(QIODevice& device) {
     if (file == nullptr) {
         return;
     }
-    if (!file->flush() || (file->handle() >= 0 && ::fsync(file->handle()) != 0)) {
-        Failed(device, file->errorString());
+    if (!file->flush()) {
+        Failed(device, platform::WriteFailureReason(device));
+    }
+    if (file->handle() >= 0 && ::fsync(file->handle()) != 0) {
+        Failed(device, qt_error_string(errno));
     }
 }
 

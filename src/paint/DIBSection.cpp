@@ -4,6 +4,7 @@
 #include "paint/DefaultPalette.h"
 #include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
+#include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/ImageLimits.h"
 
 #include <QFile>
@@ -171,35 +172,40 @@ bool clsDIBSection::Create(const DibInfoHeader& header, const std::vector<QRgb>&
     return RebuildPalette();
 }
 
-bool clsDIBSection::CreateFromDibBytes(const QByteArray& data, qsizetype headerAt, qint64 bitsAt,
-                                       qint64 bitsLength) {
-    if (headerAt < 0 || data.size() - headerAt < 40) {
-        return Refuse(QStringLiteral("its header is incomplete"));
+bool clsDIBSection::CreateFromLayout(const QByteArray& data, const platform::PackedDib::Layout& dib,
+                                     qint64 bitsLength) {
+    using platform::PackedDib;
+    if (!dib.fault.isEmpty()) {
+        return Refuse(dib.fault);
     }
-    const DibInfoHeader header = ParseInfoHeader(data.constData() + headerAt);
+    if (bitsLength >= 0 && bitsLength < dib.bitsSize) {
+        return Refuse(QStringLiteral("its pixels are shorter than its header says"));
+    }
+    const bool bitFields = dib.compression == PackedDib::BI_BITFIELDS ||
+                           dib.compression == PackedDib::BI_ALPHABITFIELDS;
+    DibInfoHeader header;
+    header.biWidth = dib.width;
+    header.biHeight = dib.height;
+    header.biBitCount = uint16_t(dib.bitCount);
+    header.biCompression = bitFields ? PackedDib::BI_RGB : dib.compression;
+    // Refused before anything is made for it.
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    // The used-colour count when it is set, else 2^bits up to 8 bits.
-    const int64_t entries = platform::PackedDib::ColorEntries(data.mid(headerAt, 40));
-    if (header.biBitCount <= 8 && entries > ColorsForBitCount(header.biBitCount)) {
-        return Refuse(QStringLiteral("its colour table is too large"));
+    if (bitFields && !dib.HasPlainMasks()) {
+        // Other masks (5-6-5, other orders) are taken as the picture they show.
+        try {
+            return CreateFromBitmap(PackedDib::FromLayout(data, dib).ToImage());
+        } catch (const platform::imagekit::ImageKitError& e) {
+            m_error = e.Text();
+            return false;
+        }
     }
-    const qint64 tableAt = headerAt + 40;
-    if ((data.size() - tableAt) / 4 < entries) {
-        return Refuse(QStringLiteral("its colour table is incomplete"));
-    }
-    const std::vector<QRgb> table = header.biBitCount <= 8
-                                        ? ReadTable(data.constData() + tableAt, entries)
-                                        : std::vector<QRgb>();
-    const qint64 start = bitsAt < 0 ? tableAt + 4 * entries : bitsAt;
-    if (start < tableAt + 4 * entries || start > data.size()) {
-        return Refuse(QStringLiteral("the offset of its pixels lies outside the data"));
-    }
-    const qint64 available = data.size() - start;
-    const qint64 length = bitsLength < 0 ? available : std::min(bitsLength, available);
-    return Create(header, table, reinterpret_cast<const uint8_t*>(data.constData() + start),
-                  size_t(length));
+    const std::vector<QRgb> table =
+        header.biBitCount <= 8 ? ReadTable(data.constData() + dib.tableAt, dib.tableEntries)
+                               : std::vector<QRgb>();
+    return Create(header, table, reinterpret_cast<const uint8_t*>(data.constData() + dib.bitsAt),
+                  size_t(dib.bitsSize));
 }
 
 bool clsDIBSection::LoadBmpFile(const QString& path) {
@@ -207,52 +213,32 @@ bool clsDIBSection::LoadBmpFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return Refuse(QStringLiteral("the file cannot be opened"));
     }
-    const QByteArray fileHeader = file.read(14);
-    if (fileHeader.size() < 14 || !fileHeader.startsWith("BM")) {
+    const QByteArray start = file.read(14 + 40);
+    if (start.size() < 14 || !start.startsWith("BM")) {
         return Refuse(QStringLiteral("it does not start with \"BM\" and a file header"));
     }
-    // Header and colour table are read first and checked; the pixels are read only when
-    // the header describes an image within the limits.
-    QByteArray head = file.read(40);
-    if (head.size() < 40) {
+    if (start.size() < 14 + 40) {
         return Refuse(QStringLiteral("its header is incomplete"));
     }
-    const DibInfoHeader header = ParseInfoHeader(head.constData());
+    // The header is checked first; the rest is read only when it describes an image of
+    // the store within the limits, and only up to the end of its pixels.
+    const DibInfoHeader header = ParseInfoHeader(start.constData() + 14);
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    // The table the header names: the palette up to 8 bits, colours the picture suggests
-    // (and its bit masks) above. The pixels start at the file's pixel offset, after it.
-    const int64_t entries = platform::PackedDib::ColorEntries(head);
-    if (header.biBitCount <= 8 && entries > ColorsForBitCount(header.biBitCount)) {
-        return Refuse(QStringLiteral("its colour table is too large"));
-    }
-    const qint64 offBits = platform::U32(fileHeader.constData() + 10);
-    const qint64 stated = qint64(platform::U32(fileHeader.constData() + 2)) - offBits;
-    if (offBits < 14 + 40 + 4 * entries || offBits > file.size()) {
-        return Refuse(QStringLiteral("the offset of its pixels lies outside the file"));
-    }
-    head += file.read(4 * entries);
-    if (head.size() < 40 + 4 * entries) {
-        return Refuse(QStringLiteral("its colour table is incomplete"));
-    }
-    const qint64 needed = RowBytes(header.biWidth, header.biBitCount) * header.biHeight;
-    const qint64 length = std::min({stated, file.size() - offBits, needed});
-    if (length < needed || !file.seek(offBits)) {
+    const qint64 offBits = platform::U32(start.constData() + 10);
+    const qint64 end = offBits + RowBytes(header.biWidth, header.biBitCount) * header.biHeight;
+    if (end > file.size() || !file.seek(0)) {
         return Refuse(QStringLiteral("its pixels are shorter than its header says"));
     }
-    const QByteArray dib = head + file.read(length);
-    return CreateFromDibBytes(dib, 0, head.size(), -1);
+    return LoadBmpFileImage(file.read(end));
 }
 
 bool clsDIBSection::LoadBmpFileImage(const QByteArray& file) {
-    if (file.size() < 14 || !file.startsWith("BM")) {
-        return Refuse(QStringLiteral("it does not start with \"BM\" and a file header"));
-    }
-    const qint64 offBits = platform::U32At(file, 10);
-    // The smaller of the size the file header states and the bytes there are.
-    const qint64 stated = qint64(platform::U32At(file, 2)) - offBits;
-    return CreateFromDibBytes(file, 14, offBits, std::max<qint64>(0, stated));
+    // The size the file header states for the pixels must hold them too.
+    const qint64 stated = qint64(platform::U32At(file, 2)) - qint64(platform::U32At(file, 10));
+    return CreateFromLayout(file, platform::PackedDib::ReadBmpLayout(file),
+                            std::max<qint64>(0, stated));
 }
 
 bool clsDIBSection::CopyFrom(const clsDIBSection& other) {

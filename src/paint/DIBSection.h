@@ -8,6 +8,7 @@
 
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/PackedDib.h"
 #include "platform/imagekit/ImageLimits.h"
 
 #include <QImage>
@@ -80,7 +81,9 @@ public:
     // A .bmp file: "BM", a 40-byte info header, the colour table, the pixels at their
     // offset (the smaller of the stated and the available size is read).
     bool LoadBmpFile(const QString& path);
-    // A BMP file image in memory, with the same checks.
+    // A BMP file image in memory (a clipboard DIB), with the same checks, taking also the
+    // longer info headers and bit fields that other programs write: plain masks as they
+    // are, others as the picture they show.
     bool LoadBmpFileImage(const QByteArray& file);
     bool CopyFrom(const clsDIBSection& other);
     // The store as a packed DIB: its 40-byte info header, its colour table (one RGBQUAD
@@ -172,18 +175,29 @@ public:
 
     // Clipboard. The rectangle's pixels (the whole image when null) as a picture.
     bool CopyToClipboard(const platform::Rect* rect = nullptr) const;
-    // The clipboard's DIB (image/bmp) or else its picture, drawn at the rectangle's corner
-    // and clipped to it (the whole image when null). A damaged or oversized DIB is
-    // refused (GetLastError).
+    // Reads the picture the data offers into the store: its picture form first, then its
+    // DIB (image/bmp, any info header, bit fields); a form that cannot be read gives way
+    // to the next. A damaged or oversized picture is refused before anything is made for
+    // it: false, the store empty and GetLastError saying why (nothing when no picture is
+    // offered).
+    bool ReadMimeData(const QMimeData& data);
+    // The clipboard's picture, read as ReadMimeData reads it, drawn at the rectangle's
+    // corner and clipped to it (the whole image when null). A refused one changes nothing
+    // (GetLastError).
     bool PasteFromClipboard(const platform::Rect* rect, bool usePalette);
     bool PasteFromMimeData(const QMimeData& data, const platform::Rect* rect, bool usePalette);
-    bool PasteBitmap(const QImage& bitmap, const platform::Rect* rect);
     bool PasteDib(const QByteArray& bmpFile, const platform::Rect* rect, bool usePalette);
-    // Pastes over a key-coloured background and draws the result with the key left out,
-    // so the clipboard's key-coloured pixels and what it does not cover stay unchanged.
-    bool PasteTransparent(const platform::Rect* rect, platform::COLORREF key, bool usePalette);
+    // A picture already read, drawn so; with usePalette a picture with a colour table
+    // gives this store its colours.
+    bool PastePicture(const clsDIBSection& picture, const platform::Rect* rect, bool usePalette);
+    // Pastes the picture over a key-coloured background and draws the result with the key
+    // left out, so the picture's key-coloured pixels and what it does not cover stay
+    // unchanged.
+    bool PasteTransparent(const clsDIBSection& picture, const platform::Rect* rect,
+                          platform::COLORREF key, bool usePalette);
     static bool ClipboardHasBitmap();
-    // The clipboard picture's size; (0, 0) when there is none.
+    // The size of the clipboard's picture as ReadMimeData would read it: its picture
+    // form's, else its DIB's when the DIB's header is sound; (0, 0) when there is none.
     static platform::Size GetClipboardBitmapSize();
     static bool MimeDataHasBitmap(const QMimeData& data);
     static platform::Size MimeDataBitmapSize(const QMimeData& data);
@@ -205,10 +219,10 @@ public:
     static float HLSValue(float low, float high, float hue);
 
 private:
-    // Builds from a DIB in data: header at headerAt, pixels at bitsAt (after the colour
-    // table when negative), at most bitsLength of them (to the end when negative).
-    bool CreateFromDibBytes(const QByteArray& data, qsizetype headerAt, qint64 bitsAt,
-                            qint64 bitsLength);
+    // Builds from the DIB the layout found in data, whose pixels may take at most
+    // bitsLength bytes (any number when negative).
+    bool CreateFromLayout(const QByteArray& data, const platform::PackedDib::Layout& dib,
+                          qint64 bitsLength);
     bool Refuse(const QString& why);
     int NearestColorIndex(QRgb color) const;
     // The colour a COLORREF paints with: its red, green and blue, or the table's nearest.

@@ -1,10 +1,12 @@
-// Clipboard transfers of the image store. A picture goes to the clipboard as an image;
-// a DIB (a BMP file image, "image/bmp") is read by the store's own checked reader, any
-// other picture through the toolkit's image conversion.
+// Clipboard transfers of the image store. A picture goes to the clipboard as an image.
+// A paste reads what the clipboard offers into a store of its own first, so that nothing
+// is made for a picture before it is read and checked: the picture form first, then the
+// DIB (a BMP file image, "image/bmp", read by the store's checked reader); a form that
+// cannot be read gives way to the next.
 
 #include "paint/DIBSection.h"
 
-#include "platform/ByteOrder.h"
+#include "platform/PackedDib.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -29,6 +31,10 @@ Rect PasteArea(const clsDIBSection& dib, const Rect* rect) {
     return rect ? *rect : Rect(0, 0, dib.GetWidth(), dib.GetHeight());
 }
 
+QImage PictureForm(const QMimeData& data) {
+    return data.hasImage() ? qvariant_cast<QImage>(data.imageData()) : QImage();
+}
+
 } // namespace
 
 bool clsDIBSection::CopyToClipboard(const Rect* rect) const {
@@ -45,14 +51,16 @@ bool clsDIBSection::MimeDataHasBitmap(const QMimeData& data) {
 }
 
 Size clsDIBSection::MimeDataBitmapSize(const QMimeData& data) {
-    if (data.hasFormat(kDibMimeType)) {
-        // The sizes of the info header behind the 14-byte file header.
-        const QByteArray bmp = data.data(kDibMimeType);
-        const auto height = int32_t(platform::U32At(bmp, 22));
-        return Size(int(platform::U32At(bmp, 18)), height == INT32_MIN ? 0 : std::abs(height));
+    if (const QImage picture = PictureForm(data); !picture.isNull()) {
+        return Size::FromQSize(picture.size());
     }
-    if (data.hasImage()) {
-        return Size::FromQSize(qvariant_cast<QImage>(data.imageData()).size());
+    if (data.hasFormat(kDibMimeType)) {
+        // The sizes of a sound header behind the 14-byte file header.
+        const QByteArray bmp = data.data(kDibMimeType);
+        const platform::PackedDib::Layout dib = platform::PackedDib::ReadBmpLayout(bmp);
+        if (dib.fault.isEmpty()) {
+            return Size(dib.width, int(std::abs(int64_t{dib.height})));
+        }
     }
     return {};
 }
@@ -73,33 +81,26 @@ bool clsDIBSection::PasteFromClipboard(const Rect* rect, bool usePalette) {
 }
 
 bool clsDIBSection::PasteFromMimeData(const QMimeData& data, const Rect* rect, bool usePalette) {
-    if (data.hasFormat(kDibMimeType)) {
-        return PasteDib(data.data(kDibMimeType), rect, usePalette);
-    }
-    if (data.hasImage()) {
-        return PasteBitmap(qvariant_cast<QImage>(data.imageData()), rect);
-    }
-    return false;
-}
-
-bool clsDIBSection::PasteBitmap(const QImage& bitmap, const Rect* rect) {
     clsDIBSection picture;
-    if (IsEmpty() || !picture.CreateFromBitmap(bitmap)) {
-        m_error = picture.GetLastError();
-        return false;
-    }
-    const Rect area = PasteArea(*this, rect);
-    return picture.Draw(*this, area.left, area.top, nullptr, nullptr, kFlipNone, &area);
-}
-
-bool clsDIBSection::PasteDib(const QByteArray& bmpFile, const Rect* rect, bool usePalette) {
-    clsDIBSection picture;
-    if (IsEmpty()) {
-        return false;
-    }
     picture.SetReadLimits(m_limits);
-    if (!picture.LoadBmpFileImage(bmpFile)) {
+    if (IsEmpty() || !picture.ReadMimeData(data)) {
         m_error = picture.GetLastError();
+        return false;
+    }
+    return PastePicture(picture, rect, usePalette);
+}
+
+bool clsDIBSection::ReadMimeData(const QMimeData& data) {
+    Clear();
+    m_error.clear();
+    if (data.hasImage() && CreateFromBitmap(PictureForm(data))) {
+        return true;
+    }
+    return data.hasFormat(kDibMimeType) && LoadBmpFileImage(data.data(kDibMimeType));
+}
+
+bool clsDIBSection::PastePicture(const clsDIBSection& picture, const Rect* rect, bool usePalette) {
+    if (IsEmpty() || picture.IsEmpty()) {
         return false;
     }
     if (usePalette && picture.GetColorCount() > 0 && GetColorCount() > 0) {
@@ -111,7 +112,18 @@ bool clsDIBSection::PasteDib(const QByteArray& bmpFile, const Rect* rect, bool u
     return picture.Draw(*this, area.left, area.top, nullptr, nullptr, kFlipNone, &area);
 }
 
-bool clsDIBSection::PasteTransparent(const Rect* rect, COLORREF key, bool usePalette) {
+bool clsDIBSection::PasteDib(const QByteArray& bmpFile, const Rect* rect, bool usePalette) {
+    clsDIBSection picture;
+    picture.SetReadLimits(m_limits);
+    if (IsEmpty() || !picture.LoadBmpFileImage(bmpFile)) {
+        m_error = picture.GetLastError();
+        return false;
+    }
+    return PastePicture(picture, rect, usePalette);
+}
+
+bool clsDIBSection::PasteTransparent(const clsDIBSection& picture, const Rect* rect, COLORREF key,
+                                     bool usePalette) {
     const Rect area = PasteArea(*this, rect);
     clsDIBSection backing;
     if (IsEmpty() ||
@@ -122,8 +134,7 @@ bool clsDIBSection::PasteTransparent(const Rect* rect, COLORREF key, bool usePal
         backing.SetColorTable(m_colorCount, m_colorTable.data());
     }
     backing.FillAll(key);
-    if (!backing.PasteFromClipboard(nullptr, usePalette)) {
-        m_error = backing.GetLastError();
+    if (!backing.PastePicture(picture, nullptr, usePalette)) {
         return false;
     }
     if (usePalette && backing.GetColorCount() > 0) {

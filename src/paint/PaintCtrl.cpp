@@ -562,10 +562,20 @@ void clsPaintCtrl::OnEditPaste() {
         return;
     }
     const Rect r = m_selection;
-    const Size clip = clsDIBSection::GetClipboardBitmapSize();
-    if (r.IsRectEmpty() || clip.cx <= 0 || clip.cy <= 0 || m_image.IsEmpty()) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (r.IsRectEmpty() || data == nullptr || m_image.IsEmpty()) {
         return;
     }
+    // The clipboard's picture is read and checked before anything is made for it, so a
+    // damaged one claiming a huge size costs nothing and changes nothing.
+    clsDIBSection picture;
+    if (!picture.ReadMimeData(*data)) {
+        if (!picture.GetLastError().isEmpty()) {
+            platform::ShowMessage(picture.GetLastError(), platform::MB_OK | platform::MB_ICONERROR);
+        }
+        return;
+    }
+    const Size clip = picture.GetSize();
     const int w = m_image.GetWidth(), h = m_image.GetHeight();
     const bool larger = clip.cx > r.Width() || clip.cy > r.Height();
     const bool whole = !m_selectionShown || r == Rect(0, 0, w, h);
@@ -585,7 +595,7 @@ void clsPaintCtrl::OnEditPaste() {
             return;
         }
     }
-    // The picture is read into the selection pixels first, so a refused one changes nothing.
+    // The picture goes into the selection pixels first, at the image's depth and colours.
     const std::vector<QRgb> palette = m_image.GetLogPalette();
     clsDIBSection pasted;
     bool ok = pasted.CreateBlank(target.Width(), target.Height(), m_image.GetPlanes(),
@@ -594,8 +604,8 @@ void clsPaintCtrl::OnEditPaste() {
         const std::vector<QRgb> table = m_image.GetColorTable();
         pasted.SetColorTable(int(table.size()), table.data());
         ok = m_transparentDisplay && m_keyColor != platform::kColorNone
-                 ? pasted.PasteTransparent(nullptr, m_keyColor, true)
-                 : pasted.PasteFromClipboard(nullptr, true);
+                 ? pasted.PasteTransparent(picture, nullptr, m_keyColor, true)
+                 : pasted.PastePicture(picture, nullptr, true);
     }
     if (!ok) {
         if (!pasted.GetLastError().isEmpty()) {
@@ -619,8 +629,7 @@ bool clsPaintCtrl::ApplyPreview(const std::function<bool(clsDIBSection&)>& effec
     if (m_image.IsEmpty()) {
         return false;
     }
-    OnEditUndo(); // back to the state saved when the dialog opened
-    SaveUndoState();
+    RevertToUndoState(); // back to the state saved when the dialog opened
     effect(m_image);
     SetModified(true);
     return true;

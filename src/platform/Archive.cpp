@@ -1,6 +1,7 @@
 #include "platform/Archive.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/SaveFile.h"
 #include "platform/Serializable.h"
 #include "platform/Win1252.h"
 
@@ -98,7 +99,7 @@ double Archive::ReadF64() {
 void Archive::WriteBytes(const char* data, qint64 size) {
     if (size > 0 && m_device->write(data, size) != size) {
         const auto* file = qobject_cast<const QFileDevice*>(m_device);
-        throw FileError(file ? file->fileName() : QString(), m_device->errorString());
+        throw FileError(file ? file->fileName() : QString(), WriteFailureReason(*m_device));
     }
 }
 

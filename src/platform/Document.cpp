@@ -83,8 +83,8 @@ bool Document::DoSave(const QString& path, bool replace) {
 }
 
 bool Document::DoFileSave() {
-    const QFileInfo info(m_pathName);
-    if (m_pathName.isEmpty() || (info.exists() && !info.isWritable())) {
+    // A file this user may not write is saved under another name.
+    if (m_pathName.isEmpty() || !WriteDenied(m_pathName).isEmpty()) {
         return DoSave(QString());
     }
     return DoSave(m_pathName);
@@ -101,8 +101,8 @@ bool Document::OnSaveDocument(const QString& path) {
             Serialize(ar);
             ar.Flush();
         }
-        if (!CommitSaveFile(file)) {
-            throw FileError(path, file.errorString());
+        if (QString reason; !CommitSaveFile(file, &reason)) {
+            throw FileError(path, reason);
         }
     } catch (const FileError& error) {
         ShowMessage(error.Message(), MB_OK | MB_ICONERROR);

@@ -65,6 +65,11 @@ bool Rect::IntersectRect(const Rect& a, const Rect& b) {
     return true;
 }
 
+Rect Rect::Hull(const Rect& a, const Rect& b) {
+    return Rect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom));
+}
+
 bool Rect::UnionRect(const Rect& a, const Rect& b) {
     if (a.IsRectEmpty() && b.IsRectEmpty()) {
         SetRectEmpty();

@@ -91,6 +91,9 @@ struct Rect {
     bool IntersectRect(const Rect& a, const Rect& b);
     // The smallest rectangle holding both; empty inputs are ignored. False when both are empty.
     bool UnionRect(const Rect& a, const Rect& b);
+    // The smallest rectangle holding both, also when one of them is flat (a straight line's
+    // rectangle has no height or no width): no input is ignored.
+    static Rect Hull(const Rect& a, const Rect& b);
 
     // QRect(left, top, width, height); the inclusive right() of QRect is right - 1.
     QRect ToQRect() const;

@@ -20,9 +20,12 @@ int64_t RowBytes(int width, int bitCount) {
     return (int64_t(width) * bitCount + 31) / 32 * 4;
 }
 
-[[noreturn]] void Damaged(const char* why) {
-    throw imagekit::ImageKitError(
-        QStringLiteral("The bitmap is damaged: %1.").arg(QLatin1String(why)));
+[[noreturn]] void Damaged(const QString& why) {
+    throw imagekit::ImageKitError(QStringLiteral("The bitmap is damaged: %1.").arg(why));
+}
+
+bool IsDibBitCount(int bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
 // The 16 standard colours of 4-bit pictures.
@@ -135,7 +138,10 @@ uint32_t PackedDib::ColorEntries(const QByteArray& header) {
     const int bits = int(U32At(header, 14) & 0xFFFF);
     const uint32_t used = U32At(header, 32);
     if (bits > 8) {
-        const uint64_t entries = uint64_t{used} + (U32At(header, 16) == BI_BITFIELDS ? 3 : 0);
+        const uint32_t compression = U32At(header, 16);
+        const uint64_t entries = uint64_t{used} + (compression == BI_BITFIELDS        ? 3
+                                                   : compression == BI_ALPHABITFIELDS ? 4
+                                                                                      : 0);
         return uint32_t(std::min<uint64_t>(entries, UINT32_MAX));
     }
     return used != 0 ? used : (1u << bits);
@@ -158,15 +164,7 @@ uint32_t PackedDib::ImageSize(const QByteArray& header) {
 }
 
 PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
-    switch (bitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
+    if (!IsDibBitCount(bitCount)) {
         bitCount = 24;
     }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -234,38 +232,149 @@ PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
     return PackedDib(dib + bits);
 }
 
+bool PackedDib::Layout::HasPlainMasks() const {
+    return (bitCount == 16 && masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F) ||
+           (bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0x00FF00 && masks[2] == 0x0000FF);
+}
+
+PackedDib::Layout PackedDib::ReadLayout(const QByteArray& data, qsizetype headerAt, qint64 bitsAt) {
+    Layout dib;
+    dib.headerAt = headerAt;
+    const auto fail = [&](const char* why) {
+        dib.fault = QLatin1String(why);
+        return dib;
+    };
+    const qint64 size = data.size();
+    if (headerAt < 0 || size - headerAt < 4) {
+        return fail("its header is incomplete");
+    }
+    dib.headerSize = U32At(data, headerAt);
+    switch (dib.headerSize) {
+    case 40:
+    case 52:
+    case 56:
+    case 108:
+    case 124:
+        break;
+    default:
+        return fail("its header is not an info header of a known size");
+    }
+    if (size - headerAt < dib.headerSize) {
+        return fail("its header is incomplete");
+    }
+    const QByteArray header = data.mid(headerAt, kInfoHeaderSize);
+    dib.width = int32_t(U32At(header, 4));
+    dib.height = int32_t(U32At(header, 8));
+    dib.bitCount = int(U32At(header, 14) & 0xFFFF);
+    dib.compression = U32At(header, 16);
+    if (!IsDibBitCount(dib.bitCount)) {
+        return fail("its bit count is not supported");
+    }
+    if (dib.width <= 0 || dib.height == 0) {
+        return fail("it has no pixels");
+    }
+    const bool bitFields = dib.compression == BI_BITFIELDS || dib.compression == BI_ALPHABITFIELDS;
+    if (bitFields && dib.bitCount != 16 && dib.bitCount != 32) {
+        return fail("its bit fields do not fit its bit count");
+    }
+    // The masks: in a longer header after the 40 bytes (alpha from 56 on), behind a
+    // 40-byte header for bit fields only.
+    qint64 tableAt = headerAt + dib.headerSize;
+    int maskCount = 0;
+    qint64 masksAt = headerAt + kInfoHeaderSize;
+    if (dib.headerSize > kInfoHeaderSize) {
+        maskCount = dib.headerSize >= 56 ? 4 : 3;
+    } else if (bitFields) {
+        maskCount = dib.compression == BI_ALPHABITFIELDS ? 4 : 3;
+        tableAt += 4 * maskCount;
+        if (tableAt > size) {
+            return fail("its bit fields are incomplete");
+        }
+    }
+    if (bitFields) {
+        for (int i = 0; i < maskCount; ++i) {
+            dib.masks[size_t(i)] = U32At(data, masksAt + 4 * i);
+        }
+    } else if (dib.bitCount == 16) {
+        dib.masks = {0x7C00, 0x03E0, 0x001F, 0};
+    } else if (dib.bitCount == 32) {
+        dib.masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
+    }
+    dib.tableAt = tableAt;
+    const uint32_t used = U32At(header, 32);
+    dib.tableEntries = used != 0 ? used : dib.bitCount <= 8 ? 1u << dib.bitCount : 0;
+    if (dib.bitCount <= 8 && dib.tableEntries > (1u << dib.bitCount)) {
+        return fail("its colour table is too large");
+    }
+    const qint64 tableEnd = tableAt + 4 * qint64{dib.tableEntries};
+    if (tableEnd > size) {
+        return fail("its colour table is incomplete");
+    }
+    dib.bitsAt = bitsAt < 0 ? tableEnd : bitsAt;
+    if (dib.bitsAt < tableEnd || dib.bitsAt > size) {
+        return fail("the offset of its bits lies outside the data");
+    }
+    const bool uncompressed = dib.compression == BI_RGB || bitFields;
+    const int64_t rows = std::abs(int64_t{dib.height});
+    const int64_t row = RowBytes(dib.width, dib.bitCount);
+    // Divided rather than multiplied: the product of a 32-bit width and height overflows.
+    if (uncompressed ? row > (size - dib.bitsAt) / rows
+                     : ImageSize(header) > uint64_t(size - dib.bitsAt)) {
+        return fail("its bits are shorter than its header says");
+    }
+    dib.bitsSize = qsizetype(uncompressed ? row * rows : ImageSize(header));
+    return dib;
+}
+
+PackedDib PackedDib::FromLayout(const QByteArray& data, const Layout& dib) {
+    if (!dib.fault.isEmpty()) {
+        Damaged(dib.fault);
+    }
+    QByteArray header = data.mid(dib.headerAt, kInfoHeaderSize);
+    const bool bitFields = dib.compression == BI_BITFIELDS || dib.compression == BI_ALPHABITFIELDS;
+    // What follows the 40-byte header: the masks of bit fields, then the colour table.
+    QByteArray masksAndTable;
+    if (dib.headerSize == kInfoHeaderSize) {
+        masksAndTable =
+            data.mid(dib.headerAt + kInfoHeaderSize, dib.tableAt + 4 * qsizetype(dib.tableEntries) -
+                                                         dib.headerAt - kInfoHeaderSize);
+    } else {
+        const bool alpha = bitFields && dib.masks[3] != 0;
+        const bool table = dib.bitCount <= 8;
+        qToLittleEndian(kInfoHeaderSize, header.data());
+        qToLittleEndian(uint32_t(alpha ? BI_ALPHABITFIELDS : dib.compression), header.data() + 16);
+        qToLittleEndian(table ? dib.tableEntries : 0u, header.data() + 32);
+        if (bitFields) {
+            for (size_t i = 0; i < (alpha ? 4u : 3u); ++i) {
+                PutU32(masksAndTable, dib.masks[i]);
+            }
+        }
+        if (table) {
+            masksAndTable += data.mid(dib.tableAt, 4 * qsizetype(dib.tableEntries));
+        }
+    }
+    // Uncompressed bits are the rows the header describes; a stated size says so too.
+    if ((dib.compression == BI_RGB || bitFields) && U32At(header, 20) != 0) {
+        qToLittleEndian(uint32_t(dib.bitsSize), header.data() + 20);
+    }
+    return PackedDib(header + masksAndTable + data.mid(dib.bitsAt, dib.bitsSize));
+}
+
 PackedDib PackedDib::FromPacked(const QByteArray& bytes) {
-    if (bytes.size() < qsizetype(kInfoHeaderSize) || U32At(bytes, 0) != kInfoHeaderSize) {
-        Damaged("its header is not a 40-byte info header");
+    return FromLayout(bytes, ReadLayout(bytes, 0));
+}
+
+PackedDib::Layout PackedDib::ReadBmpLayout(const QByteArray& file) {
+    if (file.size() < qsizetype(kFileHeaderSize) || !file.startsWith("BM")) {
+        Layout dib;
+        dib.fault = QStringLiteral("it does not start with \"BM\" and a file header");
+        return dib;
     }
-    const int bits = int(U32At(bytes, 14) & 0xFFFF);
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        Damaged("its bit count is not supported");
-    }
-    const uint64_t colours = ColorEntries(bytes);
-    if ((bits <= 8 && colours > (1u << bits)) || colours > 259) {
-        Damaged("its colour table is too large");
-    }
-    const uint64_t needed = kInfoHeaderSize + 4 * colours + uint64_t(ImageSize(bytes));
-    if (needed > uint64_t(bytes.size())) {
-        Damaged("its bits are shorter than its header says");
-    }
-    return PackedDib(bytes.left(qsizetype(needed)));
+    return ReadLayout(file, kFileHeaderSize, U32At(file, 10));
 }
 
 PackedDib PackedDib::FromBmpFile(const QByteArray& file) {
-    if (file.size() < qsizetype(kFileHeaderSize + kInfoHeaderSize) || file[0] != 'B' ||
-        file[1] != 'M') {
-        Damaged("it does not start with \"BM\" and a header");
-    }
-    PackedDib dib = FromPacked(file.mid(kFileHeaderSize));
-    const uint32_t offBits = U32At(file, 10);
-    if (offBits < kFileHeaderSize + dib.HeaderBytes() || offBits > uint32_t(file.size())) {
-        Damaged("the offset of its bits lies outside the file");
-    }
-    // The bits start at bfOffBits, which may leave a gap after the colour table.
-    const QByteArray header = file.mid(kFileHeaderSize, dib.HeaderBytes());
-    return FromPacked(header + file.mid(offBits));
+    return FromLayout(file, ReadBmpLayout(file));
 }
 
 QImage PackedDib::ToImage() const {

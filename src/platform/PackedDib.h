@@ -3,11 +3,13 @@
 // the pixel bits (rows bottom-up, each padded to 4 bytes), held as its little-endian
 // bytes. It is the transfer form of bitmaps between the parts of the program (export
 // rasters, clipboard images, imported frames, rotated images) and the body of BMP
-// files, which it reads and writes.
+// files, which it reads and writes. Its reader is the one place that finds the parts of
+// a DIB as other programs write it: the longer info headers and bit fields included.
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 class QIODevice;
@@ -18,7 +20,47 @@ class PackedDib {
 public:
     static constexpr uint32_t kInfoHeaderSize = 40;
     static constexpr uint32_t kFileHeaderSize = 14;
-    enum Compression : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
+    enum Compression : uint32_t {
+        BI_RGB = 0,
+        BI_RLE8 = 1,
+        BI_RLE4 = 2,
+        BI_BITFIELDS = 3,
+        BI_ALPHABITFIELDS = 6,
+    };
+
+    // Where the parts of a DIB lie in a byte array, read from its info header: 40 bytes,
+    // or one of the longer forms of 52, 56, 108 and 124 bytes whose colour masks follow
+    // the first 40. Every part is checked against the bytes present; nothing is copied.
+    struct Layout {
+        int32_t width = 0;
+        int32_t height = 0; // negative for rows stored top-down
+        int bitCount = 0;
+        uint32_t compression = BI_RGB;
+        // Red, green, blue and alpha masks of 16 and 32-bit pixels: the bit fields, or
+        // the plain layouts of BI_RGB (5-5-5 and 8-8-8, no alpha).
+        std::array<uint32_t, 4> masks{};
+        qsizetype headerAt = 0;
+        uint32_t headerSize = 0;
+        // The colour table: RGBQUADs, a mere hint for palette displays above 8 bits.
+        qsizetype tableAt = 0;
+        uint32_t tableEntries = 0;
+        // The bits: |height| padded rows when uncompressed, else the stated image size.
+        qsizetype bitsAt = 0;
+        qsizetype bitsSize = 0;
+        // Why the bytes hold no DIB ("its bits are shorter than its header says");
+        // empty when they do.
+        QString fault;
+
+        // True when the masks are those of BI_RGB at 16 or 32 bits (alpha aside), so the
+        // bits read as plain pixels.
+        bool HasPlainMasks() const;
+    };
+    // The DIB whose header starts at headerAt; its bits at bitsAt, or right after the
+    // colour table when bitsAt is negative.
+    static Layout ReadLayout(const QByteArray& data, qsizetype headerAt, qint64 bitsAt = -1);
+    // The DIB of a BMP file image: "BM", the file header, the DIB with its bits at the
+    // file's pixel offset.
+    static Layout ReadBmpLayout(const QByteArray& file);
 
     PackedDib() = default;
 
@@ -27,11 +69,17 @@ public:
     // exactly in the colour table, more are reduced (8 bits: Qt's reduction, 4 bits: the
     // 16 standard colours). With rle, 4 and 8-bit pictures are stored BI_RLE4 and BI_RLE8.
     static PackedDib FromImage(const QImage& image, int bitCount = 24, bool rle = false);
-    // A packed DIB as stored (the clipboard's form). imagekit::ImageKitError when the
-    // header, colour table or bits do not fit the data.
+    // A packed DIB as stored (the clipboard's form), with any header ReadLayout reads.
+    // A longer header becomes the 40-byte one, followed by its bit fields (BI_ALPHABITFIELDS
+    // when it has an alpha mask); a 40-byte DIB is kept byte for byte.
+    // imagekit::ImageKitError when the header, colour table or bits do not fit the data.
     static PackedDib FromPacked(const QByteArray& bytes);
-    // The DIB of a BMP file image ("BM", file header, DIB). ImageKitError when damaged.
+    // The DIB of a BMP file image ("BM", file header, DIB), its bits read at the file's
+    // pixel offset. ImageKitError when damaged.
     static PackedDib FromBmpFile(const QByteArray& file);
+    // The DIB a layout found in data, made as FromPacked makes it; ImageKitError for a
+    // layout with a fault.
+    static PackedDib FromLayout(const QByteArray& data, const Layout& dib);
 
     bool IsNull() const { return m_bytes.isEmpty(); }
     const QByteArray& Bytes() const { return m_bytes; }
@@ -45,7 +93,8 @@ public:
     uint32_t ClrUsed() const { return Field(32); }
 
     // Colour-table entries: biClrUsed, or 2^bits up to 8 bits, plus the three masks of
-    // BI_BITFIELDS, as the system counts them; UINT32_MAX for a count beyond 32 bits.
+    // BI_BITFIELDS (four of BI_ALPHABITFIELDS), as the system counts them behind a 40-byte
+    // header; UINT32_MAX for a count beyond 32 bits.
     static uint32_t ColorEntries(const QByteArray& header);
     // biSizeImage, or |height| x row bytes when it is 0.
     static uint32_t ImageSize(const QByteArray& header);

@@ -1,15 +1,31 @@
 #pragma once
-// Finishing a file written through QSaveFile.
+// Writing files safely: finishing a file written through QSaveFile, whether this user may
+// write an existing file, and the system's reason when a write stops short.
 
+#include <QString>
+
+class QIODevice;
 class QSaveFile;
 
 namespace platform {
 
-// Pushes what is still buffered to the file and, only when every byte reached it, replaces
-// the target with the new file. QSaveFile::commit() alone does not notice a write that
-// fails while its buffer is flushed (a full disk), and would put a cut file in place of the
-// old one. On failure the target is left as it was, the file's errorString() says why,
-// and the new file is thrown away when the QSaveFile is destroyed.
-bool CommitSaveFile(QSaveFile& file);
+// Pushes what is still buffered to the file and, only when every byte reached it and the
+// target (when it exists) may be written by this user, replaces the target with the new
+// file. QSaveFile::commit() alone does not notice a write that fails while its buffer is
+// flushed (a full disk), and would put a cut file in place of the old one; and since it
+// renames the new file over the target, it would replace a read-only file too. On failure
+// the target is left as it was, the new file is thrown away when the QSaveFile is
+// destroyed, and reason (when given) says why in the system's words.
+bool CommitSaveFile(QSaveFile& file, QString* reason = nullptr);
+
+// Why this user may not write the existing file at the path ("Permission denied",
+// "Read-only file system"); empty when it may, or when there is no such file.
+QString WriteDenied(const QString& path);
+
+// Why the last write to the device stopped short, in the system's words ("No space left
+// on device", "File too large"). Qt reports a write cut short by a full disk or a file
+// size limit as "Unknown error"; for a file the answer is heard by writing one byte past
+// its end, which is cut off again when the system takes it.
+QString WriteFailureReason(QIODevice& device);
 
 } // namespace platform

@@ -299,12 +299,15 @@ TEST_F(AnimationTest, UpdateHandlersFollowThePlayStateAndTheFrameCount) {
     EXPECT_TRUE(enabled(clsOrvex::kMoveFrame));
     EXPECT_FALSE(enabled(clsOrvex::kFileSaveAs)); // no layout view
     Doc().SetPlayState(AnimationDocument::kPlaying);
-    for (unsigned id : {clsOrvex::kDeleteFrames, clsOrvex::kMoveFrame,
-                        clsOrvex::kInsertFrameTransition, clsOrvex::kAnimationProperties,
-                        clsOrvex::kPreviewInBrowser, clsOrvex::kFrameProperties}) {
+    for (unsigned id :
+         {clsOrvex::kAddNewFrame, clsOrvex::kDuplicateFrame, clsOrvex::kDeleteFrames,
+          clsOrvex::kMoveFrame, clsOrvex::kInsertFrameTransition, clsOrvex::kAnimationProperties,
+          clsOrvex::kPreviewInBrowser, clsOrvex::kFrameProperties}) {
         EXPECT_FALSE(enabled(id)) << id;
     }
+    Doc().SetPlayState(clsOrvex::kStopped);
     EXPECT_TRUE(enabled(clsOrvex::kAddNewFrame));
+    EXPECT_TRUE(enabled(clsOrvex::kDuplicateFrame));
 }
 
 TEST_F(AnimationTest, InsertTransitionStoresTheChoiceAndInsertsTheSteps) {

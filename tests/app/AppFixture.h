@@ -16,7 +16,7 @@ protected:
 
     static void Clean() {
         platform::Settings::Store().remove(QStringLiteral("Options"));
-        platform::Settings::Store().remove(QStringLiteral("Recent File List"));
+        platform::Settings::Store().remove(QString::fromLatin1(clsOrvexApp::kRecentFileSection));
         clsOrvexApp app; // never loads, so never saves
         const QString path = app.SettingFilePath();
         QFile::remove(path);
@@ -27,6 +27,11 @@ protected:
     }
     static std::optional<QVariant> Stored(const char* name) {
         return platform::Settings::Value(QStringLiteral("Options"), QString::fromUtf8(name));
+    }
+    // The recent-file list's stored entry ("File1", ...).
+    static QString StoredRecentFile(const char* entry) {
+        return platform::Settings::GetProfileString(
+            QString::fromLatin1(clsOrvexApp::kRecentFileSection), QString::fromUtf8(entry));
     }
     static void WriteSettingFile(const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).absolutePath());

@@ -200,9 +200,7 @@ TEST_F(AppCommandsTest, OpenedFilesEnterTheRecentListWhichReopensThemAndDropsMis
 
     // Kept for the next run.
     app.reset();
-    EXPECT_EQ(platform::Settings::GetProfileString(QStringLiteral("Recent File List"),
-                                                   QStringLiteral("File1")),
-              paths[0]);
+    EXPECT_EQ(StoredRecentFile("File1"), paths[0]);
     Start();
     EXPECT_EQ(app->RecentFiles().Paths(), QStringList({paths[0], paths[2]}));
     EXPECT_EQ(app->RecentFiles().GetSize(), 8);

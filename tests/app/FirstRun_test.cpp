@@ -13,6 +13,7 @@
 #include "library/CatalogManager.h"
 #include "library/CatalogObj.h"
 #include "library/LibraryBar.h"
+#include "objects/BitmapObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/OwnedObjArray.h"
 #include "platform/AppPaths.h"
@@ -68,6 +69,30 @@ TEST_F(AppFixture, TheFirstRunOpensTheSampleAndListsTheGeneralLibrary) {
     EXPECT_EQ(kinds,
               (std::set<std::string>{"clsBitmapObj", "clsBrushObj", "clsCircleObj", "clsLineObj",
                                      "clsPenObj", "clsPolyLineObj", "clsRectObj", "clsTextObj"}));
+    // Its pictures were made in the program, and a copy of one (as Copy and Paste, a drag
+    // or an undo step makes it) holds the same pixels.
+    int pictures = 0;
+    std::vector<clsPage*> pages{&animation->Background()};
+    for (int i = 0; i < animation->GetFrameCount(); ++i) {
+        pages.push_back(animation->GetFrame(i));
+    }
+    for (clsPage* page : pages) {
+        clsOwnedObjArray& objects = page->GetObjects();
+        for (int j = 0; j < objects.GetSize(); ++j) {
+            const auto* image = dynamic_cast<const clsBitmapObj*>(objects[j]);
+            if (!image) {
+                continue;
+            }
+            ++pictures;
+            EXPECT_EQ(image->Picture().GetSourceKind(), clsExtDib::kindMade);
+            EXPECT_GT(image->Picture().GetDataSize(), 0u);
+            const std::unique_ptr<clsLumenObj> copy = image->Clone();
+            const auto* copied = dynamic_cast<const clsBitmapObj*>(copy.get());
+            ASSERT_NE(copied, nullptr);
+            EXPECT_EQ(copied->Picture().GetData(), image->Picture().GetData());
+        }
+    }
+    EXPECT_GE(pictures, 1);
 
     // One row, the General Library, active, its items in the item window: page objects, a
     // picture and a text.

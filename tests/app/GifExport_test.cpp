@@ -3,6 +3,7 @@
 
 #include "AnimationFixture.h"
 
+#include "app/ScopedAppFlag.h"
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
 #include "platform/UrlOpener.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 #include <QWidget>
 
@@ -126,6 +128,50 @@ TEST_F(GifExportTest, EveryFrameIsWrittenAsGiflibReadsIt) {
     EXPECT_TRUE(Saved(path));
     EXPECT_FALSE(app->m_writingGif);
     EXPECT_TRUE(view->GetSelectionList().IsEmpty());
+}
+
+TEST_F(GifExportTest, TheFileAndTheFramesRastersAreThoseOfOneThread) {
+    // Frames of many colours, each its own, under boxes of the transparent colour and
+    // others: the frames are reduced and encoded side by side, or one after another.
+    Options().PageSizeX = 160;
+    Options().PageSizeY = 120;
+    MakeBoxFrames({10, 25, 7, 100, 3, 50});
+    for (int i = 0; i < Doc().GetFrameCount(); ++i) {
+        clsPage& frame = *Doc().GetFrame(i);
+        for (int band = 0; band < 12; ++band) {
+            AddBox(frame, Rect(band * 13, band * 3 + i, band * 13 + 40, 120 - i),
+                   platform::RGB(band * 20, 255 - i * 30, (band * 7 + i * 50) % 256));
+        }
+        AddBox(frame, Rect(60, 50, 100, 70), kGreen);
+    }
+    const auto save = [&](int threads, const QString& name) {
+        const int before = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        const QString path = dir.filePath(name);
+        const bool saved = Doc().SaveAnimationAsGif(path);
+        QThreadPool::globalInstance()->setMaxThreadCount(before);
+        EXPECT_TRUE(saved);
+        std::vector<QByteArray> rasters;
+        for (int i = 0; i < Doc().GetFrameCount(); ++i) {
+            rasters.push_back(Doc().GetFrame(i)->GetExportRaster().Bytes());
+        }
+        return std::make_pair(ReadFile(path), rasters);
+    };
+    const auto one = save(1, QStringLiteral("one.gif"));
+    const auto many = save(4, QStringLiteral("many.gif"));
+    EXPECT_TRUE(one.first == many.first);
+    EXPECT_EQ(one.second, many.second);
+    // Each raster is the frame as the capture alone makes it.
+    for (int i = 0; i < Doc().GetFrameCount(); ++i) {
+        SCOPED_TRACE(i);
+        clsPage& frame = *Doc().GetFrame(i);
+        const ScopedAppFlag writing(&clsOrvexApp::m_writingGif);
+        frame.CapturePageRaster();
+        EXPECT_EQ(frame.GetExportRaster().Bytes(), many.second[size_t(i)]);
+    }
+    const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(many.first);
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif->images.size(), 6u);
 }
 
 TEST_F(GifExportTest, AFailedWriteIsReportedAndSavedIsNotShown) {

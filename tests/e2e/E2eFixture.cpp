@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 void E2eTest::TearDown() {
@@ -166,6 +169,20 @@ void E2eTest::AnswerDialog(std::function<void(QDialog*)> answer) {
         }
     });
     poll->start(10);
+}
+
+bool E2eTest::DropFileOnView(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint client = ClientOf({100, 100});
+    QDragEnterEvent enter(client, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Viewport(), &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(client, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Viewport(), &drop);
+    return true;
 }
 
 QPoint E2eTest::ClientOf(platform::Point page) const {

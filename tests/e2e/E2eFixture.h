@@ -53,6 +53,9 @@ protected:
     void ChooseMenuItem(QChar menuKey, const QString& itemKeys);
     // The next modal dialog is handed to the function (which answers it) once it is shown.
     void AnswerDialog(std::function<void(QDialog*)> answer);
+    // A file dragged from a file manager over the frame view and dropped there; false when
+    // no window took the drag.
+    bool DropFileOnView(const QString& path);
 
     // The client point of a page point.
     QPoint ClientOf(platform::Point page) const;

@@ -111,9 +111,37 @@ TEST_F(ExtDibTest, CopiesAndComparesByKindNameColourAndBytes) {
     EXPECT_TRUE(copy.IsEqual(&a));
     b.SetSourceKind(0);
     copy.CopyFrom(&b);
-    EXPECT_EQ(copy.GetDataSize(), 0u); // a kind-0 image is copied empty
+    EXPECT_TRUE(copy.IsEqual(&b));
     copy.SetFileName(QStringLiteral("Pic.bmp"));
     EXPECT_FALSE(copy.IsEqual(&b)); // names compare with case
+}
+
+TEST_F(ExtDibTest, ACopyHoldsThePixelsOfItsSourceWhateverItsKind) {
+    for (int kind = clsExtDib::kindNone; kind <= clsExtDib::kindFileOther; ++kind) {
+        SCOPED_TRACE(kind);
+        clsExtDib source;
+        ASSERT_TRUE(source.CreateFromBitmap(RedBlue(), 24, false));
+        source.SetSourceKind(kind);
+        source.SetTransparentColor(0x00FF00);
+        clsExtDib copy;
+        copy.CopyFrom(&source);
+        EXPECT_EQ(copy.GetSourceKind(), kind);
+        EXPECT_EQ(copy.GetTransparentColor(), 0x00FF00u);
+        EXPECT_EQ(copy.GetData(), source.GetData());
+        // A copy of the copy, over a picture that held other pixels, too.
+        clsExtDib again;
+        again.CreateFromBitmap(RedBlue(), 8, false);
+        again.CopyFrom(&copy);
+        EXPECT_EQ(again.GetData(), source.GetData());
+    }
+    // An empty picture copies as an empty one over one that held pixels.
+    clsExtDib empty;
+    clsExtDib target;
+    target.CreateFromBitmap(RedBlue(), 24, false);
+    target.SetSourceKind(clsExtDib::kindMade);
+    target.CopyFrom(&empty);
+    EXPECT_EQ(target.GetDataSize(), 0u);
+    EXPECT_EQ(target.GetSourceKind(), clsExtDib::kindNone);
 }
 
 TEST_F(ExtDibTest, LoadsFilesResourcesAndTakesTheTransparentColour) {

@@ -13,6 +13,7 @@
 #include "platform/ArchiveError.h"
 #include "platform/ClipboardFormats.h"
 #include "support/Bytes.h"
+#include "support/Pictures.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -396,6 +397,30 @@ TEST_F(ClipboardTest, APictureBecomesAnImageObjectAndTextBesideItATextObject) {
     EXPECT_EQ(QByteArray(Objects()[0]->GetRuntimeClass().name), QByteArray("clsTextObj"));
     EXPECT_EQ(QDir::temp().entryList({QStringLiteral("*.bmp")}), before)
         << "no temporary picture is left behind";
+}
+
+// Another program offers its picture as a BMP image and as a picture: a BMP that cannot be
+// read gives way to the picture; a readable one, whatever its header, is taken.
+TEST_F(ClipboardTest, AnUnreadableBmpGivesWayToThePictureBesideIt) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("image/bmp"), testsupport::HugeClaimBmp());
+    data->setImageData(Picture(30, 20, qRgb(0, 200, 0)));
+    ASSERT_TRUE(View().OnDrop(*data, Point(300, 200)));
+    ASSERT_EQ(Objects().GetSize(), 1);
+    EXPECT_EQ(Objects()[0]->GetBoundRect(false).GetSize(), platform::Size(30, 20));
+
+    // A 108-byte header with bit fields (5-6-5) of 3 x 2 pixels.
+    testsupport::Bytes v4;
+    v4.ascii("BM").u32(14 + 108 + 16).u32(0).u32(14 + 108);
+    v4.u32(108).i32(3).i32(2).u16(1).u16(16).u32(3).u32(16).u32(0).u32(0).u32(0).u32(0);
+    v4.u32(0xF800).u32(0x07E0).u32(0x001F).raw(QByteArray(108 - 52, '\0'));
+    v4.raw(QByteArray(16, '\x1F'));
+    data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("image/bmp"), v4.data());
+    data->setImageData(Picture(30, 20, qRgb(0, 200, 0)));
+    ASSERT_TRUE(View().OnDrop(*data, Point(300, 200)));
+    ASSERT_EQ(Objects().GetSize(), 2);
+    EXPECT_EQ(Objects()[0]->GetBoundRect(false).GetSize(), platform::Size(3, 2));
 }
 
 // --- the view as drop target and drag source ------------------------------------------------

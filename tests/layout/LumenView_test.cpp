@@ -497,15 +497,19 @@ TEST_F(SelectionTest, MakeGroupGivesTheLeaderTheRecordAndFreshIds) {
     EXPECT_EQ(record.m_view, &View());
     EXPECT_EQ(clsLumenView::GetSelectionGroup(two), 1);
 
-    // A page loaded with higher ids: the next group does not reuse one of them.
-    boxes[2]->m_groupId = 40;
+    // A page loaded with ids the counter has not reached: the next group passes over them.
+    boxes[2]->m_groupId = View().GetGroupCounter() + 1;
     clsObjArray one;
     one.Add(boxes[0]);
     View().MakeGroup(one, false);
-    EXPECT_EQ(boxes[0]->m_groupId, 41);
+    EXPECT_EQ(boxes[0]->m_groupId, boxes[2]->m_groupId + 1);
 
-    // Ids stay within the 16 bits the page stores.
-    boxes[2]->m_groupId = clsLumenView::kMaxGroupId;
+    // Ids stay within the 16 bits the page stores: past the largest the count starts
+    // again at 0, passing over the ids in use.
+    while (View().GetGroupCounter() < clsLumenView::kMaxGroupId) {
+        View().MakeGroup(one, false);
+    }
+    EXPECT_EQ(boxes[0]->m_groupId, clsLumenView::kMaxGroupId);
     boxes[1]->m_groupId = 0;
     View().MakeGroup(one, false);
     EXPECT_EQ(boxes[0]->m_groupId, 1);
@@ -609,10 +613,12 @@ TEST_F(SelectionTest, DuplicatedGroupsTakeNewIds) {
     boxes[0]->GetOwnGroupInfo()->m_groupId = 5;
     boxes[2]->m_groupId = 9;
     View().AssignNewGroupIds();
-    EXPECT_EQ(boxes[0]->m_groupId, 10);
-    EXPECT_EQ(boxes[1]->m_groupId, 10);
-    EXPECT_EQ(boxes[0]->GetOwnGroupInfo()->m_groupId, 10);
-    EXPECT_EQ(boxes[2]->m_groupId, 11);
+    // The view's counter hands them out, whatever ids the copies came with.
+    EXPECT_EQ(boxes[0]->m_groupId, 1);
+    EXPECT_EQ(boxes[1]->m_groupId, 1);
+    EXPECT_EQ(boxes[0]->GetOwnGroupInfo()->m_groupId, 1);
+    EXPECT_EQ(boxes[2]->m_groupId, 2);
+    EXPECT_EQ(View().GetGroupCounter(), 2);
 }
 
 // --- view settings archive ---

@@ -328,6 +328,17 @@ TEST_F(CatalogManagerTest, TheLibrariesOfTheLastRunAreReopened) {
     EXPECT_EQ(Titles(), QStringList({"a", "b"}));
     EXPECT_EQ(List().GetActiveIndex(), 1);
     EXPECT_EQ(Options().OpenLibraries, QStringList({m_a, "x", m_folder.Path("gone.qlb"), m_b}));
+
+    // A file that cannot be read is reported once: it leaves the list, the others stay.
+    const QString damaged =
+        m_folder.Write("damaged.qlb", QByteArray("LCAT\0\0\0\1\xff\xff\0\0", 12));
+    Options().OpenLibraries = {damaged, m_a};
+    m_prompts.ExpectMessageBox(platform::IDOK);
+    m_pane.OpenStartLibraries();
+    EXPECT_EQ(m_prompts.Prompts().size(), 1u);
+    EXPECT_EQ(Options().OpenLibraries, QStringList({m_a}));
+    m_pane.OpenStartLibraries();
+    EXPECT_EQ(m_prompts.Prompts().size(), 1u);
 }
 
 TEST_F(CatalogManagerTest, RowsShowTheReadOnlyMarkAndTitlesThatFit) {

@@ -7,10 +7,12 @@
 #include "library/CatalogObj.h"
 #include "platform/ArchiveError.h"
 #include "support/FileSizeLimit.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,8 @@ TEST_F(CatalogSaveTest, AWriteErrorInAnInPlaceSaveRollsBackMemoryAndFile) {
         EXPECT_FALSE(AddBigItem("Big"));
     }
     ASSERT_EQ(m_prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(m_prompts.Prompts()[0].text.contains("File too large"))
+        << m_prompts.Prompts()[0].text.toStdString();
     EXPECT_EQ(m_list.GetActiveLibrary()->GetItemCount(), 3);
     EXPECT_EQ(TempFolder::Read(m_path), before);
 
@@ -89,6 +93,9 @@ TEST_F(CatalogSaveTest, AWriteErrorInAWholeRewriteKeepsTheOldFile) {
         FileSizeLimit limit(2000); // the rewrite needs more than that
         EXPECT_FALSE(AddBigItem("Big"));
     }
+    ASSERT_EQ(m_prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(m_prompts.Prompts()[0].text.contains("File too large"))
+        << m_prompts.Prompts()[0].text.toStdString();
     EXPECT_EQ(TempFolder::Read(m_path), before);
     ExpectFileHolds({"Text", "Bitmap", "Box"});
     EXPECT_TRUE(AddBigItem("Later"));
@@ -122,6 +129,45 @@ TEST_F(CatalogSaveTest, AFileThatCannotBeCreatedAsksForANewNameAndCancelRollsBac
     EXPECT_EQ(m_list.GetActiveLibrary()->GetItemCount(), 3);
     EXPECT_EQ(m_list.GetActiveLibrary()->GetPath(), gone);
     EXPECT_TRUE(m_prompts.AllAnswered());
+}
+
+// The user may write the folder but not the file, which was made read-only while open:
+// the file is never replaced, whether by its own save or by Save As onto it.
+TEST_F(CatalogSaveTest, AReadOnlyFileIsNotReplacedAndSaveAsIsOffered) {
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const QString other = m_folder.Write("other.qlb", EmptyLibrary());
+    const QString copy = m_folder.Path("copy.qlb");
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::WriteOther | QFile::ExeOther));
+    for (const QString& path : {m_path, other}) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+    }
+    const QByteArray before = TempFolder::Read(m_path);
+    {
+        testsupport::OrdinaryUser user;
+        // Save As cancelled: the change is undone.
+        m_prompts.ExpectPath(Cancelled());
+        EXPECT_FALSE(AddBigItem("Big"));
+        EXPECT_TRUE(m_prompts.AllAnswered());
+        EXPECT_EQ(m_list.GetActiveLibrary()->GetItemCount(), 3);
+        // Save As onto another read-only file: refused with the system's reason, undone.
+        m_prompts.ExpectPath(other);
+        m_prompts.ExpectMessageBox(platform::IDOK);
+        EXPECT_FALSE(AddBigItem("Big"));
+        ASSERT_EQ(m_prompts.Prompts().size(), 3u);
+        EXPECT_TRUE(m_prompts.Prompts()[2].text.contains(other));
+        EXPECT_TRUE(m_prompts.Prompts()[2].text.contains("Permission denied"));
+        EXPECT_EQ(m_list.GetActiveLibrary()->GetItemCount(), 3);
+        // Save As under a new name keeps the change there.
+        m_prompts.ExpectPath(copy);
+        EXPECT_TRUE(AddBigItem("Big"));
+        EXPECT_EQ(m_list.GetActiveLibrary()->GetPath(), copy);
+    }
+    EXPECT_EQ(TempFolder::Read(m_path), before);
+    EXPECT_EQ(TempFolder::Read(other), EmptyLibrary());
+    m_path = copy;
+    ExpectFileHolds({"Text", "Bitmap", "Box", "Big"});
 }
 
 TEST_F(CatalogSaveTest, AChangeThatFailsPutsTheLibraryBack) {

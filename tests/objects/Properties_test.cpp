@@ -100,6 +100,13 @@ TEST_F(Properties, RangesAreCheckedWithTheStandardMessages) {
         {27283, "0", "Please enter an integer between 1 and 30000."},
         {27049, "720.5", ""}, // the rotation angle is not range-checked
         {27049, "abc", "Please enter a number."},
+        // Words for values that are no finite number are refused like any other text.
+        {27049, "nan", "Please enter a number."},
+        {27049, "inf", "Please enter a number."},
+        {27049, "-inf", "Please enter a number."},
+        {27049, " Infinity ", "Please enter a number."},
+        {27049, "1e999", "Please enter a number."},
+        {27049, "-45", ""},
         {27142, "0123456789012345678901234567890123456789", ""},
         {27142, "01234567890123456789012345678901234567890",
          "Please enter no more than 40 characters."},

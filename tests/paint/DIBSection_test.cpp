@@ -28,6 +28,9 @@ struct BmpFields {
     uint32_t compression = 0;
     uint32_t headerSize = 40;
     uint32_t clrUsed = 0;
+    // Colour masks: inside a longer header after its first 40 bytes, else right after
+    // the header (bit fields).
+    std::vector<uint32_t> masks;
     QByteArray table;
     QByteArray pixels = QByteArray(16, '\x40'); // 2 rows of 8 bytes
     int64_t fileSize = -1;
@@ -35,16 +38,20 @@ struct BmpFields {
 };
 
 QByteArray MakeBmp(const BmpFields& s) {
-    const uint32_t off =
-        s.offBits >= 0 ? uint32_t(s.offBits) : uint32_t(14 + s.headerSize + s.table.size());
+    const uint32_t masksAfter = s.headerSize == 40 ? uint32_t(4 * s.masks.size()) : 0;
+    const uint32_t off = s.offBits >= 0 ? uint32_t(s.offBits)
+                                        : uint32_t(14 + s.headerSize + masksAfter + s.table.size());
     const uint32_t size = s.fileSize >= 0 ? uint32_t(s.fileSize) : uint32_t(off + s.pixels.size());
     Bytes b;
     b.ascii("BM").u32(size).u32(0).u32(off);
     b.u32(s.headerSize).i32(s.width).i32(s.height).u16(1).u16(s.bits).u32(s.compression);
     b.u32(0).u32(0).u32(0).u32(s.clrUsed).u32(0);
+    for (uint32_t mask : s.masks) {
+        b.u32(mask);
+    }
     QByteArray data = b.data();
     if (s.headerSize > 40) {
-        data.append(QByteArray(qsizetype(s.headerSize) - 40, '\0'));
+        data.append(QByteArray(qsizetype(s.headerSize) - 40 - 4 * qsizetype(s.masks.size()), '\0'));
     }
     data.append(s.table);
     data.append(s.pixels);
@@ -364,4 +371,93 @@ TEST(DIBSection, MutatedBmpFilesAreReadOrRefusedWithoutHarm) {
         }
     }
     EXPECT_GT(read, 0);
+}
+
+// Other programs put DIBs with the longer info headers and with bit fields on the
+// clipboard: plain masks are kept at their depth, others become 32 bits.
+TEST(DIBSection, DibsWithLongerHeadersAndBitFieldsAreRead) {
+    struct Case {
+        const char* name;
+        BmpFields fields;
+        int storedBits;
+        QRgb first; // bottom-left pixel, the first one stored
+    };
+    BmpFields v4;
+    v4.headerSize = 108;
+    v4.pixels = Bytes().raw({0x10, 0x20, 0x30, 0x10, 0x20, 0x30, 0, 0}).data().repeated(2);
+    BmpFields v5alpha; // blue, green, red, alpha
+    v5alpha.headerSize = 124;
+    v5alpha.bits = 32;
+    v5alpha.compression = 3;
+    v5alpha.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    v5alpha.pixels = Bytes().raw({0x10, 0x20, 0x30, 0x80}).data().repeated(4);
+    BmpFields rgbx = v5alpha; // red first
+    rgbx.masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0};
+    BmpFields r5g6b5; // behind a 40-byte header
+    r5g6b5.bits = 16;
+    r5g6b5.compression = 3;
+    r5g6b5.masks = {0xF800, 0x07E0, 0x001F};
+    r5g6b5.pixels = Bytes().u16(0xF800).u16(0x07E0).u16(0x001F).u16(0xFFFF).data();
+    BmpFields indexed;
+    indexed.headerSize = 124;
+    indexed.bits = 8;
+    indexed.clrUsed = 2;
+    indexed.table = Bytes().raw({0, 0, 255, 0, 255, 0, 0, 0});
+    indexed.pixels = Bytes().raw({1, 0, 0, 0, 0, 1, 0, 0});
+    for (const Case& c : {Case{"108-byte header", v4, 24, qRgb(0x30, 0x20, 0x10)},
+                          Case{"124-byte, alpha mask", v5alpha, 32, qRgb(0x30, 0x20, 0x10)},
+                          Case{"red in the low byte", rgbx, 32, qRgb(0x10, 0x20, 0x30)},
+                          Case{"5-6-5", r5g6b5, 32, qRgb(255, 0, 0)},
+                          Case{"colour table", indexed, 8, qRgb(0, 0, 255)}}) {
+        SCOPED_TRACE(c.name);
+        clsDIBSection dib;
+        ASSERT_TRUE(dib.LoadBmpFileImage(MakeBmp(c.fields))) << dib.GetLastError().toStdString();
+        EXPECT_EQ(dib.GetSize(), Size(2, 2));
+        EXPECT_EQ(dib.GetBitCount(), c.storedBits);
+        EXPECT_EQ(dib.PixelRGB(0, 1), c.first);
+    }
+    clsDIBSection dib;
+    ASSERT_TRUE(dib.LoadBmpFileImage(MakeBmp(r5g6b5)));
+    EXPECT_EQ(dib.PixelRGB(1, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(dib.PixelRGB(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(dib.PixelRGB(1, 0), qRgb(255, 255, 255));
+}
+
+// The picture form goes first; a form that cannot be read gives way to the other.
+TEST(DIBSection, APasteTakesThePictureFormFirstAndFallsBackToTheOther) {
+    BmpFields blueFields;
+    blueFields.pixels = Bytes().raw({255, 0, 0, 255, 0, 0, 0, 0}).data().repeated(2);
+    const QByteArray blue = MakeBmp(blueFields);
+    const QByteArray damaged = MakeBmp({}).left(60);
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QImage tooLarge(30, 2, QImage::Format_RGB32);
+    tooLarge.fill(qRgb(255, 0, 0));
+    struct Case {
+        const char* name;
+        QImage picture; // none when null
+        bool offersPicture;
+        QByteArray bmp; // none when empty
+        QRgb pasted;    // 0: refused
+    };
+    for (const Case& c : {Case{"both", red, true, blue, qRgb(255, 0, 0)},
+                          Case{"picture unreadable", QImage(), true, blue, qRgb(0, 0, 255)},
+                          Case{"picture too large", tooLarge, true, blue, qRgb(0, 0, 255)},
+                          Case{"DIB damaged", red, true, damaged, qRgb(255, 0, 0)},
+                          Case{"DIB damaged, no picture", QImage(), false, damaged, 0}}) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        if (c.offersPicture) {
+            data.setImageData(c.picture);
+        }
+        data.setData("image/bmp", c.bmp);
+        clsDIBSection dib;
+        ASSERT_TRUE(dib.CreateBlank(8, 8, 1, 24));
+        platform::imagekit::ImageLimits limits;
+        limits.maxSide = 20;
+        dib.SetReadLimits(limits);
+        EXPECT_EQ(dib.PasteFromMimeData(data, nullptr, false), c.pasted != 0);
+        EXPECT_EQ(dib.PixelRGB(0, 0), c.pasted != 0 ? c.pasted : kWhite);
+        EXPECT_EQ(dib.GetLastError().isEmpty(), c.pasted != 0);
+    }
 }

@@ -1,5 +1,8 @@
 #include "PaintFixture.h"
 #include "image/Dib.h"
+#include "support/AllocationProbe.h"
+#include "support/Bytes.h"
+#include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QClipboard>
@@ -180,6 +183,49 @@ TEST_F(PaintClipboard, ADamagedDibIsRefusedWithAMessage) {
     EXPECT_TRUE(prompts.Prompts()[0].text.contains("shorter"));
     EXPECT_EQ(p.ctrl.GetImage().ToImage(), before);
     EXPECT_FALSE(p.ctrl.CanUndo());
+}
+
+// A few bytes claiming 16000 x 16000 pixels: refused before the selection pixels are made.
+TEST_F(PaintClipboard, ADibClaimingAHugeSizeCostsNothing) {
+    auto* data = new QMimeData;
+    data->setData("image/bmp", testsupport::HugeClaimBmp());
+    QGuiApplication::clipboard()->setMimeData(data);
+    prompts.ExpectMessageBox(platform::IDOK);
+    const QImage before = p.ctrl.GetImage().ToImage();
+    const qint64 largest = testsupport::LargestAllocationDuring([&] { p.ctrl.OnEditPaste(); });
+    EXPECT_LT(largest, 1 << 20);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(prompts.Prompts()[0].text.contains("shorter"));
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), before);
+    EXPECT_FALSE(p.ctrl.CanUndo());
+}
+
+// Another program offers its picture twice: a DIB with a longer header and bit fields
+// that do not fit, and a picture. The picture is pasted.
+TEST_F(PaintClipboard, AnUnreadableDibGivesWayToThePictureBesideIt) {
+    QByteArray bmp = testsupport::Bytes()
+                         .ascii("BM")
+                         .u32(14 + 124 + 8)
+                         .u32(0)
+                         .u32(14 + 124)
+                         .u32(124)
+                         .i32(2)
+                         .i32(2)
+                         .u16(1)
+                         .u16(24)
+                         .u32(3) // bit fields at 24 bits
+                         .data();
+    bmp.append(QByteArray(14 + 124 + 8 - bmp.size(), '\0'));
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 255));
+    auto* data = new QMimeData;
+    data->setData("image/bmp", bmp);
+    data->setImageData(picture);
+    QGuiApplication::clipboard()->setMimeData(data);
+    p.ctrl.OnEditPaste();
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_EQ(p.Pixel(29, 29), qRgb(0, 0, 255));
+    EXPECT_EQ(p.ctrl.GetSelectionRect(), Rect(0, 0, 30, 30));
 }
 
 TEST_F(PaintClipboard, CutLeavesWhiteAndPutsThePictureOnTheClipboard) {

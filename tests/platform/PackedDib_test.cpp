@@ -135,3 +135,41 @@ TEST(PackedDibTest, RefusesPackedDataThatDoesNotFitItsHeader) {
     EXPECT_THROW(PackedDib::FromBmpFile(file), platform::imagekit::ImageKitError);
     EXPECT_THROW(PackedDib::FromBmpFile(QByteArray("BM")), platform::imagekit::ImageKitError);
 }
+
+// DIBs of other programs: the longer info headers and bit fields become the 40-byte form
+// the program reads, with the same pixels.
+TEST(PackedDibTest, TakesTheLongerHeadersAndBitFieldsOfOtherPrograms) {
+    // 124 bytes, 2 x 1 at 32 bits with an alpha mask: blue, green, red, alpha.
+    Bytes v5;
+    v5.u32(124).i32(2).i32(1).u16(1).u16(32).u32(3).u32(8).u32(0).u32(0).u32(0).u32(0);
+    v5.u32(0x00FF0000).u32(0x0000FF00).u32(0x000000FF).u32(0xFF000000);
+    v5.raw(QByteArray(124 - 56, 0)).raw({0x10, 0x20, 0x30, 0x80, 0x10, 0x20, 0x30, 0xFF});
+    const PackedDib alpha = PackedDib::FromPacked(v5.data());
+    EXPECT_EQ(alpha.Bytes().left(4), Bytes().u32(40).data());
+    EXPECT_EQ(alpha.CompressionType(), uint32_t(PackedDib::BI_ALPHABITFIELDS));
+    EXPECT_EQ(alpha.HeaderBytes(), 40u + 16u);
+    const QImage picture = alpha.ToImage();
+    EXPECT_EQ(picture.pixel(0, 0), qRgba(0x30, 0x20, 0x10, 0x80));
+    EXPECT_EQ(picture.pixel(1, 0), qRgba(0x30, 0x20, 0x10, 0xFF));
+
+    // 108 bytes at 4 bits with a table of two colours; the bits follow the table.
+    Bytes v4;
+    v4.u32(108).i32(3).i32(1).u16(1).u16(4).u32(0).u32(4).u32(0).u32(0).u32(2).u32(0);
+    v4.raw(QByteArray(108 - 40, 0)).raw({0, 0, 255, 0, 255, 0, 0, 0}).raw({0x10, 0x10, 0, 0});
+    const PackedDib indexed = PackedDib::FromPacked(v4.data());
+    EXPECT_EQ(indexed.HeaderBytes(), 40u + 8u);
+    EXPECT_EQ(indexed.ToImage().pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(indexed.ToImage().pixel(1, 0), qRgb(255, 0, 0));
+    // As a BMP file image, read at its pixel offset.
+    QByteArray file = Bytes().ascii("BM").u32(14 + 108 + 8 + 4).u32(0).u32(14 + 108 + 8).data();
+    EXPECT_EQ(PackedDib::FromBmpFile(file + v4.data()).Bytes(), indexed.Bytes());
+
+    // Bit fields at 24 bits, and masks cut short behind a 40-byte header.
+    QByteArray fields24 = v5.data();
+    fields24[14] = 24;
+    const QByteArray cutMasks =
+        Bytes().u32(40).i32(1).i32(1).u16(1).u16(16).u32(3).raw(QByteArray(20, 0)).u32(0xF800);
+    for (const QByteArray& data : {fields24, cutMasks}) {
+        EXPECT_THROW(PackedDib::FromPacked(data), platform::imagekit::ImageKitError);
+    }
+}

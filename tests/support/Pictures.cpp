@@ -31,4 +31,19 @@ QByteArray RedBlueBmp() {
         .raw({0, 0, 255, 255, 0, 0, 0, 0});
 }
 
+QByteArray HugeClaimBmp() {
+    return Bytes()
+        .ascii("BM")
+        .u32(70)
+        .u32(0)
+        .u32(54)
+        .u32(40)
+        .i32(16000)
+        .i32(16000)
+        .u16(1)
+        .u16(24)
+        .raw(QByteArray(24, '\0')) // uncompressed, the sizes left to the reader
+        .raw(QByteArray(16, '\x40'));
+}
+
 } // namespace testsupport

@@ -14,6 +14,8 @@ namespace testsupport {
 QImage RedBlue();
 // Its 24-bit BMP file image, written out by hand.
 QByteArray RedBlueBmp();
+// A 70-byte BMP file image whose header claims 16000 x 16000 pixels of 24 bits.
+QByteArray HugeClaimBmp();
 
 // The decoder (data, budget) must refuse the data with a message, never hand out a
 // picture, when it reads within the limits.

@@ -79,47 +79,26 @@ int FindTransparentIndex(const GifPalette& palette, platform::COLORREF color) {
     return -1;
 }
 
-clsGifWriter::clsGifWriter(QString path) : m_path(std::move(path)) {}
-
-clsGifWriter::~clsGifWriter() = default;
-
-bool clsGifWriter::WriteGifHeader(int width, int height, int repeatType, int repeatTimes) {
-    m_file = std::make_unique<QSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_file.reset();
-        ShowCannotCreateFileMessage(m_path);
-        return false;
-    }
-    return Append(GifHeaderBytes(width, height, repeatType, repeatTimes));
-}
-
-bool clsGifWriter::WriteGifFrame(const GifFrame& frame) {
-    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
-        frame.width > kMaxGifSide || frame.height > kMaxGifSide) {
-        return false;
-    }
-    return Append(GifEncodeFrame(frame, m_encoder));
-}
-
-bool clsGifWriter::WriteGifFrame(const platform::PackedDib& raster, int delay,
-                                 platform::COLORREF transparent, int left, int top) {
+QByteArray GifEncodeRasterFrame(const platform::PackedDib& raster, int delay,
+                                platform::COLORREF transparent, int left, int top,
+                                clsGifEncoder& encoder) {
     if (raster.IsNull() || raster.BitCount() != 8 ||
         raster.CompressionType() != platform::PackedDib::BI_RGB) {
-        return false;
+        return {};
     }
     const QByteArray& dib = raster.Bytes();
     const int64_t width = raster.Width();
     const int64_t height = std::abs(int64_t{raster.Height()});
     const uint32_t entries = platform::PackedDib::ColorEntries(dib);
     if (width <= 0 || height <= 0 || width > kMaxGifSide || height > kMaxGifSide || entries > 256) {
-        return false;
+        return {};
     }
     // Rows of the raster, each padded to 4 bytes.
     const size_t stride = (static_cast<size_t>(width) * 8 + 31) / 32 * 4;
     const size_t bitsAt = platform::PackedDib::kInfoHeaderSize + 4 * size_t{entries};
     if (static_cast<size_t>(dib.size()) < bitsAt ||
         (static_cast<size_t>(dib.size()) - bitsAt) / stride < static_cast<size_t>(height)) {
-        return false;
+        return {};
     }
     GifFrame frame;
     frame.width = static_cast<int>(width);
@@ -153,7 +132,39 @@ bool clsGifWriter::WriteGifFrame(const platform::PackedDib& raster, int delay,
                               : FindTransparentIndex(frame.palette, transparent);
         frame.transparentIndex = found >= 0 ? found : kUnmatchedTransparentIndex;
     }
-    return WriteGifFrame(frame);
+    return GifEncodeFrame(frame, encoder);
+}
+
+clsGifWriter::clsGifWriter(QString path) : m_path(std::move(path)) {}
+
+clsGifWriter::~clsGifWriter() = default;
+
+bool clsGifWriter::WriteGifHeader(int width, int height, int repeatType, int repeatTimes) {
+    m_file = std::make_unique<QSaveFile>(m_path);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_file.reset();
+        ShowCannotCreateFileMessage(m_path);
+        return false;
+    }
+    return Append(GifHeaderBytes(width, height, repeatType, repeatTimes));
+}
+
+bool clsGifWriter::WriteGifFrame(const GifFrame& frame) {
+    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
+        frame.width > kMaxGifSide || frame.height > kMaxGifSide) {
+        return false;
+    }
+    return Append(GifEncodeFrame(frame, m_encoder));
+}
+
+bool clsGifWriter::WriteGifFrame(const platform::PackedDib& raster, int delay,
+                                 platform::COLORREF transparent, int left, int top) {
+    return WriteEncodedFrame(
+        GifEncodeRasterFrame(raster, delay, transparent, left, top, m_encoder));
+}
+
+bool clsGifWriter::WriteEncodedFrame(const QByteArray& frame) {
+    return !frame.isEmpty() && Append(frame);
 }
 
 bool clsGifWriter::WriteGifTrailer() {

@@ -44,6 +44,11 @@ QByteArray GifHeaderBytes(int width, int height, int repeatType, int repeatTimes
 QByteArray GifEncodeFrame(const GifFrame& frame, clsGifEncoder& encoder);
 // The lowest palette index whose colour equals the colour exactly, or -1 (also for none).
 int FindTransparentIndex(const GifPalette& palette, platform::COLORREF color);
+// The frame of an 8-bit raster (a packed DIB with its colour table) at (left, top) as
+// clsGifWriter::WriteGifFrame(raster, ...) appends it; empty for a raster it refuses.
+QByteArray GifEncodeRasterFrame(const platform::PackedDib& raster, int delay,
+                                platform::COLORREF transparent, int left, int top,
+                                clsGifEncoder& encoder);
 
 class clsGifWriter {
 public:
@@ -63,6 +68,9 @@ public:
     // or whose bits are cut short, and as WriteGifFrame.
     bool WriteGifFrame(const platform::PackedDib& raster, int delay, platform::COLORREF transparent,
                        int left, int top);
+    // Appends a frame that GifEncodeRasterFrame encoded; false for an empty frame and as
+    // WriteGifFrame.
+    bool WriteEncodedFrame(const QByteArray& frame);
     // Appends the trailer and puts the file in place; false when anything failed since
     // the header.
     bool WriteGifTrailer();

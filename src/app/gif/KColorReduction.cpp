@@ -96,3 +96,10 @@ bool ReduceDibTo256Colors(platform::PackedDib& picture, platform::COLORREF trans
     picture = platform::PackedDib::FromPacked(reduced);
     return true;
 }
+
+platform::PackedDib ReducePictureTo256Colors(const QImage& picture,
+                                             platform::COLORREF transparent) {
+    platform::PackedDib raster = platform::PackedDib::FromImage(picture, 32);
+    ReduceDibTo256Colors(raster, transparent);
+    return raster;
+}

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <vector>
 
+class QImage;
+
 namespace platform {
 class PackedDib;
 }
@@ -80,3 +82,7 @@ QByteArray ReduceTo8BitOctree(const QByteArray& packedDib,
 // with the picture unchanged, when it cannot be reduced.
 bool ReduceDibTo256Colors(platform::PackedDib& picture,
                           platform::COLORREF transparent = platform::kColorNone);
+// The rendered picture (32 bits a pixel) as a packed DIB reduced by ReduceDibTo256Colors;
+// the unreduced picture when it cannot be reduced.
+platform::PackedDib ReducePictureTo256Colors(const QImage& picture,
+                                             platform::COLORREF transparent = platform::kColorNone);

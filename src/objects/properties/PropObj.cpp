@@ -2,6 +2,8 @@
 
 #include "platform/StringTable.h"
 
+#include <cmath>
+
 QString clsPropObj::GetName() const {
     if (!m_nameText.isEmpty()) {
         return m_nameText;
@@ -41,10 +43,11 @@ bool Parse(const QString& text, int* out) {
     return ok;
 }
 
+// Only a finite number: the words for infinities and not-a-number are no value.
 bool Parse(const QString& text, double* out) {
     bool ok = false;
     *out = text.trimmed().toDouble(&ok);
-    return ok;
+    return ok && std::isfinite(*out);
 }
 
 QString ParseMessage(int) {

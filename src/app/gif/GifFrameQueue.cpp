@@ -1,0 +1,69 @@
+#include "app/gif/GifFrameQueue.h"
+
+#include "app/gif/GifEncoder.h"
+#include "app/gif/GifWriter.h"
+#include "app/gif/KColorReduction.h"
+
+#include <QThreadPool>
+#include <algorithm>
+
+clsGifFrameQueue::clsGifFrameQueue(int count)
+    : m_results(size_t(std::max(count, 0))), m_failures(m_results.size()),
+      m_slots(2 * std::max(QThreadPool::globalInstance()->maxThreadCount(), 1)) {}
+
+clsGifFrameQueue::~clsGifFrameQueue() {
+    WaitForAll();
+}
+
+clsGifFrameQueue::Result clsGifFrameQueue::Work(const QImage& picture, int delay,
+                                                platform::COLORREF transparent) {
+    Result result;
+    if (picture.isNull()) {
+        return result; // nothing was rendered
+    }
+    result.raster = ReducePictureTo256Colors(picture, transparent);
+    clsGifEncoder encoder;
+    result.encoded = GifEncodeRasterFrame(result.raster, delay, transparent, 0, 0, encoder);
+    return result;
+}
+
+void clsGifFrameQueue::Add(QImage picture, int delay, platform::COLORREF transparent) {
+    if (m_added >= int(m_results.size())) {
+        return;
+    }
+    const size_t index = size_t(m_added++);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() <= 1) {
+        m_results[index] = Work(picture, delay, transparent);
+        ++m_waited;
+        return;
+    }
+    m_slots.acquire();
+    // Each task writes only its own entries; m_done orders them before the results are read.
+    pool->start([this, index, picture = std::move(picture), delay, transparent] {
+        try {
+            m_results[index] = Work(picture, delay, transparent);
+        } catch (...) {
+            m_failures[index] = std::current_exception();
+        }
+        m_slots.release();
+        m_done.release();
+    });
+}
+
+void clsGifFrameQueue::WaitForAll() {
+    if (m_added > m_waited) {
+        m_done.acquire(m_added - m_waited);
+        m_waited = m_added;
+    }
+}
+
+std::vector<clsGifFrameQueue::Result> clsGifFrameQueue::TakeResults() {
+    WaitForAll();
+    for (const std::exception_ptr& failure : m_failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return std::move(m_results);
+}

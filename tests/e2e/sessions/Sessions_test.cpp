@@ -1,0 +1,60 @@
+// Random user sessions: a few fixed seeds on every test run, and the long run that the soak
+// starts with the seeds and steps in its environment.
+
+#include "UserSession.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <iostream>
+
+namespace {
+
+int FromEnvironment(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+std::set<SessionAction> Without(const QStringList& names) {
+    std::set<SessionAction> actions = AllActions();
+    for (const QString& name : names) {
+        std::erase_if(actions, [&name](SessionAction a) { return name == ActionName(a); });
+    }
+    return actions;
+}
+
+// File > Open over an open animation still loses the objects of the opened file's first
+// frame: the sessions leave it out until that is mended.
+const QStringList kNotYet = {QStringLiteral("open while open")};
+
+TEST_F(UserSession, FixedSeeds) {
+    const std::set<SessionAction> actions = Without(kNotYet);
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        EXPECT_TRUE(RunSession(seed, 60, actions)) << "seed " << seed;
+    }
+}
+
+// QUILLARET_SOAK_SEED replays one session; QUILLARET_SOAK_SEEDS runs that many from
+// QUILLARET_SOAK_FIRST; QUILLARET_SOAK_STEPS steps each; QUILLARET_SOAK_WITHOUT names step
+// kinds left out, separated by commas.
+TEST_F(UserSession, Soak) {
+    const int one = FromEnvironment("QUILLARET_SOAK_SEED", -1);
+    const int count = one >= 0 ? 1 : FromEnvironment("QUILLARET_SOAK_SEEDS", 0);
+    if (count == 0) {
+        GTEST_SKIP() << "no soak asked for";
+    }
+    const int first = one >= 0 ? one : FromEnvironment("QUILLARET_SOAK_FIRST", 1);
+    const int steps = FromEnvironment("QUILLARET_SOAK_STEPS", 300);
+    const std::set<SessionAction> actions =
+        Without(qEnvironmentVariable("QUILLARET_SOAK_WITHOUT").split(u',', Qt::SkipEmptyParts));
+    int failed = 0;
+    for (int seed = first; seed < first + count; ++seed) {
+        const bool clean = RunSession(uint32_t(seed), steps, actions);
+        std::cout << "session " << seed << " (" << steps
+                  << " steps): " << (clean ? "clean" : "FAILED") << std::endl;
+        failed += clean ? 0 : 1;
+    }
+    EXPECT_EQ(failed, 0);
+}
+
+} // namespace

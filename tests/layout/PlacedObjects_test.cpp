@@ -1,0 +1,195 @@
+// Objects put back on the page (by Undo, Redo and Paste) stand where they were stored,
+// turned or not, at any position; pasted groups take their ids from the view's counter.
+
+#include "LayoutDoubles.h"
+
+#include "objects/DrawingTools.h"
+#include "objects/GroupInfo.h"
+#include "objects/ObjRotTracker.h"
+#include "objects/UndoSnapshot.h"
+#include "platform/Archive.h"
+#include "support/Bytes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+class PlacedObjectsTest : public ::testing::Test {
+protected:
+    PlacedObjectsTest() {
+        frame.resize(400, 300);
+        f.view->setParent(&frame);
+        f.view->resize(400, 300);
+        frame.show();
+        f.env.options.SnapToGrid = false;
+        f.view->SetGridOn(false);
+        f.RegisterTools();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    clsLumenView& View() { return *f.view; }
+    clsOwnedObjArray& Objects() { return f.Objects(); }
+
+    clsLumenObj* Add(unsigned tool, const Rect& rect) {
+        std::unique_ptr<clsLumenObj> object = View().CreateObjectForTool(tool);
+        object->InitNew(&View(), &rect, true);
+        object->SetTextContent(QStringLiteral("Turned"));
+        clsLumenObj* raw = object.get();
+        EXPECT_TRUE(View().AddObject(std::move(object), false));
+        return raw;
+    }
+
+    // An object turned by the angle, then moved to the position, as the Property Sheet's
+    // Rotation Angle and Left and Top rows set them.
+    clsLumenObj* AddTurned(unsigned tool, const Rect& rect, double angle, Point topLeft) {
+        clsLumenObj* object = Add(tool, rect);
+        object->SetAngle(angle);
+        object->Update(true, 0);
+        Rect r = object->GetBoundRect(false);
+        r.OffsetRect(topLeft.x - r.left, topLeft.y - r.top);
+        object->SetRect(r);
+        object->Update(true, 0);
+        return object;
+    }
+
+    // Every object of the page as the file stores it, front-most first.
+    QByteArray PageBytes() {
+        return testsupport::Archived([this](platform::Archive& ar) {
+            for (int i = 0; i < Objects().GetSize(); ++i) {
+                ar.WriteObject(Objects()[i]);
+            }
+        });
+    }
+
+    void Clear() {
+        View().DeselectAll(false);
+        View().ClearUndoHistory();
+        Objects().DeleteAll();
+    }
+
+    ToolFrame frame;
+    LayoutFixture f;
+};
+
+struct Turned {
+    unsigned tool;
+    double angle;
+    Point topLeft;
+};
+
+// Angles either way round and positions on the page, off its left and top edges and far
+// off them.
+const Turned kTurned[] = {
+    {kToolEllipse, -45.0, {75, 4}},      {kToolEllipse, -45.0, {-75, -45}},
+    {kToolEllipse, 135.0, {41, 17}},     {kToolText, 30.0, {-100, 20}},
+    {kToolText, 30.0, {-1590, 33}},      {kToolText, 30.0, {-1600, -7}},
+    {kToolText, 30.0, {300, 100}},       {kToolRectangle, 10.5, {-33, 51}},
+    {kToolRectangle, -72.0, {120, -19}}, {kToolEllipse, 17.0, {-1, -1}},
+};
+
+TEST_F(PlacedObjectsTest, RedoAndUndoGiveBackThePageByteForByteWhateverTheAngleAndPlace) {
+    for (const Turned& c : kTurned) {
+        SCOPED_TRACE(testing::Message() << c.tool << " at " << c.angle << " degrees, left "
+                                        << c.topLeft.x << ", top " << c.topLeft.y);
+        Clear();
+        clsLumenObj* object = AddTurned(c.tool, Rect(0, 0, 41, 27), c.angle, c.topLeft);
+        ASSERT_TRUE(object->IsRotatedShape());
+        const QByteArray arranged = PageBytes();
+        View().RecordUndo(clsUndoSnapshot::kProperty);
+        object->m_fillColor = platform::RGB(10, 200, 30);
+        object->Update(false, 0);
+        const QByteArray edited = PageBytes();
+        ASSERT_NE(edited, arranged);
+        for (int round = 0; round < 3; ++round) {
+            View().OnEditUndo();
+            EXPECT_EQ(PageBytes(), arranged) << "undo " << round;
+            View().OnEditRedo();
+            EXPECT_EQ(PageBytes(), edited) << "redo " << round;
+        }
+    }
+}
+
+TEST_F(PlacedObjectsTest, TurnedObjectsPastedAgainAndAgainLandWhereTheyWereCopiedFrom) {
+    // Turned objects with the rectangles a page read from a file holds for them, each in
+    // view (so that a paste keeps it in place).
+    const struct {
+        unsigned tool;
+        double angle;
+        Rect stored;
+    } cases[] = {
+        {kToolEllipse, -45.0, Rect(75, 4, 116, 45)},
+        {kToolEllipse, 30.0, Rect(120, 33, 171, 80)},
+        {kToolText, 30.0, Rect(10, 100, 81, 147)},
+        {kToolRectangle, 10.5, Rect(200, 151, 247, 190)},
+        {kToolRectangle, -72.0, Rect(33, 51, 70, 96)},
+        {kToolEllipse, 135.0, Rect(251, 7, 300, 62)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tool << " at " << c.angle << " degrees");
+        Clear();
+        clsLumenObj* object = AddTurned(c.tool, Rect(0, 0, 41, 27), c.angle, c.stored.TopLeft());
+        // The rectangle as the page's file stores it.
+        object->GetTracker()->m_rect = c.stored;
+        ASSERT_TRUE(object->IsRotatedShape());
+        f.Select({object});
+        View().CopyToClipboard();
+        for (int paste = 1; paste <= 3; ++paste) {
+            View().PasteFromClipboard();
+            ASSERT_EQ(Objects().GetSize(), 1 + paste);
+            EXPECT_EQ(Objects()[0]->GetBoundRect(false), c.stored) << "paste " << paste;
+        }
+    }
+}
+
+TEST_F(PlacedObjectsTest, PastedGroupsTakeTheNextIdsOfTheViewsCounter) {
+    clsObjArray members;
+    members.Add(Add(kToolRectangle, Rect(20, 20, 60, 50)));
+    members.Add(Add(kToolEllipse, Rect(70, 20, 110, 50)));
+    View().MakeGroup(members, false);
+    const int counter = View().GetGroupCounter();
+    ASSERT_EQ(members[0]->m_groupId, counter);
+    // A group the user did not name.
+    members[0]->GetGroupInfo()->m_groupName.clear();
+    View().DeselectAll(false);
+    View().GetSelectionList().Add(members[0]);
+    View().GetSelectionList().Add(members[1]);
+    View().SetFocusIndex(Objects().Find(members[0]));
+    View().CopyToClipboard();
+    for (int paste = 1; paste <= 2; ++paste) {
+        View().PasteFromClipboard();
+        ASSERT_EQ(Objects().GetSize(), 2 + 2 * paste);
+        const int id = counter + paste;
+        EXPECT_EQ(Objects()[0]->m_groupId, id);
+        EXPECT_EQ(Objects()[1]->m_groupId, id);
+        const clsGroupInfo* group = Objects()[0]->GetOwnGroupInfo()
+                                        ? Objects()[0]->GetOwnGroupInfo()
+                                        : Objects()[1]->GetOwnGroupInfo();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->m_groupName, QStringLiteral("Group%1").arg(id));
+        EXPECT_EQ(View().GetGroupCounter(), id);
+    }
+    // The original group is untouched.
+    EXPECT_EQ(members[0]->m_groupId, counter);
+}
+
+TEST_F(PlacedObjectsTest, ANewGroupIdPassesOverTheIdsThePageUses) {
+    // A page read from a file carries group ids the view's counter has not reached.
+    clsLumenObj* a = Add(kToolRectangle, Rect(20, 20, 60, 50));
+    clsLumenObj* b = Add(kToolRectangle, Rect(70, 20, 110, 50));
+    const int counter = View().GetGroupCounter();
+    a->m_groupId = counter + 1;
+    b->m_groupId = counter + 2;
+    clsObjArray members;
+    members.Add(Add(kToolEllipse, Rect(20, 80, 60, 110)));
+    members.Add(Add(kToolEllipse, Rect(70, 80, 110, 110)));
+    View().MakeGroup(members, false);
+    EXPECT_EQ(members[0]->m_groupId, counter + 3);
+    EXPECT_EQ(View().GetGroupCounter(), counter + 3);
+}
+
+} // namespace
