@@ -423,14 +423,7 @@ void UserSession::Menu(QChar menuKey, const QString& itemKeys) {
 
 void UserSession::MenuItemWithoutKey(QChar menuKey, const QString& text) {
     Main()->Router().UpdateAll();
-    QMenu* menu = nullptr;
-    for (QAction* popup : Main()->menuBar()->actions()) {
-        const QString title = popup->text();
-        const qsizetype amp = title.indexOf(QLatin1Char('&'));
-        if (amp >= 0 && title.at(amp + 1).toLower() == menuKey.toLower()) {
-            menu = popup->menu();
-        }
-    }
+    QMenu* menu = MenuOfKey(menuKey);
     ASSERT_NE(menu, nullptr);
     QAction* item = nullptr;
     for (QAction* action : menu->actions()) {
