@@ -149,7 +149,7 @@ void E2eTest::Key(int key, Qt::KeyboardModifiers modifiers) {
     QApplication::processEvents();
 }
 
-void E2eTest::ChooseMenuItem(QChar menuKey, const QString& itemKeys) {
+QMenu* E2eTest::MenuOfKey(QChar menuKey) const {
     QMenu* menu = nullptr;
     for (QAction* popup : Main()->menuBar()->actions()) {
         const QString title = popup->text();
@@ -158,6 +158,11 @@ void E2eTest::ChooseMenuItem(QChar menuKey, const QString& itemKeys) {
             menu = popup->menu();
         }
     }
+    return menu;
+}
+
+void E2eTest::ChooseMenuItem(QChar menuKey, const QString& itemKeys) {
+    QMenu* menu = MenuOfKey(menuKey);
     ASSERT_NE(menu, nullptr) << QString(menuKey).toStdString();
     menu->popup(Main()->mapToGlobal(QPoint(10, 10)));
     QApplication::processEvents();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QDialog;
+class QMenu;
 class QWidget;
 class clsMainFrame;
 class clsOrvex;
@@ -54,6 +55,8 @@ protected:
     // Opens the menu bar's menu by its key and chooses the item by the keys of the submenus
     // and the item ("rt": the submenu &Rotate, then its item Righ&t).
     void ChooseMenuItem(QChar menuKey, const QString& itemKeys);
+    // The menu of the menu bar whose title has the key; null when none has.
+    QMenu* MenuOfKey(QChar menuKey) const;
     // The next modal dialog is handed to the function (which answers it) once it is shown.
     void AnswerDialog(std::function<void(QDialog*)> answer);
     // A click on the dialog's push button of the text; a dialog without it fails the test

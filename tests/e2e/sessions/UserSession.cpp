@@ -423,14 +423,7 @@ void UserSession::Menu(QChar menuKey, const QString& itemKeys) {
 
 void UserSession::MenuItemWithoutKey(QChar menuKey, const QString& text) {
     Main()->Router().UpdateAll();
-    QMenu* menu = nullptr;
-    for (QAction* popup : Main()->menuBar()->actions()) {
-        const QString title = popup->text();
-        const qsizetype amp = title.indexOf(QLatin1Char('&'));
-        if (amp >= 0 && title.at(amp + 1).toLower() == menuKey.toLower()) {
-            menu = popup->menu();
-        }
-    }
+    QMenu* menu = MenuOfKey(menuKey);
     ASSERT_NE(menu, nullptr);
     QAction* item = nullptr;
     for (QAction* action : menu->actions()) {
@@ -638,12 +631,12 @@ void UserSession::Move() {
     const int steps = UndoSteps();
     const QByteArray page = DocumentBytes();
     Drag({from, (from + to) / 2, to});
-    if (freeLine) {
-        // Undo all the way back no longer reaches the page the history started from.
-        Log("  a free line");
+    if (!RecordIfTaken(steps, page) && DocumentBytes() != page) {
+        // Moved without an undo step: Undo all the way back no longer reaches the page the
+        // history started from.
+        EXPECT_TRUE(freeLine) << "the move changed the page without an undo step";
+        Log("  moved without an undo step");
         m_model.stepsSinceClear = m_model.undoLimit + 1;
-    } else {
-        RecordIfTaken(steps, page);
     }
 }
 
@@ -1045,15 +1038,18 @@ int UserSession::UndoSteps() {
     return View()->CanUndo() ? View()->GetUndoDepth() + 1 : 0;
 }
 
-void UserSession::RecordIfTaken(int stepsBefore, const QByteArray& pageBefore) {
+bool UserSession::RecordIfTaken(int stepsBefore, const QByteArray& pageBefore) {
     // An edit of the same kind on the same selection as the step before merges into it;
     // when the history is full, the oldest step goes.
     const int steps = UndoSteps();
     if (steps > stepsBefore || (steps == m_model.undoLimit && DocumentBytes() != pageBefore)) {
         m_model.Record();
-    } else if (!View()->CanRedo()) {
+        return true;
+    }
+    if (!View()->CanRedo()) {
         m_model.redo.clear();
     }
+    return false;
 }
 
 void UserSession::BackToView() {

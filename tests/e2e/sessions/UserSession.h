@@ -129,8 +129,8 @@ private:
     // The steps Undo can take now.
     int UndoSteps();
     // An edit that the program may merge into the step before: the model takes a step when
-    // the view took one.
-    void RecordIfTaken(int stepsBefore, const QByteArray& pageBefore);
+    // the view took one; true then.
+    bool RecordIfTaken(int stepsBefore, const QByteArray& pageBefore);
     // The user turns back to the view after working in a bar or dialog.
     void BackToView();
     std::vector<clsLumenObj*> Selected();
