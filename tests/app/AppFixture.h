@@ -18,11 +18,11 @@ protected:
     static void Clean() {
         platform::Settings::Store().remove(QStringLiteral("Options"));
         platform::Settings::Store().remove(QStringLiteral("Recent File List"));
+        ForgetBarLayout();
         clsOrvexApp app; // never loads, so never saves
         const QString path = app.SettingFilePath();
         QFile::remove(path);
         QDir(path).removeRecursively();
-        ForgetBarLayout();
     }
     // No bar places or sizes kept from an earlier run.
     static void ForgetBarLayout() {
