@@ -26,6 +26,8 @@ clsNewImageDlg::clsNewImageDlg(int width, int height, QWidget* parent)
       m_height(MakeSizeEdit(kHeight, height, this)) {
     setWindowTitle(QStringLiteral("New Image"));
     auto* form = new QFormLayout;
+    // The arrows stay beside their number.
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("Width:"), m_width);
     form->addRow(QStringLiteral("Height:"), m_height);
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
