@@ -87,12 +87,12 @@ bool CopyFileContents(const QString& source, const QString& destination) {
             break;
         }
         if (out.write(block, got) != got) {
-            ReportFileError(destination, out.errorString());
+            ReportFileError(destination, platform::WriteFailureReason(out));
             return false;
         }
     }
-    if (!platform::CommitSaveFile(out)) {
-        ReportFileError(destination, out.errorString());
+    if (QString reason; !platform::CommitSaveFile(out, &reason)) {
+        ReportFileError(destination, reason);
         return false;
     }
     return true;

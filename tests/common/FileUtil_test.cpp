@@ -1,5 +1,6 @@
 #include "common/FileUtil.h"
 #include "support/Bytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using testsupport::FileSizeLimit;
 using testsupport::ReadFile;
 using testsupport::ScriptedPrompts;
 using testsupport::WriteFile;
@@ -81,6 +83,23 @@ TEST_F(TempFolderTest, CopyFileContentsCopiesEveryBlockAndReportsFailure) {
     EXPECT_EQ(ReadFile(destination), data);
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_TRUE(prompts.Prompts()[0].text.startsWith(Path(QStringLiteral("missing"))));
+}
+
+TEST_F(TempFolderTest, ACopyCutShortByTheDiskSaysWhyAndKeepsTheOldFile) {
+    const QString source = Path(QStringLiteral("big.bin"));
+    const QString destination = Path(QStringLiteral("copy.bin"));
+    WriteFile(source, QByteArray(64 * 1024, 'x'));
+    WriteFile(destination, "old");
+    ScriptedPrompts prompts;
+    prompts.ExpectMessageBox(platform::IDOK);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(CopyFileContents(source, destination));
+    }
+    EXPECT_EQ(ReadFile(destination), QByteArray("old"));
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(prompts.Prompts()[0].text.endsWith(QStringLiteral("File too large")))
+        << prompts.Prompts()[0].text.toStdString();
 }
 
 TEST_F(TempFolderTest, ExistenceRemovalAndReadOnlyChecks) {
