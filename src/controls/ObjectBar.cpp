@@ -120,7 +120,12 @@ bool clsObjectBar::CreateObjectCombo() {
 
 void clsObjectBar::PlaceObjectCombo() {
     if (HasComboPlace()) {
-        SetButtonInfo(0, kObjectComboId, ToolButton::kSeparator, kComboWidth);
+        // At least its own width; wider when the names listed need it to show whole (the
+        // combo stands one pixel in from each side of its place).
+        const int needed =
+            m_combo != nullptr && m_combo->count() > 0 ? m_combo->sizeHint().width() + 2 : 0;
+        SetButtonInfo(0, kObjectComboId, ToolButton::kSeparator,
+                      std::max<int>(kComboWidth, needed));
     }
 }
 
@@ -139,6 +144,8 @@ void clsObjectBar::FillObjectCombo(const std::vector<unsigned>& tools) {
     for (const auto& [name, id] : entries) {
         m_combo->addItem(name, id);
     }
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    PlaceObjectCombo();
 }
 
 void clsObjectBar::OnStripMousePress(QMouseEvent* event) {

@@ -44,9 +44,10 @@ public:
     bool HasComboPlace() const;
     // Without a combo place, true and nothing else; otherwise the combo, hidden, with its font.
     bool CreateObjectCombo();
-    // The first separator becomes the combo's place.
+    // The first separator becomes the combo's place, wide enough for the names listed.
     void PlaceObjectCombo();
-    // Empties the combo and lists the tools by name, sorted, each with its id.
+    // Empties the combo and lists the tools by name, sorted, each with its id; its place
+    // widens to show the longest name whole.
     void FillObjectCombo(const std::vector<unsigned>& tools);
 
     unsigned ToggleCommandId() const { return m_toggleId; }

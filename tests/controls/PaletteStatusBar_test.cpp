@@ -95,6 +95,13 @@ TEST_F(ObjectBarTest, TheComboSitsOnlyOnAFirstSeparator) {
     ASSERT_EQ(8, combo->count());
     EXPECT_EQ(QStringLiteral("Brushline"), combo->itemText(0)); // sorted by name
     EXPECT_EQ(60479u, combo->itemData(0).toUInt());
+    // Its place is wide enough to show the longest name whole.
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    }
+    EXPECT_GT(bar.GetButton(0).iBitmap - 2, longest);
+    EXPECT_GE(combo->width(), combo->sizeHint().width());
 }
 
 TEST_F(ObjectBarTest, TheDockSideAndColumnsAreRemembered) {
