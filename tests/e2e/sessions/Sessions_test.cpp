@@ -30,6 +30,24 @@ TEST_F(UserSession, FixedSeeds) {
     }
 }
 
+// Sessions the soak found failing, not yet mended: each replays its failure (run with
+// --gtest_also_run_disabled_tests). A mended one moves to the fixed seeds above.
+// 3, 8, 10: the model's undo depth one off the view's, the view's pixels after Close and Open.
+// 7002: a drawn polyline stays three lines; 7003: Undo all does not give the first bytes;
+// 7006: Redo all does not give the last bytes; the others: the undo depth and the pixels.
+TEST_F(UserSession, DISABLED_FoundBySoak) {
+    struct Found {
+        uint32_t seed;
+        int steps;
+    };
+    const Found found[] = {{3, 60},     {8, 60},     {10, 60},    {7002, 200},
+                           {7003, 200}, {7006, 200}, {7009, 200}, {7010, 200},
+                           {7011, 200}, {7016, 200}, {7018, 200}, {7020, 200}};
+    for (const Found& f : found) {
+        EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
+    }
+}
+
 // QUILLARET_SOAK_SEED replays one session; QUILLARET_SOAK_SEEDS runs that many from
 // QUILLARET_SOAK_FIRST; QUILLARET_SOAK_STEPS steps each; QUILLARET_SOAK_WITHOUT names step
 // kinds left out, separated by commas.
