@@ -183,7 +183,8 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
                              uint32_t& nextThreshold) {
     // The arrays do not grow during reduction, so the references stay valid.
     Node& node = m_nodes[Depth][index];
-    if constexpr (Depth + 1 < kLeafDepth) {
+    constexpr bool kLeafChildren = Depth + 1 == kLeafDepth;
+    if constexpr (!kLeafChildren) {
         Node* const children = m_nodes[Depth + 1].data() + node.first;
         if (node.innerChildren != 0) {
             for (uint32_t i = 0; i < node.children; ++i) {
@@ -202,52 +203,24 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
                 }
             }
         }
-        if (node.innerChildren == 0 && node.count <= threshold) {
-            // The children are all leaves: they become one.
-            m_nLeaves -= node.present - 1;
-            node.present = 0;
-            node.state = State::Leaf;
-            changed = true;
-            return 0; // the parent no longer looks below a leaf
-        }
-        uint32_t smallest = node.innerChildren == 0 ? node.count : UINT32_MAX;
-        if (node.innerChildren != 0) {
-            for (uint32_t i = 0; i < node.children; ++i) {
-                if (children[i].state == State::Inner) {
-                    smallest = std::min(smallest, children[i].smallest);
-                }
-            }
-        }
-        // The leaf children in order: a folded one may grow the next one present.
-        if (node.present != node.innerChildren) {
-            for (uint32_t i = 0; i < node.children; ++i) {
-                Node& child = children[i];
-                if (child.state != State::Leaf) {
-                    continue;
-                }
-                if (child.count > threshold) {
-                    smallest = std::min(smallest, child.count);
-                    continue;
-                }
-                child.state = State::Folded;
-                --node.present;
-                --m_nLeaves;
-                MergeLeaf<Depth>(index, child.count, m_nodeSums[Depth + 1][node.first + i]);
-                changed = true;
-            }
-        }
-        nextThreshold = std::min(nextThreshold, smallest);
-        return smallest;
-    } else {
-        // The children are the leaves at depth 7.
-        if (node.count <= threshold) {
-            m_nLeaves -= node.present - 1;
-            node.present = 0;
-            node.state = State::Leaf;
-            changed = true;
-            return 0;
-        }
-        uint32_t smallest = node.count;
+    }
+    if (node.innerChildren == 0 && node.count <= threshold) {
+        // The children are all leaves: they become one.
+        m_nLeaves -= node.present - 1;
+        node.present = 0;
+        node.state = State::Leaf;
+        changed = true;
+        return 0; // the parent no longer looks below a leaf
+    }
+    uint32_t smallest = node.innerChildren == 0 ? node.count : UINT32_MAX;
+    // The leaf children in order: a folded one may grow the next one present.
+    const auto fold = [&](uint32_t count, const Channels& sums) {
+        --node.present;
+        --m_nLeaves;
+        MergeLeaf<Depth>(index, count, sums);
+        changed = true;
+    };
+    if constexpr (kLeafChildren) {
         Leaf* const leaves = m_leaves.data() + node.first;
         for (uint32_t i = 0; i < node.children; ++i) {
             const uint32_t count = leaves[i].count;
@@ -259,14 +232,34 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
                 continue;
             }
             leaves[i].count = 0;
-            --node.present;
-            --m_nLeaves;
-            MergeLeaf<Depth>(index, count, leaves[i].sums);
-            changed = true;
+            fold(count, leaves[i].sums);
         }
-        nextThreshold = std::min(nextThreshold, smallest);
-        return smallest;
+    } else {
+        Node* const children = m_nodes[Depth + 1].data() + node.first;
+        if (node.innerChildren != 0) {
+            for (uint32_t i = 0; i < node.children; ++i) {
+                if (children[i].state == State::Inner) {
+                    smallest = std::min(smallest, children[i].smallest);
+                }
+            }
+        }
+        if (node.present != node.innerChildren) {
+            for (uint32_t i = 0; i < node.children; ++i) {
+                Node& child = children[i];
+                if (child.state != State::Leaf) {
+                    continue;
+                }
+                if (child.count > threshold) {
+                    smallest = std::min(smallest, child.count);
+                    continue;
+                }
+                child.state = State::Folded;
+                fold(child.count, m_nodeSums[Depth + 1][node.first + i]);
+            }
+        }
     }
+    nextThreshold = std::min(nextThreshold, smallest);
+    return smallest;
 }
 
 template <int Depth> void KOctree::MergeLeaf(uint32_t index, uint32_t count, const Channels& sums) {
