@@ -91,8 +91,15 @@ KOctree::KOctree() {
     m_nodeSums[0].emplace_back();
 }
 
-void KOctree::MakeTree() {
+bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     SortCodes(m_colors);
+    // The first pass is made with the tree when there are too many leaves, each node as
+    // soon as its subtree is complete (its children before it, as a pass goes).
+    size_t keys = 0;
+    for (size_t i = 0; i < m_colors.size(); ++i) {
+        keys += i == 0 || (m_colors[i] >> 3) != (m_colors[i - 1] >> 3);
+    }
+    Pass* const firstPass = keys > size_t(std::max(maxLeaves, 0)) ? &pass : nullptr;
     // At most one leaf a colour, and at most one node a colour at each depth.
     for (size_t depth = 1, nodes = 8; depth < kLeafDepth; ++depth, nodes *= 8) {
         m_nodes[depth].reserve(std::min(nodes, m_colors.size()));
@@ -115,7 +122,7 @@ void KOctree::MakeTree() {
         if (previousKey != UINT32_MAX) {
             const int shared = (std::countl_zero(key ^ previousKey) - (32 - 3 * kLeafDepth)) / 3;
             depth = std::min(shared + 1, kLeafDepth);
-            AddUpwards(path, depth);
+            AddUpwards(path, depth, firstPass);
         }
         for (; depth < kLeafDepth; ++depth) {
             NewNode(path, depth);
@@ -132,8 +139,12 @@ void KOctree::MakeTree() {
         previousKey = key;
         first = last;
     }
-    AddUpwards(path, 1);
+    AddUpwards(path, 1, firstPass);
+    if (firstPass) {
+        ReduceAt(0, 0, *firstPass);
+    }
     m_colors = {};
+    return firstPass != nullptr;
 }
 
 void KOctree::NewNode(Path& path, int depth) {
@@ -149,32 +160,62 @@ void KOctree::NewNode(Path& path, int depth) {
     path[size_t(depth)] = uint32_t(m_nodes[size_t(depth)].size() - 1);
 }
 
-void KOctree::AddUpwards(const Path& path, int depth) {
+void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
     for (int d = kLeafDepth - 1; d >= depth; --d) {
-        const uint32_t node = path[size_t(d)], parent = path[size_t(d - 1)];
-        m_nodes[size_t(d - 1)][parent].count += m_nodes[size_t(d)][node].count;
-        m_nodeSums[size_t(d - 1)][parent].Add(m_nodeSums[size_t(d)][node]);
+        Node& node = m_nodes[size_t(d)][path[size_t(d)]];
+        Node& parent = m_nodes[size_t(d - 1)][path[size_t(d - 1)]];
+        if (pass) {
+            node.smallest = ReduceAt(d, path[size_t(d)], *pass);
+            if (node.state == State::Leaf) {
+                --parent.innerChildren;
+            }
+        }
+        parent.count += node.count;
+        m_nodeSums[size_t(d - 1)][path[size_t(d - 1)]].Add(m_nodeSums[size_t(d)][path[size_t(d)]]);
+    }
+}
+
+uint32_t KOctree::ReduceAt(int depth, uint32_t index, Pass& pass) {
+    switch (depth) {
+    case 0:
+        return ReduceNode<0>(index, pass.threshold, pass.changed, pass.next);
+    case 1:
+        return ReduceNode<1>(index, pass.threshold, pass.changed, pass.next);
+    case 2:
+        return ReduceNode<2>(index, pass.threshold, pass.changed, pass.next);
+    case 3:
+        return ReduceNode<3>(index, pass.threshold, pass.changed, pass.next);
+    case 4:
+        return ReduceNode<4>(index, pass.threshold, pass.changed, pass.next);
+    case 5:
+        return ReduceNode<5>(index, pass.threshold, pass.changed, pass.next);
+    default:
+        return ReduceNode<6>(index, pass.threshold, pass.changed, pass.next);
     }
 }
 
 void KOctree::ReduceOctree(int maxLeaves) {
-    if (!m_colors.empty()) {
-        MakeTree();
-    }
-    uint32_t threshold = 1;
-    // A root that became a leaf ends the reduction: one leaf is as few as there can be.
-    while (m_nLeaves > maxLeaves && m_nodes[0][0].state != State::Leaf) {
-        bool changed = false;
-        uint32_t next = UINT32_MAX;
-        ReduceNode<0>(0, threshold, changed, next);
-        if (changed) {
-            ++threshold;
-        } else if (next == UINT32_MAX) {
-            break; // nothing left that a pass could change
-        } else {
-            // The passes up to next would change nothing: the tree stays as it is.
-            threshold = next;
+    Pass pass;
+    bool made = !m_colors.empty() && MakeTree(maxLeaves, pass);
+    for (;;) {
+        if (made) {
+            if (pass.changed) {
+                ++pass.threshold;
+            } else if (pass.next == UINT32_MAX) {
+                break; // nothing left that a pass could change
+            } else {
+                // The passes up to next would change nothing: the tree stays as it is.
+                pass.threshold = pass.next;
+            }
         }
+        // A root that became a leaf ends the reduction: one leaf is as few as there can be.
+        if (m_nLeaves <= maxLeaves || m_nodes[0][0].state == State::Leaf) {
+            break;
+        }
+        pass.changed = false;
+        pass.next = UINT32_MAX;
+        ReduceAt(0, 0, pass);
+        made = true;
     }
 }
 

@@ -87,16 +87,27 @@ private:
     // bit of each channel. The leaf's key is the code without its lowest three bits.
     static uint32_t PathCode(uint8_t red, uint8_t green, uint8_t blue);
 
+    // A reduction pass: its threshold, whether it folded or collapsed anything, and a count
+    // above the threshold at or below which a pass may change something (UINT32_MAX if none).
+    struct Pass {
+        uint32_t threshold = 1;
+        bool changed = false;
+        uint32_t next = UINT32_MAX;
+    };
+
     // Makes the nodes and leaves of every colour added (below a root without children) and
-    // forgets the colours.
-    void MakeTree();
+    // forgets the colours. When there are more than maxLeaves leaves, the first pass is made
+    // too, with the tree (pass holds its outcome); returns whether it was.
+    bool MakeTree(int maxLeaves, Pass& pass);
     // The inner nodes of a leaf's path, at depths 0 to 6.
     using Path = std::array<uint32_t, kLeafDepth>;
     // Starts a node at the depth (1 to 6) under the path's node above it.
     void NewNode(Path& path, int depth);
     // Adds the amounts of the path's nodes at depth and below, from the deepest up, to their
-    // parents: their subtrees are complete.
-    void AddUpwards(const Path& path, int depth);
+    // parents: their subtrees are complete. With a pass, each node goes through it first.
+    void AddUpwards(const Path& path, int depth, Pass* pass);
+    // ReduceNode for a node at a depth known when running.
+    uint32_t ReduceAt(int depth, uint32_t index, Pass& pass);
 
     // One reduction pass over the subtree of the node at Depth with the threshold, skipping
     // the inner children whose smallest count is above it (counts only grow during a pass, so
