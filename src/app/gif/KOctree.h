@@ -12,7 +12,9 @@
 // and every depth gets its nodes in one array, in path order, so that the children of a node
 // lie side by side in the next depth's array. What a reduction pass reads of a node (its count,
 // its children and the smallest count below it) is kept apart from the channel sums, which
-// only a fold and the palette read.
+// only a fold and the palette read. A pass works on a node after its children and touches
+// nothing outside the node's subtree before that, so the first pass is made while the tree is
+// built, on each node as soon as its subtree is complete.
 
 #include <array>
 #include <cstddef>
