@@ -509,15 +509,7 @@ void clsMainFrame::OnBackground() {
     frame->GetPageView()->ClearSelection();
     clsOrvexApp& app = *clsOrvexApp::Get();
     app.m_editingBackground = !app.m_editingBackground;
-    const QString prefix = StringTable::Text(kStrBackgroundPrefix);
-    QString title = frame->windowTitle();
-    if (title.startsWith(prefix)) {
-        title.remove(0, prefix.size());
-    }
-    if (app.m_editingBackground) {
-        title.prepend(prefix);
-    }
-    frame->setWindowTitle(title);
+    frame->UpdateTitle();
     document->SetCurrentFrame(document->GetCurrentIndex());
     document->RefreshPageView();
 }

@@ -5,6 +5,7 @@
 #include "app/MovePageDlg.h"
 #include "app/OrvexApp.h"
 #include "app/Page.h"
+#include "app/PageFrame.h"
 #include "common/BmpFile.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
@@ -299,6 +300,15 @@ bool clsOrvex::EndPreview() {
         RefreshPageView();
     }
     return true;
+}
+
+void clsOrvex::SetTitle(const QString& ignored) {
+    clsLumenDoc::SetTitle(ignored);
+    // The frame window names the file the animation now has (opened, or saved under a new
+    // name), not the one it was made with.
+    if (auto* frame = dynamic_cast<clsPageFrame*>(GetLayoutFrame())) {
+        frame->UpdateTitle();
+    }
 }
 
 bool clsOrvex::OnNewDocument() {

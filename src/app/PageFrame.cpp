@@ -7,6 +7,7 @@
 #include "controls/IconSet.h"
 #include "controls/ObjectBar.h"
 #include "layout/PropertySheetWindow.h"
+#include "platform/StringTable.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -18,6 +19,14 @@ clsPageFrame::clsPageFrame(std::unique_ptr<clsOrvex> document, QWidget* parent)
     m_document->AddView(m_view);
     RegisterLayoutView(m_view);
     setWindowTitle(m_document->GetTitle());
+}
+
+void clsPageFrame::UpdateTitle() {
+    const clsOrvexApp* app = clsOrvexApp::Get();
+    const QString prefix = app && app->m_editingBackground
+                               ? platform::StringTable::Text(clsMainFrame::kStrBackgroundPrefix)
+                               : QString();
+    setWindowTitle(prefix + m_document->GetTitle());
 }
 
 clsPageFrame::~clsPageFrame() {

@@ -20,6 +20,9 @@ public:
 
     clsOrvex* GetDocument() const { return m_document.get(); }
     clsPageView* GetPageView() const { return m_view; }
+    // Shows the document's title, behind the background prefix while the background frame
+    // is edited.
+    void UpdateTitle();
 
 protected:
     QToolBar* NewToolbox(QMainWindow* mainWindow) override;

@@ -21,20 +21,7 @@ constexpr QRgb kBlue = qRgb(0, 0, 255);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kMagenta = qRgb(255, 0, 255);
 
-testsupport::GiflibImage Image(int left, int top, int width, int height, uint8_t index,
-                               int disposal, int delay, int transparentIndex = -1) {
-    testsupport::GiflibImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.indices.assign(size_t(width * height), index);
-    image.hasControl = true;
-    image.disposal = disposal;
-    image.delay = delay;
-    image.transparentIndex = transparentIndex;
-    return image;
-}
+using testsupport::SolidImage;
 
 // Palette: 0 red, 1 blue, 2 white, 3 yellow, 4 magenta.
 testsupport::GiflibFile Animation() {
@@ -42,16 +29,16 @@ testsupport::GiflibFile Animation() {
     file.width = 8;
     file.height = 6;
     file.globalPalette = {kRed, kBlue, qRgb(255, 255, 255), kYellow, kMagenta, 0, 0, 0};
-    file.images.push_back(Image(0, 0, 8, 6, 0, 1, 10));
+    file.images.push_back(SolidImage(0, 0, 8, 6, 0, 1, 10));
     // Drawn over the first picture; its white pixel is transparent.
-    testsupport::GiflibImage over = Image(3, 2, 2, 2, 1, 1, 20, 2);
+    testsupport::GiflibImage over = SolidImage(3, 2, 2, 2, 1, 1, 20, 2);
     over.indices[1] = 2;
     file.images.push_back(over);
     // Pictures of their own, with transparent colours other than the animation's.
-    testsupport::GiflibImage own = Image(4, 1, 3, 3, 4, 2, 0, 3);
+    testsupport::GiflibImage own = SolidImage(4, 1, 3, 3, 4, 2, 0, 3);
     own.indices[0] = 3;
     file.images.push_back(own);
-    file.images.push_back(Image(1, 1, 2, 2, 1, 2, 30, 4));
+    file.images.push_back(SolidImage(1, 1, 2, 2, 1, 2, 30, 4));
     return file;
 }
 
@@ -167,7 +154,7 @@ TEST_F(GifImportTest, ProgressRunsAgainstADivisorThatDoubles) {
     file.width = file.height = 1;
     file.globalPalette = {kRed, kBlue};
     for (int i = 0; i < 121; ++i) {
-        file.images.push_back(Image(0, 0, 1, 1, uint8_t(i % 2), 1, 5));
+        file.images.push_back(SolidImage(0, 0, 1, 1, uint8_t(i % 2), 1, 5));
     }
     view->InsertObjectAt(0, 0, kToolImage, WriteGif(file));
     EXPECT_EQ(Doc().GetFrameCount(), 121);

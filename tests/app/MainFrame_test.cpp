@@ -225,4 +225,17 @@ TEST_F(MainFrameWithAnimation, BackgroundEditingMarksTheTitleAndTwiceGivesItBack
     EXPECT_FALSE(app->m_editingBackground);
 }
 
+TEST_F(MainFrameWithAnimation, TheTitleFollowsTheNameTheAnimationIsSavedUnder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("walk.qlr"));
+    const QString named = QStringLiteral("walk.qlr (%1/)").arg(dir.path());
+    QMdiSubWindow* frame = main->GetActiveChildFrame();
+    // Saved while the background is edited, the new name goes behind the mark.
+    main->Router().Route(clsMainFrame::kBackground);
+    ASSERT_TRUE(document->DoSave(path));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("///// Background ///// ") + named);
+    main->Router().Route(clsMainFrame::kBackground);
+    EXPECT_EQ(frame->windowTitle(), named);
+}
+
 } // namespace

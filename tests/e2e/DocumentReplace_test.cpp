@@ -2,76 +2,21 @@
 // file, File > New, a dropped animation file, an open that fails) leaves each frame with
 // the objects its file holds, also after stepping through the frames and saving again.
 
-#include "E2eFixture.h"
+#include "SavedAnimation.h"
 
-#include "app/MainFrame.h"
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "objects/DrawingTools.h"
-#include "support/ScriptedPrompts.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 #include <functional>
 
 using platform::Rect;
 
 namespace {
 
-using Counts = std::vector<int>;
-
-// The number of objects on each frame, in frame order.
-Counts ObjectCounts(const clsOrvex* document) {
-    Counts counts;
-    for (int i = 0; document && i < document->GetFrameCount(); ++i) {
-        counts.push_back(document->GetFrame(i)->GetObjects().GetSize());
-    }
-    return counts;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class DocumentReplaceTest : public E2eTest {
+class DocumentReplaceTest : public SavedAnimationTest {
 protected:
-    // A user's pause: windows closed a moment ago are gone, and the set-up after opening
-    // has made the first frame current.
-    static void Settle() {
-        QTest::qWait(3 * clsMainFrame::kFirstFrameDelayMs);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    void DrawShape(unsigned tool, const Rect& rect) {
-        ChooseTool(tool);
-        Drag(
-            {ClientOf(rect.TopLeft()), ClientOf(rect.CenterPoint()), ClientOf(rect.BottomRight())});
-    }
-
-    // Frames of {2, 1, 3} objects, each object somewhere else, saved to the path.
-    void MakeAnimation(const QString& path) {
-        DrawShape(kToolRectangle, Rect(20, 20, 80, 60));
-        DrawShape(kToolEllipse, Rect(120, 30, 180, 90));
-        Key(Qt::Key_Insert, Qt::ControlModifier);
-        DrawShape(kToolEllipse, Rect(40, 100, 110, 160));
-        Key(Qt::Key_Insert, Qt::ControlModifier);
-        DrawShape(kToolRectangle, Rect(10, 10, 50, 50));
-        DrawShape(kToolEllipse, Rect(200, 20, 260, 70));
-        DrawShape(kToolRectangle, Rect(150, 150, 220, 200));
-        ASSERT_EQ(ObjectCounts(Document()), kAnimation);
-        SaveNew(path);
-    }
-
-    // File > Save of an animation without a file: the path is typed into the dialog.
-    void SaveNew(const QString& path) {
-        prompts.ExpectPath(path);
-        Key(Qt::Key_S, Qt::ControlModifier);
-        ASSERT_TRUE(QFile::exists(path));
-    }
-
     // Another animation with one object, saved under a new name, is the one open.
     void OpenAnother() {
         ChooseMenuItem('f', QStringLiteral("n"));
@@ -81,31 +26,13 @@ protected:
         ASSERT_EQ(ObjectCounts(Document()), Counts{1});
     }
 
-    void OpenWithMenu(const QString& path) {
-        prompts.ExpectPath(path);
-        ChooseMenuItem('f', QStringLiteral("o"));
-        Settle();
-    }
-
     // An animation file dragged from a file manager and dropped on the frame view.
     void DropAnimation(const QString& path) {
         ASSERT_TRUE(DropFileOnView(path)) << "the main window takes dropped files";
         Settle();
     }
 
-    // What the file holds, read into an animation opened with none open before.
-    Counts CountsInFile(const QString& path) {
-        ChooseMenuItem('f', QStringLiteral("c"));
-        Settle();
-        EXPECT_EQ(Document(), nullptr);
-        OpenWithMenu(path);
-        return ObjectCounts(Document());
-    }
-
-    const Counts kAnimation{2, 1, 3};
     int others = 0;
-    QTemporaryDir dir;
-    testsupport::ScriptedPrompts prompts;
 };
 
 TEST_F(DocumentReplaceTest, TheAnimationThatTakesThePlaceOfAnotherKeepsEveryFrame) {

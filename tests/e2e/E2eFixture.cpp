@@ -6,6 +6,7 @@
 #include "app/PageFrame.h"
 #include "app/PageView.h"
 #include "controls/ObjectBar.h"
+#include "objects/DrawingTools.h"
 #include "platform/CommandRouter.h"
 #include "platform/Serializable.h"
 
@@ -174,6 +175,23 @@ void E2eTest::ChooseMenuItem(QChar menuKey, const QString& itemKeys) {
     }
 }
 
+void E2eTest::ChooseMenuItemWithArrows(QChar menuKey, const QString& itemText) {
+    QMenu* menu = MenuOfKey(menuKey);
+    ASSERT_NE(menu, nullptr) << QString(menuKey).toStdString();
+    menu->popup(Main()->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    for (qsizetype i = 0; i < menu->actions().size(); ++i) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (menu->activeAction() && menu->activeAction()->text().startsWith(itemText)) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            QApplication::processEvents();
+            return;
+        }
+    }
+    menu->close();
+    ADD_FAILURE() << "no item " << itemText.toStdString();
+}
+
 void E2eTest::AnswerDialog(std::function<void(QDialog*)> answer) {
     auto* poll = new QTimer(Main());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
@@ -209,6 +227,17 @@ bool E2eTest::DropFileOnView(const QString& path) {
     QDropEvent drop(client, Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(Viewport(), &drop);
     return true;
+}
+
+void E2eTest::DrawJoinedShapes() {
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
+    ChooseTool(kToolEllipse);
+    Drag({ClientOf({180, 20}), ClientOf({220, 50}), ClientOf({260, 80})});
+    // The line starts where the pointer already rests, on the rectangle's anchor.
+    ChooseTool(kToolLine);
+    QTest::mouseMove(Viewport(), ClientOf({100, 50}));
+    Drag({ClientOf({100, 50}), ClientOf({140, 50}), ClientOf({180, 50})});
 }
 
 QPoint E2eTest::ClientOf(platform::Point page) const {

@@ -55,6 +55,9 @@ protected:
     // Opens the menu bar's menu by its key and chooses the item by the keys of the submenus
     // and the item ("rt": the submenu &Rotate, then its item Righ&t).
     void ChooseMenuItem(QChar menuKey, const QString& itemKeys);
+    // Opens the menu bar's menu by its key and chooses an item that has no key of its own
+    // (its text starts with the given one) with the arrow keys and Return.
+    void ChooseMenuItemWithArrows(QChar menuKey, const QString& itemText);
     // The menu of the menu bar whose title has the key; null when none has.
     QMenu* MenuOfKey(QChar menuKey) const;
     // The next modal dialog is handed to the function (which answers it) once it is shown.
@@ -65,6 +68,11 @@ protected:
     // A file dragged from a file manager over the frame view and dropped there; false when
     // no window took the drag.
     bool DropFileOnView(const QString& path);
+
+    // A rectangle (20, 20)-(100, 80), an ellipse (180, 20)-(260, 80) and a line from the
+    // rectangle's right side to the ellipse's left side, its ends on their anchors; each
+    // with its tool.
+    void DrawJoinedShapes();
 
     // The client point of a page point.
     QPoint ClientOf(platform::Point page) const;

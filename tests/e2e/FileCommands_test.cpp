@@ -1,7 +1,9 @@
 // The file commands and the Options dialog as a user reaches them: through the menus, with
-// the dialogs answered by typing and clicking.
+// the dialogs answered by typing and clicking; closing and saving under a new name an
+// animation the user is working on.
 
 #include "E2eFixture.h"
+#include "SavedAnimation.h"
 
 #include "app/AnimProperties.h"
 #include "app/MainFrame.h"
@@ -9,16 +11,20 @@
 #include "app/OptionsGeneralDlg.h"
 #include "app/Orvex.h"
 #include "app/Page.h"
+#include "app/PageFrame.h"
+#include "app/PageView.h"
 #include "controls/ControlId.h"
 #include "objects/DrawingTools.h"
 #include "platform/CommandTable.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -91,6 +97,170 @@ TEST_F(E2eTest, NewOpenTheRecentFileAndOptionsThroughTheMenus) {
     ChooseMenuItem('t', QStringLiteral("p"));
     EXPECT_EQ(app->Options().Backup, 1);
     EXPECT_EQ(Stored("Backup").value_or(0).toInt(), 1);
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
+} // namespace
+
+namespace {
+
+using platform::Rect;
+
+// The frame window's title for an animation file: its name, then its folder in brackets.
+QString TitleOf(const QString& path) {
+    const qsizetype name = path.lastIndexOf(QLatin1Char('/')) + 1;
+    return QStringLiteral("%1 (%2)").arg(path.mid(name), path.left(name));
+}
+
+// Closing an animation with a change it has not saved asks about it by the file's name:
+// Cancel keeps working on it as it stands, No closes it and leaves the file as it was, Yes
+// writes the change first.
+TEST_F(SavedAnimationTest, CloseAsksToSaveAChangeAndDoesWhatTheAnswerSays) {
+    const QString path = dir.filePath(QStringLiteral("A.qlr"));
+    OpenAtWork(path);
+    const QByteArray saved = FileBytes(path);
+    const Counts changed{2, 2, 3};
+    struct Case {
+        const char* name;
+        int answer;
+        bool closes;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"Cancel", platform::IDCANCEL, false, false},
+        {"No", platform::IDNO, true, false},
+        {"Yes", platform::IDYES, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (Document() == nullptr) {
+            OpenWithMenu(path);
+            ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
+        }
+        // A rectangle drawn on the second frame.
+        Key(Qt::Key_F7);
+        Key(Qt::Key_F9);
+        DrawShape(kToolRectangle, Rect(200, 150, 260, 200));
+        ASSERT_EQ(ObjectCounts(Document()), changed);
+        ASSERT_TRUE(Document()->IsModified());
+        const int zoom = View()->GetZoom();
+        const size_t asked = prompts.Prompts().size();
+        prompts.ExpectMessageBox(c.answer);
+        ChooseMenuItem('f', QStringLiteral("c"));
+        Settle();
+        ASSERT_EQ(prompts.Prompts().size(), asked + 1);
+        EXPECT_EQ(prompts.Prompts().back().text, QStringLiteral("Save changes to A.qlr?"));
+        EXPECT_EQ(FileBytes(path) == saved, !c.writes);
+        if (!c.closes) {
+            // Still open as it was, the change and its undo step kept.
+            ASSERT_NE(Document(), nullptr);
+            EXPECT_EQ(Document()->GetPathName(), path);
+            EXPECT_TRUE(Document()->IsModified());
+            EXPECT_EQ(ObjectCounts(Document()), changed);
+            EXPECT_EQ(Document()->GetCurrentIndex(), 1);
+            EXPECT_EQ(View()->GetZoom(), zoom);
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(ObjectCounts(Document()), kAnimation);
+            continue;
+        }
+        EXPECT_EQ(Document(), nullptr);
+        OpenWithMenu(path);
+        ASSERT_NE(Document(), nullptr);
+        EXPECT_EQ(ObjectCounts(Document()), c.writes ? changed : kAnimation);
+        EXPECT_FALSE(Document()->IsModified());
+    }
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
+// Yes for an animation that has no file yet asks for its name; cancelling that dialog
+// keeps the animation open with its change, and a name then writes it.
+TEST_F(SavedAnimationTest, CloseOfAnAnimationWithoutAFileAsksForItsName) {
+    const QString path = dir.filePath(QStringLiteral("Untitled.qlr"));
+    Start();
+    ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
+    DrawShape(kToolRectangle, Rect(20, 20, 80, 60));
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    DrawShape(kToolEllipse, Rect(40, 100, 110, 160));
+    ASSERT_EQ(ObjectCounts(Document()), (Counts{1, 1}));
+
+    prompts.ExpectMessageBox(platform::IDYES);
+    prompts.ExpectPath(std::nullopt);
+    ChooseMenuItem('f', QStringLiteral("c"));
+    Settle();
+    ASSERT_NE(Document(), nullptr) << "the name was not given: nothing is lost";
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_EQ(ObjectCounts(Document()), (Counts{1, 1}));
+    EXPECT_FALSE(QFile::exists(path));
+
+    prompts.ExpectMessageBox(platform::IDYES);
+    prompts.ExpectPath(path);
+    ChooseMenuItem('f', QStringLiteral("c"));
+    Settle();
+    EXPECT_EQ(Document(), nullptr);
+    OpenWithMenu(path);
+    EXPECT_EQ(ObjectCounts(Document()), (Counts{1, 1}));
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
+// Save As writes the animation under the new name, which the window's title and the recent
+// files follow; the file it came from stays as it was, and the new file opens whole.
+TEST_F(SavedAnimationTest, SaveAsWritesTheAnimationUnderTheNewName) {
+    const QString a = dir.filePath(QStringLiteral("A.qlr"));
+    const QString b = dir.filePath(QStringLiteral("B.qlr"));
+    OpenAtWork(a);
+    EXPECT_EQ(Main()->GetActiveChildFrame()->windowTitle(), TitleOf(a));
+    const QByteArray saved = FileBytes(a);
+    Key(Qt::Key_F10); // Last Frame
+    DrawShape(kToolEllipse, Rect(30, 150, 90, 200));
+    const Counts changed{2, 1, 4};
+    ASSERT_EQ(ObjectCounts(Document()), changed);
+    const int zoom = View()->GetZoom();
+
+    prompts.ExpectPath(b);
+    ChooseMenuItemWithArrows('f', QStringLiteral("Save as Quillaret"));
+    ASSERT_TRUE(prompts.AllAnswered());
+    ASSERT_TRUE(QFile::exists(b));
+    EXPECT_EQ(FileBytes(a), saved) << "the file it was opened from";
+    EXPECT_EQ(Document()->GetPathName(), b);
+    EXPECT_FALSE(Document()->IsModified());
+    EXPECT_EQ(Main()->GetActiveChildFrame()->windowTitle(), TitleOf(b));
+    // The user goes on where they were.
+    EXPECT_EQ(Document()->GetCurrentIndex(), 2);
+    EXPECT_EQ(View()->GetZoom(), zoom);
+    EXPECT_EQ(ObjectCounts(Document()), changed);
+    // The File menu lists the new name first among the recent files, the old one second.
+    QMenu* file = MenuOfKey('f');
+    file->popup(Main()->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    QStringList recent;
+    for (QAction* item : file->actions()) {
+        if (item->text().startsWith(QLatin1Char('&')) && item->text().at(1).isDigit()) {
+            recent.push_back(item->text());
+        }
+    }
+    file->close();
+    ASSERT_GE(recent.size(), 2);
+    EXPECT_TRUE(recent[0].startsWith(QStringLiteral("&1 ")) &&
+                recent[0].endsWith(QStringLiteral("B.qlr")))
+        << recent[0].toStdString();
+    EXPECT_TRUE(recent[1].startsWith(QStringLiteral("&2 ")) &&
+                recent[1].endsWith(QStringLiteral("A.qlr")))
+        << recent[1].toStdString();
+
+    // Closed and opened again from the recent files, every frame is back and saving it
+    // again writes the same bytes.
+    const QByteArray written = FileBytes(b);
+    ChooseMenuItem('f', QStringLiteral("c"));
+    Settle();
+    ASSERT_EQ(Document(), nullptr);
+    ChooseMenuItem('f', QStringLiteral("1"));
+    Settle();
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->GetPathName(), b);
+    EXPECT_EQ(ObjectCounts(Document()), changed);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(FileBytes(b), written);
+    EXPECT_EQ(FileBytes(a), saved);
     EXPECT_TRUE(prompts.AllAnswered());
 }
 

@@ -1,16 +1,21 @@
-// A user places a picture with the Image tool, then edits it through the Property Sheet's
-// Edit Image button in the Image Editor, and takes the edit back with Undo.
+// A user places a picture with the Image tool, then edits it in the Image Editor, opened by
+// the Property Sheet's Edit Image button or the Object menu, and takes the edit back with
+// Undo; an animated GIF placed with the Image tool brings its further pictures as frames.
 
 #include "E2eFixture.h"
+#include "ImageEditorPen.h"
+#include "SavedAnimation.h"
 
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
+#include "app/Page.h"
 #include "app/PageView.h"
 #include "image/ExtDib.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/PropertySheetWindow.h"
 #include "objects/BitmapObj.h"
+#include "objects/LumenViewObj.h"
 #include "objects/OwnedObjArray.h"
 #include "objects/properties/PropListModel.h"
 #include "paint/PaintBitmapEditDlg.h"
@@ -18,9 +23,11 @@
 #include "platform/StringTable.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
+#include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,9 +36,26 @@ namespace {
 
 using platform::Point;
 
+QImage PictureOf(const clsBitmapObj& image) {
+    QSize size;
+    return image.Picture().SelectIntoDC(&size).convertToFormat(QImage::Format_RGB32);
+}
+
 QRgb PictureColour(const clsExtDib& picture, int x, int y) {
     QSize size;
     return picture.SelectIntoDC(&size).pixel(x, y);
+}
+
+// The image objects of the frame, front-most first.
+std::vector<clsBitmapObj*> ImagesOn(clsPage* frame) {
+    std::vector<clsBitmapObj*> images;
+    clsOwnedObjArray& objects = frame->GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        if (auto* image = dynamic_cast<clsBitmapObj*>(objects[i])) {
+            images.push_back(image);
+        }
+    }
+    return images;
 }
 
 TEST_F(E2eTest, APlacedPictureIsEditedFromThePropertySheetAndUndone) {
@@ -95,6 +119,129 @@ TEST_F(E2eTest, APlacedPictureIsEditedFromThePropertySheetAndUndone) {
     image = dynamic_cast<clsBitmapObj*>(Document()->GetCurrentFrame()->GetObjects()[0]);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(PictureColour(image->Picture(), 0, 0), qRgb(100, 150, 250));
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
+class PlacedPictureTest : public SavedAnimationTest {
+protected:
+    // A picture file of one colour.
+    QString WritePicture(const char* name, int width, int height, QRgb colour) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(colour);
+        EXPECT_TRUE(picture.save(path, "PNG"));
+        return path;
+    }
+    int UndoSteps() { return View()->CanUndo() ? View()->GetUndoDepth() + 1 : 0; }
+};
+
+// Edit Image from the Object menu on the selected picture: the stroke drawn in the Image
+// Editor is in the picture and on the screen once OK is clicked, as one undo step that
+// Undo takes back whole; Cancel changes nothing.
+TEST_F(PlacedPictureTest, EditImageFromTheObjectMenuIsOneUndoStep) {
+    constexpr QRgb kSky = qRgb(100, 150, 250);
+    const QString picture = WritePicture("Sky.png", 40, 30, kSky);
+    OpenAtWork(dir.filePath(QStringLiteral("A.qlr")));
+    Key(Qt::Key_F9); // the second frame
+    prompts.ExpectPath(picture);
+    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({150, 100}));
+    ASSERT_EQ(ImagesOn(Document()->GetCurrentPage()).size(), 1u);
+    clsBitmapObj* image = ImagesOn(Document()->GetCurrentPage())[0];
+    const platform::Rect placed = image->GetBoundRect(false);
+    ASSERT_EQ(placed.Width(), 40);
+    ChooseTool(clsLumenView::kToolSelect);
+    Click(ClientOf({150, 225})); // nothing selected
+    Click(ClientOf(placed.CenterPoint()));
+    ASSERT_EQ(View()->GetFocusedObject(), image);
+    const QImage before = PictureOf(*image);
+    const QRgb shownBefore = PixelAt({placed.left + 3, placed.top + 3});
+    const int steps = UndoSteps();
+
+    AnswerDialog([](QDialog* dialog) { dialog->reject(); });
+    ChooseMenuItem('o', QStringLiteral("i")); // Edit Image
+    image = ImagesOn(Document()->GetCurrentPage())[0];
+    EXPECT_EQ(PictureOf(*image), before);
+    EXPECT_EQ(UndoSteps(), steps) << "Cancel takes no step";
+
+    AnswerDialog([](QDialog* dialog) { DrawPenStrokeAndAccept(dialog, {3, 3}, {20, 3}); });
+    ChooseMenuItem('o', QStringLiteral("i"));
+    Main()->activateWindow();
+    image = ImagesOn(Document()->GetCurrentPage())[0];
+    const QImage after = PictureOf(*image);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after.pixel(3, 3), kSky) << "the stroke";
+    EXPECT_NE(after.pixel(12, 3), kSky);
+    EXPECT_EQ(after.pixel(30, 25), kSky) << "away from the stroke";
+    EXPECT_EQ(image->GetBoundRect(false), placed);
+    EXPECT_NE(PixelAt({placed.left + 3, placed.top + 3}), shownBefore) << "the view shows it";
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    image = ImagesOn(Document()->GetCurrentPage())[0];
+    EXPECT_EQ(PictureOf(*image), before);
+    EXPECT_EQ(image->GetBoundRect(false), placed);
+    EXPECT_EQ(PixelAt({placed.left + 3, placed.top + 3}), shownBefore);
+    EXPECT_EQ(ObjectCounts(Document()), (Counts{2, 2, 3}));
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(PictureOf(*ImagesOn(Document()->GetCurrentPage())[0]), after);
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
+// An animated GIF placed with the Image tool: its first picture goes into the image object
+// on the frame being edited, which stays current; each further picture becomes a frame
+// right after it, shown for the picture's delay. Saved and opened again, all of it is back.
+TEST_F(PlacedPictureTest, AnAnimatedGifPlacedWithTheImageToolAddsAFrameForEachFurtherPicture) {
+    const QString path = dir.filePath(QStringLiteral("A.qlr"));
+    const QRgb colours[] = {qRgb(250, 200, 0), qRgb(0, 160, 80), qRgb(90, 0, 160)};
+    const int delays[] = {20, 30, 45};
+    testsupport::GiflibFile gif;
+    gif.width = 16;
+    gif.height = 12;
+    gif.globalPalette = {qRgb(0, 0, 0), colours[0], colours[1], colours[2]};
+    gif.loopCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        gif.images.push_back(testsupport::SolidImage(0, 0, 16, 12, uint8_t(i + 1), 0, delays[i]));
+    }
+    const QString blink = dir.filePath(QStringLiteral("blink.gif"));
+    QFile file(blink);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testsupport::WriteWithGiflib(gif));
+    file.close();
+
+    OpenAtWork(path);
+    Key(Qt::Key_F9); // the second frame
+    const int ownTime = Document()->GetFrame(1)->GetRootObject()->m_displayTime;
+    prompts.ExpectPath(blink);
+    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({100, 60}));
+    Settle();
+    const Counts inserted{2, 2, 1, 1, 3};
+    ASSERT_EQ(ObjectCounts(Document()), inserted);
+    EXPECT_EQ(Document()->GetCurrentIndex(), 1);
+    EXPECT_TRUE(Document()->IsModified());
+    // The first picture on the frame it was placed on, on the screen too.
+    const std::vector<clsBitmapObj*> first = ImagesOn(Document()->GetFrame(1));
+    ASSERT_EQ(first.size(), 1u);
+    const platform::Rect placed = first[0]->GetBoundRect(false);
+    EXPECT_EQ(placed.GetSize(), platform::Size(16, 12));
+    EXPECT_EQ(PictureOf(*first[0]).pixel(8, 6), colours[0]);
+    EXPECT_EQ(PixelAt(placed.CenterPoint()), colours[0]);
+    EXPECT_EQ(Document()->GetFrame(1)->GetRootObject()->m_displayTime, ownTime);
+    const auto checkFrames = [&] {
+        for (int i = 1; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            clsPage* frame = Document()->GetFrame(1 + i);
+            EXPECT_EQ(frame->GetRootObject()->m_displayTime, delays[i]);
+            const std::vector<clsBitmapObj*> images = ImagesOn(frame);
+            ASSERT_EQ(images.size(), 1u);
+            EXPECT_EQ(images[0]->GetBoundRect(false), platform::Rect(0, 0, 16, 12));
+            EXPECT_EQ(PictureOf(*images[0]).pixel(8, 6), colours[i]);
+        }
+    };
+    checkFrames();
+
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(CountsInFile(path), inserted);
+    checkFrames();
     EXPECT_TRUE(prompts.AllAnswered());
 }
 

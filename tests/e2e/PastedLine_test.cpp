@@ -10,8 +10,6 @@
 #include "objects/LineEndLink.h"
 #include "objects/LineObj.h"
 
-#include <QTest>
-
 using platform::Point;
 
 namespace {
@@ -31,13 +29,7 @@ bool IsAttached(clsLumenObj* object) {
 TEST_F(E2eTest, ALineCopiedFromTheObjectsItJoinsPastesFree) {
     Start();
     ASSERT_NE(Document(), nullptr);
-    ChooseTool(kToolRectangle);
-    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
-    ChooseTool(kToolEllipse);
-    Drag({ClientOf({180, 20}), ClientOf({220, 50}), ClientOf({260, 80})});
-    ChooseTool(kToolLine);
-    QTest::mouseMove(Viewport(), ClientOf({100, 50}));
-    Drag({ClientOf({100, 50}), ClientOf({140, 50}), ClientOf({180, 50})});
+    DrawJoinedShapes();
     ASSERT_EQ(PageObjects(Document()).GetSize(), 3);
     clsLumenObj* line = PageObjects(Document())[0];
     ASSERT_TRUE(IsAttached(line)) << "drawn from anchor to anchor";

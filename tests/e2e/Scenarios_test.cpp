@@ -50,15 +50,7 @@ TEST_F(E2eTest, ANewAnimationTakesEveryKindOfObjectAndUndoesAMove) {
     const QRgb emptyInside = PixelAt(Point(60, 50));
     const QRgb emptyBetween = PixelAt(Point(150, 90));
 
-    ChooseTool(kToolRectangle);
-    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
-    ChooseTool(kToolEllipse);
-    Drag({ClientOf({180, 20}), ClientOf({220, 50}), ClientOf({260, 80})});
-    // A line from the rectangle's right side to the ellipse's left side, its ends on their
-    // anchors.
-    ChooseTool(kToolLine);
-    QTest::mouseMove(Viewport(), ClientOf({100, 50}));
-    Drag({ClientOf({100, 50}), ClientOf({140, 50}), ClientOf({180, 50})});
+    DrawJoinedShapes();
     ChooseTool(kToolPolyline);
     Loops(ClientOf({20, 120}), {{ClientOf({60, 160})}, {ClientOf({100, 120})}, {}});
     ChooseTool(kToolBrush);

@@ -57,23 +57,16 @@ QImage Picture(int width, int height, QRgb colour) {
     return picture;
 }
 
-class ClipboardTest : public ::testing::Test {
+class ClipboardTest : public ViewInFrameTest<> {
 protected:
-    ClipboardTest() {
-        frame.resize(400, 300);
-        f.view->setParent(&frame);
-        f.view->resize(400, 300);
-        frame.show();
-        f.env.options.SnapToGrid = false;
+    ClipboardTest() : ViewInFrameTest(QSize(400, 300), QSize(400, 300)) {
+        TurnGridOff();
         f.env.options.GridWidth = 10;
         f.env.options.GridHeight = 10;
-        f.view->SetGridOn(false);
         f.RegisterTools();
         QGuiApplication::clipboard()->clear();
     }
 
-    clsLumenView& View() { return *f.view; }
-    clsOwnedObjArray& Objects() { return f.Objects(); }
     // An object of the tool behind the others.
     clsLumenObj* Add(unsigned tool, const Rect& rect) {
         std::unique_ptr<clsLumenObj> object = View().CreateObjectForTool(tool);
@@ -100,9 +93,6 @@ protected:
     }
     const QMimeData* Clipboard() { return QGuiApplication::clipboard()->mimeData(); }
     void Play() { f.animation.playState = AnimationDocument::kPlaying; }
-
-    ToolFrame frame; // holds the view: it goes after the fixture
-    LayoutFixture f;
 };
 
 } // namespace

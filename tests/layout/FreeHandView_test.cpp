@@ -35,15 +35,10 @@ TEST(SimplifyStroke, KeepsTheEndsAndTheTurnsOnly) {
     }
 }
 
-class FreeHandTest : public ::testing::Test {
+class FreeHandTest : public ViewInFrameTest<clsLumenFrame> {
 protected:
-    FreeHandTest() {
+    FreeHandTest() : ViewInFrameTest(QSize(400, 300), QSize(300, 200)) {
         f.RegisterTools();
-        frame.resize(400, 300);
-        f.view->setParent(&frame);
-        f.view->resize(300, 200);
-        frame.show();
-        f.view->show();
         frame.RegisterLayoutView(f.view.get());
         frame.OnSelectTool(kToolBrush);
     }
@@ -67,9 +62,6 @@ protected:
         }
         return out;
     }
-
-    clsLumenFrame frame;
-    LayoutFixture f;
 };
 
 TEST_F(FreeHandTest, AStrokeBecomesAnObjectOfTheToolInPageCoordinates) {

@@ -54,20 +54,14 @@ constexpr unsigned kHookTool = 60471;
 constexpr unsigned kTextTool = 60448;
 constexpr unsigned kImageTool = 60462;
 
-class InteractionTest : public ::testing::Test {
+class InteractionTest : public ViewInFrameTest<> {
 protected:
-    InteractionTest() {
-        frame.resize(200, 150);
-        f.view->setParent(&frame);
-        frame.show();
-        f.view->show();
-        f.env.options.SnapToGrid = false;
-        f.view->SetGridOn(false);
+    InteractionTest() : ViewInFrameTest(QSize(200, 150)) {
+        TurnGridOff();
         f.view->RegisterTool(kBoxTool, &TestBox::classInfo);
         front = f.AddBox(Rect(20, 20, 60, 60), RGB(255, 0, 0), "Front");
         back = f.AddBox(Rect(100, 30, 140, 70), RGB(0, 0, 255), "Back");
     }
-    clsLumenView& View() { return *f.view; }
     // A press at a page point with a scripted loop.
     void Press(Point page, std::vector<LoopStep> steps,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -98,8 +92,6 @@ protected:
         back->Select(false);
     }
 
-    ToolFrame frame;
-    LayoutFixture f;
     TestBox* front = nullptr;
     TestBox* back = nullptr;
 };
@@ -109,10 +101,7 @@ protected:
 // Page points are even, so that they survive the way to client pixels and back at 50.
 class ZoomedInteractionTest : public InteractionTest, public ::testing::WithParamInterface<int> {
 protected:
-    ZoomedInteractionTest() {
-        frame.resize(480, 360);
-        f.ShowZoomed(GetParam(), {11, 5});
-    }
+    ZoomedInteractionTest() { ShowZoomed(GetParam(), {11, 5}); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomedInteractionTest, ::testing::Values(50, 100, 300),

@@ -1,7 +1,7 @@
 #pragma once
 // Test doubles around the layout view: a frame view that plays scripted mouse loops and
 // records its selection marks and Property Sheet refills, a fixture showing an animation in
-// it, and a plain box object.
+// it (also inside a frame window), and a plain box object.
 
 #include "support/FrameDoubles.h"
 
@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -107,6 +108,38 @@ struct LayoutFixture {
     TestEnvironment env;
     FakeAnimation animation;
     std::unique_ptr<TestPageView> view;
+};
+
+// The fixture's view as a child of a frame window of the size, both shown; the view takes
+// the view size when one is given.
+template <typename Frame = ToolFrame> class ViewInFrameTest : public ::testing::Test {
+protected:
+    explicit ViewInFrameTest(QSize frameSize, QSize viewSize = QSize()) {
+        frame.resize(frameSize);
+        f.view->setParent(&frame);
+        if (viewSize.isValid()) {
+            f.view->resize(viewSize);
+        }
+        frame.show();
+        f.view->show();
+    }
+
+    clsLumenView& View() { return *f.view; }
+    clsOwnedObjArray& Objects() { return f.Objects(); }
+    // Points are not snapped to the grid, and the grid is not drawn.
+    void TurnGridOff() {
+        f.env.options.SnapToGrid = false;
+        f.view->SetGridOn(false);
+    }
+    // The page at the zoom, moved by the canvas origin, in a frame large enough for every
+    // point the tests press at 300 per cent.
+    void ShowZoomed(int zoom, platform::Point canvasOrigin) {
+        frame.resize(480, 360);
+        f.ShowZoomed(zoom, canvasOrigin);
+    }
+
+    Frame frame; // holds the view: made before the fixture, it goes after it
+    LayoutFixture f;
 };
 
 void RegisterLayoutTestClasses();

@@ -19,21 +19,13 @@ using platform::Rect;
 
 namespace {
 
-class PlacedObjectsTest : public ::testing::Test {
+class PlacedObjectsTest : public ViewInFrameTest<> {
 protected:
-    PlacedObjectsTest() {
-        frame.resize(400, 300);
-        f.view->setParent(&frame);
-        f.view->resize(400, 300);
-        frame.show();
-        f.env.options.SnapToGrid = false;
-        f.view->SetGridOn(false);
+    PlacedObjectsTest() : ViewInFrameTest(QSize(400, 300), QSize(400, 300)) {
+        TurnGridOff();
         f.RegisterTools();
         QGuiApplication::clipboard()->clear();
     }
-
-    clsLumenView& View() { return *f.view; }
-    clsOwnedObjArray& Objects() { return f.Objects(); }
 
     clsLumenObj* Add(unsigned tool, const Rect& rect) {
         std::unique_ptr<clsLumenObj> object = View().CreateObjectForTool(tool);
@@ -71,9 +63,6 @@ protected:
         View().ClearUndoHistory();
         Objects().DeleteAll();
     }
-
-    ToolFrame frame;
-    LayoutFixture f;
 };
 
 struct Turned {

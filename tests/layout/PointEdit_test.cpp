@@ -26,18 +26,9 @@ using platform::RGB;
 
 namespace {
 
-class PointEditTest : public ::testing::Test {
+class PointEditTest : public ViewInFrameTest<QWidget> {
 protected:
-    PointEditTest() {
-        frame.resize(240, 180);
-        f.view->setParent(&frame);
-        f.view->resize(240, 180);
-        frame.show();
-        f.view->show();
-        f.env.options.SnapToGrid = false;
-        View().SetGridOn(false);
-    }
-    clsLumenView& View() { return *f.view; }
+    PointEditTest() : ViewInFrameTest(QSize(240, 180), QSize(240, 180)) { TurnGridOff(); }
     void EditPoints() {
         if (!View().IsPointEditMode()) {
             View().OnCommand(clsLumenView::kEditPoints);
@@ -96,19 +87,13 @@ protected:
         return dark;
     }
     QString Text(unsigned id) { return platform::StringTable::Text(id); }
-
-    QWidget frame;
-    LayoutFixture f;
 };
 
 // Point editing at 50, 100 and 300 per cent with the page moved by a canvas origin; page
 // points are even, so that they survive the way to client pixels and back at 50.
 class ZoomedPointEditTest : public PointEditTest, public ::testing::WithParamInterface<int> {
 protected:
-    ZoomedPointEditTest() {
-        frame.resize(480, 360);
-        f.ShowZoomed(GetParam(), {13, 7});
-    }
+    ZoomedPointEditTest() { ShowZoomed(GetParam(), {13, 7}); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomedPointEditTest, ::testing::Values(50, 100, 300),

@@ -172,4 +172,19 @@ std::optional<GiflibFile> ReadWithGiflib(const QByteArray& bytes) {
     return file;
 }
 
+GiflibImage SolidImage(int left, int top, int width, int height, uint8_t index, int disposal,
+                       int delay, int transparentIndex) {
+    GiflibImage image;
+    image.left = left;
+    image.top = top;
+    image.width = width;
+    image.height = height;
+    image.indices.assign(size_t(width * height), index);
+    image.hasControl = true;
+    image.disposal = disposal;
+    image.delay = delay;
+    image.transparentIndex = transparentIndex;
+    return image;
+}
+
 } // namespace testsupport

@@ -34,6 +34,11 @@ struct GiflibFile {
     std::vector<GiflibImage> images;
 };
 
+// An image of one palette index all over, at its place, after a graphic control
+// extension with the disposal, delay and transparent index.
+GiflibImage SolidImage(int left, int top, int width, int height, uint8_t index, int disposal,
+                       int delay, int transparentIndex = -1);
+
 // The file's bytes as giflib writes them (EGifPutLine row by row).
 QByteArray WriteWithGiflib(const GiflibFile& file);
 // The file as giflib reads it (DGifSlurp); nothing when giflib refuses it.
