@@ -61,17 +61,15 @@ KNearestColor::KNearestColor(const uint8_t* table, int count)
     : m_table(table), m_count(std::clamp(count, 0, 256)),
       m_distances(new std::array<ChannelDistances, 3>{ChannelDistances(table, m_count, 2),
                                                       ChannelDistances(table, m_count, 1),
-                                                      ChannelDistances(table, m_count, 0)}) {}
+                                                      ChannelDistances(table, m_count, 0)}),
+      // Left uninitialised: only the part that lists are written to is touched.
+      m_candidates(new Candidate[size_t(kCells) * size_t(std::max(m_count, kSideBySide))]) {}
 
-KNearestColor::~KNearestColor() {
-    for (std::atomic<const Cell*>& cell : m_cells) {
-        delete cell.load();
-    }
-}
+KNearestColor::~KNearestColor() = default;
 
-const KNearestColor::Cell* KNearestColor::MakeCell(uint32_t cell) const {
+uint64_t KNearestColor::MakeCell(uint32_t cell) const {
     const std::lock_guard<std::mutex> lock(m_making);
-    if (const Cell* made = m_cells[cell].load(std::memory_order_acquire)) {
+    if (const uint64_t made = m_cells[cell].load(std::memory_order_acquire)) {
         return made;
     }
     const auto& [red, green, blue] = *m_distances;
@@ -83,18 +81,22 @@ const KNearestColor::Cell* KNearestColor::MakeCell(uint32_t cell) const {
         smallestFarthest = std::min(smallestFarthest, red.farthest[r][i] + green.farthest[g][i] +
                                                           blue.farthest[b][i]);
     }
-    auto list = std::make_unique<Cell>();
+    Candidate* const first = m_candidates.get() + m_nCandidates;
+    Candidate* last = first;
     for (int i = 0; i < m_count; ++i) {
         if (nearest[size_t(i)] <= smallestFarthest) {
             const uint8_t* entry = m_table + 4 * i;
-            list->candidates.push_back(
-                {nearest[size_t(i)], entry[2], entry[1], entry[0], uint8_t(i)});
+            *last++ = {nearest[size_t(i)] << 8, entry[2], entry[1], entry[0], uint8_t(i)};
         }
     }
-    std::sort(list->candidates.begin(), list->candidates.end(),
-              [](const Candidate& a, const Candidate& b) {
-                  return a.bound != b.bound ? a.bound < b.bound : a.index < b.index;
-              });
-    m_cells[cell].store(list.get(), std::memory_order_release);
-    return list.release();
+    std::sort(first, last, [](const Candidate& a, const Candidate& b) {
+        return a.bound != b.bound ? a.bound < b.bound : a.index < b.index;
+    });
+    const uint64_t list = (uint64_t(m_nCandidates) << 32) | uint64_t(last - first + 1);
+    while (last != first && last - first < kSideBySide) {
+        *last++ = *first;
+    }
+    m_nCandidates += size_t(last - first);
+    m_cells[cell].store(list, std::memory_order_release);
+    return list;
 }

@@ -5,6 +5,7 @@
 // cell (a 16 x 16 x 16 block of colours), nearest to the cell first, and stopping at the first
 // entry that cannot come closer than the best found.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -27,51 +28,63 @@ public:
 
     uint8_t Find(uint8_t red, uint8_t green, uint8_t blue) const {
         const uint32_t cell = (uint32_t(red >> 4) << 8) | (uint32_t(green >> 4) << 4) | (blue >> 4);
-        const Cell* list = m_cells[cell].load(std::memory_order_acquire);
-        if (list == nullptr) {
+        uint64_t list = m_cells[cell].load(std::memory_order_acquire);
+        if (list == 0) {
             list = MakeCell(cell);
         }
-        uint8_t result = 0;
-        uint32_t best = UINT32_MAX;
+        const Candidate* const first = m_candidates.get() + (list >> 32);
+        const Candidate* const end = first + (uint32_t(list) - 1);
+        if (first == end) {
+            return 0; // no entries
+        }
+        // The first kSideBySide entries (a shorter list is padded with copies of its first) are
+        // compared at once. Each distance is compared with its index below it, so that ties go
+        // to the lowest index.
+        const uint32_t r = red, g = green, b = blue;
+        uint32_t best = std::min(std::min(Key(first[0], r, g, b), Key(first[1], r, g, b)),
+                                 std::min(Key(first[2], r, g, b), Key(first[3], r, g, b)));
         // The list is ordered by the distance to the cell: once that is beyond the best
         // distance, no later entry can be nearer or tie.
-        for (const Candidate& candidate : list->candidates) {
-            if (candidate.bound > best) {
-                break;
-            }
-            const int dr = red - candidate.red, dg = green - candidate.green,
-                      db = blue - candidate.blue;
-            const auto d = uint32_t(dr * dr + dg * dg + db * db);
-            if (d < best || (d == best && candidate.index < result)) {
-                best = d;
-                result = candidate.index;
-            }
+        for (const Candidate* candidate = first + kSideBySide;
+             candidate < end && candidate->bound <= best; ++candidate) {
+            best = std::min(best, Key(*candidate, r, g, b));
         }
-        return result;
+        return uint8_t(best);
     }
 
 private:
     // An entry that can be nearest to a colour of a cell, with its squared distance to the
-    // nearest colour of the cell.
+    // nearest colour of the cell times 256.
     struct Candidate {
         uint32_t bound;
         uint8_t red, green, blue, index;
     };
-    struct Cell {
-        std::vector<Candidate> candidates;
-    };
+    static constexpr int kSideBySide = 4;
+
+    // The squared distance from the colour to the candidate times 256 plus its index.
+    static uint32_t Key(const Candidate& candidate, uint32_t red, uint32_t green, uint32_t blue) {
+        const int dr = int(red) - candidate.red, dg = int(green) - candidate.green,
+                  db = int(blue) - candidate.blue;
+        return (uint32_t(dr * dr + dg * dg + db * db) << 8) | candidate.index;
+    }
     struct ChannelDistances;
     static constexpr int kCells = 16 * 16 * 16;
 
     // Makes the cell's list unless another thread has: every entry whose nearest distance to
     // the cell is at most the smallest farthest distance of any entry (no other entry can be
     // nearest to, or tie with the nearest for, a colour in the cell), ordered by that distance
-    // and then by index.
-    const Cell* MakeCell(uint32_t cell) const;
+    // and then by index. Returns the cell's list (see m_cells).
+    uint64_t MakeCell(uint32_t cell) const;
 
     const uint8_t* m_table;
     int m_count;
     std::unique_ptr<const std::array<ChannelDistances, 3>> m_distances; // red, green, blue
     mutable std::mutex m_making;
-    mutable std::array<std::atomic<const Cell*>, kCells> m_cells{};
+    // The lists of the cells made so far, one after the other (each at least kSideBySide long),
+    // with room for every cell's.
+    std::unique_ptr<Candidate[]> m_candidates;
+    mutable size_t m_nCandidates = 0;
+    // For each cell made, where its list starts in m_candidates (high 32 bits) and its length
+    // plus 1 (low 32 bits); 0 for a cell not made yet.
+    mutable std::array<std::atomic<uint64_t>, kCells> m_cells{};
 };

@@ -53,11 +53,31 @@ void SortCodes(std::vector<uint32_t>& codes) {
     }
 }
 
-constexpr int kLeafDepth = 7;
+// The count and channel sums of the colours [first, end), which share one key: they share
+// every bit but the lowest of each channel, so each sum is the count times the shared bits
+// plus the number of colours whose lowest bit is set.
+uint32_t LeafSums(const uint32_t* first, const uint32_t* end, uint32_t& red, uint32_t& green,
+                  uint32_t& blue) {
+    const auto count = uint32_t(end - first);
+    red = green = blue = 0;
+    for (const uint32_t* code = first; code != end; ++code) {
+        red += (*code >> 2) & 1;
+        green += (*code >> 1) & 1;
+        blue += *code & 1;
+    }
+    red += count * (Gather(*first >> 2) & 0xFE);
+    green += count * (Gather(*first >> 1) & 0xFE);
+    blue += count * (Gather(*first) & 0xFE);
+    return count;
+}
 
-// The node of the path at the depth: the key's first depth groups of three bits.
-uint32_t Prefix(uint32_t key, int depth) {
-    return key >> (3 * (kLeafDepth - depth));
+// Writes the average colour of count pixels with the sums as an RGBQUAD entry.
+void WriteEntry(uint8_t* out, uint32_t count, uint32_t red, uint32_t green, uint32_t blue) {
+    count = count ? count : 1;
+    out[0] = uint8_t((count / 2 + blue) / count);
+    out[1] = uint8_t((count / 2 + green) / count);
+    out[2] = uint8_t((count / 2 + red) / count);
+    out[3] = 0;
 }
 
 } // namespace
@@ -67,28 +87,28 @@ uint32_t KOctree::PathCode(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 KOctree::KOctree() {
-    NewInner();
+    m_nodes[0].emplace_back();
+    m_nodeSums[0].emplace_back();
 }
 
-uint32_t KOctree::NewInner() {
-    KOctreeNode node;
-    std::fill(std::begin(node.child), std::end(node.child), kNone);
-    m_inner.push_back(node);
-    return uint32_t(m_inner.size() - 1);
-}
-
-void KOctree::MakeTree() {
+bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     SortCodes(m_colors);
-    // At most one leaf a colour, and at most one node a colour at each depth.
-    size_t innerBound = 0;
-    for (size_t depth = 1, nodes = 8; depth < kLeafDepth; ++depth, nodes *= 8) {
-        innerBound += std::min(nodes, m_colors.size());
+    // The first pass is made with the tree when there are too many leaves, each node as
+    // soon as its subtree is complete (its children before it, as a pass goes).
+    size_t keys = 0;
+    for (size_t i = 0; i < m_colors.size(); ++i) {
+        keys += i == 0 || (m_colors[i] >> 3) != (m_colors[i - 1] >> 3);
     }
-    m_inner.reserve(m_inner.size() + innerBound);
+    Pass* const firstPass = keys > size_t(std::max(maxLeaves, 0)) ? &pass : nullptr;
+    // At most one leaf a colour, and at most one node a colour at each depth.
+    for (size_t depth = 1, nodes = 8; depth < kLeafDepth; ++depth, nodes *= 8) {
+        m_nodes[depth].reserve(std::min(nodes, m_colors.size()));
+        m_nodeSums[depth].reserve(std::min(nodes, m_colors.size()));
+    }
     m_leaves.reserve(m_colors.size());
     // path[d] is the node at depth d of the last leaf's path.
     Path path{};
-    uint32_t previousKey = kNone;
+    uint32_t previousKey = UINT32_MAX;
     const uint32_t* const end = m_colors.data() + m_colors.size();
     for (const uint32_t* first = m_colors.data(); first != end;) {
         const uint32_t key = *first >> 3;
@@ -99,161 +119,237 @@ void KOctree::MakeTree() {
         // The nodes from the first depth where this path leaves the last one are new; those
         // of the last path from there down are complete and give their amounts upwards.
         int depth = 1;
-        if (previousKey != kNone) {
+        if (previousKey != UINT32_MAX) {
             const int shared = (std::countl_zero(key ^ previousKey) - (32 - 3 * kLeafDepth)) / 3;
             depth = std::min(shared + 1, kLeafDepth);
-            AddUpwards(path, depth);
+            AddUpwards(path, depth, firstPass);
         }
         for (; depth < kLeafDepth; ++depth) {
-            const uint32_t node = NewInner();
-            KOctreeNode& parent = m_inner[path[size_t(depth - 1)]];
-            parent.child[Prefix(key, depth) & 7] = node;
-            parent.children |= uint8_t(1u << (Prefix(key, depth) & 7));
-            parent.innerChildren |= uint8_t(1u << (Prefix(key, depth) & 7));
-            path[size_t(depth)] = node;
+            NewNode(path, depth);
         }
-        const KOctreeSums sums = LeafSums(first, last);
-        m_leaves.push_back(sums);
-        KOctreeNode& parent = m_inner[path[kLeafDepth - 1]];
-        parent.child[key & 7] = uint32_t(m_leaves.size() - 1) | kLeafBit;
-        parent.children |= uint8_t(1u << (key & 7));
+        Channels sums;
+        const uint32_t count = LeafSums(first, last, sums.red, sums.green, sums.blue);
+        m_leaves.push_back({count, sums});
+        Node& parent = m_nodes[kLeafDepth - 1][path[kLeafDepth - 1]];
+        ++parent.children;
+        ++parent.present;
+        parent.count += count;
+        m_nodeSums[kLeafDepth - 1][path[kLeafDepth - 1]].Add(sums);
         ++m_nLeaves;
-        parent.sums.Add(sums);
         previousKey = key;
         first = last;
     }
-    AddUpwards(path, 1);
+    AddUpwards(path, 1, firstPass);
+    if (firstPass) {
+        ReduceAt(0, 0, *firstPass);
+    }
     m_colors = {};
+    return firstPass != nullptr;
 }
 
-void KOctree::AddUpwards(const Path& path, int depth) {
+void KOctree::NewNode(Path& path, int depth) {
+    Node& parent = m_nodes[size_t(depth - 1)][path[size_t(depth - 1)]];
+    ++parent.children;
+    ++parent.present;
+    ++parent.innerChildren;
+    Node node;
+    node.first =
+        uint32_t(depth + 1 < kLeafDepth ? m_nodes[size_t(depth + 1)].size() : m_leaves.size());
+    m_nodes[size_t(depth)].push_back(node);
+    m_nodeSums[size_t(depth)].emplace_back();
+    path[size_t(depth)] = uint32_t(m_nodes[size_t(depth)].size() - 1);
+}
+
+void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
     for (int d = kLeafDepth - 1; d >= depth; --d) {
-        m_inner[path[size_t(d - 1)]].sums.Add(m_inner[path[size_t(d)]].sums);
+        Node& node = m_nodes[size_t(d)][path[size_t(d)]];
+        Node& parent = m_nodes[size_t(d - 1)][path[size_t(d - 1)]];
+        if (pass) {
+            node.smallest = ReduceAt(d, path[size_t(d)], *pass);
+            if (node.state == State::Leaf) {
+                --parent.innerChildren;
+            }
+        }
+        parent.count += node.count;
+        m_nodeSums[size_t(d - 1)][path[size_t(d - 1)]].Add(m_nodeSums[size_t(d)][path[size_t(d)]]);
     }
 }
 
-KOctreeSums KOctree::LeafSums(const uint32_t* first, const uint32_t* end) {
-    // The colours share every bit but the lowest of each channel: each sum is the count
-    // times the shared bits plus the number of colours whose lowest bit is set.
-    KOctreeSums sums;
-    sums.count = uint32_t(end - first);
-    for (const uint32_t* code = first; code != end; ++code) {
-        sums.red += (*code >> 2) & 1;
-        sums.green += (*code >> 1) & 1;
-        sums.blue += *code & 1;
+uint32_t KOctree::ReduceAt(int depth, uint32_t index, Pass& pass) {
+    switch (depth) {
+    case 0:
+        return ReduceNode<0>(index, pass.threshold, pass.changed, pass.next);
+    case 1:
+        return ReduceNode<1>(index, pass.threshold, pass.changed, pass.next);
+    case 2:
+        return ReduceNode<2>(index, pass.threshold, pass.changed, pass.next);
+    case 3:
+        return ReduceNode<3>(index, pass.threshold, pass.changed, pass.next);
+    case 4:
+        return ReduceNode<4>(index, pass.threshold, pass.changed, pass.next);
+    case 5:
+        return ReduceNode<5>(index, pass.threshold, pass.changed, pass.next);
+    default:
+        return ReduceNode<6>(index, pass.threshold, pass.changed, pass.next);
     }
-    sums.red += sums.count * (Gather(*first >> 2) & 0xFE);
-    sums.green += sums.count * (Gather(*first >> 1) & 0xFE);
-    sums.blue += sums.count * (Gather(*first) & 0xFE);
-    return sums;
 }
 
 void KOctree::ReduceOctree(int maxLeaves) {
-    if (!m_colors.empty()) {
-        MakeTree();
-    }
-    uint32_t threshold = 1;
-    // A root that became a leaf ends the reduction: one leaf is as few as there can be.
-    while (m_nLeaves > maxLeaves && !m_inner[0].leaf) {
-        bool changed = false;
-        uint32_t next = UINT32_MAX;
-        ReduceNode(0, threshold, changed, next);
-        if (changed) {
-            ++threshold;
-        } else if (next == UINT32_MAX) {
-            break; // nothing left that a pass could change
-        } else {
-            // The passes up to next would change nothing: the tree stays as it is.
-            threshold = next;
+    Pass pass;
+    bool made = !m_colors.empty() && MakeTree(maxLeaves, pass);
+    for (;;) {
+        if (made) {
+            if (pass.changed) {
+                ++pass.threshold;
+            } else if (pass.next == UINT32_MAX) {
+                break; // nothing left that a pass could change
+            } else {
+                // The passes up to next would change nothing: the tree stays as it is.
+                pass.threshold = pass.next;
+            }
         }
+        // A root that became a leaf ends the reduction: one leaf is as few as there can be.
+        if (m_nLeaves <= maxLeaves || m_nodes[0][0].state == State::Leaf) {
+            break;
+        }
+        pass.changed = false;
+        pass.next = UINT32_MAX;
+        ReduceAt(0, 0, pass);
+        made = true;
     }
 }
 
-uint32_t KOctree::ReduceNode(uint32_t node, uint32_t threshold, bool& changed,
+template <int Depth>
+uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
                              uint32_t& nextThreshold) {
-    // The vector does not grow during reduction, so the reference stays valid.
-    KOctreeNode& inner = m_inner[node];
-    for (unsigned rest = inner.innerChildren; rest != 0; rest &= rest - 1) {
-        const auto index = size_t(std::countr_zero(rest));
-        if (inner.childSmallest[index] > threshold) {
-            nextThreshold = std::min(nextThreshold, inner.childSmallest[index]);
-            continue;
-        }
-        const uint32_t ref = inner.child[index];
-        inner.childSmallest[index] = ReduceNode(ref, threshold, changed, nextThreshold);
-        if (m_inner[ref].leaf) {
-            inner.innerChildren &= uint8_t(~(1u << index));
+    // The arrays do not grow during reduction, so the references stay valid.
+    Node& node = m_nodes[Depth][index];
+    constexpr bool kLeafChildren = Depth + 1 == kLeafDepth;
+    if constexpr (!kLeafChildren) {
+        Node* const children = m_nodes[Depth + 1].data() + node.first;
+        if (node.innerChildren != 0) {
+            for (uint32_t i = 0; i < node.children; ++i) {
+                Node& child = children[i];
+                if (child.state != State::Inner) {
+                    continue;
+                }
+                if (child.smallest > threshold) {
+                    nextThreshold = std::min(nextThreshold, child.smallest);
+                    continue;
+                }
+                child.smallest =
+                    ReduceNode<Depth + 1>(node.first + i, threshold, changed, nextThreshold);
+                if (child.state == State::Leaf) {
+                    --node.innerChildren;
+                }
+            }
         }
     }
-    const bool allLeaves = inner.innerChildren == 0;
-    if (allLeaves && inner.sums.count <= threshold) {
+    if (node.innerChildren == 0 && node.count <= threshold) {
         // The children are all leaves: they become one.
-        m_nLeaves -= std::popcount(inner.children);
-        for (uint32_t& ref : inner.child) {
-            ref = kNone;
-        }
-        inner.children = 0;
-        inner.leaf = true;
-        ++m_nLeaves;
+        m_nLeaves -= node.present - 1;
+        node.present = 0;
+        node.state = State::Leaf;
         changed = true;
         return 0; // the parent no longer looks below a leaf
     }
-    uint32_t smallest = allLeaves ? inner.sums.count : UINT32_MAX;
-    for (unsigned rest = inner.innerChildren; rest != 0; rest &= rest - 1) {
-        smallest = std::min(smallest, inner.childSmallest[std::countr_zero(rest)]);
-    }
-    // The leaf children in order: a removed one may grow the next one present.
-    for (unsigned rest = inner.children & ~inner.innerChildren; rest != 0; rest &= rest - 1) {
-        const auto index = unsigned(std::countr_zero(rest));
-        const KOctreeSums removed = Sums(inner.child[index]);
-        if (removed.count > threshold) {
-            smallest = std::min(smallest, removed.count);
-            continue;
-        }
-        inner.child[index] = kNone;
-        inner.children &= uint8_t(~(1u << index));
+    uint32_t smallest = node.innerChildren == 0 ? node.count : UINT32_MAX;
+    // The leaf children in order: a folded one may grow the next one present.
+    const auto fold = [&](uint32_t count, const Channels& sums) {
+        --node.present;
         --m_nLeaves;
-        MergeLeaf(node, removed);
+        MergeLeaf<Depth>(index, count, sums);
         changed = true;
+    };
+    if constexpr (kLeafChildren) {
+        Leaf* const leaves = m_leaves.data() + node.first;
+        for (uint32_t i = 0; i < node.children; ++i) {
+            const uint32_t count = leaves[i].count;
+            if (count == 0) {
+                continue; // folded
+            }
+            if (count > threshold) {
+                smallest = std::min(smallest, count);
+                continue;
+            }
+            leaves[i].count = 0;
+            fold(count, leaves[i].sums);
+        }
+    } else {
+        Node* const children = m_nodes[Depth + 1].data() + node.first;
+        if (node.innerChildren != 0) {
+            for (uint32_t i = 0; i < node.children; ++i) {
+                if (children[i].state == State::Inner) {
+                    smallest = std::min(smallest, children[i].smallest);
+                }
+            }
+        }
+        if (node.present != node.innerChildren) {
+            for (uint32_t i = 0; i < node.children; ++i) {
+                Node& child = children[i];
+                if (child.state != State::Leaf) {
+                    continue;
+                }
+                if (child.count > threshold) {
+                    smallest = std::min(smallest, child.count);
+                    continue;
+                }
+                child.state = State::Folded;
+                fold(child.count, m_nodeSums[Depth + 1][node.first + i]);
+            }
+        }
     }
     nextThreshold = std::min(nextThreshold, smallest);
     return smallest;
 }
 
-void KOctree::MergeLeaf(uint32_t node, const KOctreeSums& removed) {
-    for (;;) {
-        const KOctreeNode& inner = m_inner[node];
-        const auto index = unsigned(std::countr_zero(unsigned(inner.children)));
-        const uint32_t ref = inner.child[index];
-        Sums(ref).Add(removed);
-        if (((inner.innerChildren >> index) & 1) == 0) {
-            return;
+template <int Depth> void KOctree::MergeLeaf(uint32_t index, uint32_t count, const Channels& sums) {
+    const Node& node = m_nodes[Depth][index];
+    if constexpr (Depth + 1 < kLeafDepth) {
+        uint32_t at = node.first;
+        while (m_nodes[Depth + 1][at].state == State::Folded) {
+            ++at;
         }
-        node = ref;
+        Node& child = m_nodes[Depth + 1][at];
+        child.count += count;
+        m_nodeSums[Depth + 1][at].Add(sums);
+        if (child.state == State::Inner) {
+            MergeLeaf<Depth + 1>(at, count, sums);
+        }
+    } else {
+        uint32_t at = node.first;
+        while (m_leaves[at].count == 0) {
+            ++at;
+        }
+        m_leaves[at].count += count;
+        m_leaves[at].sums.Add(sums);
     }
 }
 
 int KOctree::GenPalette(uint8_t* out, int room) const {
-    return GenPalette(0, out, room);
+    return GenPalette<0>(0, out, room);
 }
 
-int KOctree::GenPalette(uint32_t ref, uint8_t* out, int room) const {
+template <int Depth> int KOctree::GenPalette(uint32_t index, uint8_t* out, int room) const {
     if (room <= 0) {
         return 0;
     }
-    if (IsLeaf(ref)) {
-        const KOctreeSums& s = Sums(ref);
-        const uint32_t count = s.count ? s.count : 1;
-        out[0] = uint8_t((count / 2 + s.blue) / count);
-        out[1] = uint8_t((count / 2 + s.green) / count);
-        out[2] = uint8_t((count / 2 + s.red) / count);
-        out[3] = 0;
+    const Node& node = m_nodes[Depth][index];
+    if (node.state == State::Leaf) {
+        const Channels& s = m_nodeSums[Depth][index];
+        WriteEntry(out, node.count, s.red, s.green, s.blue);
         return 1;
     }
     int written = 0;
-    for (uint32_t child : m_inner[ref].child) {
-        if (child != kNone) {
-            written += GenPalette(child, out + 4 * written, room - written);
+    for (uint32_t i = node.first; i < node.first + node.children; ++i) {
+        if constexpr (Depth + 1 < kLeafDepth) {
+            if (m_nodes[Depth + 1][i].state != State::Folded) {
+                written += GenPalette<Depth + 1>(i, out + 4 * written, room - written);
+            }
+        } else if (m_leaves[i].count != 0 && written < room) {
+            const Channels& s = m_leaves[i].sums;
+            WriteEntry(out + 4 * written, m_leaves[i].count, s.red, s.green, s.blue);
+            ++written;
         }
     }
     return written;

@@ -8,52 +8,21 @@
 //
 // A node counts every pixel that passed through it and sums their channels (unsigned 32-bit
 // arithmetic). The colours added are only noted; the tree is made from them when it is first
-// reduced: the colours are sorted by their path, so that each leaf's pixels lie side by side
-// and the nodes are laid out in depth-first order; each leaf's count and sums go to its parent,
-// and each node's to its parent once its subtree is complete. That gives the same tree as
-// counting each pixel along its path as it comes.
+// reduced: the colours are sorted by their path, so that each leaf's pixels lie side by side,
+// and every depth gets its nodes in one array, in path order, so that the children of a node
+// lie side by side in the next depth's array. What a reduction pass reads of a node (its count,
+// its children and the smallest count below it) is kept apart from the channel sums, which
+// only a fold and the palette read. A pass works on a node after its children and touches
+// nothing outside the node's subtree before that, so the first pass is made while the tree is
+// built, on each node as soon as its subtree is complete.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// The count and channel sums of a node.
-struct KOctreeSums {
-    uint32_t count = 0;
-    uint32_t red = 0;
-    uint32_t green = 0;
-    uint32_t blue = 0;
-
-    void Add(const KOctreeSums& other) {
-        count += other.count;
-        red += other.red;
-        green += other.green;
-        blue += other.blue;
-    }
-};
-
-// An inner node (depth 0 to 6), or one that reduction made a leaf.
-struct KOctreeNode {
-    KOctreeSums sums;
-    bool leaf = false;
-    // The children present, and those of them that are inner nodes and not leaves, a bit
-    // for each child index.
-    uint8_t children = 0;
-    uint8_t innerChildren = 0;
-    // References to the children; kNone when absent (see KOctree::Ref).
-    uint32_t child[8];
-    // For each inner child, at most the smallest count in its subtree that a reduction pass
-    // looks at (the child's own count while its children are leaves, the counts of its leaf
-    // children, and the same of its inner children): a pass whose threshold is below it
-    // changes nothing there. Kept here so that a pass skips the child without reading it.
-    uint32_t childSmallest[8] = {};
-};
-
 class KOctree {
 public:
-    static constexpr uint32_t kNone = 0xFFFFFFFFu;
-
     KOctree();
     KOctree(const KOctree&) = delete;
     KOctree& operator=(const KOctree&) = delete;
@@ -75,47 +44,90 @@ public:
     int GenPalette(uint8_t* out, int room) const;
 
 private:
-    // A child reference: an inner node's index, or a depth-7 leaf's index with kLeafBit.
-    static constexpr uint32_t kLeafBit = 0x80000000u;
+    static constexpr int kLeafDepth = 7;
+
+    // The channel sums of a node or leaf.
+    struct Channels {
+        uint32_t red = 0;
+        uint32_t green = 0;
+        uint32_t blue = 0;
+
+        void Add(const Channels& other) {
+            red += other.red;
+            green += other.green;
+            blue += other.blue;
+        }
+    };
+
+    // A node at depth 0 to 6: still inner, made a leaf by reduction, or folded into a
+    // sibling (gone).
+    enum class State : uint8_t { Inner, Leaf, Folded };
+    struct Node {
+        uint32_t count = 0;
+        // For an inner node, at most the smallest count in its subtree that a reduction pass
+        // looks at (its own count while its children are leaves, the counts of its leaf
+        // children, and the same of its inner children): a pass whose threshold is below it
+        // changes nothing there, so the parent skips the node.
+        uint32_t smallest = 0;
+        // The first child's index in the next depth's array; the children follow it in order
+        // of their child index.
+        uint32_t first = 0;
+        uint8_t children = 0;      // the children made, folded ones included
+        uint8_t present = 0;       // those not folded
+        uint8_t innerChildren = 0; // those present that are inner nodes
+        State state = State::Inner;
+    };
+
+    // A leaf at depth 7; count 0 once folded.
+    struct Leaf {
+        uint32_t count;
+        Channels sums;
+    };
 
     // The bits of the colour interleaved, red, green, blue from the top bit down: the child
     // indices of its path from the root in groups of three, the root's first, then the low
     // bit of each channel. The leaf's key is the code without its lowest three bits.
     static uint32_t PathCode(uint8_t red, uint8_t green, uint8_t blue);
 
+    // A reduction pass: its threshold, whether it folded or collapsed anything, and a count
+    // above the threshold at or below which a pass may change something (UINT32_MAX if none).
+    struct Pass {
+        uint32_t threshold = 1;
+        bool changed = false;
+        uint32_t next = UINT32_MAX;
+    };
+
     // Makes the nodes and leaves of every colour added (below a root without children) and
-    // forgets the colours.
-    void MakeTree();
-    uint32_t NewInner();
+    // forgets the colours. When there are more than maxLeaves leaves, the first pass is made
+    // too, with the tree (pass holds its outcome); returns whether it was.
+    bool MakeTree(int maxLeaves, Pass& pass);
     // The inner nodes of a leaf's path, at depths 0 to 6.
-    using Path = std::array<uint32_t, 7>;
+    using Path = std::array<uint32_t, kLeafDepth>;
+    // Starts a node at the depth (1 to 6) under the path's node above it.
+    void NewNode(Path& path, int depth);
     // Adds the amounts of the path's nodes at depth and below, from the deepest up, to their
-    // parents: their subtrees are complete.
-    void AddUpwards(const Path& path, int depth);
-    // The count and sums of the colours [first, end), which share one key.
-    static KOctreeSums LeafSums(const uint32_t* first, const uint32_t* end);
+    // parents: their subtrees are complete. With a pass, each node goes through it first.
+    void AddUpwards(const Path& path, int depth, Pass* pass);
+    // ReduceNode for a node at a depth known when running.
+    uint32_t ReduceAt(int depth, uint32_t index, Pass& pass);
 
-    bool IsLeaf(uint32_t ref) const { return (ref & kLeafBit) != 0 || m_inner[ref].leaf; }
-    KOctreeSums& Sums(uint32_t ref) {
-        return (ref & kLeafBit) ? m_leaves[ref & ~kLeafBit] : m_inner[ref].sums;
-    }
-    const KOctreeSums& Sums(uint32_t ref) const {
-        return (ref & kLeafBit) ? m_leaves[ref & ~kLeafBit] : m_inner[ref].sums;
-    }
+    // One reduction pass over the subtree of the node at Depth with the threshold, skipping
+    // the inner children whose smallest count is above it (counts only grow during a pass, so
+    // their smallest count stays a lower bound). Sets changed when the pass folded or
+    // collapsed anything, and lowers nextThreshold to a count above the threshold at or below
+    // which a pass may change something. Returns the node's smallest count.
+    template <int Depth>
+    uint32_t ReduceNode(uint32_t index, uint32_t threshold, bool& changed, uint32_t& nextThreshold);
+    // Gives the amounts of a folded child to the first present child of the node at Depth and
+    // down its first children to a leaf.
+    template <int Depth> void MergeLeaf(uint32_t index, uint32_t count, const Channels& sums);
+    template <int Depth> int GenPalette(uint32_t index, uint8_t* out, int room) const;
 
-    // One reduction pass over the subtree with the threshold, skipping the inner children
-    // whose smallest count is above it (counts only grow during a pass, so their smallest
-    // count stays a lower bound). Sets changed when the pass merged or collapsed anything, and
-    // lowers nextThreshold to a count above the threshold at or below which a pass may
-    // change something. Returns the node's smallest count.
-    uint32_t ReduceNode(uint32_t node, uint32_t threshold, bool& changed, uint32_t& nextThreshold);
-    // Gives the amounts of a removed leaf to the node's first present child and down its
-    // first children to a leaf.
-    void MergeLeaf(uint32_t node, const KOctreeSums& removed);
-    int GenPalette(uint32_t ref, uint8_t* out, int room) const;
-
-    std::vector<uint32_t> m_colors;    // path codes of the colours not yet in the tree
-    std::vector<KOctreeNode> m_inner;  // the root first, then depth-first
-    std::vector<KOctreeSums> m_leaves; // depth-first
+    std::vector<uint32_t> m_colors; // path codes of the colours not yet in the tree
+    // The nodes of depths 0 (the root) to 6 and their sums, each depth in path order.
+    std::array<std::vector<Node>, kLeafDepth> m_nodes;
+    std::array<std::vector<Channels>, kLeafDepth> m_nodeSums;
+    // The leaves at depth 7 in path order.
+    std::vector<Leaf> m_leaves;
     int m_nLeaves = 0;
 };
