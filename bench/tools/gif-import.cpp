@@ -4,16 +4,17 @@
 // Prints the frames imported, the seconds the decoder takes to decode every image of the
 // file (the best of three runs), the seconds the import takes (an image object inserted
 // from the file into a new animation of the file's size, offscreen with the frame list
-// shown, which makes every further image a frame) and their ratio.
+// shown, which makes every further image a frame; the best of three runs) and their ratio.
 
 #include "BenchProgram.h"
 
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
+#include "app/PageView.h"
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
-#include "app/PageView.h"
+#include "common/OrvexOptions.h"
 #include "objects/DrawingTools.h"
 #include "platform/PackedDib.h"
 #include "platform/Serializable.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
 
     platform::RegisterArchivedClasses();
     bench::StoreOption("IsNotFirstTime400", 1);
+    // Image objects at the opacity a first run gives them.
+    bench::StoreOption("DfltOpacity", OrvexOptions().DfltOpacity);
     kit::ImageBudget budget;
     const kit::GifDecoder screen(kit::ReadPictureFile(path), budget);
     bench::StoreOption("PageSizeX", screen.ScreenWidth());
@@ -128,23 +132,39 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    // The frame list is shown, as it is to a user who watches the frames arrive.
-    if (!app.MainFrame()->IsBirdsEyeBarVisible()) {
-        app.MainFrame()->OnViewFrameList();
+    // The best of three imports, each into a new animation, as the decoding is timed.
+    double importSeconds = 1e9;
+    std::vector<double> importRuns;
+    int imported = 0;
+    for (int run = 0; run < 3; ++run) {
+        if (run > 0 && !app.NewAnimation()) {
+            std::fprintf(stderr, "no new animation\n");
+            return 1;
+        }
+        // The frame list is shown, as it is to a user who watches the frames arrive.
+        if (!app.MainFrame()->IsBirdsEyeBarVisible()) {
+            app.MainFrame()->OnViewFrameList();
+        }
+        QApplication::processEvents();
+        clsOrvex* animation = app.MainFrame()->ActiveDocument();
+        const int before = animation->GetFrameCount();
+        const auto start = std::chrono::steady_clock::now();
+        app.MainFrame()->ActivePageView()->InsertObjectAt(0, 0, kToolImage, path);
+        importRuns.push_back(SecondsSince(start));
+        importSeconds = std::min(importSeconds, importRuns.back());
+        imported = animation->GetFrameCount() - before + 1;
+        animation->SetModifiedFlag(false);
+        if (!app.CloseOpenAnimation()) {
+            std::fprintf(stderr, "the animation did not close\n");
+            return 1;
+        }
     }
-    QApplication::processEvents();
-    clsOrvex* animation = app.MainFrame()->ActiveDocument();
-    const int before = animation->GetFrameCount();
-    const auto start = std::chrono::steady_clock::now();
-    app.MainFrame()->ActivePageView()->InsertObjectAt(0, 0, kToolImage, path);
-    const double importSeconds = SecondsSince(start);
-    const int imported = animation->GetFrameCount() - before + 1;
 
     std::printf("%d images decoded, %d imported as frames of %dx%d\n", images, imported,
                 screen.ScreenWidth(), screen.ScreenHeight());
+    std::printf("import runs %.3f s, %.3f s, %.3f s\n", importRuns[0], importRuns[1],
+                importRuns[2]);
     std::printf("decode %.3f s, import %.3f s, import / decode %.2f\n", decodeSeconds,
                 importSeconds, importSeconds / decodeSeconds);
-    animation->SetModifiedFlag(false);
-    app.CloseOpenAnimation();
     return imported == images ? 0 : 1;
 }

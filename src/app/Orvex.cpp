@@ -6,12 +6,12 @@
 #include "app/OrvexApp.h"
 #include "app/Page.h"
 #include "app/PageFrame.h"
-#include "common/BmpFile.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "common/WaitCursor.h"
+#include "image/ExtDib.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenView.h"
 #include "objects/DrawingTools.h"
@@ -117,10 +117,10 @@ bool clsOrvex::SetCurrentFrame(int index) {
         shown->InvalidateAll();
     }
     view->InvalidateAll();
-    if (!playing) {
-        view->RefreshPropertySheet();
-    } else {
+    if (playing) {
         frame->LatchObjectsVisible();
+    } else if (!m_importingFrames) {
+        view->RefreshPropertySheet();
     }
     RefreshPageView();
     RefreshFrameList(true, false, true);
@@ -165,6 +165,30 @@ clsPage* clsOrvex::AddNewFrame(bool afterCurrent, bool transitionStep) {
 }
 
 bool clsOrvex::AddImportedFrame(const QString& path, bool afterCurrent, bool transitionStep) {
+    return AddFrameWithImage(afterCurrent, transitionStep, [&](clsLumenView& view) {
+        view.InsertObjectAt(0, 0, kToolImage, path);
+    });
+}
+
+bool clsOrvex::AddImportedFrame(const QImage& picture, bool transitionStep) {
+    QString path;
+    if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
+        return false;
+    }
+    // The pixels a 24-bit BMP file of the picture decodes to.
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    clsExtDib image;
+    if (!image.LoadFromBmpFileImage(platform::PackedDib::BmpFileFromImage(pixels),
+                                    clsExtDib::kindFile, path)) {
+        return false;
+    }
+    return AddFrameWithImage(true, transitionStep, [&](clsLumenView& view) {
+        view.InsertPictureAt(kToolImage, image, pixels);
+    });
+}
+
+bool clsOrvex::AddFrameWithImage(bool afterCurrent, bool transitionStep,
+                                 const std::function<void(clsLumenView&)>& insert) {
     clsPage* frame = AddNewFrame(afterCurrent, transitionStep);
     if (!frame) {
         return false;
@@ -181,7 +205,7 @@ bool clsOrvex::AddImportedFrame(const QString& path, bool afterCurrent, bool tra
     }
     clsOrvexApp* app = clsOrvexApp::Get();
     const bool background = app && std::exchange(app->m_editingBackground, false);
-    view->InsertObjectAt(0, 0, kToolImage, path);
+    insert(*view);
     // The picture is part of the new frame, which no undo takes away: undoing its insertion
     // would leave the frame standing empty.
     view->ClearUndoHistory();
@@ -192,15 +216,31 @@ bool clsOrvex::AddImportedFrame(const QString& path, bool afterCurrent, bool tra
     return true;
 }
 
-bool clsOrvex::AddImportedFrame(const QImage& picture, bool transitionStep) {
-    QString path;
-    if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
-        return false;
+clsOrvex::FrameImport::FrameImport(clsOrvex& animation)
+    : m_animation(animation), m_view(GetActivePageView()) {
+    m_animation.m_importingFrames = true;
+    if (!m_view) {
+        return;
     }
-    const bool added = SaveDibAsTempBmpFile(platform::PackedDib::FromImage(picture), path) &&
-                       AddImportedFrame(path, true, transitionStep);
-    RemoveFile(path, false);
-    return added;
+    m_gathersSelection = !m_view->IsSelectionChangeOpen();
+    if (m_gathersSelection) {
+        m_view->BeginSelectionChange(true);
+    }
+    m_holdsPainting = m_view->updatesEnabled();
+    m_view->setUpdatesEnabled(false);
+}
+
+clsOrvex::FrameImport::~FrameImport() {
+    m_animation.m_importingFrames = false;
+    if (!m_view) {
+        return;
+    }
+    if (m_holdsPainting) {
+        m_view->setUpdatesEnabled(true);
+    }
+    if (m_gathersSelection) {
+        m_view->CommitSelectionChange();
+    }
 }
 
 void clsOrvex::ResetFrames(bool addOne) {
@@ -213,7 +253,9 @@ void clsOrvex::ResetFrames(bool addOne) {
 
 void clsOrvex::RefreshFrameList(bool repaint, bool allThumbnails, bool relayout) {
     FrameNavigator* navigator = AnimationHost::Get().GetVisibleFrameNavigator();
-    if (!navigator) {
+    // Imported frames arrive faster than the list could show them: it is refilled once, when
+    // the frame current after the import is shown.
+    if (!navigator || m_importingFrames) {
         return;
     }
     navigator->Refresh(allThumbnails, relayout);

@@ -10,6 +10,7 @@
 #include "layout/AnimationDocument.h"
 #include "layout/LumenDoc.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -82,9 +83,30 @@ public:
     bool AddFrame(bool afterCurrent, bool transitionStep);
     // AddFrame, then the image file goes into the frame just added as an image object.
     bool AddImportedFrame(const QString& path, bool afterCurrent, bool transitionStep);
-    // AddImportedFrame after the current frame with the picture, passed through a temporary
-    // BMP file as a picture file would be; false when that file cannot be written.
+    // AddImportedFrame after the current frame with the picture, which the image object
+    // takes as it would the temporary BMP file of the picture: the same bytes, kind, file
+    // name and transparent colour (no file is written). False when no temporary name is free.
     bool AddImportedFrame(const QImage& picture, bool transitionStep);
+    // While it lives, frames are being imported one after another: the frame view's
+    // painting, the frame list, the thumbnails asked for and the Property Sheet wait for the
+    // frame made current after the import, which shows it and refills the list (each
+    // thumbnail drawn when its cell is shown).
+    class FrameImport {
+    public:
+        explicit FrameImport(clsOrvex& animation);
+        ~FrameImport();
+        FrameImport(const FrameImport&) = delete;
+        FrameImport& operator=(const FrameImport&) = delete;
+
+    private:
+        clsOrvex& m_animation;
+        clsLumenView* m_view;
+        // Whether the import gathers the view's selection changes into one (they were not
+        // being gathered already) and holds its painting (it was painting).
+        bool m_gathersSelection = false;
+        bool m_holdsPainting = false;
+    };
+    bool IsImportingFrames() const { return m_importingFrames; }
     // Deletes every frame; with addOne a first frame is added.
     void ResetFrames(bool addOne);
     // The navigator, when visible, refreshes its thumbnails (every one, or the current
@@ -164,6 +186,10 @@ private:
     void ForgetFrameInView(const clsPage* frame);
     // AddFrame: the frame added, or null when refused.
     clsPage* AddNewFrame(bool afterCurrent, bool transitionStep);
+    // AddFrame, then insert puts the image object into the frame just added, which no undo
+    // takes away.
+    bool AddFrameWithImage(bool afterCurrent, bool transitionStep,
+                           const std::function<void(clsLumenView&)>& insert);
     // Takes what a file held: settings into the options, background, frames.
     void TakeFile(AnimationFile& file);
 
@@ -173,6 +199,7 @@ private:
     int m_playState = kStopped;
     std::unique_ptr<clsPage> m_background;
     int m_currentIndex = -1;
+    bool m_importingFrames = false;
 };
 
 // The path of the next numbered backup of a document: the path without its extension,

@@ -150,6 +150,12 @@ bool clsPage::RenderThumbnail() {
 }
 
 void clsPage::DrawThumbnail() {
+    if (m_owner && m_owner->IsImportingFrames()) {
+        // The frame list is refilled once the import ends; the thumbnail is drawn when its
+        // cell is shown then.
+        Thumbnails().Remove(this);
+        return;
+    }
     if (!RenderThumbnail() || !m_owner) {
         return;
     }

@@ -58,7 +58,8 @@ public:
     QImage ShownThumbnail();
     // Redraws the thumbnail from the active frame view: the frame with the background frame
     // under it, at the animation size, fitted into the thumbnail on grey. Nothing without an
-    // active frame view. The navigator repaints the frame's cell.
+    // active frame view. The navigator repaints the frame's cell. While the animation
+    // imports frames, the thumbnail is dropped instead and drawn when the cell is shown.
     void DrawThumbnail();
     // The thumbnails of the frames the navigator showed last, room for the cells of the
     // largest navigator.

@@ -10,6 +10,3 @@ class PackedDib;
 // Writes the picture as a BMP file (an old file is replaced only once all is written).
 // On failure the cannot-create-file message names the path, once, and the answer is false.
 bool SaveDibAsBmpFile(const platform::PackedDib& dib, const QString& path);
-// The same for a temporary picture file that is read back at once and removed: written in
-// place, without the flush to the disk that a file kept for the user gets.
-bool SaveDibAsTempBmpFile(const platform::PackedDib& dib, const QString& path);

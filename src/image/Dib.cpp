@@ -124,10 +124,9 @@ bool clsDib::CreateFromBitmap(const QImage& bitmap, int bitCount, bool rle) {
     const bool known = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
                        bitCount == 24 || bitCount == 32;
     try {
-        const platform::PackedDib dib =
-            platform::PackedDib::FromImage(bitmap, known ? bitCount : DepthOf(bitmap), rle);
-        m_data = dib.ToBmpFile();
-        m_nBitCount = dib.BitCount();
+        const int bits = known ? bitCount : DepthOf(bitmap);
+        m_data = platform::PackedDib::BmpFileFromImage(bitmap, bits, rle);
+        m_nBitCount = bits;
     } catch (const std::bad_alloc&) {
         Free();
         return false;
@@ -171,10 +170,10 @@ void clsDib::CopyFrom(const clsDib* other) {
     m_bAuxFlag = other->m_bAuxFlag;
 }
 
-// A BMP file image of at least the two headers whose bits start inside it.
 bool clsDib::TakeBmpFileImage(QByteArray data) {
     Free();
-    if (data.size() < kMinImage || data[0] != 'B' || data[1] != 'M') {
+    if (data.size() < kMinImage || data.size() > platform::imagekit::kMaxPictureFileBytes ||
+        data[0] != 'B' || data[1] != 'M') {
         return false;
     }
     const uint32_t offBits = U32At(data, 10);

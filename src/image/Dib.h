@@ -87,10 +87,13 @@ protected:
     void Free();
     // The picture of the stored bits; null when empty or undecodable.
     QImage Decode() const;
+    // Keeps a BMP file image of at least the two headers whose bits start inside it, no
+    // larger than a picture file may be, as reading such a file does; false (and empty)
+    // otherwise.
+    bool TakeBmpFileImage(QByteArray data);
 
 private:
     uint32_t HeaderField(int offset) const;
-    bool TakeBmpFileImage(QByteArray data);
 
     QByteArray m_data;
     int m_nBitCount = 0;

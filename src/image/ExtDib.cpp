@@ -92,6 +92,19 @@ bool clsExtDib::LoadFromFile(const QString& path, int kind, bool report,
             return false;
         }
     }
+    TakeSource(key, kind, path);
+    return true;
+}
+
+bool clsExtDib::LoadFromBmpFileImage(QByteArray data, int kind, const QString& path) {
+    if (!TakeBmpFileImage(std::move(data))) {
+        return false;
+    }
+    TakeSource(platform::kColorNone, kind, path);
+    return true;
+}
+
+void clsExtDib::TakeSource(COLORREF key, int kind, const QString& path) {
     if (!platform::IsColorNone(key)) {
         m_crTransparent = key;
     } else if (!platform::IsColorNone(AnimationTransColor())) {
@@ -99,7 +112,6 @@ bool clsExtDib::LoadFromFile(const QString& path, int kind, bool report,
     }
     m_nSourceKind = kind;
     m_strFileName = path;
-    return true;
 }
 
 clsExtDib* clsExtDib::CopyFrom(const clsExtDib* other) {
@@ -117,7 +129,8 @@ bool clsExtDib::IsEqual(const clsExtDib* other) const {
         m_crTransparent != other->m_crTransparent) {
         return false;
     }
-    return m_nSourceKind == kindNone || GetData() == other->GetData();
+    return m_nSourceKind == kindNone || GetData().isSharedWith(other->GetData()) ||
+           GetData() == other->GetData();
 }
 
 void clsExtDib::Serialize(platform::Archive& ar) {

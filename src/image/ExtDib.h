@@ -32,6 +32,9 @@ public:
     // the file's key colour, else the animation's transparent colour when it has one.
     virtual bool LoadFromFile(const QString& path, int kind, bool report,
                               const QString& imageFolder = QString());
+    // As LoadFromFile on a BMP file of these bytes at the path, without a file: the same
+    // picture, kind, name and transparent colour.
+    bool LoadFromBmpFileImage(QByteArray data, int kind, const QString& path);
     using clsDib::CopyFrom;
     virtual clsExtDib* CopyFrom(const clsExtDib* other);
     virtual bool IsEqual(const clsExtDib* other) const;
@@ -75,6 +78,10 @@ public:
     static void SetTransColorSource(TransColorSource source);
 
 private:
+    // What a load that succeeded records: the key colour read (else the animation's), the
+    // kind and the name.
+    void TakeSource(platform::COLORREF key, int kind, const QString& path);
+
     int m_nSourceKind = kindNone;
     QString m_strFileName;
     platform::COLORREF m_crTransparent = platform::kColorNone;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class QImage;
 class QKeyEvent;
 class QMimeData;
 class QPainter;
@@ -233,9 +234,12 @@ public:
     void SetFocusIndex(int index) { m_nFocus = index; }
     virtual void DeselectAll(bool keepFocus);
     virtual void RefreshAllObjects();
+    // Between Begin and Commit, a selection change ended is counted, and the Property Sheet
+    // is refilled once, at the commit.
     virtual bool BeginSelectionChange(bool certain);
     virtual bool EndSelectionChange(bool certain);
     virtual bool CommitSelectionChange();
+    bool IsSelectionChangeOpen() const { return m_bChangeOpen; }
     virtual int InvalidateGroups();
     // Deselects every object, empties the selection, focus -1; tells nobody.
     void ClearSelection();
@@ -478,6 +482,9 @@ public:
     // Inserts an object of the tool in the rectangle its initialisation and completion give
     // it; an image takes its picture from the file. The point is not used.
     void InsertObjectAt(int x, int y, unsigned tool, const QString& file);
+    // As InsertObjectAt, with an image taking the picture given (and its decoded pixels)
+    // as it would take a file's.
+    void InsertPictureAt(unsigned tool, const clsExtDib& picture, const QImage& decoded);
     // The first step of an insertion: a new object of the tool bound to the view with its
     // defaults (the selection is dropped unless a polyline is being drawn); none when the
     // tool makes no object.
@@ -694,6 +701,9 @@ private:
     // Completes a new object and puts it on the page (selected, or joining a multi-point
     // drawing); false, with the object gone, when it is refused.
     bool CompleteAndAdd(std::unique_ptr<clsLumenObj> object);
+    // The end of InsertObjectAt and InsertPictureAt: the object completed and added in the
+    // rectangle it has, and the tool given back.
+    void AddInsertedObject(std::unique_ptr<clsLumenObj> object);
     // Turns a one-group selection about the centre of its frame; false when no member
     // holds the group record.
     bool RotateGroup(double angle, double delta);

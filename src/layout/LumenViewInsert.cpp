@@ -114,6 +114,19 @@ void clsLumenView::InsertObjectAt(int /*x*/, int /*y*/, unsigned tool, const QSt
         return;
     }
     object->SetImageFile(true, file);
+    AddInsertedObject(std::move(object));
+}
+
+void clsLumenView::InsertPictureAt(unsigned tool, const clsExtDib& picture, const QImage& decoded) {
+    std::unique_ptr<clsLumenObj> object = StartNewObject(tool);
+    if (!object) {
+        return;
+    }
+    object->SetImagePicture(picture, decoded);
+    AddInsertedObject(std::move(object));
+}
+
+void clsLumenView::AddInsertedObject(std::unique_ptr<clsLumenObj> object) {
     m_ptLastPoint = Point();
     // The object keeps the rectangle its initialisation and completion give it.
     const bool added = CompleteAndAdd(std::move(object));

@@ -44,15 +44,27 @@ bool g_applyingAspect = false;
 // The picture with key pixels cleared (exactly that colour), or at the constant alpha of
 // the opacity, for drawing over the page.
 QImage Prepared(const QImage& cache, platform::COLORREF transparent, int opacity) {
-    QImage image = cache.convertToFormat(QImage::Format_ARGB32);
     const bool keyed = !platform::IsColorNone(transparent);
+    if (!keyed && opacity >= 100 && cache.format() == QImage::Format_RGB32) {
+        // Opaque already: drawn as it is.
+        return cache;
+    }
+    QImage image = cache.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = platform::ToQRgb(transparent) & 0xFFFFFF;
     const uint32_t alpha = uint32_t(clsExtDib::OpacityToAlpha(opacity)) << 24;
+    // One loop for each case, so that the loop without a key runs on whole vectors.
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb rgb = line[x] & 0xFFFFFF;
-            line[x] = keyed ? (rgb == key ? 0u : rgb | 0xFF000000u) : rgb | alpha;
+        const int width = image.width();
+        if (keyed) {
+            for (int x = 0; x < width; ++x) {
+                const QRgb rgb = line[x] & 0xFFFFFF;
+                line[x] = rgb == key ? 0u : rgb | 0xFF000000u;
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                line[x] = (line[x] & 0xFFFFFF) | alpha;
+            }
         }
     }
     return image;
@@ -89,6 +101,18 @@ QString clsBitmapObj::GetTypeName() const {
 void clsBitmapObj::SetImageFile(bool pending, const QString& name) {
     m_filePending = pending;
     m_fileName = name;
+}
+
+void clsBitmapObj::SetImagePicture(const clsExtDib& picture, const QImage& decoded) {
+    m_pendingPicture = std::make_unique<clsExtDib>();
+    m_pendingPicture->CopyFrom(&picture);
+    m_decoded = decoded;
+    m_decodedBytes = picture.GetData();
+}
+
+bool clsBitmapObj::HasDecodedPixels() const {
+    // The bytes are the very ones given (shared, not compared).
+    return !m_decoded.isNull() && m_picture->GetData().isSharedWith(m_decodedBytes);
 }
 
 void clsBitmapObj::Serialize(platform::Archive& ar) {
@@ -195,6 +219,9 @@ bool clsBitmapObj::AcquireContent() {
         if (!LoadPendingFile()) {
             return false;
         }
+    } else if (m_pendingPicture) {
+        m_picture->CopyFrom(m_pendingPicture.get());
+        m_pendingPicture.reset();
     } else if (!m_view || !m_view->EditBitmapValue(*m_picture)) {
         // Without a file the view's image editing gives the picture: a file or a new image.
         return false;
@@ -217,9 +244,16 @@ void clsBitmapObj::RefreshCache(bool force) {
         DrawnPictures().Remove(this);
         m_cachedWidth = m_cachedHeight = 0;
         m_cacheShows = force || m_picture->GetDataSize() != 0;
-        if (m_cacheShows) {
+        if (HasDecodedPixels()) {
+            // The pixels given with the picture tell the rendering's size; the picture is
+            // prepared for drawing when first drawn.
+            m_cachedWidth = m_decoded.width();
+            m_cachedHeight = m_decoded.height();
+        } else if (m_cacheShows) {
             m_cacheShows = !DrawnPicture().isNull();
         }
+        m_decoded = QImage();
+        m_decodedBytes.clear();
         m_hasCache = true;
     }
     LayoutViewServices* view = GetView();

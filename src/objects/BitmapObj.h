@@ -62,6 +62,9 @@ public:
     bool AcquireContent() override;
     // The file that AcquireContent loads, pending or not.
     void SetImageFile(bool pending, const QString& name) override;
+    // The picture that AcquireContent takes, as it would a file's; its decoded pixels give
+    // the first rendering's size, so it is not decoded before it is first drawn.
+    void SetImagePicture(const clsExtDib& picture, const QImage& decoded) override;
     // Opens the picture in the Image Editor (through the program environment) and, when the
     // user accepts, takes the edited picture over in place and updates; true then.
     bool EditImage();
@@ -87,11 +90,18 @@ public:
 private:
     // Loads the pending file into the picture; false when it cannot be read.
     bool LoadPendingFile();
+    // Whether pixels were given with the picture the object holds now.
+    bool HasDecodedPixels() const;
     // The picture decoded, with key pixels cleared or at the opacity, from the cache of
     // drawn pictures or made now (its size then noted as the rendering's).
     QImage DrawnPicture();
 
     std::unique_ptr<clsExtDib> m_picture;
+    // The picture given in place of a file until AcquireContent takes it, and its pixels
+    // until the first rendering takes their size (while the picture's bytes are those).
+    std::unique_ptr<clsExtDib> m_pendingPicture;
+    QImage m_decoded;
+    QByteArray m_decodedBytes;
     // The rendering for drawing: whether there is one, whether it shows a picture, its
     // size, and a copy of the picture it was rendered from. Its pixels live in the cache of
     // drawn pictures, prepared with the transparent colour and opacity noted here.

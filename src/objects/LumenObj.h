@@ -13,8 +13,10 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QPainter;
 class LayoutPage;
+class clsExtDib;
 class LayoutViewServices;
 class clsAnchorFmt;
 class clsAnchorHolder;
@@ -92,6 +94,9 @@ public:
     // Names the file a new object takes its content from when it is completed; only an
     // image has such content.
     virtual void SetImageFile(bool /*pending*/, const QString& /*name*/) {}
+    // Gives a new image the picture it is completed with in place of a file, with the
+    // picture's pixels as it decodes them; nothing for the other objects.
+    virtual void SetImagePicture(const clsExtDib& /*picture*/, const QImage& /*decoded*/) {}
     // Replaces the text of an object that shows text; nothing for the others.
     virtual void SetTextContent(const QString& /*text*/) {}
     // The text of an object whose text can be edited; false for the others.

@@ -163,7 +163,73 @@ uint32_t PackedDib::ImageSize(const QByteArray& header) {
     return uint32_t(height * row);
 }
 
-PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
+namespace {
+
+// The rows of the picture, bottom row first, each padded with zeros to rowBytes.
+void PackRows(const QImage& rgb, const Indexed& indexed, int bitCount, uint32_t rowBytes,
+              uint8_t* bits) {
+    const int w = rgb.width(), h = rgb.height();
+    for (int y = 0; y < h; ++y) {
+        uint8_t* out = bits + size_t(h - 1 - y) * rowBytes;
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        size_t used = 0;
+        switch (bitCount) {
+        case 1:
+        case 4:
+        case 8: {
+            std::fill_n(out, rowBytes, uint8_t(0));
+            const uint8_t* line = indexed.indices.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                const int bit = x * bitCount;
+                out[bit / 8] |= uint8_t(line[x] << (8 - bitCount - bit % 8));
+            }
+            used = rowBytes;
+            break;
+        }
+        case 16:
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = in[x];
+                const unsigned v = unsigned(qRed(c) >> 3) << 10 | unsigned(qGreen(c) >> 3) << 5 |
+                                   unsigned(qBlue(c) >> 3);
+                qToLittleEndian(uint16_t(v), out + 2 * x);
+            }
+            used = size_t(w) * 2;
+            break;
+        case 24: {
+            // Four pixels (B, G, R each) at a time as three little-endian words.
+            int x = 0;
+            for (; x + 4 <= w; x += 4) {
+                const uint32_t a = in[x], b = in[x + 1], c = in[x + 2], d = in[x + 3];
+                qToLittleEndian((a & 0xFFFFFFu) | b << 24, out + 3 * x);
+                qToLittleEndian((b >> 8 & 0xFFFFu) | c << 16, out + 3 * x + 4);
+                qToLittleEndian((c >> 16 & 0xFFu) | d << 8, out + 3 * x + 8);
+            }
+            for (; x < w; ++x) {
+                const QRgb c = in[x];
+                out[3 * x] = uint8_t(qBlue(c));
+                out[3 * x + 1] = uint8_t(qGreen(c));
+                out[3 * x + 2] = uint8_t(qRed(c));
+            }
+            used = size_t(w) * 3;
+            break;
+        }
+        default:
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = in[x];
+                out[4 * x] = uint8_t(qBlue(c));
+                out[4 * x + 1] = uint8_t(qGreen(c));
+                out[4 * x + 2] = uint8_t(qRed(c));
+                out[4 * x + 3] = 0;
+            }
+            used = size_t(w) * 4;
+            break;
+        }
+        std::fill(out + used, out + rowBytes, uint8_t(0));
+    }
+}
+
+// FromImage's DIB after lead bytes left for the caller, in one buffer.
+QByteArray PackImage(const QImage& image, int bitCount, bool rle, qsizetype lead) {
     if (!IsDibBitCount(bitCount)) {
         bitCount = 24;
     }
@@ -174,62 +240,55 @@ PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
         indexed = ToIndexed(rgb, bitCount);
     }
     const bool encode = rle && (bitCount == 4 || bitCount == 8);
-    QByteArray bits;
-    if (encode) {
-        bits = EncodeRle(indexed, w, h, bitCount == 4);
-    } else {
-        const auto rowBytes = uint32_t(RowBytes(w, bitCount));
-        bits = QByteArray(qsizetype(rowBytes) * h, '\0');
-        for (int y = 0; y < h; ++y) {
-            auto* out = reinterpret_cast<uint8_t*>(bits.data()) + size_t(h - 1 - y) * rowBytes;
-            const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const QRgb c = in[x];
-                switch (bitCount) {
-                case 1:
-                case 4:
-                case 8: {
-                    const unsigned index = indexed.indices[size_t(y) * size_t(w) + size_t(x)];
-                    const int bit = x * bitCount;
-                    out[bit / 8] |= uint8_t(index << (8 - bitCount - bit % 8));
-                    break;
-                }
-                case 16: {
-                    const unsigned v = unsigned(qRed(c) >> 3) << 10 |
-                                       unsigned(qGreen(c) >> 3) << 5 | unsigned(qBlue(c) >> 3);
-                    qToLittleEndian(uint16_t(v), out + 2 * x);
-                    break;
-                }
-                default: {
-                    const int step = bitCount / 8;
-                    out[step * x] = uint8_t(qBlue(c));
-                    out[step * x + 1] = uint8_t(qGreen(c));
-                    out[step * x + 2] = uint8_t(qRed(c));
-                    break;
-                }
-                }
-            }
-        }
-    }
-    QByteArray dib;
-    PutU32(dib, kInfoHeaderSize);
-    PutU32(dib, uint32_t(w));
-    PutU32(dib, uint32_t(h));
-    PutU16(dib, 1);
-    PutU16(dib, uint16_t(bitCount));
-    PutU32(dib, encode ? (bitCount == 4 ? BI_RLE4 : BI_RLE8) : BI_RGB);
-    PutU32(dib, uint32_t(bits.size()));
-    PutU32(dib, 0);
-    PutU32(dib, 0);
-    PutU32(dib, bitCount <= 8 ? uint32_t(indexed.table.size()) : 0);
-    PutU32(dib, 0);
+    const QByteArray runs = encode ? EncodeRle(indexed, w, h, bitCount == 4) : QByteArray();
+    const auto rowBytes = uint32_t(RowBytes(w, bitCount));
+    const qsizetype bitsSize = encode ? runs.size() : qsizetype(rowBytes) * h;
+    QByteArray header;
+    PutU32(header, PackedDib::kInfoHeaderSize);
+    PutU32(header, uint32_t(w));
+    PutU32(header, uint32_t(h));
+    PutU16(header, 1);
+    PutU16(header, uint16_t(bitCount));
+    PutU32(header,
+           encode ? (bitCount == 4 ? PackedDib::BI_RLE4 : PackedDib::BI_RLE8) : PackedDib::BI_RGB);
+    PutU32(header, uint32_t(bitsSize));
+    PutU32(header, 0);
+    PutU32(header, 0);
+    PutU32(header, bitCount <= 8 ? uint32_t(indexed.table.size()) : 0);
+    PutU32(header, 0);
     for (QRgb c : indexed.table) {
-        dib.append(char(qBlue(c)));
-        dib.append(char(qGreen(c)));
-        dib.append(char(qRed(c)));
-        dib.append('\0');
+        header.append(char(qBlue(c)));
+        header.append(char(qGreen(c)));
+        header.append(char(qRed(c)));
+        header.append('\0');
     }
-    return PackedDib(dib + bits);
+    QByteArray out(lead + header.size() + bitsSize, Qt::Uninitialized);
+    std::copy(header.cbegin(), header.cend(), out.begin() + lead);
+    auto* bits = reinterpret_cast<uint8_t*>(out.data() + lead + header.size());
+    if (encode) {
+        std::copy(runs.cbegin(), runs.cend(), reinterpret_cast<char*>(bits));
+    } else {
+        PackRows(rgb, indexed, bitCount, rowBytes, bits);
+    }
+    return out;
+}
+
+} // namespace
+
+PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
+    return PackedDib(PackImage(image, bitCount, rle, 0));
+}
+
+QByteArray PackedDib::BmpFileFromImage(const QImage& image, int bitCount, bool rle) {
+    QByteArray file = PackImage(image, bitCount, rle, kFileHeaderSize);
+    const uint32_t entries = ColorEntries(file.sliced(kFileHeaderSize, kInfoHeaderSize));
+    QByteArray head;
+    head.append("BM");
+    PutU32(head, uint32_t(file.size()));
+    PutU32(head, 0);
+    PutU32(head, kFileHeaderSize + kInfoHeaderSize + 4 * entries);
+    std::copy(head.cbegin(), head.cend(), file.begin());
+    return file;
 }
 
 bool PackedDib::Layout::HasPlainMasks() const {

@@ -69,6 +69,8 @@ public:
     // exactly in the colour table, more are reduced (8 bits: Qt's reduction, 4 bits: the
     // 16 standard colours). With rle, 4 and 8-bit pictures are stored BI_RLE4 and BI_RLE8.
     static PackedDib FromImage(const QImage& image, int bitCount = 24, bool rle = false);
+    // FromImage(...).ToBmpFile(), made in one buffer.
+    static QByteArray BmpFileFromImage(const QImage& image, int bitCount = 24, bool rle = false);
     // A packed DIB as stored (the clipboard's form), with any header ReadLayout reads.
     // A longer header becomes the 40-byte one, followed by its bit fields (BI_ALPHABITFIELDS
     // when it has an alpha mask); a 40-byte DIB is kept byte for byte.

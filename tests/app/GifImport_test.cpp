@@ -4,9 +4,12 @@
 
 #include "AnimationFixture.h"
 
+#include "common/BmpFile.h"
+#include "common/FileUtil.h"
 #include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
+#include "platform/PackedDib.h"
 #include "support/Giflib.h"
 #include "support/WorstCases.h"
 
@@ -206,4 +209,83 @@ TEST_F(GifImportTest, AnImportStoppedByItsBoundKeepsItsFramesAndSaysWhy) {
     EXPECT_TRUE(text.contains(QStringLiteral("stopped after 3 frames"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("192 MB"))) << text.toStdString();
     EXPECT_EQ(windows->progressEnds, 1);
+}
+
+TEST_F(GifImportTest, AnImportedFrameSavesAsThroughItsTemporaryBmpFile) {
+    // Rows that need padding, pixels of the animation's transparent colour, and alpha that
+    // the 24-bit picture drops.
+    QImage gradient(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            gradient.setPixel(x, y, qRgb(x * 50, y * 100, 255 - x * 40));
+        }
+    }
+    QImage keyed(8, 6, QImage::Format_RGB32);
+    keyed.fill(qRgb(0, 255, 0));
+    keyed.setPixel(2, 3, kRed);
+    QImage translucent(7, 4, QImage::Format_ARGB32);
+    translucent.fill(qRgba(10, 20, 30, 128));
+    const QImage pictures[] = {gradient, keyed, translucent};
+
+    // A new animation shown in a new view, the pictures added as frames, and the saved file.
+    const auto saved = [&](const char* name, const std::function<void(const QImage&)>& add) {
+        environment->active = nullptr;
+        view.reset();
+        animation = std::make_unique<clsOrvex>();
+        ShowInView();
+        MakeFrames(2, 0);
+        for (const QImage& picture : pictures) {
+            add(picture);
+        }
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(Doc().OnSaveDocument(path));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray throughFile = saved("file.qlr", [&](const QImage& picture) {
+        QString path;
+        ASSERT_TRUE(MakeTempFilePath(path, QStringLiteral(".bmp")));
+        ASSERT_TRUE(SaveDibAsBmpFile(platform::PackedDib::FromImage(picture), path));
+        EXPECT_TRUE(Doc().AddImportedFrame(path, true, false));
+        QFile::remove(path);
+    });
+    const QByteArray inMemory = saved("memory.qlr", [&](const QImage& picture) {
+        EXPECT_TRUE(Doc().AddImportedFrame(picture, false));
+    });
+    ASSERT_EQ(Doc().GetFrameCount(), 5);
+    EXPECT_EQ(inMemory, throughFile);
+    // The frames show their pictures; no temporary file was left.
+    EXPECT_EQ(PictureOf(*Doc().GetFrame(1)).pixel(1, 2), gradient.pixel(1, 2));
+    EXPECT_EQ(PictureOf(*Doc().GetFrame(2)).pixel(2, 3), kRed);
+    EXPECT_EQ(PictureOf(*Doc().GetFrame(3)).pixel(6, 3), qRgb(10, 20, 30));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+}
+
+TEST_F(GifImportTest, TheFrameListShowsTheImportedFramesOnceTheImportEnds) {
+    Options().PageSizeX = 8;
+    Options().PageSizeY = 6;
+    MakeFrames(2, 0);
+    windows->navigatorVisible = true;
+    const QString path = WriteGif(Animation());
+    prompts.ExpectMessageBox(platform::IDNO);
+    std::vector<int> refreshedAtStep;
+    windows->onStep = [&] { refreshedAtStep.push_back(windows->navigator.refreshes); };
+    view->InsertObjectAt(0, 0, kToolImage, path);
+    ASSERT_EQ(Doc().GetFrameCount(), 5);
+    // Refilled after the last frame came in, not while they came.
+    ASSERT_EQ(refreshedAtStep.size(), 3u);
+    EXPECT_EQ(refreshedAtStep.front(), refreshedAtStep.back());
+    EXPECT_GT(windows->navigator.refreshes, refreshedAtStep.back());
+    // Each cell shows its frame as it ended up: as a thumbnail drawn afresh, not an empty
+    // frame's.
+    const QImage blank = Doc().GetFrame(4)->ShownThumbnail();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        clsPage& frame = *Doc().GetFrame(i);
+        const QImage shown = frame.ShownThumbnail();
+        clsPage::Thumbnails().Remove(&frame);
+        EXPECT_EQ(frame.ShownThumbnail(), shown);
+        EXPECT_NE(shown, blank);
+    }
 }

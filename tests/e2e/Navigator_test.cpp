@@ -7,8 +7,12 @@
 #include "app/MainFrame.h"
 #include "app/MovePageDlg.h"
 #include "app/Orvex.h"
+#include "app/OrvexApp.h"
 #include "app/Page.h"
 #include "app/PageView.h"
+#include "app/gif/GifWriter.h"
+#include "app/gif/KColorReduction.h"
+#include "common/OrvexOptions.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "platform/Serializable.h"
@@ -19,6 +23,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <set>
 
 using platform::Point;
 
@@ -236,3 +241,43 @@ TEST_F(NavigatorE2eTest, ALongAnimationDrawsTheThumbnailsOfTheCellsShownOnly) {
 }
 
 } // namespace
+
+TEST_F(NavigatorE2eTest, AnAnimatedGifDroppedOnTheViewFillsTheFrameListWithItsPictures) {
+    Start();
+    Key(Qt::Key_F1, Qt::ShiftModifier); // Frame List
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
+    // Images come in opaque.
+    clsOrvexApp::Get()->Options().DfltOpacity = 100;
+    // Four pictures of the animation's size, one colour each.
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 160, 0), qRgb(0, 0, 255), qRgb(240, 200, 0)};
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.gif"));
+    {
+        clsGifWriter writer(path);
+        ASSERT_TRUE(writer.WriteGifHeader(320, 240, 0, 0));
+        for (QRgb colour : colours) {
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(colour);
+            ASSERT_TRUE(writer.WriteGifFrame(ReducePictureTo256Colors(picture), 10,
+                                             platform::kColorNone, 0, 0));
+        }
+        ASSERT_TRUE(writer.WriteGifTrailer());
+    }
+    ASSERT_TRUE(DropFileOnView(path));
+    QApplication::processEvents();
+
+    // The first picture went into the frame that was current, the others became frames.
+    ASSERT_EQ(Document()->GetFrameCount(), 4);
+    ASSERT_EQ(Navigator()->Cells().size(), 4u);
+    std::vector<QRgb> shown;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ClickCell(i);
+        ASSERT_EQ(Document()->GetCurrentIndex(), i);
+        shown.push_back(PixelAt(Point(160, 120)));
+        EXPECT_NE(shown.back(), qRgb(255, 255, 255));
+        // The cell shows what the view shows of its frame.
+        EXPECT_EQ(CellPixel(i, QPoint(60, 45)), shown.back());
+    }
+    EXPECT_EQ(std::set<QRgb>(shown.begin(), shown.end()).size(), 4u);
+}

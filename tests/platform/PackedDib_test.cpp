@@ -65,6 +65,30 @@ TEST(PackedDibTest, KeepsThePixelsAtEveryBitCountAndCompression) {
     EXPECT_EQ(reduced.size(), many.size());
 }
 
+TEST(PackedDibTest, MakesTheBmpFileOfAPictureInOneGo) {
+    // Every width from 1 to 9 (each padding of the rows, and the pixels written four at a
+    // time with the rest one by one), many colours, alpha the file leaves out.
+    for (int width = 1; width <= 9; ++width) {
+        QImage picture(width, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < width; ++x) {
+                picture.setPixel(x, y, qRgba(x * 29, 255 - y * 60, x * y * 17, x * 30));
+            }
+        }
+        for (int bits : {1, 4, 8, 16, 24, 32}) {
+            for (bool rle : {false, true}) {
+                SCOPED_TRACE(width * 1000 + bits * 10 + rle);
+                const QByteArray file = PackedDib::BmpFileFromImage(picture, bits, rle);
+                EXPECT_TRUE(SameBytes(file, PackedDib::FromImage(picture, bits, rle).ToBmpFile()));
+                if (bits >= 24) {
+                    const QImage back = PackedDib::FromBmpFile(file).ToImage();
+                    EXPECT_EQ(back, picture.convertToFormat(QImage::Format_RGB32));
+                }
+            }
+        }
+    }
+}
+
 TEST(PackedDibTest, WritesTheBytesOfAOneBitBmpFile) {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::black);

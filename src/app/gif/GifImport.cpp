@@ -12,6 +12,8 @@
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageKitError.h"
 
+#include <optional>
+
 namespace {
 
 namespace kit = platform::imagekit;
@@ -64,6 +66,7 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
     int counter = 0;
     int divisor = 50;
     QString stoppedBy; // the bound that ended the import
+    std::optional<clsOrvex::FrameImport> importing(std::in_place, animation);
     try {
         clsGifFrameComposer composer(first.picture, decoder.Budget());
         while (std::optional<kit::GifImage> image = decoder.ReadNextImage()) {
@@ -85,6 +88,7 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
         PublishPlacement(*app, 0, 0, 0);
         ShowOutOfMemoryMessage();
     }
+    importing.reset();
     host.ProgressEnd();
     if (counter > 0 && animation.GetCurrentIndex() != current) {
         animation.SetCurrentFrame(current);

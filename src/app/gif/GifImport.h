@@ -1,8 +1,9 @@
 #pragma once
 // Imports the further images of an animated GIF file as frames of the open animation:
-// each image is composed by its disposal method, written to a temporary BMP file and added
-// after the current frame as an image object, with the image's delay as the frame's display
-// time and its position as the object's.
+// each image is composed by its disposal method and added after the current frame as an
+// image object (its picture as a temporary BMP file of it would give it), with the image's
+// delay as the frame's display time and its position as the object's. While the frames come
+// in, the frame view, the frame list and the Property Sheet wait; the progress shows.
 
 namespace platform::imagekit {
 class GifDecoder;
