@@ -45,10 +45,11 @@ TEST_F(UserSession, FixedSeeds) {
 // --gtest_also_run_disabled_tests). A mended one moves to the fixed seeds above.
 // 8, 7009: the view's pixels after Close and Open; 7016: the navigator's; 7002, 8009: a
 // polyline segment whose end snaps to an anchor nearby breaks the chain, and the segments
-// stay lines; 8053: an ellipse without a border resized to 1 by 1 pixel is copied, and
-// pasting it adds nothing but takes an undo step.
+// stay lines; 8053 (8109, 8139 alike): an ellipse without a border resized to 1 by 1 pixel
+// is copied, and pasting it adds nothing but takes an undo step.
 TEST_F(UserSession, DISABLED_FoundBySoak) {
-    const Found found[] = {{8, 60}, {7002, 200}, {7009, 200}, {7016, 200}, {8009, 300}, {8053, 99}};
+    const Found found[] = {{8, 60},     {7002, 200}, {7009, 200}, {7016, 200},
+                           {8009, 300}, {8053, 99},  {8109, 173}, {8139, 38}};
     for (const Found& f : found) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
     }
