@@ -345,20 +345,15 @@ void clsLumenView::TrackPicked(clsLumenObj& target, int x, int y) {
         return;
     }
     const Rect r1 = *tracked;
-    const clsLineEndLink* link = target.GetLineEndLink();
-    const bool free = link && !link->IsStartAttached() && !link->IsEndAttached();
     // Unchanged only when the whole rectangle is: a resize by the right or bottom edge
-    // keeps the left and top but is still an edit.
-    if (r1 == r0 && !free) {
-        tracker->m_rect = r0;
+    // keeps the left and top but is still an edit. Every change, a free line's included,
+    // is one undo step.
+    tracker->m_rect = r0;
+    if (r1 == r0) {
         return;
     }
-    tracker->m_rect = r0;
     target.SetRect(r1);
     target.Update(true, 0);
-    if (free && target.GetBoundRect(false) == r1) {
-        return;
-    }
     AddUndo(std::move(record), false);
     EndSelectionChange(false);
 }

@@ -202,6 +202,9 @@ void clsLumenView::ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record) {
             root->Update(false, 0);
         }
     }
+    // The objects come back exactly as recorded: as a batch, so that no line end snaps to
+    // an anchor it was not attached to and no text box grows round its words.
+    m_bArchiving = true;
     clsOwnedObjArray& objects = page->GetObjects();
     for (int i = 0; i < objects.GetSize(); ++i) {
         clsLumenObj* object = objects[i];
@@ -212,5 +215,6 @@ void clsLumenView::ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record) {
     m_bUndoEnabled = recording;
     // The selection shown again refills the window once.
     WithSheetUpdatesSuspended([this] { RefreshAllObjects(); });
+    m_bArchiving = false;
     viewport()->update();
 }

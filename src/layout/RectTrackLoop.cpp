@@ -150,6 +150,11 @@ void RectTrackLoop::Step(Point client, Qt::KeyboardModifiers modifiers, bool fin
 }
 
 void RectTrackLoop::OnMouseMove(Point client, Qt::KeyboardModifiers modifiers) {
+    // Window systems also report moves that leave the pointer where it was: they move
+    // nothing, so a click stays a click (the minimum size applies only to a drag).
+    if (client == m_cursor) {
+        return;
+    }
     Step(client, modifiers, false);
 }
 

@@ -3,6 +3,7 @@
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "objects/DrawingTools.h"
+#include "objects/LayoutViewServices.h"
 #include "objects/ObjRotTracker.h"
 #include "objects/SmoothDrawing.h"
 #include "objects/properties/PropColor.h"
@@ -184,7 +185,10 @@ int clsTextObj::HitTest(Point pt) {
 
 void clsTextObj::Update(bool full, int hint) {
     EnsureTrackerKeepingState();
-    if (!m_text.isEmpty() && m_groupId < 0 && m_tracker->m_dAngle == 0.0) {
+    // A box put back as it was stored (a batch of the view) keeps its size.
+    const LayoutViewServices* view = GetView();
+    const bool stored = view && view->IsInBatchOperation();
+    if (!m_text.isEmpty() && m_groupId < 0 && m_tracker->m_dAngle == 0.0 && !stored) {
         Rect r = GetBoundRect(false);
         r.DeflateRect(m_lineWidth, m_lineWidth);
         r.bottom += kMeasureDepth;

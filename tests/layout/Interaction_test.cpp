@@ -163,6 +163,47 @@ TEST_P(ZoomedInteractionTest, DraggingAnObjectIsOneUndoStepAndACancelLeavesNone)
     EXPECT_FALSE(View().CanUndo());
 }
 
+TEST_P(ZoomedInteractionTest, DraggingAFreeLineIsOneUndoStepLikeAnyObject) {
+    // A line with neither end attached to an object.
+    auto made = std::make_unique<clsLineObj>();
+    const Rect placed(30, 100, 90, 140);
+    made->InitNew(f.view.get(), &placed, true);
+    clsLineObj* line = made.get();
+    f.Objects().InsertAt(0, std::move(made));
+    const Rect start = line->GetBoundRect(false);
+
+    Press(Point(60, 120), {Move(Point(70, 130)), Release(Point(70, 130))});
+    Rect moved = start;
+    moved.OffsetRect(10, 10);
+    ASSERT_EQ(f.Objects()[0]->GetBoundRect(false), moved);
+    ASSERT_TRUE(View().CanUndo());
+    EXPECT_EQ(View().GetUndoDepth(), 0); // one record
+
+    View().OnEditUndo();
+    EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), start);
+    EXPECT_FALSE(View().CanUndo());
+    View().OnEditRedo();
+    EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), moved);
+}
+
+TEST_P(ZoomedInteractionTest, AClickWhoseMouseMoveStaysPutChangesNothing) {
+    // Window systems send moves that find the pointer where it was. On a flat object the
+    // press lands on a handle; the minimum size must not grow it.
+    const Rect flat(100, 100, 160, 101);
+    front->SetRect(flat);
+    front->Update(true, 0);
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked ? "focused" : "picked by the press");
+        Press(Point(130, 100), {Move(Point(130, 100)), Release(Point(130, 100))});
+        EXPECT_EQ(front->GetBoundRect(false), flat);
+        EXPECT_FALSE(View().CanUndo());
+    }
+    // A tool's click gives the default size centred on it.
+    frame.tool = kBoxTool;
+    Press(Point(150, 150), {Move(Point(150, 150)), Release(Point(150, 150))});
+    EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), Rect(100, 100, 200, 200));
+}
+
 TEST_P(ZoomedInteractionTest, MovingWithTheGridOnLandsOnGridLinesAndKeepsTheSize) {
     View().SetGridOn(true);
     f.env.options.GridWidth = f.env.options.GridHeight = 10;

@@ -3,6 +3,7 @@
 #include "LayoutDoubles.h"
 
 #include "objects/LineObj.h"
+#include "objects/UndoSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,23 @@ TEST_F(LineLinksTest, AnEndAttachedAfterTheLineTurnedOverStaysWithItsObject) {
         box->Update(true, 0);
         EXPECT_EQ(Ends(), std::pair(LeftAnchor(), Point(90, 90)));
     }
+}
+
+TEST_F(LineLinksTest, UndoPutsAFreeLineBackAsItWasEvenWithAnEndNearAnAnchor) {
+    // The free end lies 7 pixels from the box's left anchor, inside its snapping square.
+    const Rect near(20, 60, 100, 118);
+    line->SetRect(near);
+    ASSERT_FALSE(line->m_link.IsStartAttached() || line->m_link.IsEndAttached());
+    f.view->RecordUndo(clsUndoSnapshot::kProperty);
+    f.view->RecordUndo(clsUndoSnapshot::kZOrder);
+    f.view->OnEditUndo();
+    f.view->OnEditUndo();
+    clsLineObj* restored = dynamic_cast<clsLineObj*>(f.Objects()[1]);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetBoundRect(false), near);
+    EXPECT_FALSE(restored->m_link.IsStartAttached() || restored->m_link.IsEndAttached());
+    f.view->OnEditRedo();
+    restored = dynamic_cast<clsLineObj*>(f.Objects()[1]);
+    EXPECT_EQ(restored->GetBoundRect(false), near);
+    EXPECT_FALSE(restored->m_link.IsStartAttached() || restored->m_link.IsEndAttached());
 }

@@ -103,6 +103,34 @@ TEST_F(PlacedObjectsTest, RedoAndUndoGiveBackThePageByteForByteWhateverTheAngleA
     }
 }
 
+TEST_F(PlacedObjectsTest, UndoGivesBackATextNarrowerThanItsWordsAsItWas) {
+    // A text squeezed below its longest word (as a scaled group leaves its members) grows
+    // on its next edit; Undo of that edit gives the narrow box back, selected as it was.
+    clsLumenObj* text = Add(kToolText, Rect(20, 30, 120, 70));
+    text->SetTextContent(QStringLiteral("Quillquillquillquill"));
+    text->Update(true, 0);
+    const Rect wide = text->GetBoundRect(false);
+    Rect narrow = wide;
+    narrow.right = narrow.left + 20;
+    text->GetTracker()->m_rect = narrow;
+    text->SetUnrotatedRect(narrow);
+    f.Select({text});
+    const QByteArray squeezed = PageBytes();
+    View().RecordUndo(clsUndoSnapshot::kMoveResizeMouse);
+    Rect moved = narrow;
+    moved.OffsetRect(10, 10);
+    text->SetRect(moved);
+    text->Update(true, 0);
+    ASSERT_GT(text->GetBoundRect(false).Width(), narrow.Width());
+    const QByteArray grown = PageBytes();
+    for (int round = 0; round < 2; ++round) {
+        View().OnEditUndo();
+        EXPECT_EQ(PageBytes(), squeezed) << "undo " << round;
+        View().OnEditRedo();
+        EXPECT_EQ(PageBytes(), grown) << "redo " << round;
+    }
+}
+
 TEST_F(PlacedObjectsTest, TurnedObjectsPastedAgainAndAgainLandWhereTheyWereCopiedFrom) {
     // Turned objects with the rectangles a page read from a file holds for them, each in
     // view (so that a paste keeps it in place).

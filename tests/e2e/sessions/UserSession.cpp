@@ -10,7 +10,6 @@
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
 #include "objects/DrawingTools.h"
-#include "objects/LineEndLink.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjRotTracker.h"
@@ -238,7 +237,8 @@ bool UserSession::RunSession(uint32_t seed, int steps, const std::set<SessionAct
         if (Document() != nullptr && View() != nullptr) {
             Log("  frame " + std::to_string(m_model.current + 1) + "/" +
                 std::to_string(m_model.frames.size()) + ", undo " +
-                std::to_string(m_model.undo.size()));
+                std::to_string(m_model.undo.size()) +
+                (View()->GetInPlaceEdit().IsEditing() ? ", text editor open" : ""));
         }
     }
     if (!clean) {
@@ -381,6 +381,9 @@ bool UserSession::Check(const char* where) {
         problems << "frame " << document->GetCurrentIndex() + 1 << " is current, the model has "
                  << m_model.current + 1 << "\n";
     }
+    if (View()->GetInPlaceEdit().IsEditing()) {
+        problems << "the text editor is still open\n";
+    }
     Main()->Router().UpdateAll();
     // The steps Undo and Redo can take.
     const size_t undo = View()->CanUndo() ? size_t(View()->GetUndoDepth()) + 1 : 0;
@@ -486,7 +489,32 @@ bool UserSession::SelectObject(clsLumenObj* object, bool add) {
         return !Selected().empty();
     }
     Click(at, add ? Qt::ControlModifier : Qt::NoModifier);
+    EndEditingOpenedByPress();
     return !Selected().empty();
+}
+
+void UserSession::EndEditingOpenedByPress() {
+    clsInPlaceEdit& editor = View()->GetInPlaceEdit();
+    if (!editor.IsEditing()) {
+        return;
+    }
+    // Return or a click elsewhere keeps the text, as one undo step even when unchanged;
+    // Esc drops the editing without one.
+    const int way = Random(0, 2);
+    Log(std::string("  the press opened the text editor; ended by ") + (way == 0 ? "Return"
+                                                                        : way == 1
+                                                                            ? "a click elsewhere"
+                                                                            : "Esc"));
+    if (way == 1) {
+        ClickEmpty();
+    }
+    if (editor.IsEditing()) {
+        QTest::keyClick(editor.GetControl(), way == 2 ? Qt::Key_Escape : Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    if (way != 2) {
+        m_model.Record();
+    }
 }
 
 bool UserSession::SelectRandom() {
@@ -624,20 +652,16 @@ void UserSession::Move() {
     if (from == to || !Viewport()->rect().contains(from)) {
         return;
     }
-    // A line with neither end attached is dragged without an undo step.
-    const clsLineEndLink* link = focused->GetLineEndLink();
-    const bool freeLine = Selected().size() == 1 && link != nullptr && !link->IsStartAttached() &&
-                          !link->IsEndAttached();
+    // Drags of several selected objects may merge into the step before; any other move
+    // that changes the page is a step of its own.
+    const bool mayMerge = Selected().size() > 1;
     const int steps = UndoSteps();
     const QByteArray page = DocumentBytes();
     Drag({from, (from + to) / 2, to});
     if (!RecordIfTaken(steps, page) && DocumentBytes() != page) {
-        // Moved without an undo step: Undo all the way back no longer reaches the page the
-        // history started from.
-        EXPECT_TRUE(freeLine) << "the move changed the page without an undo step";
-        Log("  moved without an undo step");
-        m_model.stepsSinceClear = m_model.undoLimit + 1;
+        EXPECT_TRUE(mayMerge) << "the move changed the page without an undo step";
     }
+    EndEditingOpenedByPress();
 }
 
 void UserSession::Delete() {

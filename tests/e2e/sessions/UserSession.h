@@ -116,6 +116,9 @@ private:
     // something is selected afterwards.
     bool SelectObject(clsLumenObj* object, bool add = false);
     clsLumenObj* RandomObject();
+    // A press meant to pick or drag an object may open the text editor instead (a press
+    // into the text of a member of the selected group); the user ends the editing at once.
+    void EndEditingOpenedByPress();
     bool SelectRandom();
     // Picks two or three objects of the frame; false when it has fewer than two.
     bool SelectSeveral();
