@@ -682,7 +682,13 @@ void clsLumenObj::SaveRects() {
 void clsLumenObj::UpdateRectFromPoints() {
     EnsureTrackerKeepingState();
     RebuildPoints();
-    m_tracker->m_rect = GetPointsRect();
+    const Rect turned = GetPointsRect();
+    if (turned != m_tracker->m_rect) {
+        m_tracker->m_rect = turned;
+        // The points turn about the middle of the rectangle now stored, as they do when the
+        // object is loaded or copied: what is drawn stays what a reopened file draws.
+        RebuildPoints();
+    }
 }
 
 Rect clsLumenObj::GetStatusRect(bool own) {

@@ -25,24 +25,24 @@ std::set<SessionAction> Without(const QStringList& names) {
 
 TEST_F(UserSession, FixedSeeds) {
     const std::set<SessionAction> actions = AllActions();
-    for (const uint32_t seed : {1u, 2u, 4u, 5u, 6u}) {
+    // 5022 reaches a Close and Open with a picture as large as the page selected.
+    for (const uint32_t seed : {1u, 2u, 4u, 5u, 6u, 8u, 5022u}) {
         EXPECT_TRUE(RunSession(seed, 60, actions)) << "seed " << seed;
     }
 }
 
 // Sessions the soak found failing, not yet mended: each replays its failure (run with
 // --gtest_also_run_disabled_tests). A mended one moves to the fixed seeds above.
-// 3, 8, 10: the model's undo depth one off the view's, the view's pixels after Close and Open.
+// 3: an undo takes back one line too few; 10: the model's undo depth one off the view's.
 // 7002: a drawn polyline stays three lines; 7003: Undo all does not give the first bytes;
-// 7006: Redo all does not give the last bytes; the others: the undo depth and the pixels.
+// 7006: Redo all does not give the last bytes; the others: the undo depth.
 TEST_F(UserSession, DISABLED_FoundBySoak) {
     struct Found {
         uint32_t seed;
         int steps;
     };
-    const Found found[] = {{3, 60},     {8, 60},     {10, 60},    {7002, 200},
-                           {7003, 200}, {7006, 200}, {7009, 200}, {7010, 200},
-                           {7011, 200}, {7016, 200}, {7018, 200}, {7020, 200}};
+    const Found found[] = {{3, 60},     {10, 60},    {7002, 200}, {7003, 200}, {7006, 200},
+                           {7009, 200}, {7010, 200}, {7011, 200}, {7018, 200}, {7020, 200}};
     for (const Found& f : found) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
     }
