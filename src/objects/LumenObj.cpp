@@ -682,13 +682,7 @@ void clsLumenObj::SaveRects() {
 void clsLumenObj::UpdateRectFromPoints() {
     EnsureTrackerKeepingState();
     RebuildPoints();
-    const Rect turned = GetPointsRect();
-    if (turned != m_tracker->m_rect) {
-        m_tracker->m_rect = turned;
-        // The points turn about the middle of the rectangle now stored, as they do when the
-        // object is loaded or copied: what is drawn stays what a reopened file draws.
-        RebuildPoints();
-    }
+    m_tracker->m_rect = GetPointsRect();
 }
 
 Rect clsLumenObj::GetStatusRect(bool own) {
@@ -790,7 +784,10 @@ void clsLumenObj::FitOutline() {
 void clsLumenObj::RebuildPoints() {
     FitOutline();
     m_drawn.resize(m_outline.size());
-    const Point centre = m_tracker->m_rect.CenterPoint();
+    // The points turn about the middle of the unturned rectangle, which is stored with the
+    // angle: a turned shape draws the same points however often it is updated, and the
+    // same after it is saved and loaded or copied.
+    const Point centre = m_tracker->m_rectBounds.CenterPoint();
     RotatePoints(m_outline.data(), m_drawn.data(), static_cast<int>(m_outline.size()),
                  m_tracker->m_dAngle, centre.x, centre.y);
 }
