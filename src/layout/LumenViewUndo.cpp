@@ -213,4 +213,6 @@ void clsLumenView::ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record) {
     // The selection shown again refills the window once.
     WithSheetUpdatesSuspended([this] { RefreshAllObjects(); });
     viewport()->update();
+    // The root's update drew the thumbnail before the objects were placed and updated.
+    RefreshThumbnails();
 }

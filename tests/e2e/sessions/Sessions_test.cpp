@@ -29,6 +29,8 @@ TEST_F(UserSession, FixedSeeds) {
     for (const uint32_t seed : {1u, 2u, 4u, 5u, 6u, 8u, 5022u}) {
         EXPECT_TRUE(RunSession(seed, 60, actions)) << "seed " << seed;
     }
+    // Undo at step 163 redraws the frame's thumbnail; Close and Open at step 193 compare it.
+    EXPECT_TRUE(RunSession(9136, 193, Without({QStringLiteral("undo all")}))) << "seed 9136";
 }
 
 // Sessions the soak found failing, not yet mended: each replays its failure (run with
