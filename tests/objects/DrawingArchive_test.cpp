@@ -466,7 +466,8 @@ TEST_F(DrawingArchive, TurnedShapesDrawTheSameAfterSavingAndLoading) {
     const Case cases[] = {{Rect(36, 20, 94, 85), 90.0},
                           {Rect(30, 25, 91, 70), 90.0},
                           {Rect(20, 30, 75, 64), -45.0},
-                          {Rect(41, 17, 80, 90), 30.0}};
+                          {Rect(41, 17, 80, 90), 30.0},
+                          {Rect(-31, -12, 40, 55), 90.0}};
     // Turned as the Object menu turns it: the angle set, the points turned, the rectangle
     // taken from them.
     const auto turned = [](clsLumenObj* shape, double angle) {
