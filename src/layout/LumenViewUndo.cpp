@@ -217,4 +217,6 @@ void clsLumenView::ApplyUndoRecord(std::unique_ptr<clsUndoSnapshot> record) {
     WithSheetUpdatesSuspended([this] { RefreshAllObjects(); });
     m_bArchiving = false;
     viewport()->update();
+    // The root's update drew the thumbnail before the objects were placed and updated.
+    RefreshThumbnails();
 }

@@ -784,7 +784,10 @@ void clsLumenObj::FitOutline() {
 void clsLumenObj::RebuildPoints() {
     FitOutline();
     m_drawn.resize(m_outline.size());
-    const Point centre = m_tracker->m_rect.CenterPoint();
+    // The points turn about the rotation centre, the middle of the unturned rectangle, which
+    // is stored with the angle: a turned shape draws the same points however often it is
+    // updated, and the same after it is saved and loaded or copied.
+    const Point centre = m_tracker->GetBoundsCenter();
     RotatePoints(m_outline.data(), m_drawn.data(), static_cast<int>(m_outline.size()),
                  m_tracker->m_dAngle, centre.x, centre.y);
 }

@@ -455,3 +455,37 @@ TEST_F(DrawingArchive, DamagedRecordsRaiseArchiveErrors) {
         EXPECT_THROW(LoadTagged(c.bytes), ArchiveError) << c.what;
     }
 }
+
+TEST_F(DrawingArchive, TurnedShapesDrawTheSameAfterSavingAndLoading) {
+    struct Case {
+        Rect rect;
+        double angle;
+    };
+    // Odd and even sides: the turned rectangle's middle falls half a pixel off the one it
+    // was turned about.
+    const Case cases[] = {{Rect(36, 20, 94, 85), 90.0},
+                          {Rect(30, 25, 91, 70), 90.0},
+                          {Rect(20, 30, 75, 64), -45.0},
+                          {Rect(41, 17, 80, 90), 30.0},
+                          {Rect(-31, -12, 40, 55), 90.0}};
+    // Turned as the Object menu turns it: the angle set, the points turned, the rectangle
+    // taken from them.
+    const auto turned = [](clsLumenObj* shape, double angle) {
+        shape->SetAngle(angle);
+        shape->RebuildPoints();
+        shape->Update(true, 0);
+        return shape;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " degrees");
+        clsLumenObj* shapes[] = {turned(Add<clsCircleObj>(c.rect), c.angle),
+                                 turned(Add<clsRectObj>(c.rect), c.angle)};
+        for (clsLumenObj* shape : shapes) {
+            auto read = LoadTagged(StoreRecord(*shape, true));
+            auto* loaded = dynamic_cast<clsLumenObj*>(read.get());
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->GetBoundRect(false), shape->GetBoundRect(false));
+            EXPECT_EQ(loaded->GetDrawnPoints(), shape->GetDrawnPoints());
+        }
+    }
+}

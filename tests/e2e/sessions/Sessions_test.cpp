@@ -34,22 +34,26 @@ struct Found {
 // opened a group member's text (7010).
 TEST_F(UserSession, FixedSeeds) {
     const std::set<SessionAction> actions = AllActions();
-    const Found seeds[] = {{1, 60},  {2, 60},     {3, 60},     {4, 60},    {5, 60},   {6, 60},
-                           {10, 60}, {7003, 171}, {7006, 200}, {7010, 64}, {7018, 94}};
+    // 5022 reaches a Close and Open with a picture as large as the page selected.
+    const Found seeds[] = {{1, 60},     {2, 60},    {3, 60},   {4, 60},    {5, 60},
+                           {6, 60},     {8, 60},    {10, 60},  {5022, 60}, {7003, 171},
+                           {7006, 200}, {7010, 64}, {7018, 94}};
     for (const Found& f : seeds) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, actions)) << "seed " << f.seed;
     }
+    // Undo at step 163 redraws the frame's thumbnail; Close and Open at step 193 compare it.
+    EXPECT_TRUE(RunSession(9136, 193, Without({QStringLiteral("undo all")}))) << "seed 9136";
 }
 
 // Sessions the soak found failing, not yet mended: each replays its failure (run with
 // --gtest_also_run_disabled_tests). A mended one moves to the fixed seeds above.
-// 8, 7009: the view's pixels after Close and Open; 7016: the navigator's; 7002, 8009: a
-// polyline segment whose end snaps to an anchor nearby breaks the chain, and the segments
-// stay lines; 8053 (8109, 8139 alike): an ellipse without a border resized to 1 by 1 pixel
-// is copied, and pasting it adds nothing but takes an undo step.
+// 7009: the view's pixels after Close and Open; 7002, 8009: a polyline segment whose end
+// snaps to an anchor nearby breaks the chain, and the segments stay lines; 8053 (8109, 8139
+// alike): an ellipse without a border resized to 1 by 1 pixel is copied, and pasting it adds
+// nothing but takes an undo step.
 TEST_F(UserSession, DISABLED_FoundBySoak) {
-    const Found found[] = {{8, 60},     {7002, 200}, {7009, 200}, {7016, 200},
-                           {8009, 300}, {8053, 99},  {8109, 173}, {8139, 38}};
+    const Found found[] = {{7002, 200}, {7009, 200}, {8009, 300},
+                           {8053, 99},  {8109, 173}, {8139, 38}};
     for (const Found& f : found) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
     }

@@ -550,14 +550,23 @@ SessionModel::Frame UserSession::SelectedKinds() {
 }
 
 void UserSession::ClickEmpty() {
-    // The grey beyond the page when the view shows it; otherwise Esc.
-    const QPoint corner = ClientOf(Point(320, 240)) + QPoint(6, 6);
-    if (Viewport()->rect().contains(corner)) {
-        Click(corner);
-    } else {
-        const QPoint origin = ClientOf(Point(0, 0)) - QPoint(6, 6);
-        if (Viewport()->rect().contains(origin)) {
-            Click(origin);
+    // The grey beyond the page where the view shows it, clear of the handles at the page's
+    // edges: below it, above it, at its right. An object reaching past the edge may take
+    // the click; the user then clicks at the next place.
+    const QPoint first = ClientOf(Point(0, 0));
+    const QPoint last = ClientOf(Point(320, 240));
+    const int margin = 10;
+    const QPoint places[] = {
+        last + QPoint(margin, margin),
+        QPoint(first.x() + margin, last.y() + margin),
+        QPoint(first.x() + margin, first.y() - margin),
+        QPoint(last.x() + margin, first.y() + margin),
+    };
+    bool clicked = false;
+    for (const QPoint& at : places) {
+        if (Viewport()->rect().contains(at) && (!clicked || !Selected().empty())) {
+            Click(at);
+            clicked = true;
         }
     }
 }
@@ -862,6 +871,8 @@ QImage UserSession::ViewPixels() {
     // At 1:1 the whole frame shows, nothing selected.
     Menu(QLatin1Char('v'), QStringLiteral("1"));
     ClickEmpty();
+    // The selection is not stored: it is left out of what is compared.
+    EXPECT_TRUE(Selected().empty()) << "a click beside the page leaves nothing selected";
     return Screen();
 }
 
