@@ -549,6 +549,18 @@ SessionModel::Frame UserSession::SelectedKinds() {
     return kinds;
 }
 
+SessionModel::Frame UserSession::PastableKinds() {
+    SessionModel::Frame kinds;
+    for (clsLumenObj* object : Selected()) {
+        Rect r = object->GetBoundRect(false);
+        r.NormalizeRect();
+        if (r.Width() > 1 || r.Height() > 1) {
+            ++kinds[KindOf(object)];
+        }
+    }
+    return kinds;
+}
+
 void UserSession::ClickEmpty() {
     // The grey beyond the page when the view shows it; otherwise Esc.
     const QPoint corner = ClientOf(Point(320, 240)) + QPoint(6, 6);
@@ -678,7 +690,7 @@ void UserSession::Copy() {
     if (!SelectRandom()) {
         return;
     }
-    m_clipboard = SelectedKinds();
+    m_clipboard = PastableKinds();
     Press(Qt::Key_C, Qt::ControlModifier);
 }
 
@@ -686,10 +698,11 @@ void UserSession::Cut() {
     if (!SelectRandom()) {
         return;
     }
-    m_clipboard = SelectedKinds();
+    const SessionModel::Frame gone = SelectedKinds();
+    m_clipboard = PastableKinds();
     Press(Qt::Key_X, Qt::ControlModifier);
     m_model.Record();
-    SessionModel::Remove(m_model.Page(), m_clipboard);
+    SessionModel::Remove(m_model.Page(), gone);
 }
 
 void UserSession::Paste() {
