@@ -373,10 +373,12 @@ public:
     virtual void CopyToClipboard();
     virtual void PasteFromClipboard();
     // Places the layout objects of the data at the client point (none: a clipboard paste);
-    // false when the data has none or they are damaged, which changes nothing.
+    // false when the data has none, they are damaged or none may be added, which changes
+    // nothing.
     virtual bool PasteObjectsFromData(const QMimeData& data, const platform::Point* point);
-    // Puts read objects on the page, selected, as one "Insert" step (see the definition).
-    virtual void PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> objects,
+    // Puts read objects on the page, selected, as one "Insert" step (see the definition);
+    // false when none of them could be added, which changes nothing.
+    virtual bool PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> objects,
                                     const platform::Point* point);
     // Offers the selected objects (else the focused one) as layout objects, as whatever
     // PrepareDragItem adds, and as a picture.
@@ -492,6 +494,8 @@ public:
     // Puts the object at the front of the page, named and selected; a refused object is
     // deleted.
     virtual bool AddObject(std::unique_ptr<clsLumenObj> object, bool select);
+    // An object of at most 1 x 1 pixel, which AddObject never puts on a page.
+    static bool IsTooSmallToAdd(const clsLumenObj& object);
     virtual bool RemoveObjectAt(int index);
     // Whether the object may leave the page: not when its selected group forbids it.
     bool CanRemoveObject(const clsLumenObj& object) const;
@@ -623,6 +627,8 @@ public:
     bool IsUndoEnabled() const override { return m_bUndoEnabled; }
     // Set while the view settings are stored and while pasted objects are placed.
     bool IsInBatchOperation() const override { return m_bArchiving; }
+    // From the insertion of a chain's first segment until the chain is finished.
+    bool IsDrawingChain() const override { return m_bInsertingSegment || m_nMultiPointCount > 0; }
     clsObjArray& GetSelectionList() override { return m_arrSelection; }
     int GetFocusIndex() const override { return m_nFocus; }
     platform::COLORREF* GetCustomColors() override { return m_custColors.data(); }
@@ -782,6 +788,7 @@ private:
 
     // Insertion.
     int m_nMultiPointCount = 0;
+    bool m_bInsertingSegment = false; // a multi-point insertion is running
     platform::Point m_ptLastPoint;
     bool m_bAddingObjects = false;
     std::map<const platform::RuntimeClass*, int> m_mapPtrWord;

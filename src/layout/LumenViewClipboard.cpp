@@ -217,22 +217,22 @@ bool clsLumenView::PasteObjectsFromData(const QMimeData& data, const Point* poin
         // Damaged or hostile data: nothing is pasted.
         return false;
     }
-    if (objects.empty()) {
-        return false;
-    }
-    PlacePastedObjects(std::move(objects), point);
-    return true;
+    return PlacePastedObjects(std::move(objects), point);
 }
 
 // Pasted objects land where they were copied from when that part of the page is in view,
 // otherwise centred on the drop point (the middle of the view for a paste), their common
 // rectangle's corner on the grid. All of them are added as one "Insert" step and selected,
-// the first one focused; their groups get ids of their own.
-void clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> objects,
+// the first one focused; their groups get ids of their own. Objects too small for a page are
+// left out first, so a paste of nothing but those takes no step and keeps the selection.
+bool clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> objects,
                                       const Point* point) {
+    std::erase_if(objects, [](const std::unique_ptr<clsLumenObj>& object) {
+        return IsTooSmallToAdd(*object);
+    });
     clsLumenDoc* page = GetCurrentPage();
     if (objects.empty() || !page) {
-        return;
+        return false;
     }
     Rect united;
     for (const std::unique_ptr<clsLumenObj>& object : objects) {
@@ -306,7 +306,7 @@ void clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> 
 
     if (m_arrSelection.IsEmpty()) {
         EndSelectionChange(true);
-        return;
+        return false;
     }
     m_nFocus = page->GetObjects().Find(first);
     first->Select(true);
@@ -327,6 +327,7 @@ void clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> 
     }
     m_bAddingObjects = false;
     EndSelectionChange(true);
+    return true;
 }
 
 // --- command updates -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "objects/ObjUtil.h"
 #include "objects/UndoSnapshot.h"
 
+#include <QScopedValueRollback>
 #include <cstdlib>
 
 using platform::Point;
@@ -34,6 +35,7 @@ std::unique_ptr<clsLumenObj> clsLumenView::StartNewObject(unsigned tool) {
 }
 
 void clsLumenView::InsertObject(int x, int y, unsigned tool, bool multiPoint, bool noTrack) {
+    const QScopedValueRollback inserting(m_bInsertingSegment, m_bInsertingSegment || multiPoint);
     std::unique_ptr<clsLumenObj> object = StartNewObject(tool);
     if (!object) {
         return;
@@ -158,10 +160,14 @@ bool clsLumenView::CompleteAndAdd(std::unique_ptr<clsLumenObj> object) {
     return true;
 }
 
-bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
-    Rect r = object->GetBoundRect(false);
+bool clsLumenView::IsTooSmallToAdd(const clsLumenObj& object) {
+    Rect r = object.GetBoundRect(false);
     r.NormalizeRect();
-    if (r.left + 1 >= r.right && r.top + 1 >= r.bottom) {
+    return r.left + 1 >= r.right && r.top + 1 >= r.bottom;
+}
+
+bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
+    if (IsTooSmallToAdd(*object)) {
         return false;
     }
     // Without a page nothing is added, and no undo step is taken for it.

@@ -56,6 +56,10 @@ public:
     // True while objects are dragged together, the page is read or links are renewed:
     // lines then skip re-snapping.
     virtual bool IsInBatchOperation() const = 0;
+    // True while a chain of line segments is drawn one click at a time: its segments keep
+    // their ends where they were drawn (no snapping to anchors nearby), so that they meet
+    // and join into one object.
+    virtual bool IsDrawingChain() const = 0;
 
     // The objects selected together (empty when one object has the focus alone); the
     // list never owns them.

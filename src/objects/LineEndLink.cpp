@@ -288,7 +288,7 @@ bool clsLineEndLink::SnapEnds(Point* first, int* firstPosition, Point* second, i
 bool clsLineEndLink::ReSnap(bool always) {
     LayoutViewServices* view = m_owner ? m_owner->GetView() : nullptr;
     LayoutPage* page = ProgramEnvironment::Get().GetCurrentPage();
-    if (!view || !page || view->IsInBatchOperation()) {
+    if (!view || !page || view->IsInBatchOperation() || view->IsDrawingChain()) {
         return false;
     }
     if (always ? m_owner->m_groupId >= 0 : !m_owner->IsEditable()) {

@@ -255,6 +255,43 @@ TEST_F(ClipboardTest, ARefusedFirstObjectStillTakesTheStepAndClearsTheOldSelecti
     EXPECT_EQ(Objects().GetSize(), 1);
 }
 
+TEST_F(ClipboardTest, PastingOrDroppingOnlyObjectsTooSmallForAPageChangesNothing) {
+    clsLumenObj* box = Add(kToolRectangle, Rect(200, 200, 240, 240));
+    Select({box});
+    View().OnCommand(clsLumenView::kEditCopy);
+    View().OnCommand(clsLumenView::kEditPaste);
+    View().OnCommand(clsLumenView::kEditPaste);
+    View().OnCommand(clsLumenView::kEditUndo); // a step to undo and one to redo
+    ASSERT_EQ(Objects().GetSize(), 2);
+    clsLumenObj* kept = Objects()[1]; // Undo rebuilt the page
+    Select({kept});
+    ASSERT_TRUE(View().CanUndo());
+    const std::vector<unsigned> codes = f.view->undoCodes;
+    const int undoDepth = View().GetUndoDepth();
+    const int redoDepth = View().GetRedoDepth();
+    ASSERT_TRUE(View().CanRedo());
+
+    clsObjArray listed;
+    std::vector<std::unique_ptr<clsLumenObj>> dots;
+    for (const Rect& r : {Rect(30, 30, 31, 31), Rect(50, 50, 50, 50)}) {
+        dots.push_back(View().CreateObjectForTool(kToolEllipse));
+        dots.back()->InitNew(&View(), &r, true);
+        listed.Add(dots.back().get());
+    }
+    const auto data = DataWith(kObjectsMime, WriteObjectPayload(listed));
+    QGuiApplication::clipboard()->setMimeData(
+        DataWith(kObjectsMime, data->data(kObjectsMime)).release());
+    View().OnCommand(clsLumenView::kEditPaste);
+    EXPECT_FALSE(View().PasteObjectsFromData(*data, nullptr));
+    EXPECT_FALSE(View().OnDrop(*data, Point(100, 100)));
+
+    ASSERT_EQ(Objects().GetSize(), 2);
+    EXPECT_EQ(View().GetFocusedObject(), kept);
+    EXPECT_EQ(f.view->undoCodes, codes);
+    EXPECT_EQ(View().GetUndoDepth(), undoDepth);
+    EXPECT_EQ(View().GetRedoDepth(), redoDepth) << "the redo step is kept";
+}
+
 TEST_F(ClipboardTest, ADamagedPayloadOnTheClipboardChangesNothing) {
     clsLumenObj* box = Add(kToolRectangle, Rect(10, 10, 50, 40));
     Select({box});

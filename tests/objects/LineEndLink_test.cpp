@@ -169,11 +169,17 @@ TEST_F(LineEndLink, DetachingWhenTheObjectGoes) {
     EXPECT_EQ(box->m_anchors.FindAnchor(3)->m_snappedOut, 1);
 }
 
-TEST_F(LineEndLink, NoReSnapDuringBatchOperationsOrInAGroupWhenForced) {
+TEST_F(LineEndLink, NoReSnapDuringBatchOperationsWhileAChainIsDrawnOrInAGroupWhenForced) {
     clsLineObj* line = AddLine(page, view, Rect(0, 0, 100, 125));
     view.batch = true;
     EXPECT_FALSE(line->m_link.ReSnap(true));
     view.batch = false;
+    // A segment of a chain being drawn keeps its end where it was drawn, even on an update.
+    view.drawingChain = true;
+    EXPECT_FALSE(line->m_link.ReSnap(false));
+    line->Update(false, 0);
+    EXPECT_FALSE(line->m_link.IsStartAttached() || line->m_link.IsEndAttached());
+    view.drawingChain = false;
     line->m_groupId = 2;
     EXPECT_FALSE(line->m_link.ReSnap(true));
     line->m_groupId = -1;

@@ -59,6 +59,7 @@ public:
     bool GetSingleFocusState() const override { return true; }
     bool IsUndoEnabled() const override { return undoEnabled; }
     bool IsInBatchOperation() const override { return batch; }
+    bool IsDrawingChain() const override { return drawingChain; }
     clsObjArray& GetSelectionList() override { return selection; }
     int GetFocusIndex() const override { return focus; }
     platform::COLORREF* GetCustomColors() override { return customColors; }
@@ -100,6 +101,7 @@ public:
     int gridHeight = 8;
     bool undoEnabled = true;
     bool batch = false;
+    bool drawingChain = false;
     clsObjArray selection;
     int focus = -1;
     platform::COLORREF customColors[16] = {};

@@ -549,6 +549,18 @@ SessionModel::Frame UserSession::SelectedKinds() {
     return kinds;
 }
 
+SessionModel::Frame UserSession::PastableKinds() {
+    SessionModel::Frame kinds;
+    for (clsLumenObj* object : Selected()) {
+        Rect r = object->GetBoundRect(false);
+        r.NormalizeRect();
+        if (r.Width() > 1 || r.Height() > 1) {
+            ++kinds[KindOf(object)];
+        }
+    }
+    return kinds;
+}
+
 void UserSession::ClickEmpty() {
     // The grey beyond the page where the view shows it, clear of the handles at the page's
     // edges: below it, above it, at its right. An object reaching past the edge may take
@@ -687,7 +699,7 @@ void UserSession::Copy() {
     if (!SelectRandom()) {
         return;
     }
-    m_clipboard = SelectedKinds();
+    m_clipboard = PastableKinds();
     Press(Qt::Key_C, Qt::ControlModifier);
 }
 
@@ -695,10 +707,11 @@ void UserSession::Cut() {
     if (!SelectRandom()) {
         return;
     }
-    m_clipboard = SelectedKinds();
+    const SessionModel::Frame gone = SelectedKinds();
+    m_clipboard = PastableKinds();
     Press(Qt::Key_X, Qt::ControlModifier);
     m_model.Record();
-    SessionModel::Remove(m_model.Page(), m_clipboard);
+    SessionModel::Remove(m_model.Page(), gone);
 }
 
 void UserSession::Paste() {

@@ -139,6 +139,9 @@ private:
     std::vector<clsLumenObj*> Selected();
     // The kinds of the selected objects.
     SessionModel::Frame SelectedKinds();
+    // The kinds of the selected objects that a paste of them adds back: an object of at
+    // most 1 x 1 pixel is never put on a page.
+    SessionModel::Frame PastableKinds();
     // A click on the page where no object is, when there is such a place in the view.
     void ClickEmpty();
     // Waits for the first frame an opened animation shows.
