@@ -1160,6 +1160,19 @@ void UserSession::Rotate() {
     ObjectCommand(60558, QStringLiteral("rt"));
 }
 
+bool UserSession::NotEditableInPlace(clsLumenObj& text) {
+    // A member of a group (even a group of one) takes no typing; the in-place editor needs
+    // the font at least 9 pixels high on the screen.
+    if (!text.IsEditable()) {
+        return true;
+    }
+    platform::LogFont font;
+    if (!text.GetLogFont(&font, true) || font.lfHeight == 0) {
+        return false;
+    }
+    return View()->GetZoom() < 9 * 100 / std::abs(int64_t{font.lfHeight});
+}
+
 void UserSession::EditText() {
     clsLumenObj* text = SelectKind("clsTextObj");
     if (text == nullptr) {
@@ -1169,6 +1182,13 @@ void UserSession::EditText() {
     const int steps = UndoSteps();
     const QByteArray page = DocumentBytes();
     Press(Qt::Key_Q);
+    if (!View()->GetInPlaceEdit().IsEditing() && NotEditableInPlace(*text)) {
+        // The key changes nothing.
+        Log("  the text is not edited in place (a group member, or too small at this zoom)");
+        ASSERT_EQ(UndoSteps(), steps);
+        ASSERT_EQ(DocumentBytes(), page);
+        return;
+    }
     QPlainTextEdit* control = View()->GetInPlaceEdit().GetControl();
     ASSERT_TRUE(View()->GetInPlaceEdit().IsEditing()) << "typing on a selected text";
     QTest::keyClicks(control, QStringLiteral("uill"));

@@ -87,6 +87,8 @@ private:
     void Arrange();
     void Rotate();
     void EditText();
+    // Whether typing on the text leaves the in-place editor closed.
+    bool NotEditableInPlace(clsLumenObj& text);
     void Property();
     void AddFrame();
     void DuplicateFrame();
