@@ -568,12 +568,15 @@ void UserSession::ClickEmpty() {
     const QPoint first = ClientOf(Point(0, 0));
     const QPoint last = ClientOf(Point(320, 240));
     const int margin = 10;
-    const QPoint places[] = {
+    ClickUntilNothingSelected({
         last + QPoint(margin, margin),
         QPoint(first.x() + margin, last.y() + margin),
         QPoint(first.x() + margin, first.y() - margin),
         QPoint(last.x() + margin, first.y() + margin),
-    };
+    });
+}
+
+void UserSession::ClickUntilNothingSelected(std::initializer_list<QPoint> places) {
     bool clicked = false;
     for (const QPoint& at : places) {
         if (Viewport()->rect().contains(at) && (!clicked || !Selected().empty())) {
@@ -884,6 +887,12 @@ QImage UserSession::ViewPixels() {
     // At 1:1 the whole frame shows, nothing selected.
     Menu(QLatin1Char('v'), QStringLiteral("1"));
     ClickEmpty();
+    if (!Selected().empty()) {
+        // Objects reach past the page at every place beside it: the view's corners.
+        const QRect corners = Viewport()->rect().adjusted(2, 2, -2, -2);
+        ClickUntilNothingSelected(
+            {corners.bottomRight(), corners.bottomLeft(), corners.topLeft(), corners.topRight()});
+    }
     // The selection is not stored: it is left out of what is compared.
     EXPECT_TRUE(Selected().empty()) << "a click beside the page leaves nothing selected";
     return Screen();

@@ -9,9 +9,11 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <set>
@@ -146,6 +148,8 @@ private:
     SessionModel::Frame PastableKinds();
     // A click on the page where no object is, when there is such a place in the view.
     void ClickEmpty();
+    // Clicks the places in the view in turn until nothing is selected (the first always).
+    void ClickUntilNothingSelected(std::initializer_list<QPoint> places);
     // Waits for the first frame an opened animation shows.
     void SettleAfterOpen();
     // The animation as the program stores it, without touching its files.
