@@ -52,9 +52,10 @@ TEST_F(UserSession, FixedSeeds) {
 // --gtest_also_run_disabled_tests). A mended one moves to the fixed seeds above.
 // 10150: Copy after a Group, selecting a picture by a click, finds one undo step more than
 // the model expects; 10199, 12062: Undo all does not give the first bytes; 12130: editing a
-// text in place takes one undo step more than the model expects.
+// text in place takes one undo step more than the model expects; 14005: Group with two texts
+// selected takes one undo step more than the model expects.
 TEST_F(UserSession, DISABLED_FoundBySoak) {
-    const Found found[] = {{10150, 292}, {10199, 237}, {12062, 186}, {12130, 239}};
+    const Found found[] = {{10150, 292}, {10199, 237}, {12062, 186}, {12130, 239}, {14005, 258}};
     for (const Found& f : found) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
     }
