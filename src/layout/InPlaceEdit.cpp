@@ -55,6 +55,12 @@ bool IsEditCommand(unsigned command) {
            command <= clsInPlaceEdit::kLastEditCommand;
 }
 
+// The font's height in pixels at 100 %; a font that leaves it to the system (height 0) is
+// taken at the height it is shown with.
+int64_t PixelHeight(const platform::LogFont& lf) {
+    return lf.lfHeight != 0 ? std::abs(int64_t{lf.lfHeight}) : QFontMetrics(lf.ToQFont()).height();
+}
+
 } // namespace
 
 clsInPlaceEdit::clsInPlaceEdit(clsLumenView& view) : m_view(view) {}
@@ -66,26 +72,30 @@ clsInPlaceEdit::~clsInPlaceEdit() {
     }
 }
 
+bool clsInPlaceEdit::CanEdit(const clsLumenObj& object) const {
+    QString text;
+    platform::LogFont lf;
+    if (!object.GetTextContent(&text) || !object.GetLogFont(&lf, true)) {
+        return false;
+    }
+    const int64_t height = PixelHeight(lf);
+    return height > 0 && m_view.GetZoom() >= kMinEditPixels * 100 / height;
+}
+
 bool clsInPlaceEdit::BeginEdit(int x, int y, clsLumenObj* object, QChar ch) {
     if (m_bActive) {
         EndEdit(true, 0);
     }
     QString text;
     platform::LogFont lf;
-    if (!object || ch == QLatin1Char('\t') || !object->GetTextContent(&text) ||
+    if (!object || ch == QLatin1Char('\t') || !CanEdit(*object) ||
         (ch.isNull() && !EditRectOf(*object).PtInRect(platform::Point(x, y))) ||
-        !object->GetView() || !object->GetLogFont(&lf, true)) {
+        !object->GetView() || !object->GetTextContent(&text) || !object->GetLogFont(&lf, true)) {
         return false;
     }
-    // The font's height in pixels; a font that leaves it to the system (height 0) is
-    // taken at the height it is shown with.
     QFont font = lf.ToQFont();
-    const int64_t height =
-        lf.lfHeight != 0 ? std::abs(int64_t{lf.lfHeight}) : QFontMetrics(font).height();
+    const int64_t height = PixelHeight(lf);
     const int zoom = m_view.GetZoom();
-    if (height <= 0 || zoom < kMinEditPixels * 100 / height) {
-        return false;
-    }
     m_pObject = object;
     font.setPixelSize(static_cast<int>(std::clamp<int64_t>(height * zoom / 100, 1, 0xFFFF)));
     m_font = font;

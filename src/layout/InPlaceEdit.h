@@ -38,6 +38,9 @@ public:
     // keeping its text. False, with nothing opened, when the object has no editable text or
     // font, or its text would show under 9 pixels tall at the zoom.
     bool BeginEdit(int x, int y, clsLumenObj* object, QChar ch);
+    // Whether the object's text can be edited in place at the view's zoom: it has a text
+    // and a font, and the text shows at least 9 pixels tall.
+    bool CanEdit(const clsLumenObj& object) const;
     // An Edit command goes to the open control (true); any other command ends the editing,
     // writing the text as one undo step when commit is set (not for the Esc command). False
     // when nothing is being edited.

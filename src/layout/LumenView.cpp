@@ -1131,8 +1131,10 @@ bool clsLumenView::EditFocusedImage() {
     if (!image) {
         return false;
     }
-    // The page as it was: the undo step of an accepted edit.
-    auto before = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kProperty);
+    // The page as it was: the undo step of an accepted edit. Each editing in the Image
+    // Editor is a step of its own, also after a property change or an earlier edit of the
+    // same picture.
+    auto before = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kEditImage);
     const platform::Rect rect = image->GetBoundRect(false);
     image->m_filePending = false;
     if (!image->EditImage()) {

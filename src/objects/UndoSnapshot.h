@@ -34,6 +34,9 @@ public:
         kGroupUngroup = 26686,
         kTextEdit = 26687,
         kFrame = 26688,
+        // An image edited in the Image Editor from the view (named after the command): a
+        // step of its own that never merges with the one before.
+        kEditImage = 27264,
     };
 
     // Takes the snapshot of the current page as the view shows it. Without a current page

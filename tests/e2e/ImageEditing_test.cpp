@@ -65,6 +65,10 @@ TEST_F(E2eTest, APlacedPictureIsEditedFromThePropertySheetAndUndone) {
     sky.fill(QColor(100, 150, 250));
     ASSERT_TRUE(sky.save(path, "PNG"));
     testsupport::ScriptedPrompts prompts;
+    // The double click below puts the picture in the Property Sheet, whose button opens
+    // the Image Editor; with double-click editing on (as the program comes) it would open
+    // the editor at once.
+    Store("IsDoubleClickingEdit", 0);
     Start();
     ASSERT_NE(Document(), nullptr);
 
@@ -184,6 +188,42 @@ TEST_F(PlacedPictureTest, EditImageFromTheObjectMenuIsOneUndoStep) {
     EXPECT_EQ(ObjectCounts(Document()), (Counts{2, 2, 3}));
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(PictureOf(*ImagesOn(Document()->GetCurrentPage())[0]), after);
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
+// Each editing in the Image Editor is an undo step of its own, also when the picture was
+// just edited before: Undo takes back the last stroke only, then the one before.
+TEST_F(PlacedPictureTest, EachEditingOfAPictureIsAnUndoStepOfItsOwn) {
+    const QString picture = WritePicture("Sky.png", 40, 30, qRgb(100, 150, 250));
+    OpenAtWork(dir.filePath(QStringLiteral("A.qlr")));
+    prompts.ExpectPath(picture);
+    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({150, 100}));
+    ASSERT_EQ(ImagesOn(Document()->GetCurrentPage()).size(), 1u);
+    const platform::Rect placed = ImagesOn(Document()->GetCurrentPage())[0]->GetBoundRect(false);
+    ChooseTool(clsLumenView::kToolSelect);
+    Click(ClientOf({150, 225})); // nothing selected
+    Click(ClientOf(placed.CenterPoint()));
+    ASSERT_NE(View()->GetFocusedObject(), nullptr);
+    const int steps = UndoSteps();
+
+    std::vector<QImage> pictures{PictureOf(*ImagesOn(Document()->GetCurrentPage())[0])};
+    const QPoint strokes[][2] = {{{3, 3}, {20, 3}}, {{5, 20}, {30, 20}}};
+    for (const auto& stroke : strokes) {
+        AnswerDialog(
+            [&stroke](QDialog* dialog) { DrawPenStrokeAndAccept(dialog, stroke[0], stroke[1]); });
+        ChooseMenuItem('o', QStringLiteral("i")); // Edit Image
+        Main()->activateWindow();
+        pictures.push_back(PictureOf(*ImagesOn(Document()->GetCurrentPage())[0]));
+        ASSERT_NE(pictures.back(), pictures[pictures.size() - 2]) << "the stroke";
+        EXPECT_EQ(UndoSteps(), steps + int(pictures.size()) - 1);
+    }
+    for (int back = 1; back <= 2; ++back) {
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(PictureOf(*ImagesOn(Document()->GetCurrentPage())[0]),
+                  pictures[pictures.size() - 1 - size_t(back)])
+            << back << " steps back";
+    }
+    EXPECT_EQ(UndoSteps(), steps);
     EXPECT_TRUE(prompts.AllAnswered());
 }
 

@@ -94,14 +94,23 @@ TEST_F(InPlaceEditTest, TypingStartsOnlyOnALoneFocusedObjectWithoutShift) {
 }
 
 TEST_F(InPlaceEditTest, TextUnderNinePixelsIsNotEditedInPlace) {
-    // A 10-pixel font at 80 per cent: 80 < 900 / 10.
-    f.view->SetZoom(80);
-    ASSERT_EQ(f.view->GetZoom(), 80);
-    EXPECT_FALSE(f.view->OnTypedCharacter(QLatin1Char('a'), Qt::NoModifier));
-    EXPECT_FALSE(Editor().BeginEdit(30, 30, text, QChar()));
-    f.view->SetZoom(100);
-    EXPECT_TRUE(Editor().BeginEdit(30, 30, text, QChar()));
-    Editor().EndEdit(false, 0);
+    // A 10-pixel font at 80 per cent: 80 < 900 / 10. The editor says so before it is asked
+    // to open, and the view's zoom steps decide it (90 per cent is just enough).
+    struct Case {
+        int zoom;
+        bool edited;
+    } const cases[] = {{80, false}, {90, true}, {100, true}};
+    for (const Case& c : cases) {
+        f.view->SetZoom(c.zoom);
+        ASSERT_EQ(f.view->GetZoom(), c.zoom);
+        EXPECT_EQ(Editor().CanEdit(*text), c.edited) << c.zoom;
+        EXPECT_EQ(f.view->OnTypedCharacter(QLatin1Char('a'), Qt::NoModifier), c.edited) << c.zoom;
+        Editor().EndEdit(false, 0);
+        EXPECT_EQ(Editor().BeginEdit(30, 30, text, QChar()), c.edited) << c.zoom;
+        Editor().EndEdit(false, 0);
+    }
+    EXPECT_FALSE(Editor().CanEdit(*f.AddBox(Rect(0, 100, 50, 150), platform::RGB(1, 2, 3))))
+        << "an object without a text";
 
     // A font that leaves its height to the system is taken at the height it shows with.
     platform::LogFont& objectFont = clsFrameworkGlobals::Get().m_lfObjectFont;
