@@ -34,25 +34,25 @@ protected:
 };
 
 TEST_F(BarsTest, TheStandardToolbarKeepsItsVisibilityAcrossRuns) {
-    // The stored options of the first run say nothing of the bar: it starts hidden.
+    // The program comes with the bar shown.
     Start();
     ASSERT_NE(StandardBar(), nullptr);
-    ASSERT_FALSE(StandardBar()->isVisible());
-    const int topWithoutBar = ViewTop();
+    ASSERT_TRUE(StandardBar()->isVisible());
+    const int topWithBar = ViewTop();
     ChooseMenuItem(QLatin1Char('v'), QStringLiteral("s")); // View > Standard Toolbar
-    EXPECT_TRUE(StandardBar()->isVisible());
+    EXPECT_FALSE(StandardBar()->isVisible());
     QuitWithoutSaving();
 
     Start();
-    EXPECT_TRUE(StandardBar()->isVisible());
-    EXPECT_GT(ViewTop(), topWithoutBar) << "the bar takes room above the view";
+    EXPECT_FALSE(StandardBar()->isVisible());
+    EXPECT_LT(ViewTop(), topWithBar) << "the bar took room above the view";
     Key(Qt::Key_F4, Qt::ShiftModifier); // Standard Toolbar
-    EXPECT_FALSE(StandardBar()->isVisible());
+    EXPECT_TRUE(StandardBar()->isVisible());
     QuitWithoutSaving();
 
     Start();
-    EXPECT_FALSE(StandardBar()->isVisible());
-    EXPECT_EQ(ViewTop(), topWithoutBar);
+    EXPECT_TRUE(StandardBar()->isVisible());
+    EXPECT_EQ(ViewTop(), topWithBar);
 }
 
 TEST_F(BarsTest, EachBarIsDockedOnItsSide) {

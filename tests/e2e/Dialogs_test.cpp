@@ -133,7 +133,7 @@ TEST_F(DialogsE2eTest, PrintSetupWithoutAnAnimationIsKeptForThePrintCommand) {
     EXPECT_EQ(app->Printer().pageLayout().orientation(), QPageLayout::Landscape);
 
     // A new animation prints on that printer: the Print dialog shows it set up.
-    ChooseMenuItem('f', QStringLiteral("n"));
+    NewAnimation();
     ASSERT_NE(Document(), nullptr);
     asked = false;
     AnswerDialog([&asked](QDialog* dialog) {
@@ -148,6 +148,9 @@ TEST_F(DialogsE2eTest, PrintSetupWithoutAnAnimationIsKeptForThePrintCommand) {
 }
 
 TEST_F(DialogsE2eTest, APrintoutHasTheFrameLineRoundTheFrame) {
+    // The rectangle below has no border (new shapes come with one 3 pixels wide): a border
+    // on the frame's edges would reach over the line round the frame.
+    Store("ObjPenWidth", 0);
     Start();
     // A frame filled by a rectangle, printed on a page twice as large as the frame.
     ChooseTool(kToolRectangle);

@@ -19,7 +19,7 @@ class DocumentReplaceTest : public SavedAnimationTest {
 protected:
     // Another animation with one object, saved under a new name, is the one open.
     void OpenAnother() {
-        ChooseMenuItem('f', QStringLiteral("n"));
+        NewAnimation();
         Settle();
         DrawShape(kToolRectangle, Rect(60, 60, 140, 120));
         SaveNew(dir.filePath(QStringLiteral("B%1.qlr").arg(++others)));
@@ -81,7 +81,7 @@ TEST_F(DocumentReplaceTest, ANewAnimationAfterAnOpenOneStartsEmptyAndKeepsWhatIs
     const QString n = dir.filePath(QStringLiteral("N.qlr"));
     Start();
     MakeAnimation(a);
-    ChooseMenuItem('f', QStringLiteral("n"));
+    NewAnimation();
     Settle();
     ASSERT_NE(Document(), nullptr);
     EXPECT_TRUE(Document()->GetPathName().isEmpty());

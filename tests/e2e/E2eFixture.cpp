@@ -1,14 +1,17 @@
 #include "E2eFixture.h"
 
+#include "app/AnimProperties.h"
 #include "app/BirdsEye.h"
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
 #include "app/PageFrame.h"
 #include "app/PageView.h"
+#include "common/OrvexOptions.h"
 #include "controls/ObjectBar.h"
 #include "objects/DrawingTools.h"
 #include "platform/CommandRouter.h"
 #include "platform/Serializable.h"
+#include "platform/Settings.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +20,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -30,16 +35,16 @@ void E2eTest::TearDown() {
 void E2eTest::Start(const QStringList& arguments) {
     // As the program's entry does before anything else.
     platform::RegisterArchivedClasses();
-    Store("IsNotFirstTime400", 1);
-    // A stored configuration without a frame size gives frames of 486 by 60; the scenarios
-    // draw on frames of 320 by 240.
-    Store("PageSizeX", 320);
-    Store("PageSizeY", 240);
+    if (!Stored("IsNotFirstTime400")) {
+        StoreFirstRunOptions();
+    }
     // No key is held from an earlier run (Shift at start-up would leave out the animation).
     QWidget keyboard;
     QTest::keyRelease(&keyboard, Qt::Key_Shift);
     app = std::make_unique<clsOrvexApp>();
-    ASSERT_TRUE(app->InitInstance(arguments));
+    bool started = false;
+    TakeNewAnimationSettingsDuring([&] { started = app->InitInstance(arguments); });
+    ASSERT_TRUE(started);
     Main()->activateWindow();
     // The docks and bars settle the window's layout over a few rounds of events; a user
     // starts drawing once the page stands still, and so do the scenarios.
@@ -54,6 +59,40 @@ void E2eTest::Start(const QStringList& arguments) {
         }
         placed = now;
     }
+}
+
+void E2eTest::StoreFirstRunOptions() {
+    // The program's own defaults, as its first run saves them on quitting, under what the
+    // scenario stored for itself before starting.
+    QSettings& store = platform::Settings::Store();
+    store.beginGroup(QStringLiteral("Options"));
+    QVariantMap own;
+    for (const QString& name : store.childKeys()) {
+        own.insert(name, store.value(name));
+    }
+    store.endGroup();
+    OrvexOptions().SaveValues();
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        Store(it.key().toUtf8().constData(), it.value());
+    }
+}
+
+void E2eTest::TakeNewAnimationSettingsDuring(const std::function<void()>& action) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        if (auto* dialog = dynamic_cast<clsAnimProperties*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            ClickButton(dialog, QStringLiteral("&OK"));
+        }
+    });
+    poll.start(10);
+    action();
+}
+
+void E2eTest::NewAnimation() {
+    TakeNewAnimationSettingsDuring([this] { ChooseMenuItem('f', QStringLiteral("n")); });
+    Main()->activateWindow();
+    QApplication::processEvents();
 }
 
 void E2eTest::Quit() {
@@ -145,6 +184,12 @@ void E2eTest::DoubleClick(QPoint client) {
 void E2eTest::Key(int key, Qt::KeyboardModifiers modifiers) {
     // A user's pause: the commands' states follow what changed before.
     QTest::qWait(2 * platform::CommandRouter::kUpdateIntervalMs);
+    if (QApplication::activeWindow() == nullptr) {
+        // A dialog closed a moment ago: the window system gives the main window back the
+        // keys, as a desktop does.
+        Main()->activateWindow();
+        QApplication::processEvents();
+    }
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Main();
     QTest::keyClick(target, Qt::Key(key), modifiers);
     QApplication::processEvents();
@@ -250,6 +295,16 @@ QImage E2eTest::Screen() const {
 }
 
 QRgb E2eTest::PixelAt(platform::Point page) const {
-    const QPoint client = ClientOf(page);
+    QPoint client = ClientOf(page);
+    if (!Viewport()->rect().contains(client)) {
+        // Out of sight: the user scrolls the view to bring the point to its middle.
+        const QPoint by = client - Viewport()->rect().center();
+        QScrollBar* across = View()->horizontalScrollBar();
+        QScrollBar* down = View()->verticalScrollBar();
+        across->setValue(across->value() + by.x());
+        down->setValue(down->value() + by.y());
+        client = ClientOf(page);
+    }
+    EXPECT_TRUE(Viewport()->rect().contains(client)) << "the view shows the point";
     return Screen().pixel(client);
 }

@@ -24,9 +24,18 @@ protected:
     // The program ends before the options of the run are cleaned away.
     void TearDown() override;
 
-    // Starts the program with the command line; a later run keeps the stored options of
-    // the earlier one (a user who quits and starts again).
+    // Starts the program with the command line as a user who has run it before: the first
+    // start stores the options the program's first run saves (its own defaults), under
+    // what the scenario stored for itself; a later run keeps the stored options of the
+    // earlier one (a user who quits and starts again). A new animation at start is taken
+    // with the settings the program offers.
     void Start(const QStringList& arguments = {});
+    // File > New; the new animation's settings, which the program asks for first (the
+    // options ask for them before a new file), are taken with OK as offered.
+    void NewAnimation();
+    // Runs the action, taking the settings of a new animation with OK when the program
+    // asks for them.
+    static void TakeNewAnimationSettingsDuring(const std::function<void()>& action);
     // Closes the main window as a user does (the application ends with it).
     void Quit();
 
@@ -78,7 +87,11 @@ protected:
     QPoint ClientOf(platform::Point page) const;
     // What the view shows now.
     QImage Screen() const;
+    // What the view shows at the page point, scrolled into sight first when it is not.
     QRgb PixelAt(platform::Point page) const;
 
     std::unique_ptr<clsOrvexApp> app;
+
+private:
+    static void StoreFirstRunOptions();
 };

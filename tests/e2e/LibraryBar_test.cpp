@@ -29,10 +29,8 @@ protected:
 };
 
 TEST_F(LibraryBarTest, TheBarsWidthAndVisibilityComeBackInTheNextRun) {
-    // Options of this version without bar values: the bars start hidden.
+    // The program comes with the bar shown.
     Start({QStringLiteral("/C")});
-    ASSERT_TRUE(Bar()->isHidden());
-    Key(Qt::Key_F3, Qt::ShiftModifier); // View Library shows it
     QTest::qWait(20);
     ASSERT_FALSE(Bar()->isHidden());
     const int before = Bar()->width();

@@ -98,8 +98,7 @@ QString SaveAnimation(const QTemporaryDir& folder, int frames) {
 
 TEST_F(NavigatorE2eTest, ClicksSelectFramesAndTheMenuAddsCopiesMovesAndDeletesThem) {
     Start();
-    Key(Qt::Key_F1, Qt::ShiftModifier); // Frame List
-    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible()) << "the Frame List, shown as the program comes";
     // The first frame gets a rectangle; its thumbnail shows it where the frame has it.
     ChooseTool(kToolRectangle);
     Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
@@ -168,6 +167,7 @@ TEST_F(NavigatorE2eTest, ClicksSelectFramesAndTheMenuAddsCopiesMovesAndDeletesTh
     ClickCell(2);
     ClickCell(4, Qt::ControlModifier);
     EXPECT_EQ(Selection(), (std::vector<int>{2, 4}));
+    AnswerDialog([](QDialog* warning) { ClickButton(warning, QStringLiteral("&Yes")); });
     ChooseFromFrameListMenu(QStringLiteral("d"));
     ASSERT_EQ(Document()->GetFrameCount(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -183,8 +183,7 @@ TEST_F(NavigatorE2eTest, ALongAnimationDrawsTheThumbnailsOfTheCellsShownOnly) {
     QTemporaryDir folder;
     const QString path = SaveAnimation(folder, 999);
     Start({path});
-    Key(Qt::Key_F1, Qt::ShiftModifier); // Frame List
-    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible()) << "the Frame List, shown as the program comes";
     QTest::qWait(2 * clsMainFrame::kFirstFrameDelayMs);
     ASSERT_EQ(Document()->GetFrameCount(), 999);
     const PictureCache& thumbnails = clsPage::Thumbnails();
@@ -232,7 +231,9 @@ TEST_F(NavigatorE2eTest, ALongAnimationDrawsTheThumbnailsOfTheCellsShownOnly) {
     QApplication::processEvents();
     EXPECT_TRUE(drawn(1));
     EXPECT_EQ(Document()->GetFrame(2)->GetThumbnail().cacheKey(), second);
-    // Deleting it redraws the frame that becomes current; the others stay as drawn.
+    // Deleting it (the warning answered Yes) redraws the frame that becomes current; the
+    // others stay as drawn.
+    AnswerDialog([](QDialog* warning) { ClickButton(warning, QStringLiteral("&Yes")); });
     ChooseFromFrameListMenu(QStringLiteral("d"));
     ASSERT_EQ(Document()->GetFrameCount(), 999);
     QApplication::processEvents();
@@ -244,8 +245,7 @@ TEST_F(NavigatorE2eTest, ALongAnimationDrawsTheThumbnailsOfTheCellsShownOnly) {
 
 TEST_F(NavigatorE2eTest, AnAnimatedGifDroppedOnTheViewFillsTheFrameListWithItsPictures) {
     Start();
-    Key(Qt::Key_F1, Qt::ShiftModifier); // Frame List
-    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible()) << "the Frame List, shown as the program comes";
     // Images come in opaque.
     clsOrvexApp::Get()->Options().DfltOpacity = 100;
     // Four pictures of the animation's size, one colour each.

@@ -69,10 +69,9 @@ SavedAnimationTest::Counts SavedAnimationTest::CountsInFile(const QString& path)
 }
 
 void SavedAnimationTest::OpenAtWork(const QString& path) {
-    // Options an earlier run stored: new pictures are shown opaque, and the Image Editor's
-    // pen is as wide as it first is.
+    // An option the user set in an earlier run: new pictures are shown opaque (the program
+    // comes with 80 %), so the screen shows their colours as they are.
     Store("DfltOpacity", 100);
-    Store("PenWidth", 5);
     Start();
     ASSERT_NO_FATAL_FAILURE(MakeAnimation(path));
     ChooseMenuItem('f', QStringLiteral("c"));

@@ -182,13 +182,13 @@ TEST_F(E2eTest, ASavedAnimationComesBackWithItsObjects) {
 TEST_F(E2eTest, PlacementAndBarsAreRestoredInTheNextRun) {
     Start({QStringLiteral("/C")});
     Main()->setGeometry(QRect(40, 50, 900, 640));
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible()) << "shown as the program comes";
+    Key(Qt::Key_F1, Qt::ShiftModifier); // Frame List hidden
     ASSERT_FALSE(Main()->IsBirdsEyeBarVisible());
-    Key(Qt::Key_F1, Qt::ShiftModifier); // Frame List shown
-    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
     Quit();
     Start({QStringLiteral("/C")});
     EXPECT_EQ(Main()->geometry().size(), QSize(900, 640));
-    EXPECT_TRUE(Main()->IsBirdsEyeBarVisible());
+    EXPECT_FALSE(Main()->IsBirdsEyeBarVisible());
 }
 
 TEST_F(E2eTest, ADamagedDocumentLeavesTheProgramRunningWithoutOne) {

@@ -1,6 +1,6 @@
 #include "UserSession.h"
 
-#include "ImageEditorStroke.h"
+#include "ImageEditorPen.h"
 #include "app/BirdsEye.h"
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
@@ -198,6 +198,9 @@ bool UserSession::RunSession(uint32_t seed, int steps, const std::set<SessionAct
     gifFile.write(testsupport::WriteWithGiflib(gif));
     gifFile.close();
 
+    // The sessions use no object library: its bar, shown as the program comes, is closed
+    // to give the view the room to show the whole frame at 1:1 (the pictures compared).
+    Store("ShowLibBar", 0);
     Start();
     bool clean = FailuresSoFar() == m_failuresBefore && Document() != nullptr;
     if (clean) {
@@ -383,6 +386,9 @@ bool UserSession::Check(const char* where) {
     }
     if (View()->GetInPlaceEdit().IsEditing()) {
         problems << "the text editor is still open\n";
+    }
+    if (View()->IsPointEditMode()) {
+        problems << "editing points are still shown\n";
     }
     Main()->Router().UpdateAll();
     // The steps Undo and Redo can take.
@@ -649,7 +655,27 @@ void UserSession::Draw() {
     }
     m_model.Record();
     ++m_model.Page()[KindOfTool(tool)];
+    if (tool == kToolBrush) {
+        EndPointEditing();
+    }
     Tool(kToolSelect);
+}
+
+void UserSession::EndPointEditing() {
+    // The stroke's editing points are shown (as the program comes): the next press on the
+    // page would only hide them, so the user hides them first.
+    ASSERT_TRUE(View()->IsPointEditMode()) << "the brush stroke's editing points are shown";
+    if (Random(0, 1) == 0) {
+        // Where the view shows the page's surroundings.
+        ClickEmpty();
+    }
+    if (View()->IsPointEditMode()) {
+        Log("  editing points hidden by Object > Edit Polyline Points");
+        Menu(QLatin1Char('o'), QStringLiteral("p"));
+    } else {
+        Log("  editing points hidden by a click beside the page");
+    }
+    EXPECT_FALSE(View()->IsPointEditMode()) << "the editing points are hidden";
 }
 
 void UserSession::Zoom() {
@@ -806,8 +832,11 @@ void UserSession::DeleteFrame() {
     if (m_model.frames.size() < 2) {
         return;
     }
-    WithDialog([](QDialog* dialog) { dialog->accept(); },
-               [this] { Menu(QLatin1Char('r'), QStringLiteral("d")); });
+    // The program warns before it deletes (the delete warning, on as the program comes);
+    // the user goes on.
+    EXPECT_TRUE(WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&Yes")); },
+                           [this] { Menu(QLatin1Char('r'), QStringLiteral("d")); }))
+        << "the delete warning";
     m_model.frames.erase(m_model.frames.begin() + m_model.current);
     m_model.current = std::min(m_model.current, int(m_model.frames.size()) - 1);
     ResetBaseline();
@@ -895,6 +924,9 @@ QImage UserSession::ViewPixels() {
     }
     // The selection is not stored: it is left out of what is compared.
     EXPECT_TRUE(Selected().empty()) << "a click beside the page leaves nothing selected";
+    EXPECT_TRUE(
+        Viewport()->rect().contains(QRect(ClientOf(Point(0, 0)), ClientOf(Point(320, 240)))))
+        << "the view shows the whole frame";
     return Screen();
 }
 
@@ -956,7 +988,7 @@ void UserSession::CheckReopened(const QString& path) {
 void UserSession::CheckOpenedOverAnother(const QString& path, const QByteArray& saved,
                                          const QImage& view, const QImage& navigator) {
     // Over another animation the user has started and drawn on.
-    Press(Qt::Key_N, Qt::ControlModifier);
+    TakeNewAnimationSettingsDuring([this] { Press(Qt::Key_N, Qt::ControlModifier); });
     ASSERT_NE(Document(), nullptr) << "File > New";
     Tool(kToolRectangle);
     Drag({ClientOf(Point(10, 10)), ClientOf(Point(40, 40))});
@@ -1170,16 +1202,9 @@ void UserSession::Rotate() {
 }
 
 bool UserSession::NotEditableInPlace(clsLumenObj& text) {
-    // A member of a group (even a group of one) takes no typing; the in-place editor needs
-    // the font at least 9 pixels high on the screen.
-    if (!text.IsEditable()) {
-        return true;
-    }
-    platform::LogFont font;
-    if (!text.GetLogFont(&font, true) || font.lfHeight == 0) {
-        return false;
-    }
-    return View()->GetZoom() < 9 * 100 / std::abs(int64_t{font.lfHeight});
+    // A member of a group (even a group of one) takes no typing; the view's in-place editor
+    // says whether the text shows large enough at the zoom to be edited.
+    return !text.IsEditable() || !View()->GetInPlaceEdit().CanEdit(text);
 }
 
 void UserSession::EditText() {
@@ -1236,6 +1261,9 @@ void UserSession::Property() {
     Log("  " + name.toStdString() + " " + std::to_string(value));
     const int steps = UndoSteps();
     const QByteArray page = DocumentBytes();
+    // The sheet may be too short to show every row: the user scrolls to the row first.
+    list->scrollTo(rows->index(row, 0));
+    QApplication::processEvents();
     const QRect cell = list->visualRect(rows->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QApplication::processEvents();
@@ -1289,7 +1317,17 @@ void UserSession::EditImage() {
     }
     const QPoint from(Random(1, 10), Random(1, 8));
     const QPoint to(Random(11, 22), Random(9, 16));
-    WithDialog([from, to](QDialog* dialog) { DrawStrokeAndAccept(dialog, from, to); },
-               [this] { ObjectCommand(33063, QStringLiteral("i")); });
+    const int steps = UndoSteps();
+    const QByteArray page = DocumentBytes();
+    EXPECT_TRUE(
+        WithDialog([from, to](QDialog* dialog) { DrawPenStrokeAndAccept(dialog, from, to); },
+                   [this] { ObjectCommand(33063, QStringLiteral("i")); }))
+        << "Edit Image opens the Image Editor on the picture picked";
+    const bool changed = DocumentBytes() != page;
+    Log(changed ? "  the stroke changed the picture" : "  the stroke left the picture as it was");
+    // OK ends the editing as an undo step of its own, never merged into the step before.
+    if (changed && UndoSteps() <= steps) {
+        EXPECT_EQ(steps, m_model.undoLimit) << "the edit changed the page without an undo step";
+    }
     BackToView();
 }

@@ -75,6 +75,8 @@ private:
 
     // --- the steps ---
     void Draw();
+    // After a brush stroke: the editing points the program shows are hidden again.
+    void EndPointEditing();
     void Zoom();
     void Move();
     void Resize();
