@@ -60,6 +60,16 @@ protected:
         });
     }
 
+    // Undo and Redo, round after round, give back the page before and after the edit.
+    void ExpectUndoAndRedoGiveBack(const QByteArray& before, const QByteArray& after, int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            View().OnEditUndo();
+            EXPECT_EQ(PageBytes(), before) << "undo " << round;
+            View().OnEditRedo();
+            EXPECT_EQ(PageBytes(), after) << "redo " << round;
+        }
+    }
+
     void Clear() {
         View().DeselectAll(false);
         View().ClearUndoHistory();
@@ -96,12 +106,7 @@ TEST_F(PlacedObjectsTest, RedoAndUndoGiveBackThePageByteForByteWhateverTheAngleA
         object->Update(false, 0);
         const QByteArray edited = PageBytes();
         ASSERT_NE(edited, arranged);
-        for (int round = 0; round < 3; ++round) {
-            View().OnEditUndo();
-            EXPECT_EQ(PageBytes(), arranged) << "undo " << round;
-            View().OnEditRedo();
-            EXPECT_EQ(PageBytes(), edited) << "redo " << round;
-        }
+        ExpectUndoAndRedoGiveBack(arranged, edited, 3);
     }
 }
 
@@ -125,12 +130,7 @@ TEST_F(PlacedObjectsTest, UndoGivesBackATextNarrowerThanItsWordsAsItWas) {
     text->Update(true, 0);
     ASSERT_GT(text->GetBoundRect(false).Width(), narrow.Width());
     const QByteArray grown = PageBytes();
-    for (int round = 0; round < 2; ++round) {
-        View().OnEditUndo();
-        EXPECT_EQ(PageBytes(), squeezed) << "undo " << round;
-        View().OnEditRedo();
-        EXPECT_EQ(PageBytes(), grown) << "redo " << round;
-    }
+    ExpectUndoAndRedoGiveBack(squeezed, grown, 2);
 }
 
 TEST_F(PlacedObjectsTest, TurnedObjectsPastedAgainAndAgainLandWhereTheyWereCopiedFrom) {
@@ -182,12 +182,7 @@ TEST_F(PlacedObjectsTest, UndoAndRedoGiveBackALinesDirectionAsItWas) {
         line->SetRect(Rect(25, 5, 59, 37));
         line->Update(true, 0);
         const QByteArray edited = PageBytes();
-        for (int round = 0; round < 2; ++round) {
-            View().OnEditUndo();
-            EXPECT_EQ(PageBytes(), stored) << "undo " << round;
-            View().OnEditRedo();
-            EXPECT_EQ(PageBytes(), edited) << "redo " << round;
-        }
+        ExpectUndoAndRedoGiveBack(stored, edited, 2);
     }
 }
 
