@@ -70,7 +70,7 @@ TEST_F(ImageEditTest, DoubleClickEditsThePictureAsOneUndoStepOfThePage) {
     EXPECT_EQ(PicturePixel(2, 1), qRgb(255, 0, 0));
     EXPECT_EQ(image->GetBoundRect(false), rect);
     ASSERT_EQ(f.view->undoCodes.size(), 1u);
-    EXPECT_EQ(f.view->undoCodes[0], unsigned(clsUndoSnapshot::kProperty));
+    EXPECT_EQ(f.view->undoCodes[0], unsigned(clsUndoSnapshot::kEditImage));
 
     f.view->OnEditUndo();
     auto* restored = static_cast<clsBitmapObj*>(f.Objects()[0]);
