@@ -286,10 +286,13 @@ void clsBitmapObj::Update(bool full, int hint) {
     const int w = r.Width(), h = r.Height();
     const int d = static_cast<int>(w - h * double(m_aspect));
     bool changed = false;
+    // The width follows the height only when the height the width asks for is taller by a
+    // whole pixel: a box the rule has already sized keeps its size on its next update (Undo
+    // and Redo give it back as it was).
     if (std::abs(d) >= 2) {
         r.bottom = r.top + static_cast<int>(w / double(m_aspect));
         changed = true;
-    } else if (w / double(m_aspect) > h) {
+    } else if (static_cast<int>(w / double(m_aspect)) > h) {
         r.right = r.left + static_cast<int>(h * double(m_aspect));
         changed = true;
     }

@@ -127,6 +127,34 @@ TEST_F(BitmapObjTest, KeepsTheAspectRatioWhileResizedUnlessTurnedOff) {
     }
 }
 
+// Whole pixels rarely hold the ratio exactly: the box the rule gives stays as it is on
+// every later update (Undo and Redo update the boxes they put back).
+TEST_F(BitmapObjTest, ABoxSizedToTheAspectRatioKeepsItsSizeOnTheNextUpdate) {
+    struct Case {
+        Rect resized;
+        Rect expected;
+    };
+    // A 16 x 12 picture (4 : 3).
+    const Case cases[] = {
+        {Rect(20, 224, 30, 234), Rect(20, 224, 30, 231)}, // 10 wide: 7.5 high, taken as 7
+        {Rect(0, 0, 100, 80), Rect(0, 0, 100, 74)},       // 74.99... high, taken as 74
+        {Rect(0, 0, 11, 7), Rect(0, 0, 9, 7)},            // 8.25 high wanted: the width follows
+        {Rect(0, 0, 40, 30), Rect(0, 0, 40, 30)},         // exactly 4 : 3
+    };
+    for (const Case& c : cases) {
+        auto obj = Make(Rect(0, 0, 16, 12), 16, 12);
+        obj->m_keepAspectRatio = 1;
+        obj->m_aspect = float(16.0 / 12.0);
+        obj->SetRect(c.resized);
+        obj->Update(true, 0);
+        EXPECT_EQ(obj->GetBoundRect(false), c.expected) << c.resized.Width();
+        for (int again = 0; again < 2; ++again) {
+            obj->Update(true, 0);
+            EXPECT_EQ(obj->GetBoundRect(false), c.expected) << c.resized.Width() << " again";
+        }
+    }
+}
+
 TEST_F(BitmapObjTest, FixedOriginalSizeSnapsTheBoxBackAndCutsLargePictures) {
     auto obj = Make(Rect(0, 0, 30, 30), 30, 20);
     obj->m_layout = clsBitmapObj::kLayoutFixed;

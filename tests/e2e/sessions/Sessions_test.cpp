@@ -34,15 +34,16 @@ struct Found {
 // opened a group member's text (7010), a polyline drawn beside an anchor (7002), a paste
 // of nothing but a 1 by 1 pixel object (8053, 8139), typing on a group member (10163),
 // objects past the page at every place beside it (10080, 11089), a line stored running
-// the other way round, put back by Undo (10199, 12062).
+// the other way round, put back by Undo (10199, 12062), a picture resized keeping its
+// aspect ratio, then Undo all and Redo all (22021).
 TEST_F(UserSession, FixedSeeds) {
     const std::set<SessionAction> actions = AllActions();
     // 5022 reaches a Close and Open with a picture as large as the page selected.
-    const Found seeds[] = {{1, 60},      {2, 60},     {3, 60},      {4, 60},      {5, 60},
-                           {6, 60},      {8, 60},     {10, 60},     {5022, 60},   {7002, 104},
-                           {7003, 171},  {7006, 200}, {7009, 200},  {7010, 64},   {7018, 94},
-                           {8053, 99},   {8139, 38},  {10080, 130}, {10163, 295}, {11089, 80},
-                           {10199, 238}, {12062, 187}};
+    const Found seeds[] = {{1, 60},      {2, 60},      {3, 60},      {4, 60},      {5, 60},
+                           {6, 60},      {8, 60},      {10, 60},     {5022, 60},   {7002, 104},
+                           {7003, 171},  {7006, 200},  {7009, 200},  {7010, 64},   {7018, 94},
+                           {8053, 99},   {8139, 38},   {10080, 130}, {10163, 295}, {11089, 80},
+                           {10199, 238}, {12062, 187}, {22021, 173}};
     for (const Found& f : seeds) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, actions)) << "seed " << f.seed;
     }
@@ -55,9 +56,10 @@ TEST_F(UserSession, FixedSeeds) {
 // 10150: Copy after a Group, selecting a picture by a click, finds one undo step more than
 // the model expects; 12130: editing a text in place takes one undo step more than the model
 // expects; 14005: Group with two texts selected takes one undo step more than the model
-// expects.
+// expects; 22005: a move after a click that picked a polyline and a text takes one undo
+// step more than the model expects.
 TEST_F(UserSession, DISABLED_FoundBySoak) {
-    const Found found[] = {{10150, 292}, {12130, 239}, {14005, 258}};
+    const Found found[] = {{10150, 292}, {12130, 239}, {14005, 258}, {22005, 34}};
     for (const Found& f : found) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
     }
