@@ -160,7 +160,9 @@ void clsLineObj::Draw(QPainter& painter) {
 void clsLineObj::Update(bool full, int hint) {
     LayoutViewServices* view = GetView();
     const bool selectedTogether = view && !view->GetSelectionList().IsEmpty();
-    if ((m_arrowhead == kArrowNone || m_arrowhead == kArrowBoth) && !selectedTogether &&
+    // A line put back as it was stored (a batch of the view) keeps its direction.
+    const bool stored = view && view->IsInBatchOperation();
+    if ((m_arrowhead == kArrowNone || m_arrowhead == kArrowBoth) && !selectedTogether && !stored &&
         !m_link.m_swap) {
         m_link.m_swap = true;
     }

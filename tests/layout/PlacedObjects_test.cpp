@@ -3,8 +3,10 @@
 
 #include "LayoutDoubles.h"
 
+#include "objects/BaseLineObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/GroupInfo.h"
+#include "objects/LineEndLink.h"
 #include "objects/ObjRotTracker.h"
 #include "objects/UndoSnapshot.h"
 #include "platform/Archive.h"
@@ -58,6 +60,16 @@ protected:
         });
     }
 
+    // Undo and Redo, round after round, give back the page before and after the edit.
+    void ExpectUndoAndRedoGiveBack(const QByteArray& before, const QByteArray& after, int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            View().OnEditUndo();
+            EXPECT_EQ(PageBytes(), before) << "undo " << round;
+            View().OnEditRedo();
+            EXPECT_EQ(PageBytes(), after) << "redo " << round;
+        }
+    }
+
     void Clear() {
         View().DeselectAll(false);
         View().ClearUndoHistory();
@@ -94,12 +106,7 @@ TEST_F(PlacedObjectsTest, RedoAndUndoGiveBackThePageByteForByteWhateverTheAngleA
         object->Update(false, 0);
         const QByteArray edited = PageBytes();
         ASSERT_NE(edited, arranged);
-        for (int round = 0; round < 3; ++round) {
-            View().OnEditUndo();
-            EXPECT_EQ(PageBytes(), arranged) << "undo " << round;
-            View().OnEditRedo();
-            EXPECT_EQ(PageBytes(), edited) << "redo " << round;
-        }
+        ExpectUndoAndRedoGiveBack(arranged, edited, 3);
     }
 }
 
@@ -123,12 +130,7 @@ TEST_F(PlacedObjectsTest, UndoGivesBackATextNarrowerThanItsWordsAsItWas) {
     text->Update(true, 0);
     ASSERT_GT(text->GetBoundRect(false).Width(), narrow.Width());
     const QByteArray grown = PageBytes();
-    for (int round = 0; round < 2; ++round) {
-        View().OnEditUndo();
-        EXPECT_EQ(PageBytes(), squeezed) << "undo " << round;
-        View().OnEditRedo();
-        EXPECT_EQ(PageBytes(), grown) << "redo " << round;
-    }
+    ExpectUndoAndRedoGiveBack(squeezed, grown, 2);
 }
 
 TEST_F(PlacedObjectsTest, TurnedObjectsPastedAgainAndAgainLandWhereTheyWereCopiedFrom) {
@@ -160,6 +162,27 @@ TEST_F(PlacedObjectsTest, TurnedObjectsPastedAgainAndAgainLandWhereTheyWereCopie
             ASSERT_EQ(Objects().GetSize(), 1 + paste);
             EXPECT_EQ(Objects()[0]->GetBoundRect(false), c.stored) << "paste " << paste;
         }
+    }
+}
+
+TEST_F(PlacedObjectsTest, UndoAndRedoGiveBackALinesDirectionAsItWas) {
+    // A line without arrowheads (or with both) may be stored running either way: edited
+    // while selected with other objects, or as a file holds it. Selected alone, its next
+    // update turns it the usual way round; Undo and Redo give back the direction recorded.
+    for (const int arrowhead : {int(clsBaseLineObj::kArrowNone), int(clsBaseLineObj::kArrowBoth)}) {
+        SCOPED_TRACE(testing::Message() << "arrowhead " << arrowhead);
+        Clear();
+        auto* line = dynamic_cast<clsBaseLineObj*>(Add(kToolLine, Rect(90, 5, 124, 37)));
+        ASSERT_NE(line, nullptr);
+        line->m_arrowhead = arrowhead;
+        line->GetLineEndLink()->m_swap = false;
+        f.Select({line});
+        const QByteArray stored = PageBytes();
+        View().RecordUndo(clsUndoSnapshot::kProperty);
+        line->SetRect(Rect(25, 5, 59, 37));
+        line->Update(true, 0);
+        const QByteArray edited = PageBytes();
+        ExpectUndoAndRedoGiveBack(stored, edited, 2);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -33,14 +34,16 @@ struct Found {
 // an anchor on Undo (10), Redo all (7006), a text that grew on Undo (7003), a press that
 // opened a group member's text (7010), a polyline drawn beside an anchor (7002), a paste
 // of nothing but a 1 by 1 pixel object (8053, 8139), typing on a group member (10163),
-// objects past the page at every place beside it (10080, 11089).
+// objects past the page at every place beside it (10080, 11089), a line stored running
+// the other way round, put back by Undo (10199, 12062).
 TEST_F(UserSession, FixedSeeds) {
     const std::set<SessionAction> actions = AllActions();
     // 5022 reaches a Close and Open with a picture as large as the page selected.
-    const Found seeds[] = {{1, 60},     {2, 60},     {3, 60},      {4, 60},      {5, 60},
-                           {6, 60},     {8, 60},     {10, 60},     {5022, 60},   {7002, 104},
-                           {7003, 171}, {7006, 200}, {7009, 200},  {7010, 64},   {7018, 94},
-                           {8053, 99},  {8139, 38},  {10080, 130}, {10163, 295}, {11089, 80}};
+    const Found seeds[] = {{1, 60},      {2, 60},     {3, 60},      {4, 60},      {5, 60},
+                           {6, 60},      {8, 60},     {10, 60},     {5022, 60},   {7002, 104},
+                           {7003, 171},  {7006, 200}, {7009, 200},  {7010, 64},   {7018, 94},
+                           {8053, 99},   {8139, 38},  {10080, 130}, {10163, 295}, {11089, 80},
+                           {10199, 238}, {12062, 187}};
     for (const Found& f : seeds) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, actions)) << "seed " << f.seed;
     }
@@ -53,9 +56,9 @@ TEST_F(UserSession, FixedSeeds) {
 
 // Sessions the soak found failing, not yet mended: each replays its failure (run with
 // --gtest_also_run_disabled_tests). A mended one moves to the fixed seeds above.
-// 10199, 12062: Undo all does not give the first bytes.
+// None is waiting at present.
 TEST_F(UserSession, DISABLED_FoundBySoak) {
-    const Found found[] = {{10199, 237}, {12062, 186}};
+    const std::vector<Found> found;
     for (const Found& f : found) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
     }
