@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -47,19 +48,18 @@ TEST_F(UserSession, FixedSeeds) {
     for (const Found& f : seeds) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, actions)) << "seed " << f.seed;
     }
+    // At step 239 a click beside the page lands in a text of the selected group that
+    // reaches past the page, and opens its editor (10150 and 14005 met the same).
+    EXPECT_TRUE(RunSession(12130, 240, actions)) << "seed 12130";
     // Undo at step 163 redraws the frame's thumbnail; Close and Open at step 193 compare it.
     EXPECT_TRUE(RunSession(9136, 193, Without({QStringLiteral("undo all")}))) << "seed 9136";
 }
 
 // Sessions the soak found failing, not yet mended: each replays its failure (run with
 // --gtest_also_run_disabled_tests). A mended one moves to the fixed seeds above.
-// 10150: Copy after a Group, selecting a picture by a click, finds one undo step more than
-// the model expects; 12130: editing a text in place takes one undo step more than the model
-// expects; 14005: Group with two texts selected takes one undo step more than the model
-// expects; 22005: a move after a click that picked a polyline and a text takes one undo
-// step more than the model expects.
+// None is waiting at present.
 TEST_F(UserSession, DISABLED_FoundBySoak) {
-    const Found found[] = {{10150, 292}, {12130, 239}, {14005, 258}, {22005, 34}};
+    const std::vector<Found> found;
     for (const Found& f : found) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
     }

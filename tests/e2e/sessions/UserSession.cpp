@@ -588,6 +588,14 @@ void UserSession::ClickUntilNothingSelected(std::initializer_list<QPoint> places
         if (Viewport()->rect().contains(at) && (!clicked || !Selected().empty())) {
             Click(at);
             clicked = true;
+            // A text of the selected group reaching past the page takes the click into its
+            // editor; the user leaves it with Esc, which takes no undo step.
+            clsInPlaceEdit& editor = View()->GetInPlaceEdit();
+            if (editor.IsEditing()) {
+                Log("  the click beside the page opened the text editor; left by Esc");
+                QTest::keyClick(editor.GetControl(), Qt::Key_Escape);
+                QApplication::processEvents();
+            }
         }
     }
 }
