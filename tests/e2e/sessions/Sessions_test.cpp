@@ -63,7 +63,8 @@ TEST_F(UserSession, DISABLED_FoundBySoak) {
 
 // QUILLARET_SOAK_SEED replays one session; QUILLARET_SOAK_SEEDS runs that many from
 // QUILLARET_SOAK_FIRST; QUILLARET_SOAK_STEPS steps each; QUILLARET_SOAK_WITHOUT names step
-// kinds left out, separated by commas.
+// kinds left out, separated by commas; QUILLARET_SOAK_START=sample starts each session from
+// the sample animation.
 TEST_F(UserSession, Soak) {
     const int one = FromEnvironment("QUILLARET_SOAK_SEED", -1);
     const int count = one >= 0 ? 1 : FromEnvironment("QUILLARET_SOAK_SEEDS", 0);
@@ -74,9 +75,12 @@ TEST_F(UserSession, Soak) {
     const int steps = FromEnvironment("QUILLARET_SOAK_STEPS", 300);
     const std::set<SessionAction> actions =
         Without(qEnvironmentVariable("QUILLARET_SOAK_WITHOUT").split(u',', Qt::SkipEmptyParts));
+    const SessionStart start = qEnvironmentVariable("QUILLARET_SOAK_START") == u"sample"
+                                   ? SessionStart::Sample
+                                   : SessionStart::NewAnimation;
     int failed = 0;
     for (int seed = first; seed < first + count; ++seed) {
-        const bool clean = RunSession(uint32_t(seed), steps, actions);
+        const bool clean = RunSession(uint32_t(seed), steps, actions, start);
         std::cout << "session " << seed << " (" << steps
                   << " steps): " << (clean ? "clean" : "FAILED") << std::endl;
         failed += clean ? 0 : 1;
