@@ -216,6 +216,9 @@ bool UserSession::RunSession(uint32_t seed, int steps, const std::set<SessionAct
         EXPECT_TRUE(QFile::copy(platform::DataFolder() + QLatin1String(platform::kSampleAnimation),
                                 sample));
         Start({sample});
+        // The user starts once the opened animation shows its first frame: until then the
+        // program still makes frame 1 current and clears the undo history.
+        SettleAfterOpen();
     } else {
         Start();
     }
