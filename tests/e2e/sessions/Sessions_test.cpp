@@ -46,6 +46,14 @@ TEST_F(UserSession, FixedSeeds) {
     }
     // Undo at step 163 redraws the frame's thumbnail; Close and Open at step 193 compare it.
     EXPECT_TRUE(RunSession(9136, 193, Without({QStringLiteral("undo all")}))) << "seed 9136";
+    // From the sample animation opened from the command line: a polyline drawn on frame 1
+    // at once (30041), an animated picture and an export at once (30021), a property of
+    // an inserted picture (30000).
+    const Found fromSample[] = {{30041, 40}, {30021, 30}, {30000, 30}};
+    for (const Found& f : fromSample) {
+        EXPECT_TRUE(RunSession(f.seed, f.steps, actions, SessionStart::Sample))
+            << "seed " << f.seed << " from the sample";
+    }
 }
 
 // Sessions the soak found failing, not yet mended: each replays its failure (run with
