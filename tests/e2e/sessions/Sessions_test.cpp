@@ -69,6 +69,17 @@ TEST_F(UserSession, DISABLED_FoundBySoak) {
     }
 }
 
+// The same from the sample animation. 31066: Undo all does not give the first bytes;
+// 31119: with the undo history full, an accepted Edit Image that leaves the page's bytes as
+// they were still takes a step (the step count stays at the limit), which the model misses.
+TEST_F(UserSession, DISABLED_FoundBySoakFromTheSample) {
+    const Found found[] = {{31066, 160}, {31119, 272}};
+    for (const Found& f : found) {
+        EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions(), SessionStart::Sample))
+            << "seed " << f.seed << " from the sample";
+    }
+}
+
 // QUILLARET_SOAK_SEED replays one session; QUILLARET_SOAK_SEEDS runs that many from
 // QUILLARET_SOAK_FIRST; QUILLARET_SOAK_STEPS steps each; QUILLARET_SOAK_WITHOUT names step
 // kinds left out, separated by commas; QUILLARET_SOAK_START=sample starts each session from
