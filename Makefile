@@ -47,16 +47,17 @@ fuzz: deps $(BUILD_ROOT)/fuzz/build.ninja
 
 # Random user sessions on the main window (ASan build): SEEDS sessions of STEPS steps from
 # FIRST_SEED over SOAK_JOBS processes; SEED=n replays the one session; WITHOUT="undo all,
-# save" leaves those kinds of step out.
+# save" leaves those kinds of step out; START=sample starts from the sample animation.
 SEEDS ?= 200
 STEPS ?= 300
 FIRST_SEED ?= 1
 SOAK_JOBS ?= 4
 SEED ?=
 WITHOUT ?=
+START ?=
 soak: deps $(BUILD_ROOT)/asan/build.ninja
 	cmake --build $(BUILD_ROOT)/asan -j $(JOBS) --target test_e2e_sessions
-	QUILLARET_SOAK_WITHOUT="$(WITHOUT)" ./scripts/run-soak $(BUILD_ROOT)/asan $(SEEDS) $(STEPS) $(FIRST_SEED) $(SOAK_JOBS) $(SEED)
+	QUILLARET_SOAK_WITHOUT="$(WITHOUT)" QUILLARET_SOAK_START="$(START)" ./scripts/run-soak $(BUILD_ROOT)/asan $(SEEDS) $(STEPS) $(FIRST_SEED) $(SOAK_JOBS) $(SEED)
 
 bench: bench-deps
 	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON

@@ -15,7 +15,9 @@ The rows "command" and "command-1" are Save as GIF as the program runs it (gif-s
 GIF_EXPORT): an animation of one image object a frame, made of the same frames and opened
 from its .qlr file, rendered by the frame view, reduced and written by the program on every
 processor, and on one thread. Their seconds are those of Save as GIF alone (the PNG files
-were read when the animation was made); both files must be the same bytes.
+were read when the animation was made); both files must be the same bytes. For both, the
+processor time a frame is printed for the program's own thread (rendering, events, writing)
+and for the other threads (reduction and encoding).
 """
 import glob
 import os
@@ -109,11 +111,14 @@ def main():
         document = os.path.join(work, "frames.qlr")
         subprocess.run([save, document, os.path.join(work, "made.gif"), *paths], check=True,
                        stdout=subprocess.DEVNULL)
+        processor = {}
         for name, threads_arg in (("command", threads), ("command-1", "1")):
             outputs[name] = os.path.join(work, name + ".gif")
-            seconds[name] = float(subprocess.run(
+            lines = subprocess.run(
                 [save, "--threads", threads_arg, document, outputs[name]], check=True,
-                capture_output=True, text=True).stdout.split()[-1])
+                capture_output=True, text=True).stdout.splitlines()
+            seconds[name] = float(lines[-1])
+            processor[name] = lines[-2]
         same = open(outputs["ours"], "rb").read() == open(outputs["ours-threads"], "rb").read()
         same_command = (open(outputs["command"], "rb").read() ==
                         open(outputs["command-1"], "rb").read())
@@ -124,6 +129,10 @@ def main():
             print(f"{name:<14}{value:>10.3f}{1000 * value / len(paths):>10.1f}"
                   f"{value / seconds['ours']:>10.2f}{value / seconds['ours-threads']:>16.2f}"
                   f"{frame_count(outputs[name]):>8}{os.path.getsize(outputs[name]):>12}")
+        for name, line in processor.items():
+            own, others = (float(part.split()[-1]) for part in line.split(":")[1].split(","))
+            print(f"{name}: processor ms/frame on the program's thread {1000 * own / len(paths):.1f}, "
+                  f"on the other threads {1000 * others / len(paths):.1f}")
         print(f"pillow / command: {seconds['pillow'] / seconds['command']:.2f}")
         print("threaded file equals one thread's:", "yes" if same else "NO")
         print("command's file equals one thread's:", "yes" if same_command else "NO")

@@ -5,7 +5,8 @@
 // picture's size. Then the animation is written to OUT.gif by the document's Save as GIF
 // driver (the frame view renders each frame; the frames are reduced, encoded and written
 // by the program), with the thread pool at N threads (by default one a processor). Prints
-// the seconds Save as GIF took.
+// the processor seconds Save as GIF took on the program's own thread (rendering, events,
+// writing) and on the other threads (reduction and encoding), then the seconds it took.
 
 #include "BenchProgram.h"
 
@@ -24,8 +25,16 @@
 #include <QThreadPool>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// Processor seconds of the clock (CLOCK_THREAD_CPUTIME_ID or CLOCK_PROCESS_CPUTIME_ID).
+double ProcessorSeconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // The animation of the pictures, saved at the path; false when a picture or the file fails.
 bool MakeAnimation(clsOrvexApp& app, const QString& path, const QStringList& pictures) {
@@ -94,13 +103,18 @@ int main(int argc, char** argv) {
     }
     QApplication::processEvents();
     clsOrvex* animation = app.MainFrame()->ActiveDocument();
+    const double threadStart = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     const bool written = animation && animation->SaveAnimationAsGif(out);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    const double own = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+    const double all = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
     if (!written) {
         std::fprintf(stderr, "%s: not written\n", qPrintable(out));
         return 1;
     }
+    std::printf("processor seconds: program thread %.3f, other threads %.3f\n", own, all - own);
     std::printf("%.3f\n", seconds.count());
     animation->SetModifiedFlag(false);
     app.CloseOpenAnimation();

@@ -214,12 +214,10 @@ void PackRows(const QImage& rgb, const Indexed& indexed, int bitCount, uint32_t 
             break;
         }
         default:
+            // Blue, green, red and a zero byte: the pixel as a little-endian word without its
+            // top byte.
             for (int x = 0; x < w; ++x) {
-                const QRgb c = in[x];
-                out[4 * x] = uint8_t(qBlue(c));
-                out[4 * x + 1] = uint8_t(qGreen(c));
-                out[4 * x + 2] = uint8_t(qRed(c));
-                out[4 * x + 3] = 0;
+                qToLittleEndian(uint32_t(in[x] & 0xFFFFFFu), out + 4 * x);
             }
             used = size_t(w) * 4;
             break;

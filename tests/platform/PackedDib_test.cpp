@@ -49,6 +49,14 @@ TEST(PackedDibTest, KeepsThePixelsAtEveryBitCountAndCompression) {
         EXPECT_EQ(dib.Height(), 3); // bottom-up
         EXPECT_EQ(dib.ToImage(), source.convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(PackedDib::FromBmpFile(dib.ToBmpFile()).Bytes(), dib.Bytes());
+        if (c.bits == 32) {
+            // Blue, green, red and a reserved byte of 0, which readers may take for alpha.
+            const QByteArray bits = dib.Bits();
+            ASSERT_EQ(bits.size(), 5 * 3 * 4);
+            for (qsizetype i = 3; i < bits.size(); i += 4) {
+                EXPECT_EQ(bits[i], '\0') << i;
+            }
+        }
     }
     // One bit: every colour goes to the nearer of black and white.
     QImage mono(2, 1, QImage::Format_RGB32);

@@ -29,27 +29,33 @@ uint32_t Gather(uint32_t code) {
     return code;
 }
 
-// Sorts 24-bit values, eight bits a pass from the lowest.
+// Sorts the codes by their keys (the code without its lowest three bits), in two passes of
+// eleven and ten bits. The order of the codes of one key is left as it comes: a leaf's
+// amounts do not depend on it.
 void SortCodes(std::vector<uint32_t>& codes) {
-    std::array<std::array<size_t, 256>, 3> counts{};
+    constexpr int kLowBits = 11;
+    constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
+    std::vector<size_t> low(size_t(1) << kLowBits), high(size_t(1) << (24 - 3 - kLowBits));
     for (const uint32_t code : codes) {
-        ++counts[0][code & 255];
-        ++counts[1][(code >> 8) & 255];
-        ++counts[2][(code >> 16) & 255];
+        ++low[(code >> 3) & kLowMask];
+        ++high[code >> (3 + kLowBits)];
     }
-    std::vector<uint32_t> sorted(codes.size());
-    for (int pass = 0; pass < 3; ++pass) {
-        std::array<size_t, 256> next;
+    const auto starts = [](std::vector<size_t>& counts) {
         size_t at = 0;
-        for (size_t digit = 0; digit < 256; ++digit) {
-            next[digit] = at;
-            at += counts[size_t(pass)][digit];
+        for (size_t& count : counts) {
+            const size_t n = count;
+            count = at;
+            at += n;
         }
-        const int shift = 8 * pass;
-        for (const uint32_t code : codes) {
-            sorted[next[(code >> shift) & 255]++] = code;
-        }
-        codes.swap(sorted);
+    };
+    starts(low);
+    starts(high);
+    std::vector<uint32_t> sorted(codes.size());
+    for (const uint32_t code : codes) {
+        sorted[low[(code >> 3) & kLowMask]++] = code;
+    }
+    for (const uint32_t code : sorted) {
+        codes[high[code >> (3 + kLowBits)]++] = code;
     }
 }
 

@@ -53,6 +53,14 @@ TEST_F(UserSession, FixedSeeds) {
     EXPECT_TRUE(RunSession(12130, 240, actions)) << "seed 12130";
     // Undo at step 163 redraws the frame's thumbnail; Close and Open at step 193 compare it.
     EXPECT_TRUE(RunSession(9136, 193, Without({QStringLiteral("undo all")}))) << "seed 9136";
+    // From the sample animation opened from the command line: a polyline drawn on frame 1
+    // at once (30041), an animated picture and an export at once (30021), a property of
+    // an inserted picture (30000).
+    const Found fromSample[] = {{30041, 40}, {30021, 30}, {30000, 30}};
+    for (const Found& f : fromSample) {
+        EXPECT_TRUE(RunSession(f.seed, f.steps, actions, SessionStart::Sample))
+            << "seed " << f.seed << " from the sample";
+    }
 }
 
 // Sessions the soak found failing, not yet mended: each replays its failure (run with
@@ -65,9 +73,21 @@ TEST_F(UserSession, DISABLED_FoundBySoak) {
     }
 }
 
+// The same from the sample animation. 31066: Undo all does not give the first bytes;
+// 31119: with the undo history full, an accepted Edit Image that leaves the page's bytes as
+// they were still takes a step (the step count stays at the limit), which the model misses.
+TEST_F(UserSession, DISABLED_FoundBySoakFromTheSample) {
+    const Found found[] = {{31066, 160}, {31119, 272}};
+    for (const Found& f : found) {
+        EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions(), SessionStart::Sample))
+            << "seed " << f.seed << " from the sample";
+    }
+}
+
 // QUILLARET_SOAK_SEED replays one session; QUILLARET_SOAK_SEEDS runs that many from
 // QUILLARET_SOAK_FIRST; QUILLARET_SOAK_STEPS steps each; QUILLARET_SOAK_WITHOUT names step
-// kinds left out, separated by commas.
+// kinds left out, separated by commas; QUILLARET_SOAK_START=sample starts each session from
+// the sample animation.
 TEST_F(UserSession, Soak) {
     const int one = FromEnvironment("QUILLARET_SOAK_SEED", -1);
     const int count = one >= 0 ? 1 : FromEnvironment("QUILLARET_SOAK_SEEDS", 0);
@@ -78,9 +98,12 @@ TEST_F(UserSession, Soak) {
     const int steps = FromEnvironment("QUILLARET_SOAK_STEPS", 300);
     const std::set<SessionAction> actions =
         Without(qEnvironmentVariable("QUILLARET_SOAK_WITHOUT").split(u',', Qt::SkipEmptyParts));
+    const SessionStart start = qEnvironmentVariable("QUILLARET_SOAK_START") == u"sample"
+                                   ? SessionStart::Sample
+                                   : SessionStart::NewAnimation;
     int failed = 0;
     for (int seed = first; seed < first + count; ++seed) {
-        const bool clean = RunSession(uint32_t(seed), steps, actions);
+        const bool clean = RunSession(uint32_t(seed), steps, actions, start);
         std::cout << "session " << seed << " (" << steps
                   << " steps): " << (clean ? "clean" : "FAILED") << std::endl;
         failed += clean ? 0 : 1;

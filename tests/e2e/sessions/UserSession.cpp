@@ -13,6 +13,7 @@
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjRotTracker.h"
+#include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/CommandRouter.h"
 #include "platform/PromptService.h"
@@ -93,6 +94,16 @@ std::string KindOf(const clsLumenObj* object) {
     return object->GetRuntimeClass().name;
 }
 
+// The kinds of the objects a frame holds.
+SessionModel::Frame KindsHeld(clsPage& frame) {
+    SessionModel::Frame held;
+    clsOwnedObjArray& objects = frame.GetObjects();
+    for (int k = 0; k < objects.GetSize(); ++k) {
+        ++held[KindOf(objects[k])];
+    }
+    return held;
+}
+
 std::string KindOfTool(unsigned tool) {
     switch (tool) {
     case kToolRectangle:
@@ -156,7 +167,8 @@ std::set<SessionAction> AllActions() {
     return all;
 }
 
-bool UserSession::RunSession(uint32_t seed, int steps, const std::set<SessionAction>& actions) {
+bool UserSession::RunSession(uint32_t seed, int steps, const std::set<SessionAction>& actions,
+                             SessionStart start) {
     m_rng.seed(seed);
     m_failuresBefore = FailuresSoFar();
     m_actions = actions;
@@ -201,9 +213,22 @@ bool UserSession::RunSession(uint32_t seed, int steps, const std::set<SessionAct
     // The sessions use no object library: its bar, shown as the program comes, is closed
     // to give the view the room to show the whole frame at 1:1 (the pictures compared).
     Store("ShowLibBar", 0);
-    Start();
+    if (start == SessionStart::Sample) {
+        // A copy, so that the session's saves leave the installed sample as it is.
+        const QString sample = m_folder->filePath(QStringLiteral("Sample.qlr"));
+        EXPECT_TRUE(QFile::copy(platform::DataFolder() + QLatin1String(platform::kSampleAnimation),
+                                sample));
+        Start({sample});
+        // The user starts once the opened animation shows its first frame: until then the
+        // program still makes frame 1 current and clears the undo history.
+        SettleAfterOpen();
+    } else {
+        Start();
+    }
     bool clean = FailuresSoFar() == m_failuresBefore && Document() != nullptr;
     if (clean) {
+        ModelFromDocument();
+        Log("start: " + std::to_string(m_model.frames.size()) + " frames");
         if (!Main()->IsBirdsEyeBarVisible()) {
             Press(Qt::Key_F1, Qt::ShiftModifier);
         }
@@ -369,11 +394,7 @@ bool UserSession::Check(const char* where) {
                  << m_model.frames.size() << "\n";
     } else {
         for (int i = 0; i < document->GetFrameCount(); ++i) {
-            SessionModel::Frame held;
-            clsOwnedObjArray& objects = document->GetFrame(i)->GetObjects();
-            for (int k = 0; k < objects.GetSize(); ++k) {
-                ++held[KindOf(objects[k])];
-            }
+            const SessionModel::Frame held = KindsHeld(*document->GetFrame(i));
             if (held != m_model.frames[size_t(i)]) {
                 problems << "frame " << i + 1 << " holds " << Describe(held) << ", the model has "
                          << Describe(m_model.frames[size_t(i)]) << "\n";
@@ -621,6 +642,15 @@ QString UserSession::NewPath(const char* stem, const char* extension) {
                                   .arg(QLatin1String(stem))
                                   .arg(++m_pathCounter)
                                   .arg(QLatin1String(extension)));
+}
+
+void UserSession::ModelFromDocument() {
+    clsOrvex* document = Document();
+    m_model.frames.clear();
+    for (int i = 0; i < document->GetFrameCount(); ++i) {
+        m_model.frames.push_back(KindsHeld(*document->GetFrame(i)));
+    }
+    m_model.current = document->GetCurrentIndex();
 }
 
 void UserSession::ResetBaseline() {

@@ -62,11 +62,17 @@ const char* ActionName(SessionAction action);
 // Every kind of step.
 std::set<SessionAction> AllActions();
 
+// What the program shows when the session starts: the new animation of a later run, or
+// the sample animation of the first run opened from the command line, as a user opens a
+// file they were given.
+enum class SessionStart { NewAnimation, Sample };
+
 class UserSession : public E2eTest {
 protected:
     // Starts the program, takes the steps and ends the program; false after the first
     // failure, which is reported with the seed and the steps taken so far.
-    bool RunSession(uint32_t seed, int steps, const std::set<SessionAction>& actions);
+    bool RunSession(uint32_t seed, int steps, const std::set<SessionAction>& actions,
+                    SessionStart start = SessionStart::NewAnimation);
 
 private:
     void Step(SessionAction action);
@@ -154,6 +160,8 @@ private:
     void ClickUntilNothingSelected(std::initializer_list<QPoint> places);
     // Waits for the first frame an opened animation shows.
     void SettleAfterOpen();
+    // The model of an animation the user did not make in the session: what it holds.
+    void ModelFromDocument();
     // The animation as the program stores it, without touching its files.
     QByteArray DocumentBytes();
     // A new path in the session's folder.
