@@ -349,6 +349,8 @@ public:
     void SetUndoEnabled(bool enabled) { m_bUndoEnabled = enabled; }
     bool CanUndo() const;
     bool CanRedo() const;
+    // The record the next Undo gives back; none when there is nothing to undo.
+    const clsUndoSnapshot* GetUndoRecord() const { return m_pUndoRecord.get(); }
     // The older records behind the current one on each side.
     int GetUndoDepth() const;
     int GetRedoDepth() const;

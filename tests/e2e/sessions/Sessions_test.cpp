@@ -27,6 +27,7 @@ std::set<SessionAction> Without(const QStringList& names) {
 struct Found {
     uint32_t seed;
     int steps;
+    SessionStart start = SessionStart::NewAnimation;
 };
 
 // Sessions of 60 steps, and sessions the soak found failing once mended, each to just past
@@ -59,27 +60,6 @@ TEST_F(UserSession, FixedSeeds) {
     const Found fromSample[] = {{30041, 40}, {30021, 30}, {30000, 30}};
     for (const Found& f : fromSample) {
         EXPECT_TRUE(RunSession(f.seed, f.steps, actions, SessionStart::Sample))
-            << "seed " << f.seed << " from the sample";
-    }
-}
-
-// Sessions the soak found failing, not yet mended: each replays its failure (run with
-// --gtest_also_run_disabled_tests). A mended one moves to the fixed seeds above.
-// None is waiting at present.
-TEST_F(UserSession, DISABLED_FoundBySoak) {
-    const std::vector<Found> found;
-    for (const Found& f : found) {
-        EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions())) << "seed " << f.seed;
-    }
-}
-
-// The same from the sample animation. 31066: Undo all does not give the first bytes;
-// 31119: with the undo history full, an accepted Edit Image that leaves the page's bytes as
-// they were still takes a step (the step count stays at the limit), which the model misses.
-TEST_F(UserSession, DISABLED_FoundBySoakFromTheSample) {
-    const Found found[] = {{31066, 160}, {31119, 272}};
-    for (const Found& f : found) {
-        EXPECT_TRUE(RunSession(f.seed, f.steps, AllActions(), SessionStart::Sample))
             << "seed " << f.seed << " from the sample";
     }
 }

@@ -743,10 +743,10 @@ void UserSession::Move() {
     // Drags of several selected objects may merge into the step before; any other move
     // that changes the page is a step of its own.
     const bool mayMerge = Selected().size() > 1;
-    const int steps = UndoSteps();
+    const clsUndoSnapshot* latest = LatestStep();
     const QByteArray page = DocumentBytes();
     Drag({from, (from + to) / 2, to});
-    if (!RecordIfTaken(steps, page) && DocumentBytes() != page) {
+    if (!RecordIfTaken(latest) && DocumentBytes() != page) {
         EXPECT_TRUE(mayMerge) << "the move changed the page without an undo step";
     }
     EndEditingOpenedByPress();
@@ -1134,14 +1134,13 @@ clsLumenObj* UserSession::SelectKind(const char* kind) {
     return selected.size() == 1 && selected.front() == object ? object : nullptr;
 }
 
-void UserSession::ObjectCommand(unsigned id, const QString& keys) {
+bool UserSession::ObjectCommand(unsigned id, const QString& keys) {
     Main()->Router().UpdateAll();
     const bool enabled = Main()->Router().Query(id).enabled;
     Log("  Object > " + keys.toStdString() + (enabled ? "" : " (disabled)"));
-    const int steps = UndoSteps();
-    const QByteArray page = DocumentBytes();
+    const clsUndoSnapshot* latest = LatestStep();
     Menu(QLatin1Char('o'), keys);
-    RecordIfTaken(steps, page);
+    return RecordIfTaken(latest);
 }
 
 bool UserSession::WithDialog(const std::function<void(QDialog*)>& answer,
@@ -1161,15 +1160,15 @@ bool UserSession::WithDialog(const std::function<void(QDialog*)>& answer,
     return shown;
 }
 
-int UserSession::UndoSteps() {
-    return View()->CanUndo() ? View()->GetUndoDepth() + 1 : 0;
+const clsUndoSnapshot* UserSession::LatestStep() {
+    return View()->GetUndoRecord();
 }
 
-bool UserSession::RecordIfTaken(int stepsBefore, const QByteArray& pageBefore) {
+bool UserSession::RecordIfTaken(const clsUndoSnapshot* latestBefore) {
     // An edit of the same kind on the same selection as the step before merges into it;
     // when the history is full, the oldest step goes.
-    const int steps = UndoSteps();
-    if (steps > stepsBefore || (steps == m_model.undoLimit && DocumentBytes() != pageBefore)) {
+    const clsUndoSnapshot* latest = LatestStep();
+    if (latest != nullptr && latest != latestBefore) {
         m_model.Record();
         return true;
     }
@@ -1203,10 +1202,9 @@ void UserSession::Resize() {
     if (!Viewport()->rect().contains(handle) || (to - handle).manhattanLength() < 8) {
         return;
     }
-    const int steps = UndoSteps();
-    const QByteArray page = DocumentBytes();
+    const clsUndoSnapshot* latest = LatestStep();
     Drag({handle, (handle + to) / 2, to});
-    RecordIfTaken(steps, page);
+    RecordIfTaken(latest);
 }
 
 void UserSession::Group(bool group) {
@@ -1251,13 +1249,13 @@ void UserSession::EditText() {
         return;
     }
     // Typing starts the editor with the character; Return ends it.
-    const int steps = UndoSteps();
+    const clsUndoSnapshot* latest = LatestStep();
     const QByteArray page = DocumentBytes();
     Press(Qt::Key_Q);
     if (!View()->GetInPlaceEdit().IsEditing() && NotEditableInPlace(*text)) {
         // The key changes nothing.
         Log("  the text is not edited in place (a group member, or too small at this zoom)");
-        ASSERT_EQ(UndoSteps(), steps);
+        ASSERT_EQ(LatestStep(), latest);
         ASSERT_EQ(DocumentBytes(), page);
         return;
     }
@@ -1267,7 +1265,7 @@ void UserSession::EditText() {
     QTest::keyClick(control, Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_FALSE(View()->GetInPlaceEdit().IsEditing());
-    RecordIfTaken(steps, page);
+    RecordIfTaken(latest);
 }
 
 void UserSession::Property() {
@@ -1297,8 +1295,7 @@ void UserSession::Property() {
     int value = Random(0, 200);
     value = value == old ? value + 7 : value;
     Log("  " + name.toStdString() + " " + std::to_string(value));
-    const int steps = UndoSteps();
-    const QByteArray page = DocumentBytes();
+    const clsUndoSnapshot* latest = LatestStep();
     // The sheet may be too short to show every row: the user scrolls to the row first.
     list->scrollTo(rows->index(row, 0));
     QApplication::processEvents();
@@ -1311,7 +1308,7 @@ void UserSession::Property() {
     ASSERT_NE(edit, nullptr) << "typing on a row starts its edit";
     QTest::keyClick(edit, Qt::Key_Return);
     QApplication::processEvents();
-    RecordIfTaken(steps, page);
+    RecordIfTaken(latest);
     BackToView();
 }
 
@@ -1355,17 +1352,17 @@ void UserSession::EditImage() {
     }
     const QPoint from(Random(1, 10), Random(1, 8));
     const QPoint to(Random(11, 22), Random(9, 16));
-    const int steps = UndoSteps();
     const QByteArray page = DocumentBytes();
+    bool taken = false;
     EXPECT_TRUE(
         WithDialog([from, to](QDialog* dialog) { DrawPenStrokeAndAccept(dialog, from, to); },
-                   [this] { ObjectCommand(33063, QStringLiteral("i")); }))
+                   [this, &taken] { taken = ObjectCommand(33063, QStringLiteral("i")); }))
         << "Edit Image opens the Image Editor on the picture picked";
     const bool changed = DocumentBytes() != page;
     Log(changed ? "  the stroke changed the picture" : "  the stroke left the picture as it was");
     // OK ends the editing as an undo step of its own, never merged into the step before.
-    if (changed && UndoSteps() <= steps) {
-        EXPECT_EQ(steps, m_model.undoLimit) << "the edit changed the page without an undo step";
+    if (changed) {
+        EXPECT_TRUE(taken) << "the edit changed the page without an undo step";
     }
     BackToView();
 }

@@ -24,6 +24,8 @@ class QDialog;
 class clsLumenObj;
 
 // The kinds of step a session takes.
+class clsUndoSnapshot;
+
 enum class SessionAction {
     Draw,
     Zoom,
@@ -136,16 +138,16 @@ private:
     bool SelectSeveral();
     // An object of the kind on the frame, picked; null when there is none.
     clsLumenObj* SelectKind(const char* kind);
-    // Chooses the command of the Object menu by its keys; an enabled command is one undo
-    // step.
-    void ObjectCommand(unsigned id, const QString& keys);
+    // Chooses the command of the Object menu by its keys; true when it took an undo step.
+    bool ObjectCommand(unsigned id, const QString& keys);
     // Runs open, answering the modal dialog it shows; false when it showed none.
     bool WithDialog(const std::function<void(QDialog*)>& answer, const std::function<void()>& open);
-    // The steps Undo can take now.
-    int UndoSteps();
+    // The view's newest undo record before an edit: a record taken by the edit replaces it,
+    // even when the history is full and its count stays the same.
+    const clsUndoSnapshot* LatestStep();
     // An edit that the program may merge into the step before: the model takes a step when
     // the view took one; true then.
-    bool RecordIfTaken(int stepsBefore, const QByteArray& pageBefore);
+    bool RecordIfTaken(const clsUndoSnapshot* latestBefore);
     // The user turns back to the view after working in a bar or dialog.
     void BackToView();
     std::vector<clsLumenObj*> Selected();
