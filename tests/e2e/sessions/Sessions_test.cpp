@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <iostream>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -28,41 +28,76 @@ struct Found {
     uint32_t seed;
     int steps;
     SessionStart start = SessionStart::NewAnimation;
+    // Kinds of step left out, as QUILLARET_SOAK_WITHOUT names them.
+    const char* without = "";
 };
 
 // Sessions of 60 steps, and sessions the soak found failing once mended, each to just past
-// the step that failed: a click that grew a flat object (7018), a line end that snapped to
-// an anchor on Undo (10), Redo all (7006), a text that grew on Undo (7003), a press that
-// opened a group member's text (7010), a polyline drawn beside an anchor (7002), a paste
-// of nothing but a 1 by 1 pixel object (8053, 8139), typing on a group member (10163),
-// objects past the page at every place beside it (10080, 11089), a line stored running
-// the other way round, put back by Undo (10199, 12062), a picture resized keeping its
-// aspect ratio, then Undo all and Redo all (22021).
-TEST_F(UserSession, FixedSeeds) {
-    const std::set<SessionAction> actions = AllActions();
-    // 5022 reaches a Close and Open with a picture as large as the page selected.
-    const Found seeds[] = {{1, 60},      {2, 60},      {3, 60},      {4, 60},      {5, 60},
-                           {6, 60},      {8, 60},      {10, 60},     {5022, 60},   {7002, 104},
-                           {7003, 171},  {7006, 200},  {7009, 200},  {7010, 64},   {7018, 94},
-                           {8053, 99},   {8139, 38},   {10080, 130}, {10163, 295}, {11089, 80},
-                           {10199, 238}, {12062, 187}, {22021, 173}};
-    for (const Found& f : seeds) {
-        EXPECT_TRUE(RunSession(f.seed, f.steps, actions)) << "seed " << f.seed;
-    }
-    // At step 239 a click beside the page lands in a text of the selected group that
-    // reaches past the page, and opens its editor (10150 and 14005 met the same).
-    EXPECT_TRUE(RunSession(12130, 240, actions)) << "seed 12130";
-    // Undo at step 163 redraws the frame's thumbnail; Close and Open at step 193 compare it.
-    EXPECT_TRUE(RunSession(9136, 193, Without({QStringLiteral("undo all")}))) << "seed 9136";
+// the step that failed. Each is a test of its own, so that ctest runs them side by side.
+const Found kSeeds[] = {
+    {1, 60},
+    {2, 60},
+    {3, 60},
+    {4, 60},
+    {5, 60},
+    {6, 60},
+    {8, 60},
+    {10, 60},
+    // A Close and Open with a picture as large as the page selected.
+    {5022, 60},
+    // A polyline drawn beside an anchor.
+    {7002, 104},
+    // A text that grew on Undo.
+    {7003, 171},
+    // Redo all.
+    {7006, 200},
+    {7009, 200},
+    // A press that opened a group member's text.
+    {7010, 64},
+    // A click that grew a flat object.
+    {7018, 94},
+    // A paste of nothing but a 1 by 1 pixel object.
+    {8053, 99},
+    {8139, 38},
+    // Objects past the page at every place beside it.
+    {10080, 130},
+    {11089, 80},
+    // Typing on a group member.
+    {10163, 295},
+    // A line stored running the other way round, put back by Undo.
+    {10199, 238},
+    {12062, 187},
+    // A picture resized keeping its aspect ratio, then Undo all and Redo all.
+    {22021, 173},
+    // A click beside the page into a text of the selected group that reaches past the page
+    // opens its editor (10150 and 14005 met the same).
+    {12130, 240},
+    // Undo redraws the frame's thumbnail; Close and Open compare it.
+    {9136, 193, SessionStart::NewAnimation, "undo all"},
     // From the sample animation opened from the command line: a polyline drawn on frame 1
-    // at once (30041), an animated picture and an export at once (30021), a property of
-    // an inserted picture (30000).
-    const Found fromSample[] = {{30041, 40}, {30021, 30}, {30000, 30}};
-    for (const Found& f : fromSample) {
-        EXPECT_TRUE(RunSession(f.seed, f.steps, actions, SessionStart::Sample))
-            << "seed " << f.seed << " from the sample";
-    }
+    // at once (30041), an animated picture and an export at once (30021), a property of an
+    // inserted picture (30000).
+    {30041, 40, SessionStart::Sample},
+    {30021, 30, SessionStart::Sample},
+    {30000, 30, SessionStart::Sample},
+};
+
+class SessionSeed : public UserSession, public ::testing::WithParamInterface<Found> {};
+
+TEST_P(SessionSeed, RunsClean) {
+    const Found& f = GetParam();
+    EXPECT_TRUE(RunSession(f.seed, f.steps,
+                           Without(QString::fromLatin1(f.without).split(u',', Qt::SkipEmptyParts)),
+                           f.start));
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixed, SessionSeed, ::testing::ValuesIn(kSeeds),
+                         [](const ::testing::TestParamInfo<Found>& info) {
+                             return std::string(info.param.start == SessionStart::Sample
+                                                    ? "FromTheSample"
+                                                    : "Seed") +
+                                    std::to_string(info.param.seed);
+                         });
 
 // QUILLARET_SOAK_SEED replays one session; QUILLARET_SOAK_SEEDS runs that many from
 // QUILLARET_SOAK_FIRST; QUILLARET_SOAK_STEPS steps each; QUILLARET_SOAK_WITHOUT names step
