@@ -231,6 +231,8 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
     // The arrays do not grow during reduction, so the references stay valid.
     Node& node = m_nodes[Depth][index];
     constexpr bool kLeafChildren = Depth + 1 == kLeafDepth;
+    // The smallest count below the inner children that stay inner after the pass over them.
+    uint32_t innerSmallest = UINT32_MAX;
     if constexpr (!kLeafChildren) {
         Node* const children = m_nodes[Depth + 1].data() + node.first;
         if (node.innerChildren != 0) {
@@ -241,13 +243,15 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
                 }
                 if (child.smallest > threshold) {
                     nextThreshold = std::min(nextThreshold, child.smallest);
-                    continue;
+                } else {
+                    child.smallest =
+                        ReduceNode<Depth + 1>(node.first + i, threshold, changed, nextThreshold);
+                    if (child.state == State::Leaf) {
+                        --node.innerChildren;
+                        continue;
+                    }
                 }
-                child.smallest =
-                    ReduceNode<Depth + 1>(node.first + i, threshold, changed, nextThreshold);
-                if (child.state == State::Leaf) {
-                    --node.innerChildren;
-                }
+                innerSmallest = std::min(innerSmallest, child.smallest);
             }
         }
     }
@@ -259,7 +263,7 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
         changed = true;
         return 0; // the parent no longer looks below a leaf
     }
-    uint32_t smallest = node.innerChildren == 0 ? node.count : UINT32_MAX;
+    uint32_t smallest = node.innerChildren == 0 ? node.count : innerSmallest;
     // The leaf children in order: a folded one may grow the next one present.
     const auto fold = [&](uint32_t count, const Channels& sums) {
         --node.present;
@@ -283,13 +287,6 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
         }
     } else {
         Node* const children = m_nodes[Depth + 1].data() + node.first;
-        if (node.innerChildren != 0) {
-            for (uint32_t i = 0; i < node.children; ++i) {
-                if (children[i].state == State::Inner) {
-                    smallest = std::min(smallest, children[i].smallest);
-                }
-            }
-        }
         if (node.present != node.innerChildren) {
             for (uint32_t i = 0; i < node.children; ++i) {
                 Node& child = children[i];
