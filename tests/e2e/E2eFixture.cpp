@@ -78,15 +78,25 @@ void E2eTest::StoreFirstRunOptions() {
 }
 
 void E2eTest::TakeNewAnimationSettingsDuring(const std::function<void()>& action) {
+    WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&OK")); }, action,
+               clsAnimProperties::staticMetaObject);
+}
+
+bool E2eTest::WithDialog(const std::function<void(QDialog*)>& answer,
+                         const std::function<void()>& action, const QMetaObject& kind) {
+    bool shown = false;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        if (auto* dialog = dynamic_cast<clsAnimProperties*>(QApplication::activeModalWidget())) {
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->metaObject()->inherits(&kind) && !shown) {
+            shown = true;
             poll.stop();
-            ClickButton(dialog, QStringLiteral("&OK"));
+            answer(dialog);
         }
     });
     poll.start(10);
     action();
+    return shown;
 }
 
 void E2eTest::NewAnimation() {

@@ -6,12 +6,12 @@
 #include "app/AppFixture.h"
 #include "platform/Geometry.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QPoint>
 #include <functional>
 #include <memory>
 
-class QDialog;
 class QMenu;
 class QWidget;
 class clsMainFrame;
@@ -36,6 +36,11 @@ protected:
     // Runs the action, taking the settings of a new animation with OK when the program
     // asks for them.
     static void TakeNewAnimationSettingsDuring(const std::function<void()>& action);
+    // Runs the action, answering the first modal dialog of the kind that it opens; false
+    // when it opened none.
+    static bool WithDialog(const std::function<void(QDialog*)>& answer,
+                           const std::function<void()>& action,
+                           const QMetaObject& kind = QDialog::staticMetaObject);
     // Closes the main window as a user does (the application ends with it).
     void Quit();
 

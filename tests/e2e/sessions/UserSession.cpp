@@ -1143,23 +1143,6 @@ bool UserSession::ObjectCommand(unsigned id, const QString& keys) {
     return RecordIfTaken(latest);
 }
 
-bool UserSession::WithDialog(const std::function<void(QDialog*)>& answer,
-                             const std::function<void()>& open) {
-    bool shown = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog != nullptr && !shown) {
-            shown = true;
-            poll.stop();
-            answer(dialog);
-        }
-    });
-    poll.start(10);
-    open();
-    return shown;
-}
-
 const clsUndoSnapshot* UserSession::LatestStep() {
     return View()->GetUndoRecord();
 }

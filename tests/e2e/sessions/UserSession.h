@@ -140,8 +140,6 @@ private:
     clsLumenObj* SelectKind(const char* kind);
     // Chooses the command of the Object menu by its keys; true when it took an undo step.
     bool ObjectCommand(unsigned id, const QString& keys);
-    // Runs open, answering the modal dialog it shows; false when it showed none.
-    bool WithDialog(const std::function<void(QDialog*)>& answer, const std::function<void()>& open);
     // The view's newest undo record before an edit: a record taken by the edit replaces it,
     // even when the history is full and its count stays the same.
     const clsUndoSnapshot* LatestStep();
