@@ -3,36 +3,48 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 
 namespace {
 
-// The bits of a channel spread three apart: bit k goes to bit 3k.
-constexpr std::array<uint32_t, 256> MakeSpread() {
-    std::array<uint32_t, 256> spread{};
-    for (uint32_t c = 0; c < 256; ++c) {
-        for (uint32_t bit = 0; bit < 8; ++bit) {
-            spread[c] |= ((c >> bit) & 1u) << (3 * bit);
+// The number of bits set in each byte.
+constexpr std::array<uint8_t, 256> kBitCounts = [] {
+    std::array<uint8_t, 256> counts{};
+    for (size_t byte = 1; byte < 256; ++byte) {
+        counts[byte] = uint8_t(counts[byte / 2] + (byte & 1));
+    }
+    return counts;
+}();
+
+// For each byte of a path code (by its place, low byte first), the channel bits it holds
+// put back in place, as 0xRRGGBB.
+constexpr std::array<std::array<uint32_t, 256>, 3> MakeUnspread() {
+    std::array<std::array<uint32_t, 256>, 3> unspread{};
+    for (uint32_t place = 0; place < 3; ++place) {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            for (uint32_t bit = 0; bit < 8; ++bit) {
+                const uint32_t at = 8 * place + bit; // the bit's place in the code
+                // Bit 3k + 2 of the code is bit k of red, 3k + 1 of green, 3k of blue.
+                const uint32_t channelBit = at / 3, channel = at % 3;
+                unspread[place][byte] |= ((byte >> bit) & 1u) << (8 * channel + channelBit);
+            }
         }
     }
-    return spread;
+    return unspread;
 }
 
-constexpr std::array<uint32_t, 256> kSpread = MakeSpread();
+constexpr std::array<std::array<uint32_t, 256>, 3> kUnspread = MakeUnspread();
 
-// The channel whose bits are every third bit of the code, from bit 0 up.
-uint32_t Gather(uint32_t code) {
-    code &= 0x09249249u;
-    code = (code ^ (code >> 2)) & 0x030C30C3u;
-    code = (code ^ (code >> 4)) & 0x0300F00Fu;
-    code = (code ^ (code >> 8)) & 0xFF0000FFu;
-    code = (code ^ (code >> 16)) & 0x000003FFu;
-    return code;
+// The colour of a path code as 0xRRGGBB.
+uint32_t Unspread(uint32_t code) {
+    return kUnspread[0][code & 0xFF] | kUnspread[1][(code >> 8) & 0xFF] |
+           kUnspread[2][(code >> 16) & 0xFF];
 }
 
 // Sorts the codes by their keys (the code without its lowest three bits), in two passes of
-// eleven and ten bits. The order of the codes of one key is left as it comes: a leaf's
-// amounts do not depend on it.
-void SortCodes(std::vector<uint32_t>& codes) {
+// eleven and ten bits, and returns the number of keys. The order of the codes of one key is
+// left as it comes: a leaf's amounts do not depend on it.
+size_t SortCodes(std::vector<uint32_t>& codes) {
     constexpr int kLowBits = 11;
     constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
     std::vector<size_t> low(size_t(1) << kLowBits), high(size_t(1) << (24 - 3 - kLowBits));
@@ -50,31 +62,45 @@ void SortCodes(std::vector<uint32_t>& codes) {
     };
     starts(low);
     starts(high);
-    std::vector<uint32_t> sorted(codes.size());
+    const std::unique_ptr<uint32_t[]> sorted(new uint32_t[codes.size()]);
     for (const uint32_t code : codes) {
         sorted[low[(code >> 3) & kLowMask]++] = code;
     }
-    for (const uint32_t code : sorted) {
-        codes[high[code >> (3 + kLowBits)]++] = code;
+    // The second pass puts the codes of each high part in order of their low parts, so the
+    // codes of one key come to their place one after the other: a key is new when it
+    // differs from the last one placed in its high part's range.
+    const std::vector<size_t> begins = high;
+    size_t keys = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const uint32_t code = sorted[i];
+        const uint32_t part = code >> (3 + kLowBits);
+        size_t& at = high[part];
+        keys += at == begins[part] || (codes[at - 1] >> 3) != (code >> 3);
+        codes[at++] = code;
     }
+    return keys;
 }
 
-// The count and channel sums of the colours [first, end), which share one key: they share
-// every bit but the lowest of each channel, so each sum is the count times the shared bits
-// plus the number of colours whose lowest bit is set.
-uint32_t LeafSums(const uint32_t* first, const uint32_t* end, uint32_t& red, uint32_t& green,
-                  uint32_t& blue) {
-    const auto count = uint32_t(end - first);
-    red = green = blue = 0;
-    for (const uint32_t* code = first; code != end; ++code) {
-        red += (*code >> 2) & 1;
-        green += (*code >> 1) & 1;
+// The colours from first that share its key, up to end: they share every bit but the lowest
+// of each channel, so each channel sum is the count times the shared bits plus the number of
+// colours whose lowest bit is set. Returns the end of those colours.
+const uint32_t* LeafSums(const uint32_t* first, const uint32_t* end, uint32_t& count, uint32_t& red,
+                         uint32_t& green, uint32_t& blue) {
+    const uint32_t key = *first >> 3;
+    // The lowest bits of red and green counted in the high and low halves.
+    uint64_t redGreen = 0;
+    blue = 0;
+    const uint32_t* code = first;
+    for (; code != end && (*code >> 3) == key; ++code) {
+        redGreen += (uint64_t(*code & 4) << 30) | ((*code >> 1) & 1);
         blue += *code & 1;
     }
-    red += count * (Gather(*first >> 2) & 0xFE);
-    green += count * (Gather(*first >> 1) & 0xFE);
-    blue += count * (Gather(*first) & 0xFE);
-    return count;
+    count = uint32_t(code - first);
+    const uint32_t rgb = Unspread(*first);
+    red = uint32_t(redGreen >> 32) + count * ((rgb >> 16) & 0xFE);
+    green = uint32_t(redGreen) + count * ((rgb >> 8) & 0xFE);
+    blue += count * (rgb & 0xFE);
+    return code;
 }
 
 // Writes the average colour of count pixels with the sums as an RGBQUAD entry.
@@ -88,23 +114,15 @@ void WriteEntry(uint8_t* out, uint32_t count, uint32_t red, uint32_t green, uint
 
 } // namespace
 
-uint32_t KOctree::PathCode(uint8_t red, uint8_t green, uint8_t blue) {
-    return (kSpread[red] << 2) | (kSpread[green] << 1) | kSpread[blue];
-}
-
 KOctree::KOctree() {
     m_nodes[0].emplace_back();
     m_nodeSums[0].emplace_back();
 }
 
 bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
-    SortCodes(m_colors);
+    const size_t keys = SortCodes(m_colors);
     // The first pass is made with the tree when there are too many leaves, each node as
     // soon as its subtree is complete (its children before it, as a pass goes).
-    size_t keys = 0;
-    for (size_t i = 0; i < m_colors.size(); ++i) {
-        keys += i == 0 || (m_colors[i] >> 3) != (m_colors[i - 1] >> 3);
-    }
     Pass* const firstPass = keys > size_t(std::max(maxLeaves, 0)) ? &pass : nullptr;
     // At most one leaf a colour, and at most one node a colour at each depth.
     for (size_t depth = 1, nodes = 8; depth < kLeafDepth; ++depth, nodes *= 8) {
@@ -118,10 +136,6 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     const uint32_t* const end = m_colors.data() + m_colors.size();
     for (const uint32_t* first = m_colors.data(); first != end;) {
         const uint32_t key = *first >> 3;
-        const uint32_t* last = first;
-        while (last != end && (*last >> 3) == key) {
-            ++last;
-        }
         // The nodes from the first depth where this path leaves the last one are new; those
         // of the last path from there down are complete and give their amounts upwards.
         int depth = 1;
@@ -134,11 +148,11 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
             NewNode(path, depth);
         }
         Channels sums;
-        const uint32_t count = LeafSums(first, last, sums.red, sums.green, sums.blue);
+        uint32_t count;
+        const uint32_t* const last = LeafSums(first, end, count, sums.red, sums.green, sums.blue);
         m_leaves.push_back({count, sums});
         Node& parent = m_nodes[kLeafDepth - 1][path[kLeafDepth - 1]];
-        ++parent.children;
-        ++parent.present;
+        parent.leaves |= uint8_t(1u << parent.children++);
         parent.count += count;
         m_nodeSums[kLeafDepth - 1][path[kLeafDepth - 1]].Add(sums);
         ++m_nLeaves;
@@ -155,9 +169,7 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
 
 void KOctree::NewNode(Path& path, int depth) {
     Node& parent = m_nodes[size_t(depth - 1)][path[size_t(depth - 1)]];
-    ++parent.children;
-    ++parent.present;
-    ++parent.innerChildren;
+    parent.inner |= uint8_t(1u << parent.children++);
     Node node;
     node.first =
         uint32_t(depth + 1 < kLeafDepth ? m_nodes[size_t(depth + 1)].size() : m_leaves.size());
@@ -173,7 +185,9 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
         if (pass) {
             node.smallest = ReduceAt(d, path[size_t(d)], *pass);
             if (node.state == State::Leaf) {
-                --parent.innerChildren;
+                const auto place = uint8_t(1u << (path[size_t(d)] - parent.first));
+                parent.inner &= uint8_t(~place);
+                parent.leaves |= place;
             }
         }
         parent.count += node.count;
@@ -235,72 +249,54 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
     uint32_t innerSmallest = UINT32_MAX;
     if constexpr (!kLeafChildren) {
         Node* const children = m_nodes[Depth + 1].data() + node.first;
-        if (node.innerChildren != 0) {
-            for (uint32_t i = 0; i < node.children; ++i) {
-                Node& child = children[i];
-                if (child.state != State::Inner) {
+        for (uint32_t inner = node.inner; inner != 0; inner &= inner - 1) {
+            const int i = std::countr_zero(inner);
+            Node& child = children[i];
+            if (child.smallest > threshold) {
+                nextThreshold = std::min(nextThreshold, child.smallest);
+            } else {
+                child.smallest = ReduceNode<Depth + 1>(node.first + uint32_t(i), threshold, changed,
+                                                       nextThreshold);
+                if (child.state == State::Leaf) {
+                    node.inner &= uint8_t(~(1u << i));
+                    node.leaves |= uint8_t(1u << i);
                     continue;
                 }
-                if (child.smallest > threshold) {
-                    nextThreshold = std::min(nextThreshold, child.smallest);
-                } else {
-                    child.smallest =
-                        ReduceNode<Depth + 1>(node.first + i, threshold, changed, nextThreshold);
-                    if (child.state == State::Leaf) {
-                        --node.innerChildren;
-                        continue;
-                    }
-                }
-                innerSmallest = std::min(innerSmallest, child.smallest);
             }
+            innerSmallest = std::min(innerSmallest, child.smallest);
         }
     }
-    if (node.innerChildren == 0 && node.count <= threshold) {
+    if (node.inner == 0 && node.count <= threshold) {
         // The children are all leaves: they become one.
-        m_nLeaves -= node.present - 1;
-        node.present = 0;
+        m_nLeaves -= kBitCounts[node.leaves] - 1;
+        node.leaves = 0;
         node.state = State::Leaf;
         changed = true;
         return 0; // the parent no longer looks below a leaf
     }
-    uint32_t smallest = node.innerChildren == 0 ? node.count : innerSmallest;
-    // The leaf children in order: a folded one may grow the next one present.
-    const auto fold = [&](uint32_t count, const Channels& sums) {
-        --node.present;
+    uint32_t smallest = node.inner == 0 ? node.count : innerSmallest;
+    // The leaf children in order: a folded one may grow one after it, which is then looked
+    // at with its new count.
+    for (uint32_t leaves = node.leaves; leaves != 0; leaves &= leaves - 1) {
+        const int i = std::countr_zero(leaves);
+        const uint32_t at = node.first + uint32_t(i);
+        uint32_t count;
+        const Channels* sums;
+        if constexpr (kLeafChildren) {
+            count = m_leaves[at].count;
+            sums = &m_leaves[at].sums;
+        } else {
+            count = m_nodes[Depth + 1][at].count;
+            sums = &m_nodeSums[Depth + 1][at];
+        }
+        if (count > threshold) {
+            smallest = std::min(smallest, count);
+            continue;
+        }
+        node.leaves &= uint8_t(~(1u << i));
         --m_nLeaves;
-        MergeLeaf<Depth>(index, count, sums);
+        MergeLeaf<Depth>(index, count, *sums);
         changed = true;
-    };
-    if constexpr (kLeafChildren) {
-        Leaf* const leaves = m_leaves.data() + node.first;
-        for (uint32_t i = 0; i < node.children; ++i) {
-            const uint32_t count = leaves[i].count;
-            if (count == 0) {
-                continue; // folded
-            }
-            if (count > threshold) {
-                smallest = std::min(smallest, count);
-                continue;
-            }
-            leaves[i].count = 0;
-            fold(count, leaves[i].sums);
-        }
-    } else {
-        Node* const children = m_nodes[Depth + 1].data() + node.first;
-        if (node.present != node.innerChildren) {
-            for (uint32_t i = 0; i < node.children; ++i) {
-                Node& child = children[i];
-                if (child.state != State::Leaf) {
-                    continue;
-                }
-                if (child.count > threshold) {
-                    smallest = std::min(smallest, child.count);
-                    continue;
-                }
-                child.state = State::Folded;
-                fold(child.count, m_nodeSums[Depth + 1][node.first + i]);
-            }
-        }
     }
     nextThreshold = std::min(nextThreshold, smallest);
     return smallest;
@@ -308,22 +304,15 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
 
 template <int Depth> void KOctree::MergeLeaf(uint32_t index, uint32_t count, const Channels& sums) {
     const Node& node = m_nodes[Depth][index];
+    const int first = std::countr_zero(uint32_t(node.inner | node.leaves));
+    const uint32_t at = node.first + uint32_t(first);
     if constexpr (Depth + 1 < kLeafDepth) {
-        uint32_t at = node.first;
-        while (m_nodes[Depth + 1][at].state == State::Folded) {
-            ++at;
-        }
-        Node& child = m_nodes[Depth + 1][at];
-        child.count += count;
+        m_nodes[Depth + 1][at].count += count;
         m_nodeSums[Depth + 1][at].Add(sums);
-        if (child.state == State::Inner) {
+        if ((node.inner >> first) & 1u) {
             MergeLeaf<Depth + 1>(at, count, sums);
         }
     } else {
-        uint32_t at = node.first;
-        while (m_leaves[at].count == 0) {
-            ++at;
-        }
         m_leaves[at].count += count;
         m_leaves[at].sums.Add(sums);
     }
@@ -344,12 +333,12 @@ template <int Depth> int KOctree::GenPalette(uint32_t index, uint8_t* out, int r
         return 1;
     }
     int written = 0;
-    for (uint32_t i = node.first; i < node.first + node.children; ++i) {
+    for (uint32_t present = uint32_t(node.inner | node.leaves); present != 0;
+         present &= present - 1) {
+        const uint32_t i = node.first + uint32_t(std::countr_zero(present));
         if constexpr (Depth + 1 < kLeafDepth) {
-            if (m_nodes[Depth + 1][i].state != State::Folded) {
-                written += GenPalette<Depth + 1>(i, out + 4 * written, room - written);
-            }
-        } else if (m_leaves[i].count != 0 && written < room) {
+            written += GenPalette<Depth + 1>(i, out + 4 * written, room - written);
+        } else if (written < room) {
             const Channels& s = m_leaves[i].sums;
             WriteEntry(out + 4 * written, m_leaves[i].count, s.red, s.green, s.blue);
             ++written;

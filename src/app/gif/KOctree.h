@@ -59,9 +59,8 @@ private:
         }
     };
 
-    // A node at depth 0 to 6: still inner, made a leaf by reduction, or folded into a
-    // sibling (gone).
-    enum class State : uint8_t { Inner, Leaf, Folded };
+    // A node at depth 0 to 6: still inner, or made a leaf by reduction.
+    enum class State : uint8_t { Inner, Leaf };
     struct Node {
         uint32_t count = 0;
         // For an inner node, at most the smallest count in its subtree that a reduction pass
@@ -72,13 +71,15 @@ private:
         // The first child's index in the next depth's array; the children follow it in order
         // of their child index.
         uint32_t first = 0;
-        uint8_t children = 0;      // the children made, folded ones included
-        uint8_t present = 0;       // those not folded
-        uint8_t innerChildren = 0; // those present that are inner nodes
+        uint8_t children = 0; // the children made, folded ones included
+        // The children by their place after first (bit k for first + k): those that are inner
+        // nodes, and those that are leaves; a folded child is in neither.
+        uint8_t inner = 0;
+        uint8_t leaves = 0;
         State state = State::Inner;
     };
 
-    // A leaf at depth 7; count 0 once folded.
+    // A leaf at depth 7.
     struct Leaf {
         uint32_t count;
         Channels sums;
@@ -87,7 +88,19 @@ private:
     // The bits of the colour interleaved, red, green, blue from the top bit down: the child
     // indices of its path from the root in groups of three, the root's first, then the low
     // bit of each channel. The leaf's key is the code without its lowest three bits.
-    static uint32_t PathCode(uint8_t red, uint8_t green, uint8_t blue);
+    static uint32_t PathCode(uint8_t red, uint8_t green, uint8_t blue) {
+        return (kSpread[red] << 2) | (kSpread[green] << 1) | kSpread[blue];
+    }
+    // The bits of a channel spread three apart: bit k goes to bit 3k.
+    static constexpr std::array<uint32_t, 256> kSpread = [] {
+        std::array<uint32_t, 256> spread{};
+        for (uint32_t c = 0; c < 256; ++c) {
+            for (uint32_t bit = 0; bit < 8; ++bit) {
+                spread[c] |= ((c >> bit) & 1u) << (3 * bit);
+            }
+        }
+        return spread;
+    }();
 
     // A reduction pass: its threshold, whether it folded or collapsed anything, and a count
     // above the threshold at or below which a pass may change something (UINT32_MAX if none).
