@@ -8,6 +8,7 @@
 #include "app/PageView.h"
 #include "common/OrvexOptions.h"
 #include "controls/ObjectBar.h"
+#include "layout/ModalLoopDriver.h"
 #include "objects/DrawingTools.h"
 #include "platform/CommandRouter.h"
 #include "platform/Serializable.h"
@@ -155,21 +156,45 @@ void E2eTest::Drag(const std::vector<QPoint>& points, Qt::KeyboardModifiers modi
 
 void E2eTest::Loops(QPoint press, const std::vector<std::vector<QPoint>>& loops) {
     QWidget* viewport = Viewport();
-    int delay = 0;
-    for (const std::vector<QPoint>& loop : loops) {
-        QTimer::singleShot(delay, viewport, [viewport, loop] {
-            if (loop.empty()) {
-                QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(1, 1));
-                return;
-            }
-            for (const QPoint& point : loop) {
-                QTest::mouseMove(viewport, point);
-            }
-            QTest::mouseRelease(viewport, Qt::LeftButton, {}, loop.back());
-        });
-        delay += 60;
-    }
+    const auto send = [viewport](const std::vector<QPoint>& loop) {
+        if (loop.empty()) {
+            QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(1, 1));
+            return;
+        }
+        for (const QPoint& point : loop) {
+            QTest::mouseMove(viewport, point);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, loop.back());
+    };
+    // Each loop gets its events once it runs, however long the program takes between one
+    // loop and the next. A loop ends on its events before the feeder's next turn, so each
+    // turn that finds a loop running finds a new one. A loop beyond those given is cancelled
+    // with Esc after a while, so that the test fails instead of waiting for ever.
+    constexpr int kTurnMs = 5;
+    constexpr int kExtraLoopTurns = 2000 / kTurnMs;
+    size_t next = 0;
+    int extraTurns = 0;
+    QTimer feeder;
+    feeder.setInterval(kTurnMs);
+    QObject::connect(&feeder, &QTimer::timeout, viewport, [&] {
+        if (!ModalLoopDriver::IsRunning()) {
+            return;
+        }
+        if (next < loops.size()) {
+            send(loops[next++]);
+        } else if (++extraTurns == kExtraLoopTurns) {
+            ADD_FAILURE() << "the press started more mouse loops than the " << loops.size()
+                          << " given";
+            QTest::keyClick(viewport, Qt::Key_Escape);
+        }
+    });
+    feeder.start();
     QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+    feeder.stop();
+    // Loops the press did not start get their events as a user's hand would go on.
+    while (next < loops.size()) {
+        send(loops[next++]);
+    }
     QApplication::processEvents();
 }
 
