@@ -17,7 +17,9 @@ from its .qlr file, rendered by the frame view, reduced and written by the progr
 processor, and on one thread. Their seconds are those of Save as GIF alone (the PNG files
 were read when the animation was made); both files must be the same bytes. For both, the
 processor time a frame is printed for the program's own thread (rendering, events, writing)
-and for the other threads (reduction and encoding).
+and for the other threads (reduction and encoding). Then Pillow and the command run in turns,
+ROUNDS pairs, and the median of the pairs' ratios is printed: the machine's speed can change
+between one run and the next, and a pair's two runs see nearly the same machine.
 """
 import glob
 import os
@@ -29,6 +31,8 @@ import time
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 WIDTH, HEIGHT, FRAMES = 640, 480, 100
+# Pairs of Pillow and the command run in turns for the ratio between them.
+ROUNDS = 5
 # ImageMagick's own program (a "convert" earlier on the PATH may be another tool's).
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
 
@@ -112,13 +116,20 @@ def main():
         subprocess.run([save, document, os.path.join(work, "made.gif"), *paths], check=True,
                        stdout=subprocess.DEVNULL)
         processor = {}
-        for name, threads_arg in (("command", threads), ("command-1", "1")):
+
+        def save_as_gif(name, threads_arg):
             outputs[name] = os.path.join(work, name + ".gif")
             lines = subprocess.run(
                 [save, "--threads", threads_arg, document, outputs[name]], check=True,
                 capture_output=True, text=True).stdout.splitlines()
-            seconds[name] = float(lines[-1])
             processor[name] = lines[-2]
+            return float(lines[-1])
+
+        for name, threads_arg in (("command", threads), ("command-1", "1")):
+            seconds[name] = save_as_gif(name, threads_arg)
+        # Pillow and the command in turns: the two of a pair run at nearly the same time, so
+        # a change in the machine's speed between runs touches both.
+        pairs = [(timed(runs["pillow"]), save_as_gif("command", threads)) for _ in range(ROUNDS)]
         same = open(outputs["ours"], "rb").read() == open(outputs["ours-threads"], "rb").read()
         same_command = (open(outputs["command"], "rb").read() ==
                         open(outputs["command-1"], "rb").read())
@@ -134,6 +145,11 @@ def main():
             print(f"{name}: processor ms/frame on the program's thread {1000 * own / len(paths):.1f}, "
                   f"on the other threads {1000 * others / len(paths):.1f}")
         print(f"pillow / command: {seconds['pillow'] / seconds['command']:.2f}")
+        ratios = sorted(pillow_seconds / command_seconds for pillow_seconds, command_seconds in pairs)
+        print(f"pillow / command in {ROUNDS} pairs run in turns:",
+              " ".join(f"{p:.3f}/{c:.3f}" for p, c in pairs))
+        print(f"pillow / command, median of the pairs: {ratios[len(ratios) // 2]:.2f} "
+              f"(from {ratios[0]:.2f} to {ratios[-1]:.2f})")
         print("threaded file equals one thread's:", "yes" if same else "NO")
         print("command's file equals one thread's:", "yes" if same_command else "NO")
         if not same or not same_command:
