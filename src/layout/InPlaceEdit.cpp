@@ -72,29 +72,36 @@ clsInPlaceEdit::~clsInPlaceEdit() {
     }
 }
 
+int64_t clsInPlaceEdit::EditHeight(const clsLumenObj& object, QString& text,
+                                   platform::LogFont& lf) const {
+    if (!object.GetTextContent(&text) || !object.GetLogFont(&lf, true)) {
+        return 0;
+    }
+    const int64_t height = PixelHeight(lf);
+    return height > 0 && m_view.GetZoom() >= kMinEditPixels * 100 / height ? height : 0;
+}
+
 bool clsInPlaceEdit::CanEdit(const clsLumenObj& object) const {
     QString text;
     platform::LogFont lf;
-    if (!object.GetTextContent(&text) || !object.GetLogFont(&lf, true)) {
-        return false;
-    }
-    const int64_t height = PixelHeight(lf);
-    return height > 0 && m_view.GetZoom() >= kMinEditPixels * 100 / height;
+    return EditHeight(object, text, lf) > 0;
 }
 
 bool clsInPlaceEdit::BeginEdit(int x, int y, clsLumenObj* object, QChar ch) {
     if (m_bActive) {
         EndEdit(true, 0);
     }
+    if (!object || ch == QLatin1Char('\t')) {
+        return false;
+    }
     QString text;
     platform::LogFont lf;
-    if (!object || ch == QLatin1Char('\t') || !CanEdit(*object) ||
-        (ch.isNull() && !EditRectOf(*object).PtInRect(platform::Point(x, y))) ||
-        !object->GetView() || !object->GetTextContent(&text) || !object->GetLogFont(&lf, true)) {
+    const int64_t height = EditHeight(*object, text, lf);
+    if (height == 0 || (ch.isNull() && !EditRectOf(*object).PtInRect(platform::Point(x, y))) ||
+        !object->GetView()) {
         return false;
     }
     QFont font = lf.ToQFont();
-    const int64_t height = PixelHeight(lf);
     const int zoom = m_view.GetZoom();
     m_pObject = object;
     font.setPixelSize(static_cast<int>(std::clamp<int64_t>(height * zoom / 100, 1, 0xFFFF)));

@@ -10,6 +10,9 @@
 
 class clsLumenObj;
 class clsLumenView;
+namespace platform {
+struct LogFont;
+}
 
 class clsInPlaceEdit : public QObject {
     Q_OBJECT
@@ -61,6 +64,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The font's height in pixels at 100 % when the object's text can be edited in place at
+    // the view's zoom, with its text and font read into text and lf; 0 when it cannot.
+    int64_t EditHeight(const clsLumenObj& object, QString& text, platform::LogFont& lf) const;
     // The key the control is about to get: true when the editor took it.
     bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
 

@@ -12,7 +12,6 @@
 #include <QPoint>
 #include <QTemporaryDir>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -20,12 +19,10 @@
 #include <string>
 #include <vector>
 
-class QDialog;
 class clsLumenObj;
-
-// The kinds of step a session takes.
 class clsUndoSnapshot;
 
+// The kinds of step a session takes.
 enum class SessionAction {
     Draw,
     Zoom,
