@@ -1,5 +1,6 @@
 #include "app/gif/RowBands.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <exception>
 #include <thread>
@@ -7,16 +8,20 @@
 namespace {
 
 constexpr long long kMinBandPixels = 128000;
-constexpr unsigned kMaxBands = 4;
+constexpr long long kMaxBands = 4;
 
 } // namespace
 
 std::vector<RowBand> SplitRows(int rows, int width) {
     const long long pixels = std::max(0LL, (long long)rows * std::max(width, 1));
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    // The processors that the program's thread pool leaves free take one band each, besides
+    // the caller's: while an export keeps the pool busy, each of its frames is one band.
+    const long long processors = std::max(1u, std::thread::hardware_concurrency());
+    const long long free =
+        std::max(0LL, processors - QThreadPool::globalInstance()->activeThreadCount());
     const long long byPixels = std::max(1LL, pixels / kMinBandPixels);
     const int count = int(std::min<long long>(
-        {byPixels, (long long)std::min(processors, kMaxBands), std::max(rows, 1)}));
+        {byPixels, free + 1, processors, kMaxBands, (long long)std::max(rows, 1)}));
     std::vector<RowBand> bands(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         bands[size_t(i)] = {int((long long)rows * i / count),

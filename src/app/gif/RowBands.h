@@ -11,7 +11,8 @@ struct RowBand {
 };
 
 // At least one band (rows 0 to rows - 1); more for large pictures, at most four and one a
-// processor, none smaller than about 128 000 pixels.
+// processor that the program's thread pool leaves free (the caller's besides), none smaller
+// than about 128 000 pixels.
 std::vector<RowBand> SplitRows(int rows, int width);
 // Runs work(i) for every band, each on its own thread but the first, and waits for all;
 // then rethrows the first failure of any band.
