@@ -49,6 +49,8 @@ class clsLumenView : public QAbstractScrollArea,
                      public platform::CommandTarget,
                      public LayoutViewServices {
     Q_OBJECT
+    // Opens, records and puts back the view's edit steps.
+    friend class clsEditStep;
 
 public:
     enum Command : unsigned {
@@ -335,6 +337,9 @@ public:
     virtual bool CanMergeUndo(const clsUndoSnapshot* record, const clsUndoSnapshot* current) const;
     // Takes the record over; none empties the undo side.
     void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
+    // An edit of the action's kind was made: the document is modified, and an edit that adds,
+    // deletes or reorders objects forgets what the last Ungroup kept.
+    void NoteEdit(unsigned actionCode);
     // Takes the record over; none empties the redo side.
     virtual void AddRedo(std::unique_ptr<clsUndoSnapshot> record);
     // Puts the current page back as the record holds it.
@@ -344,8 +349,6 @@ public:
     // Empties both histories and forgets what the last Ungroup kept, also while recording
     // is off.
     void ClearUndoHistory();
-    // A record of the page as it is now with the action code, handed to AddUndo.
-    void RecordUndo(unsigned actionCode);
     void SetUndoEnabled(bool enabled) { m_bUndoEnabled = enabled; }
     bool CanUndo() const;
     bool CanRedo() const;
@@ -688,8 +691,6 @@ private:
     bool OnUpdateArrangeCommand(platform::CommandUpdate& update);
     bool OnGroupCommand(unsigned id);
     bool OnUpdateGroupCommand(platform::CommandUpdate& update);
-    // Takes an undo step; false when memory ran out, after the message when report is set.
-    bool RecordUndoChecked(unsigned actionCode, bool report);
     // The format commands (Bold, Italic, text alignment) and Un-rotate's update.
     bool OnFormatCommand(unsigned id);
     bool OnUpdateFormatCommand(platform::CommandUpdate& update);
@@ -764,6 +765,8 @@ private:
     int m_nZoom = 100;
     ZoomList m_arrZoom = DefaultZoomList();
     bool m_bUndoEnabled = true;
+    // An edit step is open on the view (clsEditStep): steps opened meanwhile join it.
+    bool m_bEditStepOpen = false;
     platform::Point m_ptDrag;
     int m_nFocus = -1;
     clsObjArray m_arrSelection;

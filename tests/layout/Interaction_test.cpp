@@ -1,4 +1,5 @@
 #include "LayoutDoubles.h"
+#include "layout/EditStep.h"
 
 #include "layout/GridSettingsDlg.h"
 #include "layout/LayoutMessages.h"
@@ -240,7 +241,7 @@ TEST_F(InteractionTest, UndoKeepsElevenStepsMergesNudgesAndRedoIsClearedByAnEdit
 
     View().ClearUndoHistory();
     for (int i = 0; i < 12; ++i) {
-        View().RecordUndo(i % 2 ? clsUndoSnapshot::kZOrder : clsUndoSnapshot::kAligning);
+        clsEditStep(View(), i % 2 ? clsUndoSnapshot::kZOrder : clsUndoSnapshot::kAligning).Commit();
     }
     int undone = 0;
     while (View().CanUndo()) {
@@ -249,12 +250,12 @@ TEST_F(InteractionTest, UndoKeepsElevenStepsMergesNudgesAndRedoIsClearedByAnEdit
     }
     EXPECT_EQ(undone, 11);
     EXPECT_TRUE(View().CanRedo());
-    View().RecordUndo(clsUndoSnapshot::kDelete);
+    clsEditStep(View(), clsUndoSnapshot::kDelete).Commit();
     EXPECT_FALSE(View().CanRedo());
 }
 
 TEST_F(InteractionTest, ClearingTheHistoryForgetsRegroupMemoryEvenWhileRecordingIsOff) {
-    View().RecordUndo(clsUndoSnapshot::kAligning);
+    clsEditStep(View(), clsUndoSnapshot::kAligning).Commit();
     View().GetRegroupList().Add(front);
     View().SetPendingGroup(std::make_unique<clsGroupInfo>());
     View().SetUndoEnabled(false);
@@ -311,7 +312,7 @@ TEST_F(InteractionTest, InsertDeleteZOrderAndUndoForgetTheRegroupMemory) {
     };
     for (const auto& c : cases) {
         remember();
-        View().RecordUndo(c.code);
+        clsEditStep(View(), c.code).Commit();
         EXPECT_EQ(remembered(), !c.forgets) << c.code;
     }
     remember();
