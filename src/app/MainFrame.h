@@ -8,6 +8,7 @@
 #include "app/AnimationHost.h"
 #include "app/PreviewPacer.h"
 #include "library/CatalogMainFrame.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "platform/Geometry.h"
 
@@ -37,17 +38,17 @@ class clsMainFrame : public clsCatalogMainFrame, public AnimationHost {
 
 public:
     enum Command : unsigned {
-        kPreview = 32879,
-        kStop = 32922,
-        kFirstFrame = 32884,
-        kPreviousFrame = 32885,
-        kNextFrame = 32886,
-        kLastFrame = 32887,
-        kBackground = 33052,
-        kFrameList = 33026,
-        kStandardBar = 59392,
-        kStatusBar = 59393,
-        kExit = 57665,
+        kPreview = cmd::kPreview,
+        kStop = cmd::kStop,
+        kFirstFrame = cmd::kFirstFrame,
+        kPreviousFrame = cmd::kPreviousFrame,
+        kNextFrame = cmd::kNextFrame,
+        kLastFrame = cmd::kLastFrame,
+        kBackground = cmd::kBackground,
+        kFrameList = cmd::kFrameList,
+        kStandardBar = cmd::kStandardBar,
+        kStatusBar = cmd::kStatusBar,
+        kExit = cmd::kExit,
     };
     enum Text : unsigned {
         kStrAddObjectHint = 373, // "Click a tool in the Toolbox, and add an object."

@@ -9,6 +9,7 @@
 #include "app/PageArray.h"
 #include "layout/AnimationDocument.h"
 #include "layout/LumenDoc.h"
+#include "platform/CommandIds.h"
 
 #include <functional>
 #include <map>
@@ -28,17 +29,17 @@ public:
     static constexpr int kStopped = 0;
 
     enum Command : unsigned {
-        kAddNewFrame = 32993,
-        kDuplicateFrame = 32823,
-        kMoveFrame = 32995,
-        kDeleteFrames = 32994,
-        kInsertFrameTransition = 32956,
-        kFrameProperties = 33001,
-        kAnimationProperties = 32989,
-        kFileSaveAs = 57604,
-        kSaveAsGif = 33070,
-        kExportHtml = 33074,
-        kPreviewInBrowser = 33071,
+        kAddNewFrame = cmd::kAddNewFrame,
+        kDuplicateFrame = cmd::kDuplicateFrame,
+        kMoveFrame = cmd::kMoveFrame,
+        kDeleteFrames = cmd::kDeleteFrames,
+        kInsertFrameTransition = cmd::kInsertFrameTransition,
+        kFrameProperties = cmd::kFrameProperties,
+        kAnimationProperties = cmd::kAnimationProperties,
+        kFileSaveAs = cmd::kFileSaveAs,
+        kSaveAsGif = cmd::kSaveAsGif,
+        kExportHtml = cmd::kExportHtml,
+        kPreviewInBrowser = cmd::kPreviewInBrowser,
     };
     enum Text : unsigned {
         kStrNoTransitionOnFirst = 341,

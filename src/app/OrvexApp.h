@@ -6,6 +6,7 @@
 
 #include "common/OrvexOptions.h"
 #include "platform/AppPaths.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "platform/RecentFileList.h"
 
@@ -23,15 +24,15 @@ struct FirstDocumentPlan;
 class clsOrvexApp : public platform::CommandTarget {
 public:
     enum Command : unsigned {
-        kFileNew = 57600,
-        kFileOpen = 57601,
-        kPrintSetup = 57606,
-        kOptions = 32880,
-        kHelpFile = 32915,
-        kHelpIndex = 32883,
-        kMakerWebPage = 33034,
-        kFiveEasySteps = 33073,
-        kAbout = 57664,
+        kFileNew = cmd::kFileNew,
+        kFileOpen = cmd::kFileOpen,
+        kPrintSetup = cmd::kPrintSetup,
+        kOptions = cmd::kOptions,
+        kHelpFile = cmd::kHelpFile,
+        kHelpIndex = cmd::kHelpIndex,
+        kMakerWebPage = cmd::kMakerWebPage,
+        kFiveEasySteps = cmd::kFiveEasySteps,
+        kAbout = cmd::kAbout,
     };
     enum Text : unsigned {
         kStrExtension = 313,      // "qlr"

@@ -7,6 +7,7 @@
 // or frame context menu on the right button.
 
 #include "library/CatalogView.h"
+#include "platform/CommandIds.h"
 
 class QPrinter;
 class clsOrvex;
@@ -17,8 +18,8 @@ class clsPageView : public clsCatalogView {
 
 public:
     enum Command : unsigned {
-        kFilePrint = 57607,
-        kFilePrintPreview = 57609,
+        kFilePrint = cmd::kFilePrint,
+        kFilePrintPreview = cmd::kFilePrintPreview,
     };
     // Outside the canvas on screen.
     static constexpr QRgb kOutsideGrey = 0xFFD4D4D4;

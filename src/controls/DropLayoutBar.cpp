@@ -1,6 +1,8 @@
 #include "controls/DropLayoutBar.h"
 
 #include "controls/CoolCombo.h"
+#include "controls/IconSet.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 
 namespace {
@@ -15,12 +17,19 @@ struct DropDownEntry {
 
 const DropDownEntry& EntryOf(clsDropLayoutBar::DropDown which) {
     static const DropDownEntry entries[clsDropLayoutBar::kDropDownCount] = {
-        {60563, 27991, {60561, 60562, 60564}},
-        {60532, 27990, {60417, 60418, 60419, 60420, 60425, 60426}},
-        {60534, 27992, {60424, 60423}},
-        {60533, 27993, {60421, 60422}},
-        {60535, 27994, {60427, 60428, 60429}},
-        {60536, 27995, {60601, 60602, 60439, 60440}},
+        {cmd::kZoomBox, clsIconSet::kZoomItems, {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoom100}},
+        {cmd::kAlignBox,
+         clsIconSet::kAlignItems,
+         {cmd::kAlignLeft, cmd::kAlignRight, cmd::kAlignTop, cmd::kAlignBottom,
+          cmd::kAlignHorzMiddle, cmd::kAlignVertMiddle}},
+        {cmd::kCenterBox, clsIconSet::kCenterItems, {cmd::kCenterVertical, cmd::kCenterHorizontal}},
+        {cmd::kSpaceBox, clsIconSet::kSpaceItems, {cmd::kSpaceAcross, cmd::kSpaceDown}},
+        {cmd::kSameSizeBox,
+         clsIconSet::kSameSizeItems,
+         {cmd::kSameWidth, cmd::kSameHeight, cmd::kSameSize}},
+        {cmd::kOrderBox,
+         clsIconSet::kOrderItems,
+         {cmd::kBringForward, cmd::kSendBackward, cmd::kBringToFront, cmd::kSendToBack}},
     };
     return entries[which];
 }

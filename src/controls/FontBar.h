@@ -5,6 +5,7 @@
 // face or size the user picks to the view.
 
 #include "controls/DropLayoutBar.h"
+#include "platform/CommandIds.h"
 
 class clsFontNameCombo;
 class clsFontSizeCombo;
@@ -15,8 +16,8 @@ class clsFontBar : public clsDropLayoutBar {
 
 public:
     enum : unsigned {
-        kFontNameId = 60552,
-        kFontSizeId = 60553,
+        kFontNameId = cmd::kFontNameBox,
+        kFontSizeId = cmd::kFontSizeBox,
         kNoneText = 26625,   // "(None)"
         kNoneLower = 26670,  // "(none)"
         kNotANumber = 27451, // "This is not a valid number."

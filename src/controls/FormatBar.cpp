@@ -1,21 +1,49 @@
 #include "controls/FormatBar.h"
 
 #include "layout/FrameworkGlobals.h"
+#include "platform/CommandIds.h"
 #include "platform/StringTable.h"
 
 #include <QCloseEvent>
 
 namespace {
 
-const std::vector<unsigned> kFormattingButtons = {0,     0,     0,     0, 60580, 60581, 0,
-                                                  60582, 60583, 60584, 0, 60610, 60611, 0,
-                                                  60612, 60613, 60614, 0, 60616, 60615};
-const std::vector<unsigned> kLayoutButtons = {0,     60564, 0, 60555, 0, 60597, 0,     60532, 60534,
-                                              60533, 60535, 0, 60536, 0, 60565, 60566, 60567};
-const clsFormatBarL0::ComboTable kFormattingCombos = {{60552, 0},  {60553, 2},  {60610, 11},
-                                                      {60611, 12}, {60612, 14}, {60613, 15},
-                                                      {60614, 16}, {60616, 18}, {60615, 19}};
-const clsFormatBarL0::ComboTable kLayoutCombos = {{60560, 0}, {60556, 2}};
+using namespace cmd;
+
+// The bars' buttons left to right; 0 is a separator or the place of a box.
+const std::vector<unsigned> kFormattingButtons = {
+    0,
+    0,
+    0,
+    0,
+    kBold,
+    kItalic,
+    0,
+    kAlignTextLeft,
+    kCenterText,
+    kAlignTextRight,
+    0,
+    kFillColorButton,
+    kLineColorButton,
+    0,
+    kLineWidthButton,
+    kLineStyleButton,
+    kArrowheadButton,
+    0,
+    kHatchStyleButton,
+    kFormattingLastBox,
+};
+const std::vector<unsigned> kLayoutButtons = {
+    0,         kZoom100,     0, kFreeRotate, 0, kEditPoints, 0,        kAlignBox, kCenterBox,
+    kSpaceBox, kSameSizeBox, 0, kOrderBox,   0, kGroup,      kUngroup, kRegroup,
+};
+// The boxes of the bars and the buttons they sit on.
+const clsFormatBarL0::ComboTable kFormattingCombos = {
+    {kFontNameBox, 0},      {kFontSizeBox, 2},       {kFillColorButton, 11},
+    {kLineColorButton, 12}, {kLineWidthButton, 14},  {kLineStyleButton, 15},
+    {kArrowheadButton, 16}, {kHatchStyleButton, 18}, {kFormattingLastBox, 19},
+};
+const clsFormatBarL0::ComboTable kLayoutCombos = {{kZoomCombo, 0}, {kRotationBox, 2}};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // show.
 
 #include "controls/FontBar.h"
+#include "platform/CommandIds.h"
 
 #include <QFont>
 #include <utility>
@@ -22,10 +23,10 @@ public:
     using ComboTable = std::vector<std::pair<unsigned, int>>;
 
     enum : unsigned {
-        kBackColorId = 60550,
-        kForeColorId = 60551,
-        kRotationId = 60556,
-        kZoomId = 60560,
+        kBackColorId = cmd::kFillColorBox,
+        kForeColorId = cmd::kLineColorBox,
+        kRotationId = cmd::kRotationBox,
+        kZoomId = cmd::kZoomCombo,
         kControlFont = 26644,
     };
     static constexpr int kZoomWidth = 60;

@@ -4,6 +4,7 @@
 // The layout frame, the tracking loops and the objects report to it the rectangle of the
 // page or of the object being moved or resized.
 
+#include "platform/CommandIds.h"
 #include "platform/Geometry.h"
 
 #include <QStatusBar>
@@ -21,8 +22,8 @@ class clsFrameStatusBar : public QStatusBar {
 
 public:
     enum : unsigned {
-        kBarId = 59393,
-        kSeparatorIndicator = 0, // the pane of prompts
+        kBarId = cmd::kStatusBar, // the bar is known by the command that shows it
+        kSeparatorIndicator = 0,  // the pane of prompts
     };
     // The modes of the object information a frame reports.
     enum InfoMode : int { kObjectInfo = 0, kObjectRect = 1, kClearLastPane = 2 };

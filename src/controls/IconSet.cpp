@@ -14,154 +14,6 @@
 
 namespace {
 
-struct NamedCommand {
-    unsigned id;
-    const char* name;
-};
-
-constexpr NamedCommand kNames[] = {
-    // File
-    {57600, "new"},
-    {57601, "open"},
-    {57602, "close"},
-    {57603, "save"},
-    {57604, "save-as"},
-    {57606, "print-setup"},
-    {57607, "print"},
-    {57609, "print-preview"},
-    {57665, "exit"},
-    {33070, "save-gif"},
-    {33074, "export-html"},
-    {32989, "animation-properties"},
-    // Edit
-    {57643, "undo"},
-    {57644, "redo"},
-    {57635, "cut"},
-    {57634, "copy"},
-    {57637, "paste"},
-    {57642, "select-all"},
-    {57632, "delete"},
-    // View
-    {33026, "frame-list"},
-    {60431, "toolbox"},
-    {60686, "library"},
-    {59393, "status-bar"},
-    {59392, "standard-toolbar"},
-    {60591, "layout-toolbar"},
-    {60434, "grid"},
-    {60433, "grid-settings"},
-    {60561, "zoom-in"},
-    {60562, "zoom-out"},
-    {60564, "zoom-actual"},
-    {33052, "background"},
-    {60416, "properties"},
-    // Frame
-    {33001, "properties"},
-    {32993, "add-frame"},
-    {32823, "duplicate-frames"},
-    {32995, "move-frame"},
-    {32994, "delete-frames"},
-    {32956, "frame-transition"},
-    // Object
-    {60417, "align-left"},
-    {60418, "align-right"},
-    {60419, "align-top"},
-    {60420, "align-bottom"},
-    {60426, "align-vert-middle"},
-    {60425, "align-horz-middle"},
-    {60421, "space-across"},
-    {60422, "space-down"},
-    {60424, "center-vertical"},
-    {60423, "center-horizontal"},
-    {60427, "same-width"},
-    {60428, "same-height"},
-    {60429, "same-size"},
-    {60601, "bring-forward"},
-    {60602, "send-backward"},
-    {60439, "bring-to-front"},
-    {60440, "send-to-back"},
-    {60565, "group"},
-    {60566, "ungroup"},
-    {60567, "regroup"},
-    {60555, "free-rotate"},
-    {60557, "unrotate"},
-    {60558, "rotate-right"},
-    {33063, "edit-image"},
-    {60597, "edit-points"},
-    {60598, "open-close-polyline"},
-    // Go
-    {32885, "previous-frame"},
-    {32886, "next-frame"},
-    {32884, "first-frame"},
-    {32887, "last-frame"},
-    {32879, "preview"},
-    {33071, "preview-browser"},
-    {32922, "stop"},
-    // Tools
-    {60680, "open-library"},
-    {60681, "close-library"},
-    {60679, "new-library"},
-    {32880, "options"},
-    // Help
-    {33073, "easy-steps"},
-    {32915, "help"},
-    {32883, "help-index"},
-    {33034, "web"},
-    {57664, "about"},
-    // Format bars: the drop-down buttons show their first command's picture
-    {60563, "zoom-in"},
-    {60532, "align-left"},
-    {60534, "center-horizontal"},
-    {60533, "space-across"},
-    {60535, "same-size"},
-    {60536, "bring-to-front"},
-    {60580, "bold"},
-    {60581, "italic"},
-    {60582, "text-left"},
-    {60583, "text-center"},
-    {60584, "text-right"},
-    {60610, "fill-color"},
-    {60611, "line-color"},
-    {60612, "line-width"},
-    {60613, "line-style"},
-    {60614, "arrowhead"},
-    {60616, "hatch-style"},
-    // Toolbox
-    {60447, "tool-select"},
-    {60448, "tool-text"},
-    {60450, "tool-line"},
-    {60462, "tool-image"},
-    {60471, "tool-ellipse"},
-    {60472, "tool-polyline"},
-    {60473, "tool-rectangle"},
-    {60479, "tool-brush"},
-    {60482, "tool-pen"},
-    // The Tools bar of the Image Editor
-    {52768, "paint-area-select"},
-    {52769, "undo"},
-    {52770, "redo"},
-    {52771, "paint-resize"},
-    {52772, "tool-text"},
-    {52773, "tool-pen"},
-    {52774, "paint-pick-color"},
-    {52775, "paint-fill"},
-    {52776, "paint-airbrush"},
-    {52777, "paint-eraser"},
-    {52778, "paint-eraser-width"},
-    {52780, "paint-line-arrow"},
-    {52781, "paint-line-width"},
-    {52783, "paint-rect"},
-    {52784, "paint-round-rect"},
-    {52785, "paint-ellipse"},
-    {52786, "paint-filled-rect"},
-    {52787, "paint-filled-round-rect"},
-    {52788, "paint-filled-ellipse"},
-    {52789, "paint-color"},
-    {52791, "cut"},
-    {52792, "copy"},
-    {52793, "paste"},
-};
-
 // Numbered pictures: prefix + each number.
 QStringList NumberedPictures(const char* prefix, std::initializer_list<int> numbers) {
     QStringList names;
@@ -218,12 +70,9 @@ private:
 } // namespace
 
 QString clsIconSet::NameOf(unsigned commandId) {
-    for (const NamedCommand& entry : kNames) {
-        if (entry.id == commandId) {
-            return QString::fromLatin1(entry.name);
-        }
-    }
-    return {};
+    const platform::CommandEntry* entry = platform::CommandTable::Find(commandId);
+    return entry != nullptr && entry->icon != nullptr ? QString::fromLatin1(entry->icon)
+                                                      : QString();
 }
 
 QStringList clsIconSet::BitmapPictures(unsigned bitmapId) {
@@ -243,31 +92,45 @@ QStringList clsIconSet::BitmapPictures(unsigned bitmapId) {
         break;
     }
     case kFormattingBar:
-        ids = {60580, 60581, 60582, 60583, 60584, 60610, 60611, 60612, 60613, 60614, 60616, 60615};
+        ids = {cmd::kBold,
+               cmd::kItalic,
+               cmd::kAlignTextLeft,
+               cmd::kCenterText,
+               cmd::kAlignTextRight,
+               cmd::kFillColorButton,
+               cmd::kLineColorButton,
+               cmd::kLineWidthButton,
+               cmd::kLineStyleButton,
+               cmd::kArrowheadButton,
+               cmd::kHatchStyleButton,
+               cmd::kFormattingLastBox};
         break;
     case kLayoutBar:
-        ids = {60564, 60555, 60597, 60532, 60534, 60533, 60535, 60536, 60565, 60566, 60567};
+        ids = {cmd::kZoom100,   cmd::kFreeRotate, cmd::kEditPoints,  cmd::kAlignBox,
+               cmd::kCenterBox, cmd::kSpaceBox,   cmd::kSameSizeBox, cmd::kOrderBox,
+               cmd::kGroup,     cmd::kUngroup,    cmd::kRegroup};
         break;
     case kAlignItems:
-        ids = {60417, 60418, 60419, 60420, 60425, 60426};
+        ids = {cmd::kAlignLeft,   cmd::kAlignRight,      cmd::kAlignTop,
+               cmd::kAlignBottom, cmd::kAlignHorzMiddle, cmd::kAlignVertMiddle};
         break;
     case kZoomItems:
-        ids = {60561, 60562, 60564};
+        ids = {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoom100};
         break;
     case kCenterItems:
-        ids = {60424, 60423};
+        ids = {cmd::kCenterVertical, cmd::kCenterHorizontal};
         break;
     case kSpaceItems:
-        ids = {60421, 60422};
+        ids = {cmd::kSpaceAcross, cmd::kSpaceDown};
         break;
     case kSameSizeItems:
-        ids = {60427, 60428, 60429};
+        ids = {cmd::kSameWidth, cmd::kSameHeight, cmd::kSameSize};
         break;
     case kOrderItems:
-        ids = {60601, 60602, 60439, 60440};
+        ids = {cmd::kBringForward, cmd::kSendBackward, cmd::kBringToFront, cmd::kSendToBack};
         break;
     case kPaintTools:
-        for (unsigned id = 52768; id <= 52793; ++id) {
+        for (unsigned id = cmd::kPaintAreaSelection; id <= cmd::kPaintPaste; ++id) {
             const QString name = NameOf(id);
             if (!name.isEmpty()) {
                 ids.push_back(id);

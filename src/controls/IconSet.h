@@ -40,7 +40,8 @@ public:
         kPaintArrowStyles = 28140,
     };
 
-    // The icon's name (res/icons/NAME.svg) for a command; empty when it has none.
+    // The icon's name (res/icons/NAME.svg) that the command's entry in the command table
+    // gives; empty when it has none.
     static QString NameOf(unsigned commandId);
     // The pictures of a toolbar bitmap, left to right; empty for an unknown bitmap.
     static QStringList BitmapPictures(unsigned bitmapId);

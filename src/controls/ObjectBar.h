@@ -5,6 +5,7 @@
 // Image button inserts an image at once.
 
 #include "controls/PaletteBar.h"
+#include "platform/CommandIds.h"
 
 #include <QFont>
 #include <QPoint>
@@ -18,7 +19,7 @@ class clsObjectBar : public clsPaletteBar {
 public:
     enum : unsigned {
         kObjectComboId = 28544,
-        kImageTool = 60462,
+        kImageTool = cmd::kToolImage,
         kComboWidth = 54,
         kDragPrompt = 27714, // "Drag the mouse in the main window to add an object."
         kComboFont = 26644,

@@ -4,6 +4,7 @@
 // stroke as it grows and, on release, turns the points into a new brush or pen object.
 
 #include "layout/LumenView.h"
+#include "platform/CommandIds.h"
 
 #include <QPen>
 #include <optional>
@@ -20,7 +21,7 @@ class clsFreeHandView : public clsLumenView {
 
 public:
     enum : unsigned {
-        kFreehand = 60568,
+        kFreehand = cmd::kFreehand,
         kPromptDrawFreely = 27713, // "Drag the tool and draw freely."
     };
     // A stroke ending at most this far (pixels) from its start is closed.

@@ -1,5 +1,6 @@
 #include "layout/InPlaceEdit.h"
 
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenView.h"
 #include "objects/LumenObj.h"
@@ -194,12 +195,12 @@ bool clsInPlaceEdit::EndEdit(bool commit, unsigned command) {
     clsLumenObj* object = m_pObject;
     m_pObject = nullptr;
     if (commit && command != kEscapeCommand) {
-        m_view.AddUndo(std::make_unique<clsUndoSnapshot>(&m_view, clsUndoSnapshot::kTextEdit),
-                       false);
+        clsEditStep step(m_view, clsUndoSnapshot::kTextEdit);
         object->SetTextContent(text);
         object->Update(true, 0);
         m_view.InvalidateGroups();
         m_view.viewport()->update();
+        step.Commit();
     }
     return true;
 }

@@ -3,6 +3,8 @@
 // a text object's text, in the object's font scaled to the zoom. The typed text goes back
 // into the object, as one "Text Edit" undo step, when the editing ends.
 
+#include "platform/CommandIds.h"
+
 #include <QFont>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -24,13 +26,13 @@ public:
     static constexpr unsigned kEscapeCommand = 60445;
     // The Edit commands the control takes while it is open.
     enum EditCommand : unsigned {
-        kFirstEditCommand = 57632,
-        kEditClear = 57632,
-        kEditCopy = 57634,
-        kEditCut = 57635,
-        kEditPaste = 57637,
-        kEditUndo = 57643,
-        kLastEditCommand = 57644,
+        kFirstEditCommand = cmd::kEditDelete,
+        kEditClear = cmd::kEditDelete,
+        kEditCopy = cmd::kEditCopy,
+        kEditCut = cmd::kEditCut,
+        kEditPaste = cmd::kEditPaste,
+        kEditUndo = cmd::kEditUndo,
+        kLastEditCommand = cmd::kEditRedo,
     };
 
     explicit clsInPlaceEdit(clsLumenView& view);

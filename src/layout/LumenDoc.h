@@ -6,6 +6,7 @@
 
 #include "objects/LayoutViewServices.h"
 #include "objects/OwnedObjArray.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "platform/Document.h"
 #include "platform/Serializable.h"
@@ -30,8 +31,8 @@ public:
     };
     // Commands the document handles.
     enum Command : unsigned {
-        kFileClose = 57602,
-        kFileSave = 57603,
+        kFileClose = cmd::kFileClose,
+        kFileSave = cmd::kFileSave,
     };
 
     clsLumenDoc();

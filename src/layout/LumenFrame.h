@@ -6,6 +6,7 @@
 // toggles, and tells the views when their document was saved.
 
 #include "layout/LayoutMessages.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 
 #include <QMdiSubWindow>
@@ -23,8 +24,8 @@ public:
     enum Command : unsigned {
         kEditView = 60415,
         kLayoutBar = 60430,
-        kToolbox = 60431,
-        kSelectTool = 60447,
+        kToolbox = cmd::kToolbox,
+        kSelectTool = cmd::kToolSelect,
         kFirstSelectAlias = 60585, // 60585 to 60589 all choose the Select tool
         kLastSelectAlias = 60589,
         kFirstFormatBar = 60590, // 60590 to 60594: format bars 0 to 4

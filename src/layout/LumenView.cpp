@@ -2,6 +2,7 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/LumenDoc.h"
@@ -1134,17 +1135,18 @@ bool clsLumenView::EditFocusedImage() {
     // The page as it was: the undo step of an accepted edit. Each editing in the Image
     // Editor is a step of its own, also after a property change or an earlier edit of the
     // same picture.
-    auto before = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kEditImage);
+    clsEditStep step(*this, clsUndoSnapshot::kEditImage);
     const platform::Rect rect = image->GetBoundRect(false);
     image->m_filePending = false;
     if (!image->EditImage()) {
+        step.Dismiss();
         return false;
     }
     image->SetRect(rect);
     image->Update(true, 0);
     viewport()->update();
     UpdatePropertySheet();
-    AddUndo(std::move(before), false);
+    step.Commit();
     if (clsLumenDoc* document = GetLumenDocument()) {
         document->SetModifiedFlag(true);
     }

@@ -8,6 +8,7 @@
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
 #include "objects/ObjRotTracker.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "platform/Document.h"
 
@@ -49,50 +50,52 @@ class clsLumenView : public QAbstractScrollArea,
                      public platform::CommandTarget,
                      public LayoutViewServices {
     Q_OBJECT
+    // Opens, records and puts back the view's edit steps.
+    friend class clsEditStep;
 
 public:
     enum Command : unsigned {
-        kZoomIn = 60561,
-        kZoomOut = 60562,
-        kZoom100 = 60564,
-        kEditUndo = 57643,
-        kEditRedo = 57644,
-        kGrid = 60434,
-        kGridSettings = 60433,
+        kZoomIn = cmd::kZoomIn,
+        kZoomOut = cmd::kZoomOut,
+        kZoom100 = cmd::kZoom100,
+        kEditUndo = cmd::kEditUndo,
+        kEditRedo = cmd::kEditRedo,
+        kGrid = cmd::kGrid,
+        kGridSettings = cmd::kGridSettings,
         kSnapPoints = 60443,
-        kEditPoints = 60597,
-        kOpenClosePolyline = 60598,
-        kEditImage = 33063,
-        kProperties = 60416,
+        kEditPoints = cmd::kEditPoints,
+        kOpenClosePolyline = cmd::kOpenClosePolyline,
+        kEditImage = cmd::kEditImage,
+        kProperties = cmd::kProperties,
     };
     // The arrange, group and rotation commands of the Object menu, and the Layout bar's
     // drop-down buttons and zoom box (enabled while the view is editable).
     enum ArrangeCommand : unsigned {
-        kAlignLeft = 60417,
-        kAlignRight = 60418,
-        kAlignTop = 60419,
-        kAlignBottom = 60420,
-        kSpaceAcross = 60421,
-        kSpaceDown = 60422,
-        kCenterHorizontal = 60423,
-        kCenterVertical = 60424,
-        kAlignHorzMiddle = 60425,
-        kAlignVertMiddle = 60426,
-        kSameWidth = 60427,
-        kSameHeight = 60428,
-        kSameSize = 60429,
-        kBringToFront = 60439,
-        kSendToBack = 60440,
-        kBringForward = 60601,
-        kSendBackward = 60602,
-        kGroup = 60565,
-        kUngroup = 60566,
-        kRegroup = 60567,
-        kFreeRotate = 60555,
-        kRotateRight = 60558,
-        kFirstLayoutDropDown = 60532,
-        kLastLayoutDropDown = 60536,
-        kZoomBox = 60563,
+        kAlignLeft = cmd::kAlignLeft,
+        kAlignRight = cmd::kAlignRight,
+        kAlignTop = cmd::kAlignTop,
+        kAlignBottom = cmd::kAlignBottom,
+        kSpaceAcross = cmd::kSpaceAcross,
+        kSpaceDown = cmd::kSpaceDown,
+        kCenterHorizontal = cmd::kCenterHorizontal,
+        kCenterVertical = cmd::kCenterVertical,
+        kAlignHorzMiddle = cmd::kAlignHorzMiddle,
+        kAlignVertMiddle = cmd::kAlignVertMiddle,
+        kSameWidth = cmd::kSameWidth,
+        kSameHeight = cmd::kSameHeight,
+        kSameSize = cmd::kSameSize,
+        kBringToFront = cmd::kBringToFront,
+        kSendToBack = cmd::kSendToBack,
+        kBringForward = cmd::kBringForward,
+        kSendBackward = cmd::kSendBackward,
+        kGroup = cmd::kGroup,
+        kUngroup = cmd::kUngroup,
+        kRegroup = cmd::kRegroup,
+        kFreeRotate = cmd::kFreeRotate,
+        kRotateRight = cmd::kRotateRight,
+        kFirstLayoutDropDown = cmd::kAlignBox,
+        kLastLayoutDropDown = cmd::kOrderBox,
+        kZoomBox = cmd::kZoomBox,
     };
     // How ApplyAlign changes each object's rectangle; any other mode moves by a given offset.
     enum AlignMode : int {
@@ -109,12 +112,12 @@ public:
     };
     // Toolbox tools the view itself tells apart.
     enum Tool : unsigned {
-        kToolSelect = 60447,
-        kToolLine = 60450,
-        kToolPolyline = 60472,
-        kToolBrush = 60479,
+        kToolSelect = cmd::kToolSelect,
+        kToolLine = cmd::kToolLine,
+        kToolPolyline = cmd::kToolPolyline,
+        kToolBrush = cmd::kToolBrush,
         kToolConnector = 60481,
-        kToolPen = 60482,
+        kToolPen = cmd::kToolPen,
     };
     // The cursors the view sets.
     enum CursorId : int {
@@ -335,6 +338,9 @@ public:
     virtual bool CanMergeUndo(const clsUndoSnapshot* record, const clsUndoSnapshot* current) const;
     // Takes the record over; none empties the undo side.
     void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
+    // An edit of the action's kind was made: the document is modified, and an edit that adds,
+    // deletes or reorders objects forgets what the last Ungroup kept.
+    void NoteEdit(unsigned actionCode);
     // Takes the record over; none empties the redo side.
     virtual void AddRedo(std::unique_ptr<clsUndoSnapshot> record);
     // Puts the current page back as the record holds it.
@@ -344,8 +350,6 @@ public:
     // Empties both histories and forgets what the last Ungroup kept, also while recording
     // is off.
     void ClearUndoHistory();
-    // A record of the page as it is now with the action code, handed to AddUndo.
-    void RecordUndo(unsigned actionCode);
     void SetUndoEnabled(bool enabled) { m_bUndoEnabled = enabled; }
     bool CanUndo() const;
     bool CanRedo() const;
@@ -360,15 +364,15 @@ public:
 
     // --- edit commands, clipboard, drag and drop ---
     enum EditCommand : unsigned {
-        kEditDelete = 57632,
-        kEditCopy = 57634,
-        kEditCut = 57635,
-        kEditPaste = 57637,
-        kEditSelectAll = 57642,
+        kEditDelete = cmd::kEditDelete,
+        kEditCopy = cmd::kEditCopy,
+        kEditCut = cmd::kEditCut,
+        kEditPaste = cmd::kEditPaste,
+        kEditSelectAll = cmd::kEditSelectAll,
     };
     // The tools whose objects take dropped text and pictures.
-    static constexpr unsigned kTextToolId = 60448;
-    static constexpr unsigned kImageToolId = 60462;
+    static constexpr unsigned kTextToolId = cmd::kToolText;
+    static constexpr unsigned kImageToolId = cmd::kToolImage;
     void OnEditDelete();
     void OnEditCut();
     void OnEditSelectAll();
@@ -561,18 +565,18 @@ public:
         kLastFormatBar = 28564,
     };
     enum FormatControl : unsigned {
-        kBackColorCombo = 60550,
-        kForeColorCombo = 60551,
-        kRotationCombo = 60556,
-        kZoomCombo = 60560,
+        kBackColorCombo = cmd::kFillColorBox,
+        kForeColorCombo = cmd::kLineColorBox,
+        kRotationCombo = cmd::kRotationBox,
+        kZoomCombo = cmd::kZoomCombo,
     };
     enum FormatCommand : unsigned {
-        kUnrotate = 60557,
-        kBold = 60580,
-        kItalic = 60581,
-        kAlignTextLeft = 60582,
-        kCenterText = 60583,
-        kAlignTextRight = 60584,
+        kUnrotate = cmd::kUnrotate,
+        kBold = cmd::kBold,
+        kItalic = cmd::kItalic,
+        kAlignTextLeft = cmd::kAlignTextLeft,
+        kCenterText = cmd::kCenterText,
+        kAlignTextRight = cmd::kAlignTextRight,
     };
     // Property ids the format handlers read and write.
     enum FormatProperty : unsigned {
@@ -688,8 +692,6 @@ private:
     bool OnUpdateArrangeCommand(platform::CommandUpdate& update);
     bool OnGroupCommand(unsigned id);
     bool OnUpdateGroupCommand(platform::CommandUpdate& update);
-    // Takes an undo step; false when memory ran out, after the message when report is set.
-    bool RecordUndoChecked(unsigned actionCode, bool report);
     // The format commands (Bold, Italic, text alignment) and Un-rotate's update.
     bool OnFormatCommand(unsigned id);
     bool OnUpdateFormatCommand(platform::CommandUpdate& update);
@@ -764,6 +766,8 @@ private:
     int m_nZoom = 100;
     ZoomList m_arrZoom = DefaultZoomList();
     bool m_bUndoEnabled = true;
+    // An edit step is open on the view (clsEditStep): steps opened meanwhile join it.
+    bool m_bEditStepOpen = false;
     platform::Point m_ptDrag;
     int m_nFocus = -1;
     clsObjArray m_arrSelection;

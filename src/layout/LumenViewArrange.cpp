@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
@@ -75,18 +76,6 @@ void StepOnePlace(clsOwnedObjArray& objects, const clsObjArray& selected, bool f
 
 } // namespace
 
-bool clsLumenView::RecordUndoChecked(unsigned actionCode, bool report) {
-    try {
-        RecordUndo(actionCode);
-        return true;
-    } catch (const std::bad_alloc&) {
-        if (report) {
-            ShowOutOfMemoryMessage();
-        }
-        return false;
-    }
-}
-
 int clsLumenView::ComputeAlignedRect(int mode, const Rect& reference, const Rect& object, Rect* out,
                                      Point* offset, Point given) {
     *out = object;
@@ -130,7 +119,11 @@ int clsLumenView::ComputeAlignedRect(int mode, const Rect& reference, const Rect
 
 void clsLumenView::ApplyAlign(int mode, const Point* offset) {
     clsLumenObj* focused = GetFocusedObject();
-    if (!GetCurrentPage() || !focused || !RecordUndoChecked(clsUndoSnapshot::kAligning, true)) {
+    if (!GetCurrentPage() || !focused) {
+        return;
+    }
+    std::optional<clsEditStep> step = clsEditStep::TryOpen(*this, clsUndoSnapshot::kAligning, true);
+    if (!step) {
         return;
     }
     const Rect reference = ReferenceRect(*focused);
@@ -178,6 +171,7 @@ void clsLumenView::ApplyAlign(int mode, const Point* offset) {
     ReattachLineLinks(others);
     focused->Update(true, 0);
     InvalidateGroups();
+    step->Commit();
 }
 
 void clsLumenView::CenterInFrame(int mode) {
@@ -225,7 +219,11 @@ void clsLumenView::SpaceEvenly(bool across) {
     }
     // Fewer than three objects have no gap to share.
     const int count = static_cast<int>(sorted.size());
-    if (count < 3 || !RecordUndoChecked(clsUndoSnapshot::kSpacing, false)) {
+    if (count < 3) {
+        return;
+    }
+    std::optional<clsEditStep> step = clsEditStep::TryOpen(*this, clsUndoSnapshot::kSpacing, false);
+    if (!step) {
         return;
     }
     const int gap = ((across ? united.Width() : united.Height()) - extents) / (count - 1);
@@ -249,12 +247,17 @@ void clsLumenView::SpaceEvenly(bool across) {
     }
     ReattachLineLinks(moved);
     InvalidateGroups();
+    step->Commit();
 }
 
 void clsLumenView::ChangeOrder(unsigned command) {
     clsLumenDoc* page = GetCurrentPage();
     clsLumenObj* focused = GetFocusedObject();
-    if (!page || !focused || !RecordUndoChecked(clsUndoSnapshot::kZOrder, true)) {
+    if (!page || !focused) {
+        return;
+    }
+    std::optional<clsEditStep> step = clsEditStep::TryOpen(*this, clsUndoSnapshot::kZOrder, true);
+    if (!step) {
         return;
     }
     if (m_arrSelection.IsEmpty()) {
@@ -270,6 +273,7 @@ void clsLumenView::ChangeOrder(unsigned command) {
         m_arrSelection.RemoveAll();
     }
     m_nFocus = objects.Find(focused);
+    step->Commit();
     EndSelectionChange(false);
 }
 

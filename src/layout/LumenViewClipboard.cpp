@@ -1,6 +1,7 @@
 // The Edit commands of the layout view (Delete, Cut, Copy, Paste, Select All) and the
 // placing of pasted and dropped objects on the page.
 
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSvgGenerator>
 #include <new>
 
@@ -44,10 +46,8 @@ void clsLumenView::OnEditDelete() {
     if (!IsEditable() || !page) {
         return;
     }
-    std::unique_ptr<clsUndoSnapshot> record;
-    try {
-        record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kDelete);
-    } catch (const std::bad_alloc&) {
+    std::optional<clsEditStep> step = clsEditStep::TryOpen(*this, clsUndoSnapshot::kDelete, false);
+    if (!step) {
         return;
     }
     clsLumenObj* const focused = GetFocusedObject();
@@ -70,9 +70,10 @@ void clsLumenView::OnEditDelete() {
         removed = true;
     }
     if (!removed) {
+        step->Dismiss();
         return;
     }
-    AddUndo(std::move(record), false);
+    step->Commit();
     // What refused to go stays on the page unselected.
     for (clsLumenObj* survivor : m_arrSelection) {
         survivor->Deselect(true);
@@ -273,7 +274,10 @@ bool clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> 
     }
 
     // One undo step and one clearing of the old selection, whichever objects are taken.
-    RecordUndo(clsUndoSnapshot::kInsert);
+    clsEditStep step(*this, clsUndoSnapshot::kInsert);
+    // Put back before the step puts the page back, when an object cannot be added.
+    const QScopedValueRollback archiving(m_bArchiving);
+    const QScopedValueRollback adding(m_bAddingObjects);
     DeselectAll(false);
     m_bArchiving = true;
     m_bAddingObjects = true;
@@ -305,7 +309,7 @@ bool clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> 
     m_bAddingObjects = false;
 
     if (m_arrSelection.IsEmpty()) {
-        EndSelectionChange(true);
+        // Nothing was taken: the step puts the selection back.
         return false;
     }
     m_nFocus = page->GetObjects().Find(first);
@@ -326,6 +330,7 @@ bool clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> 
         DeselectAll(true);
     }
     m_bAddingObjects = false;
+    step.Commit();
     EndSelectionChange(true);
     return true;
 }

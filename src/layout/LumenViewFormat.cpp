@@ -8,6 +8,7 @@
 // then the selection from its second member on (its first member is the focused object).
 
 #include "layout/CharFormat.h"
+#include "layout/EditStep.h"
 #include "layout/FormatControlSink.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
@@ -227,8 +228,13 @@ bool clsLumenView::AnyTargetOffers(unsigned firstId, unsigned secondId) {
 
 int clsLumenView::OnFormatApply(int value, unsigned firstId, unsigned secondId, bool query) {
     // A page with nothing that offers the property is left alone, undo history included.
-    if (!query && (!AnyTargetOffers(firstId, secondId) ||
-                   !RecordUndoChecked(clsUndoSnapshot::kProperty, false))) {
+    if (!query && !AnyTargetOffers(firstId, secondId)) {
+        return 0;
+    }
+    std::optional<clsEditStep> step =
+        query ? std::optional<clsEditStep>()
+              : clsEditStep::TryOpen(*this, clsUndoSnapshot::kProperty, false);
+    if (!query && !step) {
         return 0;
     }
     clsLumenDoc* page = GetCurrentPage();
@@ -268,15 +274,18 @@ int clsLumenView::OnFormatApply(int value, unsigned firstId, unsigned secondId, 
         m_arrSelection[i]->Update(false, 0);
     }
     InvalidateGroups();
+    step->Commit();
     return 0;
 }
 
 void clsLumenView::ApplyFontToSelection(FontModifier modifier, const CharFormat* format) {
-    if (!AnyTargetOffers(kPropFont, 0) || !RecordUndoChecked(clsUndoSnapshot::kProperty, false)) {
+    clsLumenDoc* page = GetCurrentPage();
+    if (!page || !AnyTargetOffers(kPropFont, 0)) {
         return;
     }
-    clsLumenDoc* page = GetCurrentPage();
-    if (!page) {
+    std::optional<clsEditStep> step =
+        clsEditStep::TryOpen(*this, clsUndoSnapshot::kProperty, false);
+    if (!step) {
         return;
     }
     if (m_nFocus < 0) {
@@ -291,6 +300,7 @@ void clsLumenView::ApplyFontToSelection(FontModifier modifier, const CharFormat*
         ApplyFontToObject(member, member->CreateProperty(kPropFont, false), modifier, format);
     }
     InvalidateGroups();
+    step->Commit();
 }
 
 void clsLumenView::ApplyFontToObject(clsLumenObj* object, std::unique_ptr<clsPropObj> property,

@@ -2,6 +2,7 @@
 // (Free Rotate, Rotate Right, Un-rotate).
 
 #include "common/Messages.h"
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
@@ -24,13 +25,16 @@ void clsLumenView::OnGroup() {
     }
     // The kept record stays, so that the new group takes it over.
     m_arrWork.RemoveAll();
-    RecordUndo(clsUndoSnapshot::kGroupUngroup);
+    clsEditStep step(*this, clsUndoSnapshot::kGroupUngroup);
     MakeGroup(m_arrSelection, false);
     RefreshAllObjects();
+    step.Commit();
 }
 
 void clsLumenView::OnUngroup() {
-    if (!RecordUndoChecked(clsUndoSnapshot::kGroupUngroup, true)) {
+    std::optional<clsEditStep> step =
+        clsEditStep::TryOpen(*this, clsUndoSnapshot::kGroupUngroup, true);
+    if (!step) {
         return;
     }
     if (m_bFreeRotate) {
@@ -50,6 +54,7 @@ void clsLumenView::OnUngroup() {
         m_arrWork.Add(object);
     }
     RefreshAllObjects();
+    step->Commit();
 }
 
 void clsLumenView::OnRegroup() {
@@ -57,11 +62,11 @@ void clsLumenView::OnRegroup() {
     if (!page || m_arrWork.IsEmpty()) {
         return;
     }
-    std::unique_ptr<clsUndoSnapshot> record;
-    try {
-        record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kGroupUngroup);
-    } catch (const std::bad_alloc&) {
-        ShowOutOfMemoryMessage();
+    // One step for the whole command, taken before the selection changes: the Group it runs
+    // joins it.
+    std::optional<clsEditStep> step =
+        clsEditStep::TryOpen(*this, clsUndoSnapshot::kGroupUngroup, true);
+    if (!step) {
         return;
     }
     DeselectAll(false);
@@ -71,12 +76,8 @@ void clsLumenView::OnRegroup() {
     m_arrWork.RemoveAll();
     m_nFocus = page->GetObjects().Find(m_arrSelection[0]);
     RefreshAllObjects();
-    // One step for the whole command: the one taken before the selection changed.
-    const bool recording = m_bUndoEnabled;
-    m_bUndoEnabled = false;
     OnGroup();
-    m_bUndoEnabled = recording;
-    AddUndo(std::move(record), false);
+    step->Commit();
 }
 
 void clsLumenView::OnFreeRotate() {
@@ -102,9 +103,11 @@ bool clsLumenView::OnGroupCommand(unsigned id) {
         RotateSelection(0.0, 90.0);
         return true;
     case kUnrotate:
-        // The step RotateSelection takes merges into this one.
-        if (RecordUndoChecked(clsUndoSnapshot::kRotate, true)) {
+        // The step RotateSelection opens joins this one.
+        if (std::optional<clsEditStep> step =
+                clsEditStep::TryOpen(*this, clsUndoSnapshot::kRotate, true)) {
             RotateSelection(0.0, 0.0);
+            step->Commit();
         }
         return true;
     default:

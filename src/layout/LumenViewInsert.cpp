@@ -3,6 +3,7 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LayoutMessages.h"
 #include "layout/LumenDoc.h"
@@ -175,8 +176,10 @@ bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
     if (!page) {
         return false;
     }
+    // Joins the step of a command that adds the object as part of its edit.
+    std::optional<clsEditStep> step;
     if (!m_bFirstUpdate && select) {
-        RecordUndo(clsUndoSnapshot::kInsert);
+        step.emplace(*this, clsUndoSnapshot::kInsert);
         DeselectAll(false);
     }
     m_bAddingObjects = true;
@@ -201,6 +204,9 @@ bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
     m_bAddingObjects = false;
     if (!m_bFirstUpdate) {
         raw->Select(select);
+    }
+    if (step) {
+        step->Commit();
     }
     return true;
 }
@@ -271,7 +277,7 @@ bool clsLumenView::JoinSelection(unsigned tool) {
         return false;
     }
     BeginSelectionChange(false);
-    RecordUndo(clsUndoSnapshot::kDelete);
+    clsEditStep step(*this, clsUndoSnapshot::kDelete);
     clsObjArray lines;
     for (clsLumenObj* line : m_arrSelection) {
         lines.Add(line);
@@ -280,10 +286,8 @@ bool clsLumenView::JoinSelection(unsigned tool) {
     for (clsLumenObj* line : lines) {
         RemoveObjectAt(page->GetObjects().Find(line));
     }
-    const bool recording = m_bUndoEnabled;
-    m_bUndoEnabled = false;
     AddObject(std::move(joined), true);
-    m_bUndoEnabled = recording;
+    step.Commit();
     CommitSelectionChange();
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "common/Messages.h"
 #include "image/ExtDib.h"
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
@@ -197,7 +198,8 @@ bool clsLumenView::EditBitmapValue(clsExtDib& picture) {
 }
 
 void clsLumenView::OnPropertyChanging() {
-    RecordUndo(clsUndoSnapshot::kProperty);
+    // The sheet applies the value after this call: the step holds the page before it.
+    clsEditStep(*this, clsUndoSnapshot::kProperty).Commit();
 }
 
 void clsLumenView::ClosePropertySheet() {

@@ -1,5 +1,6 @@
 // Moving, resizing and rotating objects with the mouse and the arrow keys.
 
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
@@ -121,10 +122,11 @@ bool clsLumenView::OnKeyAction(int key, int repeat, Qt::KeyboardModifiers modifi
         (u.Width() < tracker->m_sizeMin.cx || u.Height() < tracker->m_sizeMin.cy)) {
         return false;
     }
-    RecordUndo(clsUndoSnapshot::kMoveResizeKeys);
+    clsEditStep step(*this, clsUndoSnapshot::kMoveResizeKeys);
     focused->SetRect(u);
     focused->Update(true, 0);
     InvalidateGroups();
+    step.Commit();
     return false;
 }
 
@@ -132,7 +134,7 @@ void clsLumenView::MoveSelectionBy(int dx, int dy, bool skipFocus) {
     if (dx == 0 && dy == 0) {
         return;
     }
-    RecordUndo(clsUndoSnapshot::kMoveResizeMouse);
+    clsEditStep step(*this, clsUndoSnapshot::kMoveResizeMouse);
     if (GetCurrentPage()) {
         clsLumenObj* focused = GetFocusedObject();
         for (clsLumenObj* member : m_arrSelection) {
@@ -146,6 +148,7 @@ void clsLumenView::MoveSelectionBy(int dx, int dy, bool skipFocus) {
         ReattachLineLinks(m_arrSelection);
     }
     InvalidateGroups();
+    step.Commit();
 }
 
 void clsLumenView::ReattachLineLinks(const clsObjArray& objects) {
@@ -221,12 +224,13 @@ bool clsLumenView::DragSelection(int x, int y) {
         MoveSelectionBy(r1.left - r0.left, r1.top - r0.top, false);
         return true;
     }
-    RecordUndo(clsUndoSnapshot::kMoveResizeMouse);
+    clsEditStep step(*this, clsUndoSnapshot::kMoveResizeMouse);
     if (clsGroupInfo* group = m_arrSelection[0]->GetGroupInfo()) {
         group->m_groupFrame = r1;
     }
     ScaleSelection(m_arrSelection, r0, r1, true);
     InvalidateGroups();
+    step.Commit();
     return true;
 }
 
@@ -315,14 +319,14 @@ std::optional<Rect> clsLumenView::TrackObject(clsLumenObj& object, int x, int y)
 
 bool clsLumenView::TrackFocusedHandle(clsLumenObj& focused, int x, int y) {
     const Rect r0 = focused.GetBoundRect(false);
-    auto record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kMoveResizeMouse);
+    clsEditStep step(*this, clsUndoSnapshot::kMoveResizeMouse);
     clsObjRotTracker* tracker = focused.GetTracker();
     const std::optional<Rect> tracked = TrackObject(focused, x, y);
     if (!tracked) {
+        step.Dismiss();
         return false;
     }
     Rect r1 = *tracked;
-    AddUndo(std::move(record), false);
     if (r1 != r0) {
         if (tracker->m_nLastHandle == clsObjRotTracker::kHitMiddle) {
             r1.right = r1.left + r0.Width();
@@ -333,15 +337,17 @@ bool clsLumenView::TrackFocusedHandle(clsLumenObj& focused, int x, int y) {
         focused.Update(true, 0);
         InvalidateGroups();
     }
+    step.Commit();
     return true;
 }
 
 void clsLumenView::TrackPicked(clsLumenObj& target, int x, int y) {
-    auto record = std::make_unique<clsUndoSnapshot>(this, clsUndoSnapshot::kMoveResizeMouse);
+    clsEditStep step(*this, clsUndoSnapshot::kMoveResizeMouse);
     const Rect r0 = target.GetBoundRect(false);
     clsObjRotTracker* tracker = target.GetTracker();
     const std::optional<Rect> tracked = TrackObject(target, x, y);
     if (!tracked) {
+        step.Dismiss();
         return;
     }
     const Rect r1 = *tracked;
@@ -350,11 +356,12 @@ void clsLumenView::TrackPicked(clsLumenObj& target, int x, int y) {
     // is one undo step.
     tracker->m_rect = r0;
     if (r1 == r0) {
+        step.Dismiss();
         return;
     }
     target.SetRect(r1);
     target.Update(true, 0);
-    AddUndo(std::move(record), false);
+    step.Commit();
     EndSelectionChange(false);
 }
 
@@ -420,11 +427,15 @@ double NormalizeTurn(double a) {
 void clsLumenView::RotateSelection(double angle, double delta) {
     clsLumenObj* focused = GetFocusedObject();
     // An angle that is no number turns nothing.
-    if (!focused || !std::isfinite(angle) || !std::isfinite(delta) ||
-        !RecordUndoChecked(clsUndoSnapshot::kRotate, true)) {
+    if (!focused || !std::isfinite(angle) || !std::isfinite(delta)) {
+        return;
+    }
+    std::optional<clsEditStep> step = clsEditStep::TryOpen(*this, clsUndoSnapshot::kRotate, true);
+    if (!step) {
         return;
     }
     if (GetSelectionGroup(m_arrSelection) >= 0 && RotateGroup(angle, delta)) {
+        step->Commit();
         return;
     }
     const auto turn = [angle, delta](clsLumenObj& object) {
@@ -441,6 +452,7 @@ void clsLumenView::RotateSelection(double angle, double delta) {
     }
     ReattachLineLinks(m_arrSelection);
     InvalidateGroups();
+    step->Commit();
 }
 
 clsLumenObj* clsLumenView::SelectionGroupLeader() const {

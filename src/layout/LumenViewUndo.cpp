@@ -52,15 +52,19 @@ bool clsLumenView::CanMergeUndo(const clsUndoSnapshot* record,
     return record->HasSameSelection(*current);
 }
 
+void clsLumenView::NoteEdit(unsigned actionCode) {
+    if (clsLumenDoc* document = GetLumenDocument()) {
+        document->SetModifiedFlag(true);
+    }
+    if (ForgetsRegroup(actionCode)) {
+        m_arrWork.RemoveAll();
+        m_pPendingGroup.reset();
+    }
+}
+
 void clsLumenView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) {
     if (record) {
-        if (clsLumenDoc* document = GetLumenDocument()) {
-            document->SetModifiedFlag(true);
-        }
-        if (ForgetsRegroup(record->GetActionCode())) {
-            m_arrWork.RemoveAll();
-            m_pPendingGroup.reset();
-        }
+        NoteEdit(record->GetActionCode());
     }
     if (!m_bUndoEnabled) {
         return;
@@ -123,10 +127,6 @@ void clsLumenView::ClearUndoHistory() {
     m_arrRedo.clear();
     m_arrWork.RemoveAll();
     m_pPendingGroup.reset();
-}
-
-void clsLumenView::RecordUndo(unsigned actionCode) {
-    AddUndo(std::make_unique<clsUndoSnapshot>(this, actionCode), false);
 }
 
 bool clsLumenView::CanUndo() const {

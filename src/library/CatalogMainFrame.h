@@ -3,6 +3,7 @@
 // shows and hides the bar, and offers every command to the library before the rest of
 // the chain.
 
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 
 #include <QMainWindow>
@@ -16,7 +17,7 @@ class clsCatalogMainFrame : public QMainWindow, public platform::CommandTarget {
 
 public:
     enum Command : unsigned {
-        kViewLibrary = 60686,
+        kViewLibrary = cmd::kViewLibrary,
     };
     static constexpr unsigned kLibraryBarId = 0xE820;
     static constexpr QSize kLibraryBarSize{200, 100};

@@ -4,6 +4,7 @@
 // library; a right click offers to activate, open, create and close libraries. Commands
 // reach the item window first, then the pane.
 
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 
 #include <QFont>
@@ -20,10 +21,10 @@ class clsCatalogManager : public QWidget, public platform::CommandTarget {
 
 public:
     enum Command : unsigned {
-        kNewLibrary = 60679,
-        kOpenLibrary = 60680,
-        kCloseLibrary = 60681,
-        kActivate = 60683,
+        kNewLibrary = cmd::kNewLibrary,
+        kOpenLibrary = cmd::kOpenLibrary,
+        kCloseLibrary = cmd::kCloseLibrary,
+        kActivate = cmd::kActivateLibrary,
     };
 
     // One new untitled library, active, shown in the item window.

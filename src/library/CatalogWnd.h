@@ -5,6 +5,7 @@
 // removes them and switches between four views. Every change goes through the library
 // list's change transaction, so it is in the file at once or undone.
 
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 
 #include <QAbstractScrollArea>
@@ -25,13 +26,13 @@ class clsCatalogWnd : public QAbstractScrollArea, public platform::CommandTarget
 
 public:
     enum Command : unsigned {
-        kCopy = 60672,
-        kPaste = 60673,
-        kRemove = 60674,
-        kViewIconsAndNames = 60675,
-        kViewIconsOnly = 60676,
-        kViewNamesOnly = 60677,
-        kSingleColumn = 60678,
+        kCopy = cmd::kLibraryCopy,
+        kPaste = cmd::kLibraryPaste,
+        kRemove = cmd::kLibraryRemove,
+        kViewIconsAndNames = cmd::kViewIconsAndNames,
+        kViewIconsOnly = cmd::kViewIconsOnly,
+        kViewNamesOnly = cmd::kViewNamesOnly,
+        kSingleColumn = cmd::kSingleColumn,
     };
     enum ItemPart { kCell = 0, kIconBox = 1, kNameBox = 2 };
     // The index of a Paste update request by which a page asks the active library whether

@@ -1,5 +1,5 @@
 #pragma once
-// The image object (tool 60462 "Image"): a picture on a page, stretched to its box
+// The image object (the "Image" tool): a picture on a page, stretched to its box
 // (layout Zoomed) or at its own size (Fixed Original Size), drawn with an opacity and
 // an optional transparent colour, and optionally keeping the picture's aspect ratio
 // while it is resized.
@@ -8,6 +8,7 @@
 #include "image/ExtDib.h"
 #include "objects/AnchorHolder.h"
 #include "objects/LumenDrawObj.h"
+#include "platform/CommandIds.h"
 
 #include <QImage>
 #include <QString>
@@ -24,7 +25,7 @@ public:
         kPropOpacity = 27175,
         kPropTransparentColor = 27199,
     };
-    static constexpr unsigned kToolId = 60462;
+    static constexpr unsigned kToolId = cmd::kToolImage;
     // Status hints: what a double click on the image does.
     static constexpr unsigned kHintSetActions = 28558;
     static constexpr unsigned kHintEditImage = 28559;

@@ -2,6 +2,8 @@
 // The drawing tools of a frame's toolbox: their command ids, the toolbox order, which
 // object class each tool makes, and the factory of the point-drawn kinds.
 
+#include "platform/CommandIds.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,15 +16,15 @@ class clsObjArray;
 class LayoutViewServices;
 
 enum ToolId : unsigned {
-    kToolSelect = 60447,
-    kToolText = 60448,
-    kToolLine = 60450,
-    kToolImage = 60462,
-    kToolEllipse = 60471,
-    kToolPolyline = 60472,
-    kToolRectangle = 60473,
-    kToolBrush = 60479,
-    kToolPen = 60482,
+    kToolSelect = cmd::kToolSelect,
+    kToolText = cmd::kToolText,
+    kToolLine = cmd::kToolLine,
+    kToolImage = cmd::kToolImage,
+    kToolEllipse = cmd::kToolEllipse,
+    kToolPolyline = cmd::kToolPolyline,
+    kToolRectangle = cmd::kToolRectangle,
+    kToolBrush = cmd::kToolBrush,
+    kToolPen = cmd::kToolPen,
 };
 
 // The toolbox buttons: the count, then the tool ids in button order.

@@ -7,6 +7,7 @@
 // colour with the named colours of a 2- to 16-colour image.
 
 #include "controls/DialogToolBar.h"
+#include "platform/CommandIds.h"
 
 #include <array>
 #include <vector>
@@ -20,32 +21,32 @@ class clsPaintToolsBar : public clsDialogToolBar {
 
 public:
     static constexpr int kButtonCount = 26;
-    static constexpr unsigned kFirstCommand = 52768;
+    static constexpr unsigned kFirstCommand = cmd::kPaintAreaSelection;
     static constexpr unsigned kLastCommand = 52794;
     enum Command : unsigned {
-        kAreaSelection = 52768,
-        kUndo = 52769,
-        kRedo = 52770,
-        kResizeCrop = 52771,
-        kAddText = 52772,
-        kPen = 52773,
-        kSelectColor = 52774,
-        kFloodFill = 52775,
-        kAirbrush = 52776,
-        kEraser = 52777,
-        kEraserWidth = 52778,
-        kLineArrow = 52780,
-        kLineWidth = 52781,
-        kRectangle = 52783,
-        kRoundRectangle = 52784,
-        kEllipse = 52785,
-        kFilledRectangle = 52786,
-        kFilledRoundRectangle = 52787,
-        kFilledEllipse = 52788,
-        kColor = 52789,
-        kCut = 52791,
-        kCopy = 52792,
-        kPaste = 52793,
+        kAreaSelection = cmd::kPaintAreaSelection,
+        kUndo = cmd::kPaintUndo,
+        kRedo = cmd::kPaintRedo,
+        kResizeCrop = cmd::kPaintResizeCrop,
+        kAddText = cmd::kPaintAddText,
+        kPen = cmd::kPaintPen,
+        kSelectColor = cmd::kPaintSelectColor,
+        kFloodFill = cmd::kPaintFloodFill,
+        kAirbrush = cmd::kPaintAirbrush,
+        kEraser = cmd::kPaintEraser,
+        kEraserWidth = cmd::kPaintEraserWidth,
+        kLineArrow = cmd::kPaintLineArrow,
+        kLineWidth = cmd::kPaintLineWidth,
+        kRectangle = cmd::kPaintRectangle,
+        kRoundRectangle = cmd::kPaintRoundRectangle,
+        kEllipse = cmd::kPaintEllipse,
+        kFilledRectangle = cmd::kPaintFilledRectangle,
+        kFilledRoundRectangle = cmd::kPaintFilledRoundRectangle,
+        kFilledEllipse = cmd::kPaintFilledEllipse,
+        kColor = cmd::kPaintColor,
+        kCut = cmd::kPaintCut,
+        kCopy = cmd::kPaintCopy,
+        kPaste = cmd::kPaintPaste,
     };
     static constexpr std::array<int, 4> kEraserWidths{4, 6, 8, 10};
     static constexpr std::array<int, 6> kArrowStyles{0, 1, 2, 3, 4, 5};

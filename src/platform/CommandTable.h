@@ -1,7 +1,11 @@
 #pragma once
-// The program's command resources: the menus, the keyboard accelerators and the order of
-// the Standard toolbar's buttons. Each command id has its status prompt and tool tip in the
-// string table.
+// The program's commands in one table: for each command (named in CommandIds.h) its item
+// text, its key, its picture and its status prompt and tool tip. The menus, the keyboard
+// accelerators, the toolbars, their customising and the string table's command texts all
+// read it. The menus themselves are described here too, by command: the two menu bars come
+// from one description (CommandTable.cpp states where they differ).
+
+#include "platform/CommandIds.h"
 
 #include <QKeyCombination>
 #include <QString>
@@ -27,6 +31,25 @@ struct Accelerator {
     unsigned id;
 };
 
+// A command's key and the way the menus show it after the item text ("Ctrl+N").
+struct CommandKey {
+    QKeyCombination key;
+    const char16_t* label = nullptr; // null for a command without a key
+};
+
+// A command's entry. A command of the bars, the toolbox or the Image Editor has no item
+// text; one whose prompt is empty shows only its tool tip.
+struct CommandEntry {
+    unsigned id;
+    const char16_t* text; // "&New...": the item text where a menu does not give its own
+    CommandKey key;
+    const char* icon; // the picture, res/icons/NAME.svg; null for none
+    // The status bar's text while the item or button is pointed at; null for a command
+    // without texts.
+    const char16_t* prompt;
+    const char16_t* toolTip; // null for none
+};
+
 class CommandTable {
 public:
     enum Resource : unsigned {
@@ -41,6 +64,11 @@ public:
     // A separator in the toolbar order.
     static constexpr unsigned kSeparator = 0;
 
+    // Every command's entry.
+    static const std::vector<CommandEntry>& Entries();
+    // The command's entry; null for an unknown id.
+    static const CommandEntry* Find(unsigned id);
+
     // The menu bar of the resource; empty for an unknown resource.
     static const MenuResource& Menu(unsigned resource);
     // The keyboard table, used whatever menu is shown.
@@ -51,9 +79,8 @@ public:
     // the accelerators and the toolbar, ascending, each once: the commands that get an action
     // of the router.
     static const std::vector<unsigned>& CommandIds();
-    // The item text of the command where it first appears on a menu (the main menu, the
-    // animation menu, then the context menus), or its own text when it is on no menu; empty
-    // for an unknown id.
+    // The command's item text with its key label after a tab ("&New...\tCtrl+N"); empty for
+    // an unknown id or a command without item text.
     static QString Text(unsigned id);
 };
 

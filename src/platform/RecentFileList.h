@@ -3,6 +3,8 @@
 // in a profile section as "File1", "File2", ... Its entries are the menu commands that
 // follow the File menu's "Recent File" item.
 
+#include "platform/CommandIds.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ namespace platform {
 class RecentFileList {
 public:
     // The commands of the entries: the first, and the last one any list may use.
-    static constexpr unsigned kFirstCommand = 57616;
+    static constexpr unsigned kFirstCommand = cmd::kRecentFile;
     static constexpr unsigned kLastCommand = 57631;
 
     // A list of at most `size` entries (up to the 16 commands) kept in the section.

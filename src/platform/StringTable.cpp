@@ -1,5 +1,7 @@
 #include "platform/StringTable.h"
 
+#include "platform/CommandTable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -77,6 +79,17 @@ Table LoadBuiltIn() {
         }
         table.insert(*entries);
     }
+    // A command's texts are kept in its entry of the command table.
+    for (const CommandEntry& command : CommandTable::Entries()) {
+        if (command.prompt == nullptr) {
+            continue;
+        }
+        QString text = QString::fromUtf16(command.prompt);
+        if (command.toolTip != nullptr) {
+            text += u'\n' + QString::fromUtf16(command.toolTip);
+        }
+        table.insert(command.id, text);
+    }
     return table;
 }
 
@@ -96,9 +109,13 @@ std::optional<QString> StringTable::Find(unsigned id) {
     return *it;
 }
 
-QString StringTable::Text(unsigned id) { return Find(id).value_or(QString()); }
+QString StringTable::Text(unsigned id) {
+    return Find(id).value_or(QString());
+}
 
-QString StringTable::Prompt(unsigned id) { return Text(id).section(u'\n', 0, 0); }
+QString StringTable::Prompt(unsigned id) {
+    return Text(id).section(u'\n', 0, 0);
+}
 
 QString StringTable::ToolTip(unsigned id) {
     const QString text = Text(id);

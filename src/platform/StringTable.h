@@ -1,6 +1,7 @@
 #pragma once
-// The program's texts by id (res/strings.txt, built into the program).
-// A command's entry holds its status prompt and, after a line break, its tool tip.
+// The program's texts by id (res/strings/*.txt, built into the program), and the texts of the
+// commands from the command table: a command's text is its status prompt and, after a line
+// break, its tool tip.
 
 #include <QHash>
 #include <QString>

@@ -7,9 +7,11 @@
 
 #include "app/DeletePageDlg.h"
 #include "app/MovePageDlg.h"
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
+#include "objects/UndoSnapshot.h"
 #include "platform/CommandRouter.h"
 #include "platform/PromptService.h"
 
@@ -95,7 +97,7 @@ TEST_F(AnimationTest, MakingAFrameCurrentStartsAfreshInTheView) {
     clsLumenObj* boxPointer = box.get();
     Doc().GetFrame(0)->GetObjects().Add(std::move(box));
     view->GetSelectionList().Add(boxPointer);
-    view->RecordUndo(26678);
+    clsEditStep(*view, clsUndoSnapshot::kProperty).Commit();
     EXPECT_TRUE(view->CanUndo());
     Doc().GetFrame(1)->SetTransitionEffect(4);
     EXPECT_TRUE(Doc().SetCurrentFrame(1));

@@ -5,6 +5,7 @@
 #include "library/CatalogList.h"
 #include "library/CatalogManager.h"
 #include "library/LibraryBar.h"
+#include "platform/CommandIds.h"
 #include "platform/Serializable.h"
 
 #include "AppFixture.h"
@@ -30,8 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr unsigned kNew = 57600;
 
 // The items of a menu as their texts, an empty text for a separator.
 QStringList ItemTexts(const QMenu* menu) {
@@ -76,7 +75,7 @@ TEST(MainFrame, StartsAtThreeQuartersOfTheScreen) {
 TEST(MainFrame, OpeningAMenuEnablesOnlyHandledCommands) {
     clsMainFrame frame;
     QMenu* file = frame.menuBar()->actions()[0]->menu();
-    QAction* newAction = frame.Router().Action(kNew);
+    QAction* newAction = frame.Router().Action(cmd::kFileNew);
     QAction* exitAction = frame.Router().Action(clsMainFrame::kExit);
     newAction->setEnabled(true);
     exitAction->setEnabled(false);
@@ -88,7 +87,7 @@ TEST(MainFrame, OpeningAMenuEnablesOnlyHandledCommands) {
 
 TEST(MainFrame, StatusBarShowsThePromptOfTheHoveredItem) {
     clsMainFrame frame;
-    frame.Router().Action(kNew)->showStatusText(frame.menuBar());
+    frame.Router().Action(cmd::kFileNew)->showStatusText(frame.menuBar());
     EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Create a new animation"));
 }
 

@@ -4,6 +4,7 @@
 #include "controls/IconSet.h"
 #include "controls/ImageButtonWithStyle.h"
 #include "controls/ToggleButton.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandTable.h"
 
 #include <QImage>
@@ -41,7 +42,7 @@ TEST(ImageButtonTest, AMissingIconStillAnswersTrueAndLeavesATextButton) {
     button.setText(QStringLiteral("OK"));
     EXPECT_TRUE(button.SetIcon(1));
     EXPECT_TRUE(button.icon().isNull());
-    EXPECT_TRUE(button.SetIcon(32879));
+    EXPECT_TRUE(button.SetIcon(cmd::kPreview));
     EXPECT_FALSE(button.icon().isNull());
 }
 
@@ -152,7 +153,7 @@ double CrispShare(const QImage& image) {
 
 TEST(IconSetTest, EveryCommandHasACrispIconAtOneAndTwoTimes) {
     for (unsigned id : platform::CommandTable::CommandIds()) {
-        if (id == 57616) {
+        if (id == cmd::kRecentFile) {
             continue; // the recent-file entries show file names
         }
         const QString name = clsIconSet::NameOf(id);
@@ -196,7 +197,8 @@ TEST(IconSetTest, TheDisabledFormKeepsTheLinesInOneColourAndDropsPaleFills) {
     }
     EXPECT_GT(kept, 20);
     EXPECT_GT(dropped, 20);
-    const QPixmap menuForm = clsIconSet::Icon(57603).pixmap(QSize(18, 18), QIcon::Disabled);
+    const QPixmap menuForm =
+        clsIconSet::Icon(cmd::kFileSave).pixmap(QSize(18, 18), QIcon::Disabled);
     EXPECT_EQ(QSize(18, 18), menuForm.size());
 }
 
@@ -219,8 +221,8 @@ int DistinctPixels(const QImage& a, const QImage& b) {
 
 TEST(IconSetTest, IconsOfRelatedCommandsAreToldApartAtOneTime) {
     const std::vector<std::vector<unsigned>> families = {
-        {60565, 60566, 60567},        // Group, Ungroup, Regroup
-        {60601, 60602, 60439, 60440}, // Bring Forward, Send Backward, to Front, to Back
+        {cmd::kGroup, cmd::kUngroup, cmd::kRegroup},
+        {cmd::kBringForward, cmd::kSendBackward, cmd::kBringToFront, cmd::kSendToBack},
     };
     const QColor shadow(128, 128, 128);
     for (const std::vector<unsigned>& family : families) {

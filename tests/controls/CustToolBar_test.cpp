@@ -3,6 +3,7 @@
 #include "controls/CustToolBar.h"
 #include "controls/CustomizeToolBarDlg.h"
 #include "platform/Archive.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Settings.h"
 #include "support/Bytes.h"
@@ -56,14 +57,14 @@ TEST_F(CustToolBarTest, TheStoredListIsTheBlockAndReadsBackByteForByte) {
     const QByteArray expected = Bytes()
                                     .u32(3)
                                     .i32(0)
-                                    .u32(57600)
+                                    .u32(cmd::kFileNew)
                                     .u8(0x04)
                                     .u8(0x00)
                                     .u16(0)
                                     .u32(0)
                                     .u32(0)
                                     .i32(1)
-                                    .u32(57601)
+                                    .u32(cmd::kFileOpen)
                                     .u8(0x04)
                                     .u8(0x00)
                                     .u16(0)
@@ -126,14 +127,14 @@ TEST_F(CustToolBarTest, ResetGivesBackTheStartOrWithCtrlTheDefaultSet) {
     EXPECT_EQ(static_cast<int>(defaults.size()) - 1, bar.GetButtonCount());
     dialog.CurrentList()->setCurrentRow(0);
     dialog.Move(1);
-    EXPECT_EQ(57601, bar.GetButton(1).idCommand);
+    EXPECT_EQ(cmd::kFileOpen, bar.GetButton(1).idCommand);
     // New is offered again; adding it puts it before the selected button.
     QListWidget* available = dialog.AvailableList();
     ASSERT_EQ(2, available->count()); // a separator, and New
     available->setCurrentRow(1);
     dialog.CurrentList()->setCurrentRow(2);
     dialog.Add();
-    EXPECT_EQ(57600, bar.GetButton(2).idCommand);
+    EXPECT_EQ(cmd::kFileNew, bar.GetButton(2).idCommand);
     const std::vector<ToolButton> changed = bar.Buttons();
     dialog.done(0);
 
@@ -169,14 +170,14 @@ TEST_F(CustToolBarTest, ShiftDragMovesAButtonAndDraggingItOffRemovesIt) {
     QTest::mousePress(bar.Strip(), Qt::LeftButton, Qt::ShiftModifier, from);
     QTest::mouseRelease(bar.Strip(), Qt::LeftButton, Qt::ShiftModifier, to);
     const std::vector<int> ids = IdsOf(bar);
-    EXPECT_EQ((std::vector<int>{57601, 57603, 57600, 0}),
+    EXPECT_EQ((std::vector<int>{cmd::kFileOpen, cmd::kFileSave, cmd::kFileNew, 0}),
               std::vector<int>(ids.begin(), ids.begin() + 4));
     const int count = bar.GetButtonCount();
     QTest::mousePress(bar.Strip(), Qt::LeftButton, Qt::AltModifier, barstest::CentreOf(bar, 0));
     QTest::mouseRelease(bar.Strip(), Qt::LeftButton, Qt::AltModifier,
                         QPoint(5, bar.Strip()->height() + 20));
     EXPECT_EQ(count - 1, bar.GetButtonCount());
-    EXPECT_EQ(57603, bar.GetButton(0).idCommand);
+    EXPECT_EQ(cmd::kFileSave, bar.GetButton(0).idCommand);
 }
 
 // A bar with a combo box on its first separator, as the format bars make theirs.

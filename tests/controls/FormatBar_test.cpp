@@ -20,6 +20,7 @@
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "objects/TextObj.h"
+#include "platform/CommandIds.h"
 #include "platform/Serializable.h"
 
 #include <QApplication>
@@ -102,8 +103,8 @@ TEST(FormatBar, InitSetsTheBarUpByItsIdOnly) {
     // The zoom and rotation boxes sit on the first and third separators; the Layout bar
     // has no font boxes; the arrange drop-downs cover their buttons, the zoom drop-down
     // is not made.
-    EXPECT_EQ(layout.GetButton(0).idCommand, 60560);
-    EXPECT_EQ(layout.GetButton(2).idCommand, 60556);
+    EXPECT_EQ(layout.GetButton(0).idCommand, cmd::kZoomCombo);
+    EXPECT_EQ(layout.GetButton(2).idCommand, cmd::kRotationBox);
     EXPECT_NE(layout.GetZoomCombo(), nullptr);
     EXPECT_NE(layout.GetRotationCombo(), nullptr);
     EXPECT_EQ(layout.GetFontNameCombo(), nullptr);
@@ -137,7 +138,7 @@ TEST(FormatBar, LayoutBarPicturesAreDrawnWhole) {
         bottomRow = bottomRow || qAlpha(picture.pixel(x, 15)) > 0;
     }
     EXPECT_TRUE(bottomRow);
-    const int index = bar.CommandToIndex(60566);
+    const int index = bar.CommandToIndex(cmd::kUngroup);
     EXPECT_GE(bar.GetItemRect(index).height(), 16 + 2);
 }
 
@@ -195,7 +196,7 @@ TEST_F(FormatBarWithView, ColourBoxesShowTheSelectionAndApplyOneUndoStep) {
     // The colour boxes come with a placement table that lists them.
     auto* bar = new clsFormatBar(&window);
     bar->SetBarId(28560);
-    const clsFormatBarL0::ComboTable combos = {{60550, 11}, {60551, 12}};
+    const clsFormatBarL0::ComboTable combos = {{cmd::kFillColorBox, 11}, {cmd::kLineColorBox, 12}};
     ASSERT_TRUE(bar->Init(0, 0, nullptr, &combos));
     bar->SetCommandRouter(&routed.router);
     window.addToolBar(bar);

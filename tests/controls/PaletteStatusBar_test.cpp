@@ -4,6 +4,7 @@
 #include "controls/PaletteBar.h"
 #include "layout/FrameworkGlobals.h"
 #include "objects/DrawingTools.h"
+#include "platform/CommandIds.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -17,8 +18,6 @@ using barstest::RoutedTarget;
 using platform::Settings;
 
 namespace {
-
-constexpr unsigned kToolboxToggle = 60431;
 
 std::vector<unsigned> ToolboxTools() {
     const uint32_t* table = GetToolTable();
@@ -70,7 +69,7 @@ protected:
 };
 
 TEST_F(ObjectBarTest, TheComboSitsOnlyOnAFirstSeparator) {
-    clsObjectBar bar(kToolboxToggle);
+    clsObjectBar bar(cmd::kToolbox);
     bar.SetButtons(ToolboxTools());
     EXPECT_FALSE(bar.HasComboPlace());
     EXPECT_TRUE(bar.CreateObjectCombo());
@@ -108,7 +107,7 @@ TEST_F(ObjectBarTest, TheDockSideAndColumnsAreRemembered) {
     Settings::WriteProfileInt(QStringLiteral("Bar"), QStringLiteral("Columns"), 4);
     {
         QMainWindow window;
-        auto* bar = new clsObjectBar(kToolboxToggle, &window);
+        auto* bar = new clsObjectBar(cmd::kToolbox, &window);
         EXPECT_EQ(4, bar->Columns());
         bar->SetButtons(ToolboxTools());
         window.addToolBar(Qt::RightToolBarArea, bar);
@@ -121,7 +120,7 @@ TEST_F(ObjectBarTest, TheDockSideAndColumnsAreRemembered) {
     EXPECT_EQ(0x4000, clsFrameworkGlobals::Get().m_nToolboxDock);
     {
         QMainWindow window;
-        auto* bar = new clsObjectBar(kToolboxToggle, &window);
+        auto* bar = new clsObjectBar(cmd::kToolbox, &window);
         window.addToolBar(Qt::TopToolBarArea, bar);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -136,18 +135,18 @@ TEST_F(ObjectBarTest, TheDockSideAndColumnsAreRemembered) {
 
 TEST_F(ObjectBarTest, ToolButtonsAreCheckedByCommandThroughTheUpdatePass) {
     QMainWindow window;
-    clsObjectBar bar(kToolboxToggle);
+    clsObjectBar bar(cmd::kToolbox);
     window.addToolBar(&bar);
     bar.SetButtons(ToolboxTools());
     bar.SetColumns(-1);
     RoutedTarget routed;
     for (unsigned id : ToolboxTools()) {
-        routed.target.Answer(id, true, id == 60473 ? 1 : 0);
+        routed.target.Answer(id, true, id == cmd::kToolRectangle ? 1 : 0);
     }
     bar.SetCommandRouter(&routed.router);
     routed.router.UpdateAll();
     for (const ToolButton& button : bar.Buttons()) {
-        EXPECT_EQ(button.idCommand == 60473, button.Has(ToolButton::kChecked));
+        EXPECT_EQ(button.idCommand == cmd::kToolRectangle, button.Has(ToolButton::kChecked));
     }
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -8,6 +8,7 @@
 #include "controls/ColorTable.h"
 #include "controls/CoolCombo.h"
 #include "controls/NumberEdit.h"
+#include "platform/CommandIds.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -222,8 +223,8 @@ TEST(GridPopup, ButtonsWiderThanANarrowGridShowTheirWholeTextsWithTheGridCentred
 
 TEST(GridPopup, CommandItemsRunTheirCommandsAndZeroIsASeparator) {
     barstest::RoutedTarget routed;
-    routed.target.Answer(60417, true);
-    routed.target.Answer(60418, false);
+    routed.target.Answer(cmd::kAlignLeft, true);
+    routed.target.Answer(cmd::kAlignRight, false);
     QWidget host;
     host.show();
     auto* popup = new Popup(&host, &routed.router);
@@ -231,7 +232,7 @@ TEST(GridPopup, CommandItemsRunTheirCommandsAndZeroIsASeparator) {
     Popup::Setup setup;
     setup.itemCount = 3;
     setup.columns = 1;
-    setup.commands = {60417, 0, 60418};
+    setup.commands = {cmd::kAlignLeft, 0, cmd::kAlignRight};
     popup->Create(setup);
     EXPECT_TRUE(popup->IsItemEnabled(0));
     EXPECT_FALSE(popup->IsItemEnabled(1));
@@ -239,7 +240,7 @@ TEST(GridPopup, CommandItemsRunTheirCommandsAndZeroIsASeparator) {
     EXPECT_TRUE(popup->Label(0).startsWith(QStringLiteral("Align Left")));
     QTest::mouseMove(popup, popup->CellRect(0).center());
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->CellRect(0).center());
-    EXPECT_EQ(routed.target.ran, (std::vector<unsigned>{60417}));
+    EXPECT_EQ(routed.target.ran, (std::vector<unsigned>{cmd::kAlignLeft}));
     EXPECT_EQ(Codes(spy, 1), (std::vector<int>{Popup::kOpened, Popup::kHotItem, Popup::kClosed}));
 }
 
@@ -294,16 +295,16 @@ TEST(CoolCombo, FaceClicksCycleThroughTheItemsAndTheTextButton) {
 
 TEST(CoolCombo, CommandItemsRunFromThePopupAndTheFaceUnlessDisabled) {
     barstest::RoutedTarget routed;
-    routed.target.Answer(60561, true);
-    routed.target.Answer(60562, true);
+    routed.target.Answer(cmd::kZoomIn, true);
+    routed.target.Answer(cmd::kZoomOut, true);
     ComboHost h(new clsCoolCombo);
     h.combo->SetCommandRouter(&routed.router);
     ASSERT_TRUE(h.combo->LoadItemImages(27991, 18));
     EXPECT_EQ(h.combo->ItemCount(), 3);
-    h.combo->SetItemCommands({60561, 60562});
+    h.combo->SetItemCommands({cmd::kZoomIn, cmd::kZoomOut});
     h.ClickFace();
     QCoreApplication::processEvents(); // the command is posted
-    EXPECT_EQ(routed.target.ran, (std::vector<unsigned>{60561}));
+    EXPECT_EQ(routed.target.ran, (std::vector<unsigned>{cmd::kZoomIn}));
 
     h.PressArrow();
     clsCoolComboPopup* popup = h.combo->Popup();
@@ -312,10 +313,10 @@ TEST(CoolCombo, CommandItemsRunFromThePopupAndTheFaceUnlessDisabled) {
     EXPECT_FALSE(popup->IsItemEnabled(2));
     QTest::mouseMove(popup, popup->CellRect(1).center());
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->CellRect(1).center());
-    EXPECT_EQ(routed.target.ran, (std::vector<unsigned>{60561, 60562}));
+    EXPECT_EQ(routed.target.ran, (std::vector<unsigned>{cmd::kZoomIn, cmd::kZoomOut}));
     EXPECT_EQ(h.combo->Popup(), nullptr);
 
-    routed.target.Answer(60561, false);
+    routed.target.Answer(cmd::kZoomIn, false);
     EXPECT_FALSE(h.combo->IsAvailable());
     h.ClickFace();
     QCoreApplication::processEvents();

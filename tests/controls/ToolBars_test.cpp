@@ -4,6 +4,7 @@
 #include "controls/ToolBarEx.h"
 #include "controls/TrueColorImageList.h"
 #include "controls/TrueColorToolBar.h"
+#include "platform/CommandIds.h"
 #include "support/Bytes.h"
 
 #include <QComboBox>
@@ -19,10 +20,6 @@ using Step = TrueColorPaintStep;
 
 namespace {
 
-constexpr unsigned kNew = 57600;
-constexpr unsigned kOpen = 57601;
-constexpr unsigned kSave = 57603;
-
 BarColors TestColors() {
     BarColors colors;
     colors.face = QColor(0xD4, 0xD0, 0xC8);
@@ -37,7 +34,7 @@ BarColors TestColors() {
 
 TEST(ButtonBlockTest, ButtonsAreStoredInTwentyBytesEach) {
     ToolButton button{2,
-                      static_cast<int32_t>(kSave),
+                      static_cast<int32_t>(cmd::kFileSave),
                       ToolButton::kEnabled | ToolButton::kChecked,
                       ToolButton::kCheck,
                       0x11223344,
@@ -47,7 +44,7 @@ TEST(ButtonBlockTest, ButtonsAreStoredInTwentyBytesEach) {
     const QByteArray expected = Bytes()
                                     .u32(2)
                                     .i32(2)
-                                    .u32(57603)
+                                    .u32(cmd::kFileSave)
                                     .u8(0x05)
                                     .u8(0x02)
                                     .u16(0)
@@ -204,7 +201,7 @@ struct ExBar {
     ExBar() {
         window.addToolBar(Qt::TopToolBarArea, &bar);
         bar.SetSizes(QSize(25, 25), QSize(18, 18));
-        bar.SetButtons({kNew, kOpen, 0, kSave});
+        bar.SetButtons({cmd::kFileNew, cmd::kFileOpen, 0, cmd::kFileSave});
         bar.LoadTrueColorToolBar(18, 6158, 6159, 6160);
         window.resize(400, 200);
         window.show();
@@ -263,9 +260,9 @@ TEST(ToolBarTest, TheUpdatePassTakesEachButtonsStateFromItsCommand) {
     clsToolBarEx& bar = fixture.bar;
     RoutedTarget routed;
     bar.SetCommandRouter(&routed.router);
-    routed.target.Answer(kNew, true, platform::CommandUpdate::kChecked);
-    routed.target.Answer(kOpen, true, platform::CommandUpdate::kIndeterminate);
-    // kSave is answered by nobody: disabled.
+    routed.target.Answer(cmd::kFileNew, true, platform::CommandUpdate::kChecked);
+    routed.target.Answer(cmd::kFileOpen, true, platform::CommandUpdate::kIndeterminate);
+    // Save is answered by nobody: disabled.
     routed.router.UpdateAll();
     EXPECT_TRUE(bar.GetButton(0).Has(ToolButton::kChecked));
     EXPECT_TRUE(bar.GetButton(1).Has(ToolButton::kIndeterminate));
@@ -273,8 +270,8 @@ TEST(ToolBarTest, TheUpdatePassTakesEachButtonsStateFromItsCommand) {
     // A click runs the command through the router; a disabled button runs nothing.
     barstest::Click(bar, 1);
     barstest::Click(bar, 3);
-    EXPECT_EQ(std::vector<unsigned>{kOpen}, routed.target.ran);
-    routed.target.Answer(kNew, false);
+    EXPECT_EQ(std::vector<unsigned>{cmd::kFileOpen}, routed.target.ran);
+    routed.target.Answer(cmd::kFileNew, false);
     routed.router.UpdateAll();
     EXPECT_FALSE(bar.GetButton(0).Has(ToolButton::kEnabled));
     EXPECT_FALSE(bar.GetButton(0).Has(ToolButton::kChecked));
@@ -284,7 +281,7 @@ TEST(TrueColorToolBarTest, ControlsOnSeparatorsHideWhileDockedAtASide) {
     QMainWindow window;
     clsTrueColorToolBar bar;
     window.addToolBar(Qt::TopToolBarArea, &bar);
-    bar.SetButtons({kNew, 0, kOpen});
+    bar.SetButtons({cmd::kFileNew, 0, cmd::kFileOpen});
     bar.SetButtonInfo(1, 28544, ToolButton::kSeparator, 80);
     auto* combo = new QComboBox(bar.Strip());
     SetControlId(combo, 28544);
@@ -312,7 +309,7 @@ TEST(TrueColorToolBarTest, AMissingBitmapStillGivesAnEmptyList) {
     EXPECT_EQ(nullptr, bar.GetImageList(clsToolBar::ImageListKind::Disabled));
 }
 
-// A window that draws the dialog toolbar's button with id kOpen itself.
+// A window that draws the dialog toolbar's Open button itself.
 class DrawingDialog : public QMainWindow, public clsToolBarCustomDrawTarget {
 public:
     uint32_t OnToolBarCustomDraw(clsToolBarCustomDraw& record) override {
@@ -322,7 +319,7 @@ public:
         }
         if (record.drawStage == clsToolBarCustomDraw::kItemPrePaint) {
             items.push_back(record.itemSpec);
-            if (record.itemSpec == static_cast<int>(kOpen)) {
+            if (record.itemSpec == static_cast<int>(cmd::kFileOpen)) {
                 record.painter->fillRect(record.rc, Qt::red);
                 return clsToolBarCustomDraw::kSkipDefault;
             }
@@ -338,7 +335,7 @@ TEST(DialogToolBarTest, TheOwnerIsToldThePaintingStagesAndMayDrawAButton) {
     DrawingDialog dialog;
     clsDialogToolBar bar(&dialog);
     dialog.addToolBar(&bar);
-    bar.SetButtons({kNew, 0, kOpen});
+    bar.SetButtons({cmd::kFileNew, 0, cmd::kFileOpen});
     auto images = std::make_shared<clsTrueColorImageList>();
     images->Create(6158, 16, 15);
     bar.SetImageList(clsToolBar::ImageListKind::Normal, images);
@@ -352,7 +349,8 @@ TEST(DialogToolBarTest, TheOwnerIsToldThePaintingStagesAndMayDrawAButton) {
         clsToolBarCustomDraw::kNotifyItemDraw | clsToolBarCustomDraw::kNotifyPostPaint;
     dialog.stages.clear();
     const QImage image = barstest::Painted(bar);
-    EXPECT_EQ((std::vector<int>{static_cast<int>(kNew), static_cast<int>(kOpen)}), dialog.items);
+    EXPECT_EQ((std::vector<int>{static_cast<int>(cmd::kFileNew), static_cast<int>(cmd::kFileOpen)}),
+              dialog.items);
     EXPECT_EQ(clsToolBarCustomDraw::kPostPaint, dialog.stages.back());
     EXPECT_EQ(QColor(Qt::red).rgb(), image.pixel(bar.GetItemRect(2).center()));
     EXPECT_NE(QColor(Qt::red).rgb(), image.pixel(bar.GetItemRect(0).center()));

@@ -11,6 +11,7 @@
 #include "objects/LumenViewObj.h"
 #include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
+#include "platform/CommandIds.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -124,23 +125,33 @@ TEST_F(FormatHandlers, ColourBoxesShowTheTargetsColourMixedOrNothing) {
         bool mixed;
         COLORREF color;
     } cases[] = {
-        {"nothing: the frame's colour", {}, 60550, true, false, RGB(250, 250, 250)},
-        {"nothing: the frame has no line colour", {}, 60551, false, false, kNoQuery},
-        {"one object", {kToolRectangle}, 60550, true, false, RGB(255, 0, 0)},
-        {"its line colour", {kToolLine}, 60551, true, false, RGB(0, 0, 9)},
-        {"equal values", {kToolRectangle, kToolEllipse}, 60550, true, false, RGB(255, 0, 0)},
-        {"differing values", {kToolRectangle, kToolText}, 60550, true, true, RGB(255, 0, 0)},
-        {"an image has no fill", {kToolImage}, 60550, false, false, kNoQuery},
+        {"nothing: the frame's colour", {}, cmd::kFillColorBox, true, false, RGB(250, 250, 250)},
+        {"nothing: the frame has no line colour", {}, cmd::kLineColorBox, false, false, kNoQuery},
+        {"one object", {kToolRectangle}, cmd::kFillColorBox, true, false, RGB(255, 0, 0)},
+        {"its line colour", {kToolLine}, cmd::kLineColorBox, true, false, RGB(0, 0, 9)},
+        {"equal values",
+         {kToolRectangle, kToolEllipse},
+         cmd::kFillColorBox,
+         true,
+         false,
+         RGB(255, 0, 0)},
+        {"differing values",
+         {kToolRectangle, kToolText},
+         cmd::kFillColorBox,
+         true,
+         true,
+         RGB(255, 0, 0)},
+        {"an image has no fill", {kToolImage}, cmd::kFillColorBox, false, false, kNoQuery},
         {"found on a later member",
          {kToolImage, kToolRectangle},
-         60550,
+         cmd::kFillColorBox,
          true,
          false,
          RGB(255, 0, 0)},
         // The comparison ends at the member without the property, before the differing one.
         {"stops at a member without it",
          {kToolRectangle, kToolImage, kToolText},
-         60550,
+         cmd::kFillColorBox,
          true,
          false,
          RGB(255, 0, 0)},
@@ -167,28 +178,28 @@ TEST_F(FormatHandlers, WhilePreviewPlaysOnlyTheZoomBoxWorks) {
     f.view->SetZoom(200);
     Select({kToolRectangle});
     f.animation.playState = AnimationDocument::kPlaying;
-    const RecordingControl zoom = Query(60560);
+    const RecordingControl zoom = Query(cmd::kZoomCombo);
     EXPECT_TRUE(zoom.enabled);
     EXPECT_EQ(zoom.zoom, 200);
-    EXPECT_FALSE(Query(60550).enabled);
-    const RecordingControl rotation = Query(60556);
+    EXPECT_FALSE(Query(cmd::kFillColorBox).enabled);
+    const RecordingControl rotation = Query(cmd::kRotationBox);
     EXPECT_FALSE(rotation.enabled);
     EXPECT_EQ(rotation.number, 0.0f);
-    EXPECT_FALSE(Update(60557).enabled);
+    EXPECT_FALSE(Update(cmd::kUnrotate).enabled);
     RecordingControl other;
-    EXPECT_FALSE(f.view->OnFormatControlUpdate(28565, 60560, other));
+    EXPECT_FALSE(f.view->OnFormatControlUpdate(28565, cmd::kZoomCombo, other));
 }
 
 TEST_F(FormatHandlers, RotationBoxFollowsTheSingleObjectOrOneGroup) {
     objects[kToolText]->SetAngle(30.0);
     Select({kToolText});
-    RecordingControl sink = Query(60556);
+    RecordingControl sink = Query(cmd::kRotationBox);
     EXPECT_TRUE(sink.enabled);
     EXPECT_EQ(sink.number, 30.0f);
 
     Select({kToolImage});
-    EXPECT_FALSE(Query(60556).enabled);
-    EXPECT_FALSE(Update(60557).enabled);
+    EXPECT_FALSE(Query(cmd::kRotationBox).enabled);
+    EXPECT_FALSE(Update(cmd::kUnrotate).enabled);
 
     // One group whose members turn alike, then apart.
     objects[kToolRectangle]->m_groupId = 5;
@@ -196,17 +207,17 @@ TEST_F(FormatHandlers, RotationBoxFollowsTheSingleObjectOrOneGroup) {
     objects[kToolRectangle]->SetAngle(10.0);
     objects[kToolEllipse]->SetAngle(10.0);
     Select({kToolRectangle, kToolEllipse});
-    sink = Query(60556);
+    sink = Query(cmd::kRotationBox);
     EXPECT_TRUE(sink.enabled);
     EXPECT_EQ(sink.number, 10.0f);
     objects[kToolEllipse]->SetAngle(20.0);
-    EXPECT_FALSE(Query(60556).enabled);
-    EXPECT_TRUE(Update(60557).enabled);
+    EXPECT_FALSE(Query(cmd::kRotationBox).enabled);
+    EXPECT_TRUE(Update(cmd::kUnrotate).enabled);
 
     // Two groups, or a group and an ungrouped object.
     objects[kToolEllipse]->m_groupId = 6;
-    EXPECT_FALSE(Query(60556).enabled);
-    EXPECT_FALSE(Update(60557).enabled);
+    EXPECT_FALSE(Query(cmd::kRotationBox).enabled);
+    EXPECT_FALSE(Update(cmd::kUnrotate).enabled);
 }
 
 TEST_F(FormatHandlers, RotationAnglesFromTheBoxSetOrTurn) {
@@ -239,10 +250,10 @@ TEST_F(FormatHandlers, AnApplyNothingTakesLeavesNoUndoStep) {
     Select({kToolImage});
     f.view->OnColorMessage(0x8201, RGB(1, 2, 3));
     f.view->OnColorMessage(0x8202, RGB(1, 2, 3));
-    ASSERT_TRUE(f.view->OnCommand(60583)); // centre: images take it as their layout
+    ASSERT_TRUE(f.view->OnCommand(cmd::kCenterText)); // centre: images take it as their layout
     f.view->ClearSelection();
     f.view->OnColorMessage(0x8202, RGB(1, 2, 3)); // the frame has no line colour
-    f.view->OnCommand(60582);
+    f.view->OnCommand(cmd::kAlignTextLeft);
     EXPECT_EQ(f.view->undoCodes, (std::vector<unsigned>{clsUndoSnapshot::kProperty}));
     EXPECT_FALSE(f.view->CanRedo());
 }
@@ -251,19 +262,19 @@ TEST_F(FormatHandlers, AlignmentButtonsCheckAndApplyTheTextAlignment) {
     auto* text = static_cast<clsTextObj*>(objects[kToolText]);
     Select({kToolText});
     text->m_alignment = clsTextObj::kAlignRight;
-    EXPECT_EQ(Update(60584).check, CommandUpdate::kChecked);
-    EXPECT_EQ(Update(60582).check, CommandUpdate::kUnchecked);
-    ASSERT_TRUE(f.view->OnCommand(60582));
+    EXPECT_EQ(Update(cmd::kAlignTextRight).check, CommandUpdate::kChecked);
+    EXPECT_EQ(Update(cmd::kAlignTextLeft).check, CommandUpdate::kUnchecked);
+    ASSERT_TRUE(f.view->OnCommand(cmd::kAlignTextLeft));
     EXPECT_EQ(text->m_alignment, clsTextObj::kAlignLeft);
 
     Select({kToolRectangle});
-    EXPECT_FALSE(Update(60583).enabled);
+    EXPECT_FALSE(Update(cmd::kCenterText).enabled);
     f.view->ClearSelection();
-    EXPECT_FALSE(Update(60583).enabled);
+    EXPECT_FALSE(Update(cmd::kCenterText).enabled);
 
     // A text and an image: the image's layout differs from the text's alignment.
     Select({kToolText, kToolImage});
-    EXPECT_EQ(Update(60582).check, CommandUpdate::kIndeterminate);
+    EXPECT_EQ(Update(cmd::kAlignTextLeft).check, CommandUpdate::kIndeterminate);
 }
 
 TEST_F(FormatHandlers, BoldFlipsEachTargetOnItsOwnInOneStep) {
@@ -274,8 +285,8 @@ TEST_F(FormatHandlers, BoldFlipsEachTargetOnItsOwnInOneStep) {
     plain->m_font.Clear();
     objects[0] = plain;
     Select({kToolText, 0});
-    EXPECT_EQ(Update(60580).check, CommandUpdate::kIndeterminate);
-    ASSERT_TRUE(f.view->OnCommand(60580));
+    EXPECT_EQ(Update(cmd::kBold).check, CommandUpdate::kIndeterminate);
+    ASSERT_TRUE(f.view->OnCommand(cmd::kBold));
     EXPECT_EQ(text->m_font.LogFont().lfWeight, platform::LogFont::kWeightNormal);
     const platform::LogFont& rect = plain->m_font.LogFont();
     EXPECT_EQ(rect.lfWeight, platform::LogFont::kWeightBold);
@@ -283,9 +294,9 @@ TEST_F(FormatHandlers, BoldFlipsEachTargetOnItsOwnInOneStep) {
     EXPECT_EQ(rect.lfHeight, -12);
     EXPECT_EQ(f.view->undoCodes.size(), 1u);
 
-    ASSERT_TRUE(f.view->OnCommand(60581));
+    ASSERT_TRUE(f.view->OnCommand(cmd::kItalic));
     EXPECT_EQ(text->m_font.LogFont().lfItalic, 1);
-    EXPECT_EQ(Update(60581).check, CommandUpdate::kChecked);
+    EXPECT_EQ(Update(cmd::kItalic).check, CommandUpdate::kChecked);
 }
 
 TEST_F(FormatHandlers, FontQueryAndChoiceGoThroughTheFontProperty) {

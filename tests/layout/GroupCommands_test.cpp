@@ -4,6 +4,7 @@
 
 #include "LayoutDoubles.h"
 
+#include "layout/EditStep.h"
 #include "objects/DrawingTools.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineObj.h"
@@ -114,7 +115,7 @@ TEST_F(GroupCommandsTest, RegroupIsForgottenByADeleteOrAnUndo) {
     f.view->OnCommand(clsLumenView::kGroup);
     f.view->OnCommand(clsLumenView::kUngroup);
     ASSERT_TRUE(Enabled(clsLumenView::kRegroup));
-    f.view->RecordUndo(clsUndoSnapshot::kDelete);
+    clsEditStep(*f.view, clsUndoSnapshot::kDelete).Commit();
     EXPECT_FALSE(Enabled(clsLumenView::kRegroup));
 
     f.view->ClearSelection();
@@ -247,8 +248,8 @@ TEST_F(GroupCommandsTest, UnrotateTurnsAGroupBackAboutItsCentre) {
     EXPECT_DOUBLE_EQ(AngleOf(b), 0.0);
     EXPECT_EQ(a->GetBoundRect(false), Rect(20, 20, 60, 60));
     EXPECT_EQ(b->GetBoundRect(false), Rect(100, 20, 140, 80));
-    EXPECT_EQ(f.view->undoCodes,
-              (std::vector<unsigned>{clsUndoSnapshot::kRotate, clsUndoSnapshot::kRotate}));
+    // One step: the rotation the command runs joins it.
+    EXPECT_EQ(f.view->undoCodes, (std::vector<unsigned>{clsUndoSnapshot::kRotate}));
 }
 
 } // namespace

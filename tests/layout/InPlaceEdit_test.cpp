@@ -11,6 +11,7 @@
 #include "objects/LumenViewObj.h"
 #include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
+#include "platform/CommandIds.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -194,9 +195,9 @@ TEST_F(InPlaceEditTest, EditCommandsActOnTheOpenControl) {
     EXPECT_TRUE(Editor().EndEdit(true, clsInPlaceEdit::kEditCut));
     EXPECT_EQ(Control()->toPlainText(), QString());
     // Select All and Redo do nothing.
-    ASSERT_TRUE(Editor().QueryCommand(57642, &enabled));
+    ASSERT_TRUE(Editor().QueryCommand(cmd::kEditSelectAll, &enabled));
     EXPECT_FALSE(enabled);
-    EXPECT_TRUE(Editor().EndEdit(true, 57642));
+    EXPECT_TRUE(Editor().EndEdit(true, cmd::kEditSelectAll));
     EXPECT_TRUE(Editor().IsEditing());
     EXPECT_TRUE(f.view->undoCodes.empty());
 

@@ -1,5 +1,6 @@
 #include "LayoutDoubles.h"
 
+#include "layout/EditStep.h"
 #include "layout/GridSettingsDlg.h"
 #include "layout/LayoutMessages.h"
 #include "layout/ModalLoopDriver.h"
@@ -9,6 +10,7 @@
 #include "objects/PolyLineObj.h"
 #include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
+#include "platform/CommandIds.h"
 #include "platform/PackedDib.h"
 #include "support/ScriptedPrompts.h"
 
@@ -49,16 +51,11 @@ QUILLARET_IMPLEMENT_SERIAL(HookBox, TestBox, 0);
 
 namespace {
 
-constexpr unsigned kBoxTool = 60473;
-constexpr unsigned kHookTool = 60471;
-constexpr unsigned kTextTool = 60448;
-constexpr unsigned kImageTool = 60462;
-
 class InteractionTest : public ViewInFrameTest<> {
 protected:
     InteractionTest() : ViewInFrameTest(QSize(200, 150)) {
         TurnGridOff();
-        f.view->RegisterTool(kBoxTool, &TestBox::classInfo);
+        f.view->RegisterTool(cmd::kToolRectangle, &TestBox::classInfo);
         front = f.AddBox(Rect(20, 20, 60, 60), RGB(255, 0, 0), "Front");
         back = f.AddBox(Rect(100, 30, 140, 70), RGB(0, 0, 255), "Back");
     }
@@ -199,7 +196,7 @@ TEST_P(ZoomedInteractionTest, AClickWhoseMouseMoveStaysPutChangesNothing) {
         EXPECT_FALSE(View().CanUndo());
     }
     // A tool's click gives the default size centred on it.
-    frame.tool = kBoxTool;
+    frame.tool = cmd::kToolRectangle;
     Press(Point(150, 150), {Move(Point(150, 150)), Release(Point(150, 150))});
     EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), Rect(100, 100, 200, 200));
 }
@@ -240,7 +237,7 @@ TEST_F(InteractionTest, UndoKeepsElevenStepsMergesNudgesAndRedoIsClearedByAnEdit
 
     View().ClearUndoHistory();
     for (int i = 0; i < 12; ++i) {
-        View().RecordUndo(i % 2 ? clsUndoSnapshot::kZOrder : clsUndoSnapshot::kAligning);
+        clsEditStep(View(), i % 2 ? clsUndoSnapshot::kZOrder : clsUndoSnapshot::kAligning).Commit();
     }
     int undone = 0;
     while (View().CanUndo()) {
@@ -249,12 +246,12 @@ TEST_F(InteractionTest, UndoKeepsElevenStepsMergesNudgesAndRedoIsClearedByAnEdit
     }
     EXPECT_EQ(undone, 11);
     EXPECT_TRUE(View().CanRedo());
-    View().RecordUndo(clsUndoSnapshot::kDelete);
+    clsEditStep(View(), clsUndoSnapshot::kDelete).Commit();
     EXPECT_FALSE(View().CanRedo());
 }
 
 TEST_F(InteractionTest, ClearingTheHistoryForgetsRegroupMemoryEvenWhileRecordingIsOff) {
-    View().RecordUndo(clsUndoSnapshot::kAligning);
+    clsEditStep(View(), clsUndoSnapshot::kAligning).Commit();
     View().GetRegroupList().Add(front);
     View().SetPendingGroup(std::make_unique<clsGroupInfo>());
     View().SetUndoEnabled(false);
@@ -311,7 +308,7 @@ TEST_F(InteractionTest, InsertDeleteZOrderAndUndoForgetTheRegroupMemory) {
     };
     for (const auto& c : cases) {
         remember();
-        View().RecordUndo(c.code);
+        clsEditStep(View(), c.code).Commit();
         EXPECT_EQ(remembered(), !c.forgets) << c.code;
     }
     remember();
@@ -345,7 +342,7 @@ TEST_F(InteractionTest, ScalingAFlatFrameKeepsTheOtherAxis) {
 }
 
 TEST_P(ZoomedInteractionTest, ToolClickInsertsTheDefaultSizeCentredAndNamed) {
-    frame.tool = kBoxTool;
+    frame.tool = cmd::kToolRectangle;
     Press(Point(3, 3), {Release(Point(3, 3))});
     ASSERT_EQ(f.Objects().GetSize(), 3);
     clsLumenObj* added = f.Objects()[0];
@@ -353,7 +350,7 @@ TEST_P(ZoomedInteractionTest, ToolClickInsertsTheDefaultSizeCentredAndNamed) {
     EXPECT_EQ(added->GetName(), "Object1");
     EXPECT_EQ(View().GetFocusIndex(), 0);
     EXPECT_EQ(frame.tool, clsLumenView::kToolSelect); // back to Select
-    frame.tool = kBoxTool;
+    frame.tool = cmd::kToolRectangle;
     Press(Point(150, 150), {Move(Point(170, 190)), Release(Point(170, 190))});
     EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), Rect(150, 150, 170, 190));
     EXPECT_EQ(f.Objects()[0]->GetName(), "Object2");
@@ -521,7 +518,7 @@ TEST_F(InteractionTest, PromptsFollowTheSelection) {
     EXPECT_EQ(f.env.statusTexts.last(),
               "Click or select a region to select objects. Change frame properties in Property "
               "Sheet too.");
-    frame.tool = kBoxTool;
+    frame.tool = cmd::kToolRectangle;
     View().OnSetCursor(Point(5, 5));
     EXPECT_EQ(View().GetCursorId(), clsLumenView::kCursorCross);
     frame.tool = clsLumenView::kToolSelect;
@@ -557,7 +554,7 @@ TEST_P(ZoomedInteractionTest, MouseMovesLookForAnchorsOnlyWithALineToolThatMakes
         {clsLumenView::kToolConnector, true, true, true},
         {clsLumenView::kToolLine, true, false, false},
         {clsLumenView::kToolLine, false, true, false},
-        {kBoxTool, true, true, false},
+        {cmd::kToolRectangle, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tool << " " << c.registered << c.snapPoints);
@@ -571,14 +568,14 @@ TEST_P(ZoomedInteractionTest, MouseMovesLookForAnchorsOnlyWithALineToolThatMakes
         EXPECT_EQ(View().IsAnchorMarkShown(), c.shown);
         View().TrackAnchorHover(150, 120);
     }
-    View().RegisterTool(kBoxTool, &TestBox::classInfo);
+    View().RegisterTool(cmd::kToolRectangle, &TestBox::classInfo);
     frame.tool = clsLumenView::kToolSelect;
 }
 
 TEST_P(ZoomedInteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesInsertion) {
-    View().RegisterTool(kHookTool, &HookBox::classInfo);
+    View().RegisterTool(cmd::kToolEllipse, &HookBox::classInfo);
     HookBox::log.clear();
-    frame.tool = kHookTool;
+    frame.tool = cmd::kToolEllipse;
     Press(Point(150, 150), {Move(Point(180, 190)), Release(Point(180, 190))});
     EXPECT_EQ(HookBox::log, QStringList({"begin", "end 0", "complete"}));
     auto* hooked = dynamic_cast<HookBox*>(f.Objects()[0]);
@@ -597,7 +594,7 @@ TEST_P(ZoomedInteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesIn
     HookBox::accepts = false;
     View().ClearUndoHistory();
     f.view->undoCodes.clear();
-    frame.tool = kHookTool;
+    frame.tool = cmd::kToolEllipse;
     Press(Point(150, 20), {Release(Point(150, 20))});
     HookBox::accepts = true;
     EXPECT_EQ(f.Objects().GetSize(), 3);
@@ -607,13 +604,13 @@ TEST_P(ZoomedInteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesIn
 }
 
 TEST_P(ZoomedInteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShowsItsName) {
-    View().RegisterTool(kImageTool, &clsBitmapObj::classInfo);
-    View().RegisterTool(kTextTool, &clsTextObj::classInfo);
-    frame.tool = kImageTool;
+    View().RegisterTool(cmd::kToolImage, &clsBitmapObj::classInfo);
+    View().RegisterTool(cmd::kToolText, &clsTextObj::classInfo);
+    frame.tool = cmd::kToolImage;
     Press(Point(150, 150), {Release(Point(150, 150))});
     EXPECT_EQ(f.Objects().GetSize(), 2);
 
-    frame.tool = kTextTool;
+    frame.tool = cmd::kToolText;
     Press(Point(150, 150), {Release(Point(150, 150))});
     ASSERT_EQ(f.Objects().GetSize(), 3);
     auto* text = dynamic_cast<clsTextObj*>(f.Objects()[0]);
@@ -624,12 +621,12 @@ TEST_P(ZoomedInteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShow
 }
 
 TEST_P(ZoomedInteractionTest, AnObjectInsertedWithAToolTakesItsClassDefaultFile) {
-    View().RegisterTool(kTextTool, &clsTextObj::classInfo);
+    View().RegisterTool(cmd::kToolText, &clsTextObj::classInfo);
     clsTextObj example;
     example.InitNew(nullptr, nullptr, true);
     example.m_alignment = clsTextObj::kAlignRight;
     ASSERT_TRUE(example.SerializeDefault(clsLumenObj::kStoreDefault));
-    frame.tool = kTextTool;
+    frame.tool = cmd::kToolText;
     Press(Point(150, 150), {Release(Point(150, 150))});
     QFile::remove(example.GetDefaultFilePath());
     ASSERT_EQ(f.Objects().GetSize(), 3);
@@ -640,14 +637,14 @@ TEST_P(ZoomedInteractionTest, AnObjectInsertedWithAToolTakesItsClassDefaultFile)
 }
 
 TEST_F(InteractionTest, InsertingAnImageFileGivesThePictureSizeOrNothing) {
-    View().RegisterTool(kImageTool, &clsBitmapObj::classInfo);
+    View().RegisterTool(cmd::kToolImage, &clsBitmapObj::classInfo);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("PIC.BMP"));
     QImage picture(30, 10, QImage::Format_RGB32);
     picture.fill(Qt::green);
     ASSERT_TRUE(platform::PackedDib::FromImage(picture).SaveDibAsBmpFile(path));
-    frame.tool = kImageTool;
-    View().InsertObjectAt(150, 150, kImageTool, path);
+    frame.tool = cmd::kToolImage;
+    View().InsertObjectAt(150, 150, cmd::kToolImage, path);
     ASSERT_EQ(f.Objects().GetSize(), 3);
     auto* image = dynamic_cast<clsBitmapObj*>(f.Objects()[0]);
     ASSERT_NE(image, nullptr);
@@ -659,8 +656,8 @@ TEST_F(InteractionTest, InsertingAnImageFileGivesThePictureSizeOrNothing) {
     // A file that cannot be loaded (the loader reports it) inserts nothing.
     testsupport::ScriptedPrompts prompts;
     prompts.ExpectMessageBox(platform::IDOK);
-    frame.tool = kImageTool;
-    View().InsertObjectAt(150, 150, kImageTool, dir.filePath(QStringLiteral("none.png")));
+    frame.tool = cmd::kToolImage;
+    View().InsertObjectAt(150, 150, cmd::kToolImage, dir.filePath(QStringLiteral("none.png")));
     EXPECT_EQ(f.Objects().GetSize(), 3);
     EXPECT_EQ(View().GetFocusIndex(), -1);
     EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);

@@ -3,8 +3,10 @@
 #include "layout/FrameworkGlobals.h"
 #include "objects/DrawingTools.h"
 #include "objects/SmoothDrawing.h"
+#include "platform/Archive.h"
 #include "platform/Serializable.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 QUILLARET_IMPLEMENT_SERIAL(TestBox, clsLumenDrawObj, 0);
@@ -33,6 +35,10 @@ void LayoutFixture::RegisterTools() {
 }
 
 void LayoutFixture::Select(std::initializer_list<clsLumenObj*> objects) {
+    Select(std::vector<clsLumenObj*>(objects));
+}
+
+void LayoutFixture::Select(const std::vector<clsLumenObj*>& objects) {
     view->DeselectAll(false);
     bool first = true;
     for (clsLumenObj* object : objects) {
@@ -68,6 +74,15 @@ TestBox* LayoutFixture::AddBox(const platform::Rect& rect, platform::COLORREF fi
     TestBox* raw = box.get();
     Objects().Add(std::move(box));
     return raw;
+}
+
+QByteArray LayoutFixture::PageBytes() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    platform::Archive ar(&buffer, platform::Archive::Mode::Store);
+    animation.frame.Serialize(ar);
+    return bytes;
 }
 
 void RegisterLayoutTestClasses() {

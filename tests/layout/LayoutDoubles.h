@@ -104,6 +104,9 @@ struct LayoutFixture {
     // Selects the objects in order, the first focused; one object alone is the single
     // selected object (focused, with an empty selection list).
     void Select(std::initializer_list<clsLumenObj*> objects);
+    void Select(const std::vector<clsLumenObj*>& objects);
+    // The current frame as the animation file stores it.
+    QByteArray PageBytes();
 
     TestEnvironment env;
     FakeAnimation animation;

@@ -79,14 +79,6 @@ protected:
         f.view->HandleLButtonDown(Qt::NoModifier, f.view->DocToClient(from));
         f.view->scripts.clear();
     }
-    QByteArray StorePage() {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        platform::Archive ar(&buffer, platform::Archive::Mode::Store);
-        f.animation.frame.Serialize(ar);
-        return bytes;
-    }
     void LoadPage(QByteArray bytes) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -123,7 +115,7 @@ TEST_F(LineDirectionTest, AMirroredLineKeepsItsDirectionThroughEveryLaterChange)
          false},
         {"save and load",
          [&](clsLineObj&) {
-             const QByteArray bytes = StorePage();
+             const QByteArray bytes = f.PageBytes();
              f.view->DeselectAll(false);
              f.view->SetFocusIndex(-1);
              LoadPage(bytes);

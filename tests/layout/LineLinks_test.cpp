@@ -2,6 +2,7 @@
 
 #include "LayoutDoubles.h"
 
+#include "layout/EditStep.h"
 #include "objects/LineObj.h"
 #include "objects/UndoSnapshot.h"
 
@@ -102,8 +103,8 @@ TEST_F(LineLinksTest, UndoPutsAFreeLineBackAsItWasEvenWithAnEndNearAnAnchor) {
     const Rect near(20, 60, 100, 118);
     line->SetRect(near);
     ASSERT_FALSE(line->m_link.IsStartAttached() || line->m_link.IsEndAttached());
-    f.view->RecordUndo(clsUndoSnapshot::kProperty);
-    f.view->RecordUndo(clsUndoSnapshot::kZOrder);
+    clsEditStep(*f.view, clsUndoSnapshot::kProperty).Commit();
+    clsEditStep(*f.view, clsUndoSnapshot::kZOrder).Commit();
     f.view->OnEditUndo();
     f.view->OnEditUndo();
     clsLineObj* restored = dynamic_cast<clsLineObj*>(f.Objects()[1]);

@@ -6,6 +6,7 @@
 #include "layout/LayoutMessages.h"
 #include "objects/LumenViewObj.h"
 #include "platform/Archive.h"
+#include "platform/CommandIds.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -304,7 +305,7 @@ TEST_F(FileSaveTest, FileCommandsOfTheDocument) {
     EXPECT_TRUE(frame.isVisible());
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame.isVisible());
-    EXPECT_FALSE(page.OnCommand(60561));
+    EXPECT_FALSE(page.OnCommand(cmd::kZoomIn));
 }
 
 TEST(LumenDocContents, DeleteContentsDropsTheRootAndTheDocumentCanMakeANewOne) {

@@ -6,6 +6,7 @@
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
 #include "platform/Archive.h"
+#include "platform/CommandIds.h"
 #include "support/Bytes.h"
 
 #include <QBuffer>
@@ -470,11 +471,12 @@ TEST_F(SelectionTest, ObjectsByNameRectangleAndTool) {
     EXPECT_EQ(View().GetObjectsInRect(found, Rect(9, 0, 21, 4), false), 2);
     EXPECT_EQ(found[0], boxes[1]);
 
-    View().RegisterTool(60473, &TestBox::classInfo);
+    View().RegisterTool(cmd::kToolRectangle, &TestBox::classInfo);
     View().RegisterTool(60500, &TestBox::classInfo);
-    EXPECT_NE(dynamic_cast<TestBox*>(View().CreateObjectForTool(60473).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TestBox*>(View().CreateObjectForTool(cmd::kToolRectangle).get()),
+              nullptr);
     EXPECT_EQ(View().CreateObjectForTool(60500), nullptr);
-    EXPECT_EQ(View().CreateObjectForTool(60471), nullptr);
+    EXPECT_EQ(View().CreateObjectForTool(cmd::kToolEllipse), nullptr);
 
     f.Objects().DeleteAll();
     EXPECT_EQ(View().GetObjectsInRect(found, Rect(0, 0, 100, 100), false), -1);

@@ -3,6 +3,7 @@
 
 #include "LayoutDoubles.h"
 
+#include "layout/EditStep.h"
 #include "objects/BaseLineObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/GroupInfo.h"
@@ -101,7 +102,7 @@ TEST_F(PlacedObjectsTest, RedoAndUndoGiveBackThePageByteForByteWhateverTheAngleA
         clsLumenObj* object = AddTurned(c.tool, Rect(0, 0, 41, 27), c.angle, c.topLeft);
         ASSERT_TRUE(object->IsRotatedShape());
         const QByteArray arranged = PageBytes();
-        View().RecordUndo(clsUndoSnapshot::kProperty);
+        clsEditStep(View(), clsUndoSnapshot::kProperty).Commit();
         object->m_fillColor = platform::RGB(10, 200, 30);
         object->Update(false, 0);
         const QByteArray edited = PageBytes();
@@ -123,7 +124,7 @@ TEST_F(PlacedObjectsTest, UndoGivesBackATextNarrowerThanItsWordsAsItWas) {
     text->SetUnrotatedRect(narrow);
     f.Select({text});
     const QByteArray squeezed = PageBytes();
-    View().RecordUndo(clsUndoSnapshot::kMoveResizeMouse);
+    clsEditStep(View(), clsUndoSnapshot::kMoveResizeMouse).Commit();
     Rect moved = narrow;
     moved.OffsetRect(10, 10);
     text->SetRect(moved);
@@ -178,7 +179,7 @@ TEST_F(PlacedObjectsTest, UndoAndRedoGiveBackALinesDirectionAsItWas) {
         line->GetLineEndLink()->m_swap = false;
         f.Select({line});
         const QByteArray stored = PageBytes();
-        View().RecordUndo(clsUndoSnapshot::kProperty);
+        clsEditStep(View(), clsUndoSnapshot::kProperty).Commit();
         line->SetRect(Rect(25, 5, 59, 37));
         line->Update(true, 0);
         const QByteArray edited = PageBytes();

@@ -11,6 +11,7 @@
 #include "objects/PolyLineObj.h"
 #include "objects/RectObj.h"
 #include "objects/TextObj.h"
+#include "platform/CommandIds.h"
 
 #include <utility>
 #include <vector>
@@ -36,7 +37,9 @@ TEST_F(DrawingTools, ToolboxShowsEightButtonsSelectFirstBrushLastAndNoPen) {
     ASSERT_EQ(table[0], 8u);
     const std::vector<uint32_t> buttons(table + 1, table + 9);
     EXPECT_EQ(buttons,
-              (std::vector<uint32_t>{60447, 60462, 60448, 60473, 60471, 60450, 60472, 60479}));
+              (std::vector<uint32_t>{cmd::kToolSelect, cmd::kToolImage, cmd::kToolText,
+                                     cmd::kToolRectangle, cmd::kToolEllipse, cmd::kToolLine,
+                                     cmd::kToolPolyline, cmd::kToolBrush}));
 }
 
 TEST_F(DrawingTools, ToolsAreRegisteredWithTheirClassesInOrder) {
@@ -45,12 +48,13 @@ TEST_F(DrawingTools, ToolsAreRegisteredWithTheirClassesInOrder) {
         registered.emplace_back(id, QByteArray(cls.name));
     });
     const std::vector<std::pair<unsigned, QByteArray>> expected = {
-        {60450, "clsLineObj"}, {60472, "clsLineObj"},  {60479, "clsBrushObj"},
-        {60482, "clsPenObj"},  {60473, "clsRectObj"},  {60471, "clsCircleObj"},
-        {60448, "clsTextObj"}, {60462, "clsBitmapObj"}};
+        {cmd::kToolLine, "clsLineObj"},      {cmd::kToolPolyline, "clsLineObj"},
+        {cmd::kToolBrush, "clsBrushObj"},    {cmd::kToolPen, "clsPenObj"},
+        {cmd::kToolRectangle, "clsRectObj"}, {cmd::kToolEllipse, "clsCircleObj"},
+        {cmd::kToolText, "clsTextObj"},      {cmd::kToolImage, "clsBitmapObj"}};
     EXPECT_EQ(registered, expected);
-    EXPECT_FALSE(IsPolylineTool(60450));
-    EXPECT_TRUE(IsPolylineTool(60472));
+    EXPECT_FALSE(IsPolylineTool(cmd::kToolLine));
+    EXPECT_TRUE(IsPolylineTool(cmd::kToolPolyline));
 }
 
 TEST_F(DrawingTools, FactoryMakesPointDrawnKindsAfterTheTool) {

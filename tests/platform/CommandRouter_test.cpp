@@ -1,4 +1,5 @@
 #include "platform/ArchiveError.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "platform/CommandTable.h"
 #include "platform/MenuBuilder.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 using platform::CommandRouter;
@@ -24,10 +26,6 @@ using platform::CommandTarget;
 using platform::CommandUpdate;
 
 namespace {
-
-constexpr unsigned kNew = 57600;
-constexpr unsigned kOpen = 57601;
-constexpr unsigned kPreview = 32879;
 
 // A target that handles the commands it was given, answers their updates with a fixed
 // state, and records what ran.
@@ -90,35 +88,35 @@ protected:
 };
 
 TEST_F(CommandRouterTest, TriggeredActionGoesToTheFirstTargetThatHandlesIt) {
-    first.Handle(kNew);
-    second.Handle(kNew);
-    second.Handle(kOpen);
+    first.Handle(cmd::kFileNew);
+    second.Handle(cmd::kFileNew);
+    second.Handle(cmd::kFileOpen);
 
-    router.Action(kNew)->trigger();
-    router.Action(kOpen)->trigger();
-    EXPECT_EQ(first.ran, (std::vector<unsigned>{kNew}));
-    EXPECT_EQ(second.ran, (std::vector<unsigned>{kOpen}));
+    router.Action(cmd::kFileNew)->trigger();
+    router.Action(cmd::kFileOpen)->trigger();
+    EXPECT_EQ(first.ran, (std::vector<unsigned>{cmd::kFileNew}));
+    EXPECT_EQ(second.ran, (std::vector<unsigned>{cmd::kFileOpen}));
 
     // The chain is asked afresh each time: with the first target gone the second gets it.
     chain = {&second};
-    EXPECT_TRUE(router.Route(kNew));
-    EXPECT_EQ(second.ran, (std::vector<unsigned>{kOpen, kNew}));
+    EXPECT_TRUE(router.Route(cmd::kFileNew));
+    EXPECT_EQ(second.ran, (std::vector<unsigned>{cmd::kFileOpen, cmd::kFileNew}));
 }
 
 TEST_F(CommandRouterTest, CommandNobodyHandlesIsDisabledAndNeverRuns) {
-    first.Handle(kNew);
+    first.Handle(cmd::kFileNew);
     router.UpdateAll();
-    EXPECT_TRUE(router.Action(kNew)->isEnabled());
-    EXPECT_FALSE(router.Action(kOpen)->isEnabled());
-    EXPECT_FALSE(router.Route(kOpen));
+    EXPECT_TRUE(router.Action(cmd::kFileNew)->isEnabled());
+    EXPECT_FALSE(router.Action(cmd::kFileOpen)->isEnabled());
+    EXPECT_FALSE(router.Route(cmd::kFileOpen));
 
     // A command disabled by its handler is not run, even when its action is stale.
-    first.Handle(kPreview, State(false));
-    router.Action(kPreview)->setEnabled(true);
-    EXPECT_FALSE(router.Route(kPreview));
+    first.Handle(cmd::kPreview, State(false));
+    router.Action(cmd::kPreview)->setEnabled(true);
+    EXPECT_FALSE(router.Route(cmd::kPreview));
     EXPECT_TRUE(first.ran.empty());
-    router.Update({router.Action(kPreview)});
-    EXPECT_FALSE(router.Action(kPreview)->isEnabled());
+    router.Update({router.Action(cmd::kPreview)});
+    EXPECT_FALSE(router.Action(cmd::kPreview)->isEnabled());
 }
 
 TEST_F(CommandRouterTest, UpdatePassAppliesEnabledCheckAndText) {
@@ -127,7 +125,7 @@ TEST_F(CommandRouterTest, UpdatePassAppliesEnabledCheckAndText) {
         bool enabled, checkable, checked;
         QString text;
     };
-    const QString original = CommandTable::Text(kPreview);
+    const QString original = CommandTable::Text(cmd::kPreview);
     const Case cases[] = {
         {State(true), true, false, false, original},
         {State(false), false, false, false, original},
@@ -140,9 +138,9 @@ TEST_F(CommandRouterTest, UpdatePassAppliesEnabledCheckAndText) {
         {State(true), true, false, false, QStringLiteral("&Play\tF5")},
     };
     for (const Case& c : cases) {
-        first.Handle(kPreview, c.state);
+        first.Handle(cmd::kPreview, c.state);
         router.UpdateAll();
-        const QAction* action = router.Action(kPreview);
+        const QAction* action = router.Action(cmd::kPreview);
         EXPECT_EQ(action->isEnabled(), c.enabled) << c.state.check;
         EXPECT_EQ(action->isCheckable(), c.checkable) << c.state.check;
         EXPECT_EQ(action->isChecked(), c.checked) << c.state.check;
@@ -163,12 +161,12 @@ TEST_F(CommandRouterTest, FailingHandlerIsReportedAndFailingUpdateDisables) {
         {[] { throw 42; }, "The command could not be completed."},
     };
     testsupport::ScriptedPrompts prompts;
-    first.Handle(kNew);
-    second.Handle(kNew);
+    first.Handle(cmd::kFileNew);
+    second.Handle(cmd::kFileNew);
     for (const auto& [failure, message] : failures) {
         prompts.ExpectMessageBox(platform::IDOK);
         first.failure = failure;
-        router.Action(kNew)->trigger();
+        router.Action(cmd::kFileNew)->trigger();
         ASSERT_FALSE(prompts.Prompts().empty());
         EXPECT_EQ(prompts.Prompts().back().text, message);
         EXPECT_TRUE(prompts.Prompts().back().flags & platform::MB_ICONERROR);
@@ -178,7 +176,7 @@ TEST_F(CommandRouterTest, FailingHandlerIsReportedAndFailingUpdateDisables) {
 
     first.throwOnUpdate = true;
     router.UpdateAll();
-    EXPECT_FALSE(router.Action(kNew)->isEnabled());
+    EXPECT_FALSE(router.Action(cmd::kFileNew)->isEnabled());
     EXPECT_EQ(prompts.Prompts().size(), std::size(failures));
 }
 
@@ -191,23 +189,22 @@ TEST_F(CommandRouterTest, MenusShareOneActionPerCommandAndUpdateBeforeShowing) {
     EXPECT_EQ(router.Actions().size(), qsizetype(CommandTable::CommandIds().size()));
     QMenu* mainFile = main->actions()[0]->menu();
     QMenu* animationFile = animation->actions()[0]->menu();
-    EXPECT_EQ(mainFile->actions()[0], router.Action(kNew));
-    EXPECT_EQ(animationFile->actions()[0], router.Action(kNew));
+    EXPECT_EQ(mainFile->actions()[0], router.Action(cmd::kFileNew));
+    EXPECT_EQ(animationFile->actions()[0], router.Action(cmd::kFileNew));
 
     // Opening a menu runs the update pass over its items.
-    first.Handle(kNew);
+    first.Handle(cmd::kFileNew);
     Q_EMIT mainFile->aboutToShow();
-    EXPECT_TRUE(router.Action(kNew)->isEnabled());
-    EXPECT_FALSE(router.Action(kOpen)->isEnabled());
+    EXPECT_TRUE(router.Action(cmd::kFileNew)->isEnabled());
+    EXPECT_FALSE(router.Action(cmd::kFileOpen)->isEnabled());
 
     // A shared action shows the text of the menu being opened.
-    constexpr unsigned kOpenLibrary = 60680;
     QMenu* mainTools = main->actions()[2]->menu();
     QMenu* animationTools = animation->actions()[6]->menu();
     Q_EMIT animationTools->aboutToShow();
-    EXPECT_EQ(router.Action(kOpenLibrary)->text(), QStringLiteral("&Open Library..."));
+    EXPECT_EQ(router.Action(cmd::kOpenLibrary)->text(), QStringLiteral("&Open Library..."));
     Q_EMIT mainTools->aboutToShow();
-    EXPECT_EQ(router.Action(kOpenLibrary)->text(), QStringLiteral("&Open Library"));
+    EXPECT_EQ(router.Action(cmd::kOpenLibrary)->text(), QStringLiteral("&Open Library"));
 }
 
 TEST_F(CommandRouterTest, AnimationMenuHoldsNestedMenus) {
@@ -229,7 +226,132 @@ TEST_F(CommandRouterTest, AnimationMenuHoldsNestedMenus) {
     }
     EXPECT_EQ(order, QStringList({"Bring Forward\tCtrl + Num +", "Send Backward\tCtrl + Num -",
                                   "Bring to Front", "Send to Back"}));
-    EXPECT_EQ(object[13], router.Action(60416));
+    EXPECT_EQ(object[13], router.Action(cmd::kProperties));
+}
+
+namespace {
+
+// A menu's items as the user reads them: the item text, "-" for a separator, and a submenu's
+// title followed by its items in brackets.
+QStringList Texts(const std::vector<platform::MenuItem>& items) {
+    QStringList texts;
+    for (const platform::MenuItem& item : items) {
+        switch (item.kind) {
+        case platform::MenuItem::Kind::Separator:
+            texts << QStringLiteral("-");
+            break;
+        case platform::MenuItem::Kind::Command:
+            texts << item.text;
+            break;
+        case platform::MenuItem::Kind::Submenu:
+            texts << item.text << QStringLiteral("[") << Texts(item.items) << QStringLiteral("]");
+            break;
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(CommandTable, TheBarWithoutAnAnimationLeavesOutWhatNeedsOne) {
+    const QStringList expected = {
+        "&File",
+        "[",
+        "&New...\tCtrl+N",
+        "&Open...\tCtrl+O",
+        "-",
+        "P&rint Setup...",
+        "-",
+        "Recent File",
+        "-",
+        "E&xit",
+        "]",
+        "&View",
+        "[",
+        "&Frame List\tShift+F1",
+        "Li&brary\tShift+F3",
+        "Stat&us Bar",
+        "-",
+        "&Standard Toolbar\tShift+F4",
+        "-",
+        "Object Proper&ties\tAlt+Enter",
+        "]",
+        "&Tools",
+        "[",
+        "&Open Library",
+        "Close Li&brary",
+        "&New Library",
+        "]",
+        "&Help",
+        "[",
+        "&5 Easy Steps to Create...",
+        "&Help File...\tF1",
+        "&Index...",
+        "-",
+        "Orlend-soft on the &Web",
+        "-",
+        "&About Quillaret...",
+        "]",
+    };
+    EXPECT_EQ(Texts(CommandTable::Menu(CommandTable::kMainMenu)), expected);
+    // The animation's bar keeps its own items between the separators the two share.
+    const QStringList animation = Texts(CommandTable::Menu(CommandTable::kAnimationMenu));
+    const QStringList file = animation.mid(0, animation.indexOf(QStringLiteral("]")) + 1);
+    EXPECT_EQ(file, QStringList({"&File",
+                                 "[",
+                                 "&New...\tCtrl+N",
+                                 "&Open...\tCtrl+O",
+                                 "&Close",
+                                 "-",
+                                 "&Save\tCtrl+S",
+                                 "Save as Quillaret file...",
+                                 "-",
+                                 "Save as &GIF File...",
+                                 "Export to &HTML File...",
+                                 "-",
+                                 "&Animation Properties...",
+                                 "-",
+                                 "&Print...\tCtrl+P",
+                                 "Print Pre&view",
+                                 "-",
+                                 "Recent File",
+                                 "-",
+                                 "E&xit",
+                                 "]"}));
+}
+
+TEST(CommandTable, NoMenuHasAnEmptySubmenuOrAStraySeparator) {
+    const std::function<void(const std::vector<platform::MenuItem>&, unsigned)> check =
+        [&check](const std::vector<platform::MenuItem>& items, unsigned resource) {
+            using Kind = platform::MenuItem::Kind;
+            ASSERT_FALSE(items.empty()) << resource;
+            EXPECT_NE(items.front().kind, Kind::Separator) << resource;
+            EXPECT_NE(items.back().kind, Kind::Separator) << resource;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (i > 0 && items[i].kind == Kind::Separator) {
+                    EXPECT_NE(items[i - 1].kind, Kind::Separator) << resource;
+                }
+                if (items[i].kind == Kind::Submenu) {
+                    check(items[i].items, resource);
+                }
+            }
+        };
+    for (unsigned resource :
+         {CommandTable::kMainMenu, CommandTable::kAnimationMenu, CommandTable::kFrameContextMenu,
+          CommandTable::kObjectContextMenu, CommandTable::kFrameListMenu,
+          CommandTable::kLibraryItemMenu, CommandTable::kLibraryRowMenu}) {
+        check(CommandTable::Menu(resource), resource);
+    }
+}
+
+TEST(CommandTable, EachCommandHasOneEntry) {
+    std::set<unsigned> seen;
+    for (const platform::CommandEntry& entry : CommandTable::Entries()) {
+        EXPECT_TRUE(seen.insert(entry.id).second) << entry.id;
+    }
+    for (unsigned id : CommandTable::CommandIds()) {
+        EXPECT_NE(CommandTable::Find(id), nullptr) << id;
+    }
 }
 
 TEST(CommandTable, EveryCommandHasTextPromptAndToolTip) {
@@ -243,50 +365,51 @@ TEST(CommandTable, EveryCommandHasTextPromptAndToolTip) {
         EXPECT_FALSE(action->toolTip().isEmpty()) << id;
         EXPECT_FALSE(action->toolTip().contains(u'\n')) << id;
     }
-    EXPECT_EQ(router.Action(kNew)->statusTip(), QStringLiteral("Create a new animation"));
-    EXPECT_EQ(router.Action(kNew)->toolTip(), QStringLiteral("New"));
+    EXPECT_EQ(router.Action(cmd::kFileNew)->statusTip(), QStringLiteral("Create a new animation"));
+    EXPECT_EQ(router.Action(cmd::kFileNew)->toolTip(), QStringLiteral("New"));
     // Its entry has no tool tip part: the item text stands in.
-    EXPECT_EQ(router.Action(60439)->toolTip(), QStringLiteral("Bring to Front"));
+    EXPECT_EQ(router.Action(cmd::kBringToFront)->toolTip(), QStringLiteral("Bring to Front"));
 }
 
 TEST(CommandTable, ToolbarButtonsAreCommandsInGroups) {
     const std::vector<unsigned>& buttons = CommandTable::StandardToolbar();
     ASSERT_EQ(buttons.size(), 33u);
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), CommandTable::kSeparator), 6);
-    EXPECT_EQ(buttons.front(), kNew);
-    EXPECT_EQ(buttons[27], 32922u); // Stop, the only command of no menu
-    EXPECT_EQ(CommandTable::Text(32922), QStringLiteral("&Stop\tEsc"));
+    EXPECT_EQ(buttons.front(), cmd::kFileNew);
+    EXPECT_EQ(buttons[27], cmd::kStop); // Stop, the only command of no menu
+    EXPECT_EQ(CommandTable::Text(cmd::kStop), QStringLiteral("&Stop\tEsc"));
 }
 
 TEST(CommandTable, AcceleratorsBecomeShortcuts) {
     const std::pair<unsigned, QKeySequence> table[] = {
-        {57600, QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {57601, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {57603, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {57607, QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {57643, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {57644, QKeySequence(Qt::CTRL | Qt::Key_Y)},
-        {57635, QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {57634, QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {57637, QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {57642, QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {57632, QKeySequence(Qt::Key_Delete)},
-        {32993, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
-        {60601, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
-        {60602, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
-        {60416, QKeySequence(Qt::ALT | Qt::Key_Return)},
-        {32922, QKeySequence(Qt::Key_Escape)},
-        {32915, QKeySequence(Qt::Key_F1)},
-        {33026, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
-        {60431, QKeySequence(Qt::SHIFT | Qt::Key_F2)},
-        {60686, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
-        {59392, QKeySequence(Qt::SHIFT | Qt::Key_F4)},
-        {33052, QKeySequence(Qt::Key_F4)},
-        {32879, QKeySequence(Qt::Key_F5)},
-        {32884, QKeySequence(Qt::Key_F7)},
-        {32885, QKeySequence(Qt::Key_F8)},
-        {32886, QKeySequence(Qt::Key_F9)},
-        {32887, QKeySequence(Qt::Key_F10)},
+        {cmd::kFileNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {cmd::kFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {cmd::kFileSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {cmd::kFilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {cmd::kEditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {cmd::kEditRedo, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        {cmd::kEditCut, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {cmd::kEditCopy, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {cmd::kEditPaste, QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {cmd::kEditSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {cmd::kEditDelete, QKeySequence(Qt::Key_Delete)},
+        {cmd::kAddNewFrame, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {cmd::kBringForward, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+        {cmd::kSendBackward,
+         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+        {cmd::kProperties, QKeySequence(Qt::ALT | Qt::Key_Return)},
+        {cmd::kStop, QKeySequence(Qt::Key_Escape)},
+        {cmd::kHelpFile, QKeySequence(Qt::Key_F1)},
+        {cmd::kFrameList, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {cmd::kToolbox, QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+        {cmd::kViewLibrary, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {cmd::kStandardBar, QKeySequence(Qt::SHIFT | Qt::Key_F4)},
+        {cmd::kBackground, QKeySequence(Qt::Key_F4)},
+        {cmd::kPreview, QKeySequence(Qt::Key_F5)},
+        {cmd::kFirstFrame, QKeySequence(Qt::Key_F7)},
+        {cmd::kPreviousFrame, QKeySequence(Qt::Key_F8)},
+        {cmd::kNextFrame, QKeySequence(Qt::Key_F9)},
+        {cmd::kLastFrame, QKeySequence(Qt::Key_F10)},
     };
     CommandRouter router;
     qsizetype total = 0;
@@ -311,10 +434,10 @@ TEST_F(CommandRouterTest, KeysReachTheChainInTheActiveWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     const std::pair<unsigned, QKeyCombination> keys[] = {
-        {kNew, Qt::CTRL | Qt::Key_N},
-        {60601, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus},
-        {33026, Qt::SHIFT | Qt::Key_F1},
-        {32922, QKeyCombination(Qt::Key_Escape)},
+        {cmd::kFileNew, Qt::CTRL | Qt::Key_N},
+        {cmd::kBringForward, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus},
+        {cmd::kFrameList, Qt::SHIFT | Qt::Key_F1},
+        {cmd::kStop, QKeyCombination(Qt::Key_Escape)},
     };
     for (const auto& [id, key] : keys) {
         first.Handle(id);
@@ -325,7 +448,8 @@ TEST_F(CommandRouterTest, KeysReachTheChainInTheActiveWindow) {
     }
     // The main keyboard's plus is another key.
     QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(first.ran, (std::vector<unsigned>{kNew, 60601, 33026, 32922}));
+    EXPECT_EQ(first.ran, (std::vector<unsigned>{cmd::kFileNew, cmd::kBringForward, cmd::kFrameList,
+                                                cmd::kStop}));
 }
 
 TEST_F(CommandRouterTest, ARequestCarriesItsOwnFieldsThereAndBack) {
@@ -334,7 +458,7 @@ TEST_F(CommandRouterTest, ARequestCarriesItsOwnFieldsThereAndBack) {
     public:
         bool OnCommand(unsigned) override { return false; }
         bool OnUpdateCommand(CommandUpdate& update) override {
-            if (update.id != kNew || update.maxIndex != 0) {
+            if (update.id != cmd::kFileNew || update.maxIndex != 0) {
                 return false;
             }
             update.index = update.index == -3 ? 1 : 0;
@@ -342,7 +466,7 @@ TEST_F(CommandRouterTest, ARequestCarriesItsOwnFieldsThereAndBack) {
         }
     } answering;
     CommandUpdate request;
-    request.id = kNew;
+    request.id = cmd::kFileNew;
     request.index = -3;
     EXPECT_FALSE(router.Query(request).enabled); // nobody answers: disabled, index kept
     EXPECT_EQ(router.Query(request).index, -3);
@@ -352,12 +476,10 @@ TEST_F(CommandRouterTest, ARequestCarriesItsOwnFieldsThereAndBack) {
 }
 
 TEST_F(CommandRouterTest, APopupMenuTakesItsStatesFromItsTargetAndRunsOnIt) {
-    constexpr unsigned kActivate = 60683;
-    constexpr unsigned kNewLibrary = 60679;
     const platform::MenuResource& resource = CommandTable::Menu(CommandTable::kLibraryRowMenu);
     ASSERT_EQ(resource.size(), 1u);
-    second.Handle(kActivate, State(false));
-    second.Handle(kNewLibrary, State(true, CommandUpdate::kChecked));
+    second.Handle(cmd::kActivateLibrary, State(false));
+    second.Handle(cmd::kNewLibrary, State(true, CommandUpdate::kChecked));
     QWidget owner;
     std::unique_ptr<QMenu> menu(platform::BuildPopupMenu(resource[0], second, &owner));
     Q_EMIT menu->aboutToShow();
@@ -372,7 +494,7 @@ TEST_F(CommandRouterTest, APopupMenuTakesItsStatesFromItsTargetAndRunsOnIt) {
     EXPECT_EQ(items, QStringList({"&Activate off", " on", "&Open Library... off",
                                   "&New Library on checked", "Clo&se Library off"}));
     menu->actions()[3]->trigger();
-    EXPECT_EQ(second.ran, (std::vector<unsigned>{kNewLibrary}));
+    EXPECT_EQ(second.ran, (std::vector<unsigned>{cmd::kNewLibrary}));
     EXPECT_TRUE(first.ran.empty()); // the router's chain is not asked
 }
 

@@ -18,6 +18,7 @@
 #include "controls/ToggleButton.h"
 #include "controls/TrueColorImageList.h"
 #include "objects/DrawingTools.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "platform/CommandTable.h"
 
@@ -75,7 +76,7 @@ void HoverLater(clsToolBar* bar, int index) {
 clsCustToolBar* StandardToolBar(SceneWindow* window) {
     auto* bar = new clsCustToolBar(window);
     bar->setWindowTitle(QStringLiteral("Standard"));
-    bar->SetBarId(59392);
+    bar->SetBarId(cmd::kStandardBar);
     bar->LoadToolBar(101);
     bar->LoadTrueColorToolBar(18, clsIconSet::kStandardNormal, clsIconSet::kStandardHot,
                               clsIconSet::kStandardDisabled);
@@ -85,7 +86,7 @@ clsCustToolBar* StandardToolBar(SceneWindow* window) {
 }
 
 clsObjectBar* Toolbox(SceneWindow* window, Qt::ToolBarArea area) {
-    auto* bar = new clsObjectBar(60431, window);
+    auto* bar = new clsObjectBar(cmd::kToolbox, window);
     bar->SetButtons(Tools());
     bar->SetColumns(-1);
     bar->SetSizes(25, 25, 18, 18);
@@ -98,19 +99,19 @@ clsObjectBar* Toolbox(SceneWindow* window, Qt::ToolBarArea area) {
 
 QUILLARET_SCENE("standard-toolbar") {
     auto window = std::make_unique<SceneWindow>();
-    window->commands.disabled = {57603, 57644, 32922, 57637};
-    window->commands.checks = {{60434, 1}, {60431, 1}, {33026, 2}};
+    window->commands.disabled = {cmd::kFileSave, cmd::kEditRedo, cmd::kStop, cmd::kEditPaste};
+    window->commands.checks = {{cmd::kGrid, 1}, {cmd::kToolbox, 1}, {cmd::kFrameList, 2}};
     clsCustToolBar* bar = StandardToolBar(window.get());
     window->router.UpdateAll();
     window->resize(820, 160);
-    HoverLater(bar, bar->CommandToIndex(57601));
+    HoverLater(bar, bar->CommandToIndex(cmd::kFileOpen));
     return window;
 }
 
 QUILLARET_SCENE("toolbox") {
     auto window = std::make_unique<SceneWindow>();
-    window->commands.checks = {{60473, 1}};
-    window->commands.disabled = {60479};
+    window->commands.checks = {{cmd::kToolRectangle, 1}};
+    window->commands.disabled = {cmd::kToolBrush};
     clsObjectBar* bar = Toolbox(window.get(), Qt::LeftToolBarArea);
     StandardToolBar(window.get());
     window->router.UpdateAll();
@@ -121,7 +122,7 @@ QUILLARET_SCENE("toolbox") {
 
 QUILLARET_SCENE("toolbox-with-combo") {
     auto window = std::make_unique<SceneWindow>();
-    auto* bar = new clsObjectBar(60431, window.get());
+    auto* bar = new clsObjectBar(cmd::kToolbox, window.get());
     std::vector<unsigned> ids = Tools();
     ids.insert(ids.begin(), 0);
     bar->SetButtons(ids);
@@ -249,13 +250,14 @@ QUILLARET_SCENE("dialog-toolbar") {
     auto window = std::make_unique<SceneWindow>();
     auto* bar = new clsDialogToolBar(window.get());
     // The first buttons of the Standard toolbar, whose pictures come first in its bitmap.
-    bar->SetButtons({57600, 57601, 57603, 0, 32993, 32823, 32994, 0, 57635, 57634});
+    bar->SetButtons({cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, 0, cmd::kAddNewFrame,
+                     cmd::kDuplicateFrame, cmd::kDeleteFrames, 0, cmd::kEditCut, cmd::kEditCopy});
     auto images = std::make_shared<clsTrueColorImageList>();
     images->Create(clsIconSet::kStandardNormal, 16, 15);
     bar->SetImageList(clsToolBar::ImageListKind::Normal, images);
     bar->SetCommandRouter(&window->router);
-    window->commands.disabled = {57603, 32994};
-    window->commands.checks = {{57635, 1}};
+    window->commands.disabled = {cmd::kFileSave, cmd::kDeleteFrames};
+    window->commands.checks = {{cmd::kEditCut, 1}};
     window->addToolBar(bar);
     window->router.UpdateAll();
     window->resize(420, 120);
@@ -272,12 +274,12 @@ QUILLARET_SCENE("buttons") {
         button->SetIcon(id);
         button->setIconSize(QSize(18, 18));
         button->setGeometry(x, 10, 40, 32);
-        button->setEnabled(id != 57603);
+        button->setEnabled(id != cmd::kFileSave);
         x += 48;
     }
     auto* toggle = new clsToggleButton(window.get());
-    toggle->SetPictures(clsIconSet::Icon(33052).pixmap(18, 18),
-                        clsIconSet::Icon(33052).pixmap(18, 18, QIcon::Disabled));
+    toggle->SetPictures(clsIconSet::Icon(cmd::kBackground).pixmap(18, 18),
+                        clsIconSet::Icon(cmd::kBackground).pixmap(18, 18, QIcon::Disabled));
     toggle->setGeometry(x + 10, 16, 18, 18);
     QImage strip(4 * 24, 24, QImage::Format_RGB32);
     strip.fill(QColor(255, 0, 255));

@@ -13,6 +13,7 @@
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "platform/AppPaths.h"
+#include "platform/CommandIds.h"
 #include "platform/Serializable.h"
 #include "platform/Settings.h"
 
@@ -61,10 +62,10 @@ public:
                 document->AddFrame(true, false);
             }
             const int x = 30 + 70 * i;
-            view->InsertObject(0, 0, 60473, false, true); // a rectangle: the ground
+            view->InsertObject(0, 0, cmd::kToolRectangle, false, true); // a rectangle: the ground
             clsLumenObj* ground = document->GetCurrentPage()->GetObjects()[0];
             ground->SetRect(platform::Rect(0, 200, 320, 240));
-            view->InsertObject(0, 0, 60471, false, true); // the ball
+            view->InsertObject(0, 0, cmd::kToolEllipse, false, true); // the ball
             clsLumenObj* ball = document->GetCurrentPage()->GetObjects()[0];
             ball->SetRect(platform::Rect(x, 140 - 20 * (i % 2), x + 60, 200 - 20 * (i % 2)));
             ball->m_fillColor = platform::RGB(240, 160, 30);

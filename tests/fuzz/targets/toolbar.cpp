@@ -3,17 +3,18 @@
 #include "FuzzTarget.h"
 
 #include "controls/ToolButton.h"
+#include "platform/CommandIds.h"
 
 namespace {
 
 QList<QByteArray> ProgramButtonLists() {
     ToolButton open;
-    open.idCommand = 57601;
+    open.idCommand = cmd::kFileOpen;
     ToolButton separator;
     separator.fsStyle = ToolButton::kSeparator;
     separator.iBitmap = ToolButton::kSeparatorWidth;
     ToolButton dropDown;
-    dropDown.idCommand = 33070;
+    dropDown.idCommand = cmd::kSaveAsGif;
     dropDown.iBitmap = 4;
     dropDown.fsStyle = ToolButton::kDropDown;
     dropDown.Set(ToolButton::kWrap, true);
