@@ -27,13 +27,15 @@ namespace {
 namespace kit = platform::imagekit;
 
 // The frame's picture reduced to 8 bits; empty when it could not be read.
-platform::PackedDib ReducedFrame(const QString& path) {
+platform::PackedDib ReducedFrame(const QString& path, KReductionWorkspace& workspace) {
     try {
         kit::ImageBudget budget;
         const QImage picture =
             kit::DecodePicture(kit::ReadPictureFile(path), kit::FormatFromExtension(path), budget);
         platform::PackedDib raster = platform::PackedDib::FromImage(picture, 32);
-        return ReduceDibTo256Colors(raster) ? raster : platform::PackedDib();
+        return ReduceDibTo256Colors(raster, platform::kColorNone, &workspace)
+                   ? raster
+                   : platform::PackedDib();
     } catch (const kit::ImageKitError& error) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error.Text()));
         return {};
@@ -68,8 +70,9 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
+            KReductionWorkspace workspace;
             for (size_t i = next++; i < n; i = next++) {
-                platform::PackedDib frame = ReducedFrame(arguments[qsizetype(i)]);
+                platform::PackedDib frame = ReducedFrame(arguments[qsizetype(i)], workspace);
                 const std::lock_guard<std::mutex> lock(mutex);
                 frames[i] = std::move(frame);
                 ready[i] = 1;
