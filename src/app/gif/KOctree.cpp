@@ -197,6 +197,7 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
         Node& parent = m_nodes[size_t(d - 1)][path[size_t(d - 1)]];
         if (pass) {
             node.smallest = ReduceAt(d, path[size_t(d)], *pass);
+            PackLastChildren(d, node);
             if (node.state == State::Leaf) {
                 const auto place = uint8_t(1u << (path[size_t(d)] - parent.first));
                 parent.inner &= uint8_t(~place);
@@ -205,6 +206,36 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
         }
         parent.count += node.count;
         m_nodeSums[size_t(d - 1)][path[size_t(d - 1)]].Add(m_nodeSums[size_t(d)][path[size_t(d)]]);
+    }
+}
+
+void KOctree::PackLastChildren(int depth, Node& node) {
+    const auto pack = [&node](auto& children, auto* sums) {
+        uint32_t kept = 0;
+        uint8_t inner = 0, leaves = 0;
+        for (uint32_t present = uint32_t(node.inner | node.leaves); present != 0;
+             present &= present - 1) {
+            const int i = std::countr_zero(present);
+            const uint8_t place = uint8_t(1u << kept);
+            ((node.inner >> i) & 1u ? inner : leaves) |= place;
+            children[node.first + kept] = children[node.first + uint32_t(i)];
+            if (sums) {
+                (*sums)[node.first + kept] = (*sums)[node.first + uint32_t(i)];
+            }
+            ++kept;
+        }
+        children.resize(node.first + kept);
+        if (sums) {
+            sums->resize(node.first + kept);
+        }
+        node.children = uint8_t(kept);
+        node.inner = inner;
+        node.leaves = leaves;
+    };
+    if (depth + 1 == kLeafDepth) {
+        pack(m_leaves, static_cast<std::vector<Channels>*>(nullptr));
+    } else {
+        pack(m_nodes[size_t(depth + 1)], &m_nodeSums[size_t(depth + 1)]);
     }
 }
 

@@ -125,6 +125,10 @@ private:
     // Adds the amounts of the path's nodes at depth and below, from the deepest up, to their
     // parents: their subtrees are complete. With a pass, each node goes through it first.
     void AddUpwards(const Path& path, int depth, Pass* pass);
+    // The children of a node at the depth that the first pass has just gone over are the
+    // last ones made at the depth below: those it folded (all of them when the node became
+    // a leaf) are dropped and the others moved together, so that later passes read fewer.
+    void PackLastChildren(int depth, Node& node);
     // ReduceNode for a node at a depth known when running.
     uint32_t ReduceAt(int depth, uint32_t index, Pass& pass);
 
