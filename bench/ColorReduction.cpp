@@ -5,6 +5,8 @@
 // machine's load average is reported beside them. The reduction works in one workspace
 // from call to call, as an export's worker does.
 
+#include "ProcessorTime.h"
+
 #include "app/gif/KColorReduction.h"
 #include "platform/PackedDib.h"
 
@@ -16,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <map>
 #include <random>
 #include <stdlib.h>
@@ -91,14 +92,6 @@ Seconds PillowSeconds(const QString& name, const QImage& frame) {
     return seconds;
 }
 
-// Processor seconds of every thread of the program so far (the mapping may run in bands on
-// threads of its own).
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 double Median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + ptrdiff_t(values.size() / 2), values.end());
     return values[values.size() / 2];
@@ -111,12 +104,13 @@ void Reduce(benchmark::State& state, const QString& name, const QImage& frame) {
     // The medians of the single calls, as for Pillow.
     std::vector<double> processor, wall;
     for (auto _ : state) {
-        const double startProcessor = ProcessorSeconds();
+        // Every thread: the mapping may run in bands on threads of its own.
+        const double startProcessor = bench::ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(ReduceTo8BitOctree(dib, platform::kColorNone, &workspace));
         wall.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        processor.push_back(ProcessorSeconds() - startProcessor);
+        processor.push_back(bench::ProcessorSeconds() - startProcessor);
     }
     const Seconds ours{Median(processor), Median(wall)};
     const Seconds pillow = PillowSeconds(name, frame);

@@ -11,24 +11,17 @@
 // those bytes over the bytes of the pictures stored in the file.
 
 #include "BenchDocuments.h"
+#include "ProcessorTime.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <malloc.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Processor seconds of every thread of the program so far.
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // The bytes the heap has handed out and not had back.
 double HeapBytes() {
@@ -42,10 +35,10 @@ struct Span {
 };
 
 template <typename Work> Span Measure(Work work) {
-    const double processor = ProcessorSeconds();
+    const double processor = bench::ProcessorSeconds();
     const Clock::time_point start = Clock::now();
     work();
-    return {ProcessorSeconds() - processor,
+    return {bench::ProcessorSeconds() - processor,
             std::chrono::duration<double>(Clock::now() - start).count()};
 }
 

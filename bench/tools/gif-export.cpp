@@ -5,6 +5,8 @@
 // so the file's bytes are those of one thread. Prints the processor seconds the export took
 // on every thread, then its seconds.
 
+#include "../ProcessorTime.h"
+
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
 #include "platform/PackedDib.h"
@@ -19,7 +21,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,13 +28,6 @@
 namespace {
 
 namespace kit = platform::imagekit;
-
-// Processor seconds of every thread of the program so far.
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // The frame's picture reduced to 8 bits; empty when it could not be read.
 platform::PackedDib ReducedFrame(const QString& path, KReductionWorkspace& workspace) {
@@ -68,7 +62,7 @@ int main(int argc, char** argv) {
     }
     const QString out = arguments.takeFirst();
     const auto start = std::chrono::steady_clock::now();
-    const double processorStart = ProcessorSeconds();
+    const double processorStart = bench::ProcessorSeconds();
 
     // Workers take the next frame to reduce; the writer waits for each frame in turn.
     const size_t n = size_t(arguments.size());
@@ -121,7 +115,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    std::printf("processor seconds: %.3f\n", ProcessorSeconds() - processorStart);
+    std::printf("processor seconds: %.3f\n", bench::ProcessorSeconds() - processorStart);
     std::printf("%.3f\n", seconds.count());
     return 0;
 }
