@@ -1,7 +1,11 @@
 // Octree colour reduction of a photograph-like 640x480 frame and a noisy 1600x1200 frame,
 // timed beside Pillow's fast octree quantisation to 236 colours of the same frames (run
-// once per frame by bench/pillow_quantize.py; the medians of single calls are compared, and
-// the machine's load average is reported beside them).
+// once per frame by bench/pillow_quantize.py). Both are warmed by one untimed call; the
+// medians of single calls are compared, in processor time and in wall time, and the
+// machine's load average is reported beside them. The reduction works in one workspace
+// from call to call, as an export's worker does.
+
+#include "ProcessorTime.h"
 
 #include "app/gif/KColorReduction.h"
 #include "platform/PackedDib.h"
@@ -59,46 +63,66 @@ QImage NoisyFrame(int width, int height) {
     return image;
 }
 
-// Pillow's median seconds for the frame, measured once per frame; 0 when it cannot run.
-double PillowSeconds(const QString& name, const QImage& frame) {
-    static std::map<QString, double> measured;
+// Seconds of one call: processor time of the calling thread and wall time.
+struct Seconds {
+    double processor = 0;
+    double wall = 0;
+};
+
+// Pillow's median seconds for the frame, measured once per frame; zeros when it cannot run.
+Seconds PillowSeconds(const QString& name, const QImage& frame) {
+    static std::map<QString, Seconds> measured;
     if (auto it = measured.find(name); it != measured.end()) {
         return it->second;
     }
     QTemporaryDir folder;
     const QString path = folder.filePath(name + QStringLiteral(".png"));
-    double seconds = 0;
+    Seconds seconds;
     if (frame.save(path)) {
         QProcess python;
         python.start(QStringLiteral(QUILLARET_BENCH_DIR "/pillow_quantize.py"), {path});
         if (python.waitForFinished(600000) && python.exitCode() == 0) {
             const QList<QByteArray> fields = python.readAllStandardOutput().trimmed().split('\t');
-            seconds = fields.size() == 2 ? fields[1].toDouble() : 0;
+            if (fields.size() == 3) {
+                seconds = {fields[1].toDouble(), fields[2].toDouble()};
+            }
         }
     }
     measured[name] = seconds;
     return seconds;
 }
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 void Reduce(benchmark::State& state, const QString& name, const QImage& frame) {
     const QByteArray dib = platform::PackedDib::FromImage(frame, 32).Bytes();
-    // The median of the single calls, as for Pillow.
-    std::vector<double> seconds;
+    KReductionWorkspace workspace;
+    benchmark::DoNotOptimize(ReduceTo8BitOctree(dib, platform::kColorNone, &workspace));
+    // The medians of the single calls, as for Pillow.
+    std::vector<double> processor, wall;
     for (auto _ : state) {
+        // Every thread: the mapping may run in bands on threads of its own.
+        const double startProcessor = bench::ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReduceTo8BitOctree(dib));
-        seconds.push_back(
+        benchmark::DoNotOptimize(ReduceTo8BitOctree(dib, platform::kColorNone, &workspace));
+        wall.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        processor.push_back(bench::ProcessorSeconds() - startProcessor);
     }
-    std::nth_element(seconds.begin(), seconds.begin() + ptrdiff_t(seconds.size() / 2),
-                     seconds.end());
-    const double ours = seconds[seconds.size() / 2];
-    const double pillow = PillowSeconds(name, frame);
+    const Seconds ours{Median(processor), Median(wall)};
+    const Seconds pillow = PillowSeconds(name, frame);
     double load = 0;
     getloadavg(&load, 1);
-    state.counters["ours_ms"] = ours * 1000;
-    state.counters["pillow_ms"] = pillow * 1000;
-    state.counters["ours_per_pillow"] = pillow > 0 ? ours / pillow : 0;
+    state.counters["ours_cpu_ms"] = ours.processor * 1000;
+    state.counters["pillow_cpu_ms"] = pillow.processor * 1000;
+    state.counters["ours_per_pillow_cpu"] =
+        pillow.processor > 0 ? ours.processor / pillow.processor : 0;
+    state.counters["ours_wall_ms"] = ours.wall * 1000;
+    state.counters["pillow_wall_ms"] = pillow.wall * 1000;
+    state.counters["ours_per_pillow_wall"] = pillow.wall > 0 ? ours.wall / pillow.wall : 0;
     state.counters["load_avg"] = load;
 }
 

@@ -1,7 +1,8 @@
 // The GIF codec side by side with giflib on the same data: LZW encoding of index rasters
 // (ours vs EGifPutLine; the "bytes" counter gives each one's output size) and decoding
 // (ours vs DGifSlurp) of a 100-frame 640 x 480 animation, a large single image and the
-// GIF files of the shared corpus.
+// GIF files of the shared corpus. Each is warmed by untimed runs first; the table shows
+// processor time beside wall time.
 
 #include "app/gif/GifEncoder.h"
 #include "app/gif/GifWriter.h"
@@ -133,10 +134,10 @@ void BM_EncodeOurs_Noise(benchmark::State& s) {
 void BM_EncodeGiflib_Noise(benchmark::State& s) {
     EncodeGiflib(s, NoiseRaster());
 }
-BENCHMARK(BM_EncodeOurs_Picture);
-BENCHMARK(BM_EncodeGiflib_Picture);
-BENCHMARK(BM_EncodeOurs_Noise);
-BENCHMARK(BM_EncodeGiflib_Noise);
+BENCHMARK(BM_EncodeOurs_Picture)->MinWarmUpTime(0.2);
+BENCHMARK(BM_EncodeGiflib_Picture)->MinWarmUpTime(0.2);
+BENCHMARK(BM_EncodeOurs_Noise)->MinWarmUpTime(0.2);
+BENCHMARK(BM_EncodeGiflib_Noise)->MinWarmUpTime(0.2);
 
 // A whole file written by our writer from the rasters.
 QByteArray GifFile(const std::vector<Raster>& frames) {
@@ -268,11 +269,11 @@ void BM_DecodeOurs_Corpus(benchmark::State& s) {
 void BM_DecodeGiflib_Corpus(benchmark::State& s) {
     DecodeFiles<DecodeGiflib>(s, CorpusFiles());
 }
-BENCHMARK(BM_DecodeOurs_Animation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeGiflib_Animation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeOurs_LargeImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeGiflib_LargeImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeOurs_Corpus)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeGiflib_Corpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOurs_Animation)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
+BENCHMARK(BM_DecodeGiflib_Animation)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
+BENCHMARK(BM_DecodeOurs_LargeImage)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
+BENCHMARK(BM_DecodeGiflib_LargeImage)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
+BENCHMARK(BM_DecodeOurs_Corpus)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
+BENCHMARK(BM_DecodeGiflib_Corpus)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Times Pillow's fast octree quantisation to 236 colours of each picture file given.
 
-Prints one line per file: the file name and the median seconds of one quantize call.
+Each picture is quantised once untimed first. Prints one line per file: the file name, the
+median processor seconds and the median wall seconds of one quantize call.
 """
 import statistics
 import sys
@@ -10,13 +11,15 @@ import time
 from PIL import Image
 
 
-def median_seconds(image, repeats):
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
+def medians(image, repeats):
+    processor, wall = [], []
+    for _ in range(repeats + 1):
+        start, start_processor = time.perf_counter(), time.process_time()
         image.quantize(236, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        processor.append(time.process_time() - start_processor)
+        wall.append(time.perf_counter() - start)
+    # The first call warms the code and the picture and is not counted.
+    return statistics.median(processor[1:]), statistics.median(wall[1:])
 
 
 def main():
@@ -24,7 +27,8 @@ def main():
     for path in sys.argv[1:]:
         image = Image.open(path).convert("RGB")
         image.load()
-        print(f"{path}\t{median_seconds(image, repeats):.9f}")
+        processor, wall = medians(image, repeats)
+        print(f"{path}\t{processor:.9f}\t{wall:.9f}")
 
 
 if __name__ == "__main__":

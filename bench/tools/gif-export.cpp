@@ -2,7 +2,10 @@
 // with the program's own picture reader, octree reduction to 236 colours and GIF writer,
 // each frame shown for 10 hundredths of a second, looping forever. With several threads
 // the frames are read and reduced side by side; they are written in order by one writer,
-// so the file's bytes are those of one thread. Prints the seconds the export took.
+// so the file's bytes are those of one thread. Prints the processor seconds the export took
+// on every thread, then its seconds.
+
+#include "../ProcessorTime.h"
 
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
@@ -27,13 +30,15 @@ namespace {
 namespace kit = platform::imagekit;
 
 // The frame's picture reduced to 8 bits; empty when it could not be read.
-platform::PackedDib ReducedFrame(const QString& path) {
+platform::PackedDib ReducedFrame(const QString& path, KReductionWorkspace& workspace) {
     try {
         kit::ImageBudget budget;
         const QImage picture =
             kit::DecodePicture(kit::ReadPictureFile(path), kit::FormatFromExtension(path), budget);
         platform::PackedDib raster = platform::PackedDib::FromImage(picture, 32);
-        return ReduceDibTo256Colors(raster) ? raster : platform::PackedDib();
+        return ReduceDibTo256Colors(raster, platform::kColorNone, &workspace)
+                   ? raster
+                   : platform::PackedDib();
     } catch (const kit::ImageKitError& error) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error.Text()));
         return {};
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
     }
     const QString out = arguments.takeFirst();
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = bench::ProcessorSeconds();
 
     // Workers take the next frame to reduce; the writer waits for each frame in turn.
     const size_t n = size_t(arguments.size());
@@ -68,8 +74,9 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
+            KReductionWorkspace workspace;
             for (size_t i = next++; i < n; i = next++) {
-                platform::PackedDib frame = ReducedFrame(arguments[qsizetype(i)]);
+                platform::PackedDib frame = ReducedFrame(arguments[qsizetype(i)], workspace);
                 const std::lock_guard<std::mutex> lock(mutex);
                 frames[i] = std::move(frame);
                 ready[i] = 1;
@@ -108,6 +115,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    std::printf("processor seconds: %.3f\n", bench::ProcessorSeconds() - processorStart);
     std::printf("%.3f\n", seconds.count());
     return 0;
 }

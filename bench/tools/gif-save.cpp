@@ -8,6 +8,7 @@
 // the processor seconds Save as GIF took on the program's own thread (rendering, events,
 // writing) and on the other threads (reduction and encoding), then the seconds it took.
 
+#include "../ProcessorTime.h"
 #include "BenchProgram.h"
 
 #include "app/MainFrame.h"
@@ -25,16 +26,8 @@
 #include <QThreadPool>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-
-// Processor seconds of the clock (CLOCK_THREAD_CPUTIME_ID or CLOCK_PROCESS_CPUTIME_ID).
-double ProcessorSeconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // The animation of the pictures, saved at the path; false when a picture or the file fails.
 bool MakeAnimation(clsOrvexApp& app, const QString& path, const QStringList& pictures) {
@@ -103,13 +96,13 @@ int main(int argc, char** argv) {
     }
     QApplication::processEvents();
     clsOrvex* animation = app.MainFrame()->ActiveDocument();
-    const double threadStart = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double processStart = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadStart = bench::ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = bench::ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     const bool written = animation && animation->SaveAnimationAsGif(out);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    const double own = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-    const double all = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    const double own = bench::ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+    const double all = bench::ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
     if (!written) {
         std::fprintf(stderr, "%s: not written\n", qPrintable(out));
         return 1;

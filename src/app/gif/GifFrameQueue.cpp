@@ -1,8 +1,6 @@
 #include "app/gif/GifFrameQueue.h"
 
-#include "app/gif/GifEncoder.h"
 #include "app/gif/GifWriter.h"
-#include "app/gif/KColorReduction.h"
 
 #include <QThreadPool>
 #include <algorithm>
@@ -16,15 +14,31 @@ clsGifFrameQueue::~clsGifFrameQueue() {
 }
 
 clsGifFrameQueue::Result clsGifFrameQueue::Work(const QImage& picture, int delay,
-                                                platform::COLORREF transparent) {
+                                                platform::COLORREF transparent, Worker& worker) {
     Result result;
     if (picture.isNull()) {
         return result; // nothing was rendered
     }
-    result.raster = ReducePictureTo256Colors(picture, transparent);
-    clsGifEncoder encoder;
-    result.encoded = GifEncodeRasterFrame(result.raster, delay, transparent, 0, 0, encoder);
+    result.raster = ReducePictureTo256Colors(picture, transparent, &worker.reduction);
+    result.encoded = GifEncodeRasterFrame(result.raster, delay, transparent, 0, 0, worker.encoder);
     return result;
+}
+
+std::unique_ptr<clsGifFrameQueue::Worker> clsGifFrameQueue::TakeWorker() {
+    {
+        const std::lock_guard<std::mutex> lock(m_workersLock);
+        if (!m_idleWorkers.empty()) {
+            std::unique_ptr<Worker> worker = std::move(m_idleWorkers.back());
+            m_idleWorkers.pop_back();
+            return worker;
+        }
+    }
+    return std::make_unique<Worker>();
+}
+
+void clsGifFrameQueue::PutWorker(std::unique_ptr<Worker> worker) {
+    const std::lock_guard<std::mutex> lock(m_workersLock);
+    m_idleWorkers.push_back(std::move(worker));
 }
 
 void clsGifFrameQueue::Add(QImage picture, int delay, platform::COLORREF transparent) {
@@ -34,7 +48,9 @@ void clsGifFrameQueue::Add(QImage picture, int delay, platform::COLORREF transpa
     const size_t index = size_t(m_added++);
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool->maxThreadCount() <= 1) {
-        m_results[index] = Work(picture, delay, transparent);
+        std::unique_ptr<Worker> worker = TakeWorker();
+        m_results[index] = Work(picture, delay, transparent, *worker);
+        PutWorker(std::move(worker));
         ++m_waited;
         return;
     }
@@ -42,7 +58,9 @@ void clsGifFrameQueue::Add(QImage picture, int delay, platform::COLORREF transpa
     // Each task writes only its own entries; m_done orders them before the results are read.
     pool->start([this, index, picture = std::move(picture), delay, transparent] {
         try {
-            m_results[index] = Work(picture, delay, transparent);
+            std::unique_ptr<Worker> worker = TakeWorker();
+            m_results[index] = Work(picture, delay, transparent, *worker);
+            PutWorker(std::move(worker));
         } catch (...) {
             m_failures[index] = std::current_exception();
         }

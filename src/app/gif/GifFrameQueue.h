@@ -5,6 +5,8 @@
 // in the order the frames were added. With a pool of one thread the work is done at once
 // on the caller's thread.
 
+#include "app/gif/GifEncoder.h"
+#include "app/gif/KColorReduction.h"
 #include "platform/Color.h"
 #include "platform/PackedDib.h"
 
@@ -12,6 +14,8 @@
 #include <QImage>
 #include <QSemaphore>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class clsGifFrameQueue {
@@ -40,13 +44,26 @@ public:
     std::vector<Result> TakeResults();
 
 private:
-    static Result Work(const QImage& picture, int delay, platform::COLORREF transparent);
+    // What one frame's work needs besides the frame, kept from frame to frame so that each
+    // frame does not ask for fresh memory: the reduction's workspace and an encoder.
+    struct Worker {
+        KReductionWorkspace reduction;
+        clsGifEncoder encoder;
+    };
+
+    static Result Work(const QImage& picture, int delay, platform::COLORREF transparent,
+                       Worker& worker);
+    // A worker no frame is using (a new one when all are busy), and its return.
+    std::unique_ptr<Worker> TakeWorker();
+    void PutWorker(std::unique_ptr<Worker> worker);
     void WaitForAll();
 
     std::vector<Result> m_results;
     std::vector<std::exception_ptr> m_failures;
     int m_added = 0;
     int m_waited = 0;
+    std::mutex m_workersLock;
+    std::vector<std::unique_ptr<Worker>> m_idleWorkers;
     QSemaphore m_slots;
     QSemaphore m_done;
 };

@@ -72,10 +72,13 @@ QByteArray KColorReduction::Convert(const QByteArray& source, platform::COLORREF
         entry[1] = uint8_t(skipped >> 8);
         entry[2] = uint8_t(skipped >> 16);
     }
-    const int count = GeneratePalette(source, table, kMaxColors, skipped);
+    KReductionWorkspace ownWorkspace;
+    KReductionWorkspace& workspace = m_pWorkspace ? *m_pWorkspace : ownWorkspace;
+    const int count = GeneratePalette(source, table, kMaxColors, skipped, &workspace.tree);
     uint8_t* bits = header + kHeaderBytes;
     // Bands of rows are mapped side by side, sharing one finder.
-    const KNearestColor finder(table, count);
+    KNearestColor& finder = workspace.finder;
+    finder.SetTable(table, count);
     const std::vector<RowBand> bands = SplitRows(rows, width);
     RunBands(bands, [&](size_t i) {
         KColorReduction mapper(bits, int(stride), finder, skipped);
@@ -84,12 +87,14 @@ QByteArray KColorReduction::Convert(const QByteArray& source, platform::COLORREF
     return dib;
 }
 
-QByteArray ReduceTo8BitOctree(const QByteArray& packedDib, platform::COLORREF transparent) {
-    return KColorReduction().Convert(packedDib, transparent);
+QByteArray ReduceTo8BitOctree(const QByteArray& packedDib, platform::COLORREF transparent,
+                              KReductionWorkspace* workspace) {
+    return KColorReduction(workspace).Convert(packedDib, transparent);
 }
 
-bool ReduceDibTo256Colors(platform::PackedDib& picture, platform::COLORREF transparent) {
-    const QByteArray reduced = ReduceTo8BitOctree(picture.Bytes(), transparent);
+bool ReduceDibTo256Colors(platform::PackedDib& picture, platform::COLORREF transparent,
+                          KReductionWorkspace* workspace) {
+    const QByteArray reduced = ReduceTo8BitOctree(picture.Bytes(), transparent, workspace);
     if (reduced.isEmpty()) {
         return false;
     }
@@ -97,9 +102,9 @@ bool ReduceDibTo256Colors(platform::PackedDib& picture, platform::COLORREF trans
     return true;
 }
 
-platform::PackedDib ReducePictureTo256Colors(const QImage& picture,
-                                             platform::COLORREF transparent) {
+platform::PackedDib ReducePictureTo256Colors(const QImage& picture, platform::COLORREF transparent,
+                                             KReductionWorkspace* workspace) {
     platform::PackedDib raster = platform::PackedDib::FromImage(picture, 32);
-    ReduceDibTo256Colors(raster, transparent);
+    ReduceDibTo256Colors(raster, transparent, workspace);
     return raster;
 }

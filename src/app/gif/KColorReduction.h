@@ -16,6 +16,14 @@ namespace platform {
 class PackedDib;
 }
 
+// What reductions made one after another share, so that each does not ask for fresh memory:
+// the palette's octree and the nearest-colour finder, with their room. One reduction at a
+// time uses a workspace.
+struct KReductionWorkspace {
+    KOctree tree;
+    KNearestColor finder;
+};
+
 class KColorReduction : public KPixelMapper {
 public:
     // The most colours the palette holds.
@@ -25,7 +33,8 @@ public:
     // The entry that holds the transparent colour exactly, when one is given.
     static constexpr int kTransparentIndex = 255;
 
-    KColorReduction() = default;
+    // A reduction that works in the workspace when one is given.
+    explicit KColorReduction(KReductionWorkspace* workspace = nullptr) : m_pWorkspace(workspace) {}
 
     // The 8-bit packed DIB of the source (BITMAPINFO followed by the bits): width and
     // height (its sign kept, so the rows keep their order) of the source, a 256-entry
@@ -65,6 +74,7 @@ private:
     };
     static constexpr uint32_t kCacheSize = 1 << 14;
 
+    KReductionWorkspace* m_pWorkspace = nullptr;
     uint8_t* m_pBits = nullptr;
     int m_nStride = 0;
     uint8_t* m_pCurrent = nullptr;
@@ -73,16 +83,19 @@ private:
     std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(kCacheSize);
 };
 
-// ReduceTo8BitOctree: KColorReduction().Convert(source, transparent).
+// ReduceTo8BitOctree: KColorReduction(workspace).Convert(source, transparent).
 QByteArray ReduceTo8BitOctree(const QByteArray& packedDib,
-                              platform::COLORREF transparent = platform::kColorNone);
+                              platform::COLORREF transparent = platform::kColorNone,
+                              KReductionWorkspace* workspace = nullptr);
 
 // Replaces the picture by its 8-bit octree reduction (a 256-entry table holding at most 236
 // used colours, and the transparent colour at kTransparentIndex when one is given). False,
 // with the picture unchanged, when it cannot be reduced.
 bool ReduceDibTo256Colors(platform::PackedDib& picture,
-                          platform::COLORREF transparent = platform::kColorNone);
+                          platform::COLORREF transparent = platform::kColorNone,
+                          KReductionWorkspace* workspace = nullptr);
 // The rendered picture (32 bits a pixel) as a packed DIB reduced by ReduceDibTo256Colors;
 // the unreduced picture when it cannot be reduced.
 platform::PackedDib ReducePictureTo256Colors(const QImage& picture,
-                                             platform::COLORREF transparent = platform::kColorNone);
+                                             platform::COLORREF transparent = platform::kColorNone,
+                                             KReductionWorkspace* workspace = nullptr);

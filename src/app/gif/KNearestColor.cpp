@@ -17,7 +17,7 @@ struct KNearestColor::ChannelDistances {
     std::array<std::array<uint32_t, 256>, kCellsPerChannel> nearest;
     std::array<std::array<uint32_t, 256>, kCellsPerChannel> farthest;
 
-    ChannelDistances(const uint8_t* table, int count, int byte) {
+    void Measure(const uint8_t* table, int count, int byte) {
         for (int k = 0; k < kCellsPerChannel; ++k) {
             const int low = k * kCellWidth, high = low + kCellWidth - 1;
             for (int i = 0; i < count; ++i) {
@@ -57,13 +57,30 @@ uint8_t FindNearestColor(const uint8_t* table, int count, int red, int green, in
     return result;
 }
 
-KNearestColor::KNearestColor(const uint8_t* table, int count)
-    : m_table(table), m_count(std::clamp(count, 0, 256)),
-      m_distances(new std::array<ChannelDistances, 3>{ChannelDistances(table, m_count, 2),
-                                                      ChannelDistances(table, m_count, 1),
-                                                      ChannelDistances(table, m_count, 0)}),
-      // Left uninitialised: only the part that lists are written to is touched.
-      m_candidates(new Candidate[size_t(kCells) * size_t(std::max(m_count, kSideBySide))]) {}
+KNearestColor::KNearestColor() : m_distances(new std::array<ChannelDistances, 3>) {}
+
+KNearestColor::KNearestColor(const uint8_t* table, int count) : KNearestColor() {
+    SetTable(table, count);
+}
+
+void KNearestColor::SetTable(const uint8_t* table, int count) {
+    m_table = table;
+    m_count = std::clamp(count, 0, 256);
+    for (int channel = 0; channel < 3; ++channel) {
+        // Red is byte 2 of an entry, blue byte 0.
+        (*m_distances)[size_t(channel)].Measure(table, m_count, 2 - channel);
+    }
+    const size_t room = size_t(kCells) * size_t(std::max(m_count, kSideBySide));
+    if (m_room < room) {
+        // Left uninitialised: only the part that lists are written to is touched.
+        m_candidates.reset(new Candidate[room]);
+        m_room = room;
+    }
+    m_nCandidates = 0;
+    for (std::atomic<uint64_t>& cell : m_cells) {
+        cell.store(0, std::memory_order_relaxed);
+    }
+}
 
 KNearestColor::~KNearestColor() = default;
 

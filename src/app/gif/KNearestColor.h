@@ -22,9 +22,16 @@ public:
     // The table (count RGBQUAD entries, at most 256) must outlive the finder. Threads may
     // share the finder: each cell's list is made once, by the first Find that needs it.
     KNearestColor(const uint8_t* table, int count);
+    // A finder for no entries, until it is given a table.
+    KNearestColor();
     ~KNearestColor();
     KNearestColor(const KNearestColor&) = delete;
     KNearestColor& operator=(const KNearestColor&) = delete;
+
+    // Finds in another table from now on; no Find may run meanwhile. The room of the lists
+    // is kept, so a finder given one table after another does not ask for fresh memory each
+    // time.
+    void SetTable(const uint8_t* table, int count);
 
     uint8_t Find(uint8_t red, uint8_t green, uint8_t blue) const {
         const uint32_t cell = (uint32_t(red >> 4) << 8) | (uint32_t(green >> 4) << 4) | (blue >> 4);
@@ -76,13 +83,14 @@ private:
     // and then by index. Returns the cell's list (see m_cells).
     uint64_t MakeCell(uint32_t cell) const;
 
-    const uint8_t* m_table;
-    int m_count;
-    std::unique_ptr<const std::array<ChannelDistances, 3>> m_distances; // red, green, blue
+    const uint8_t* m_table = nullptr;
+    int m_count = 0;
+    std::unique_ptr<std::array<ChannelDistances, 3>> m_distances; // red, green, blue
     mutable std::mutex m_making;
     // The lists of the cells made so far, one after the other (each at least kSideBySide long),
-    // with room for every cell's.
+    // with room for every cell's: m_room candidates.
     std::unique_ptr<Candidate[]> m_candidates;
+    size_t m_room = 0;
     mutable size_t m_nCandidates = 0;
     // For each cell made, where its list starts in m_candidates (high 32 bits) and its length
     // plus 1 (low 32 bits); 0 for a cell not made yet.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <memory>
 
 namespace {
 
@@ -43,8 +42,8 @@ uint32_t Unspread(uint32_t code) {
 
 // Sorts the codes by their keys (the code without its lowest three bits), in two passes of
 // eleven and ten bits, and returns the number of keys. The order of the codes of one key is
-// left as it comes: a leaf's amounts do not depend on it.
-size_t SortCodes(std::vector<uint32_t>& codes) {
+// left as it comes: a leaf's amounts do not depend on it. scratch is room for the codes.
+size_t SortCodes(std::vector<uint32_t>& codes, std::vector<uint32_t>& scratch) {
     constexpr int kLowBits = 11;
     constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
     std::vector<size_t> low(size_t(1) << kLowBits), high(size_t(1) << (24 - 3 - kLowBits));
@@ -62,7 +61,10 @@ size_t SortCodes(std::vector<uint32_t>& codes) {
     };
     starts(low);
     starts(high);
-    const std::unique_ptr<uint32_t[]> sorted(new uint32_t[codes.size()]);
+    if (scratch.size() < codes.size()) {
+        scratch.resize(codes.size());
+    }
+    uint32_t* const sorted = scratch.data();
     for (const uint32_t code : codes) {
         sorted[low[(code >> 3) & kLowMask]++] = code;
     }
@@ -115,12 +117,23 @@ void WriteEntry(uint8_t* out, uint32_t count, uint32_t red, uint32_t green, uint
 } // namespace
 
 KOctree::KOctree() {
+    Clear();
+}
+
+void KOctree::Clear() {
+    m_colors.clear();
+    for (size_t depth = 0; depth < kLeafDepth; ++depth) {
+        m_nodes[depth].clear();
+        m_nodeSums[depth].clear();
+    }
+    m_leaves.clear();
     m_nodes[0].emplace_back();
     m_nodeSums[0].emplace_back();
+    m_nLeaves = 0;
 }
 
 bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
-    const size_t keys = SortCodes(m_colors);
+    const size_t keys = SortCodes(m_colors, m_sorting);
     // The first pass is made with the tree when there are too many leaves, each node as
     // soon as its subtree is complete (its children before it, as a pass goes).
     Pass* const firstPass = keys > size_t(std::max(maxLeaves, 0)) ? &pass : nullptr;
@@ -163,7 +176,7 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     if (firstPass) {
         ReduceAt(0, 0, *firstPass);
     }
-    m_colors = {};
+    m_colors.clear();
     return firstPass != nullptr;
 }
 
@@ -184,6 +197,7 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
         Node& parent = m_nodes[size_t(d - 1)][path[size_t(d - 1)]];
         if (pass) {
             node.smallest = ReduceAt(d, path[size_t(d)], *pass);
+            PackLastChildren(d, node);
             if (node.state == State::Leaf) {
                 const auto place = uint8_t(1u << (path[size_t(d)] - parent.first));
                 parent.inner &= uint8_t(~place);
@@ -192,6 +206,36 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
         }
         parent.count += node.count;
         m_nodeSums[size_t(d - 1)][path[size_t(d - 1)]].Add(m_nodeSums[size_t(d)][path[size_t(d)]]);
+    }
+}
+
+void KOctree::PackLastChildren(int depth, Node& node) {
+    const auto pack = [&node](auto& children, auto* sums) {
+        uint32_t kept = 0;
+        uint8_t inner = 0, leaves = 0;
+        for (uint32_t present = uint32_t(node.inner | node.leaves); present != 0;
+             present &= present - 1) {
+            const int i = std::countr_zero(present);
+            const uint8_t place = uint8_t(1u << kept);
+            ((node.inner >> i) & 1u ? inner : leaves) |= place;
+            children[node.first + kept] = children[node.first + uint32_t(i)];
+            if (sums) {
+                (*sums)[node.first + kept] = (*sums)[node.first + uint32_t(i)];
+            }
+            ++kept;
+        }
+        children.resize(node.first + kept);
+        if (sums) {
+            sums->resize(node.first + kept);
+        }
+        node.children = uint8_t(kept);
+        node.inner = inner;
+        node.leaves = leaves;
+    };
+    if (depth + 1 == kLeafDepth) {
+        pack(m_leaves, static_cast<std::vector<Channels>*>(nullptr));
+    } else {
+        pack(m_nodes[size_t(depth + 1)], &m_nodeSums[size_t(depth + 1)]);
     }
 }
 

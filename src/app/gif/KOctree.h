@@ -27,6 +27,10 @@ public:
     KOctree(const KOctree&) = delete;
     KOctree& operator=(const KOctree&) = delete;
 
+    // Empties the tree for the next picture. The arrays keep their room, so a tree that
+    // reduces one picture after another does not ask for fresh memory each time.
+    void Clear();
+
     // Makes room for the colours of that many pixels.
     void Reserve(size_t pixels) { m_colors.reserve(pixels); }
     // Adds one pixel of the colour. Every colour is added before the tree is reduced.
@@ -121,6 +125,10 @@ private:
     // Adds the amounts of the path's nodes at depth and below, from the deepest up, to their
     // parents: their subtrees are complete. With a pass, each node goes through it first.
     void AddUpwards(const Path& path, int depth, Pass* pass);
+    // The children of a node at the depth that the first pass has just gone over are the
+    // last ones made at the depth below: those it folded (all of them when the node became
+    // a leaf) are dropped and the others moved together, so that later passes read fewer.
+    void PackLastChildren(int depth, Node& node);
     // ReduceNode for a node at a depth known when running.
     uint32_t ReduceAt(int depth, uint32_t index, Pass& pass);
 
@@ -136,7 +144,8 @@ private:
     template <int Depth> void MergeLeaf(uint32_t index, uint32_t count, const Channels& sums);
     template <int Depth> int GenPalette(uint32_t index, uint8_t* out, int room) const;
 
-    std::vector<uint32_t> m_colors; // path codes of the colours not yet in the tree
+    std::vector<uint32_t> m_colors;  // path codes of the colours not yet in the tree
+    std::vector<uint32_t> m_sorting; // room for the codes while they are sorted
     // The nodes of depths 0 (the root) to 6 and their sums, each depth in path order.
     std::array<std::vector<Node>, kLeafDepth> m_nodes;
     std::array<std::vector<Channels>, kLeafDepth> m_nodeSums;

@@ -14,12 +14,13 @@ void KPaletteGen::Map32bpp(const uint8_t* row, int width) {
     }
 }
 
-int GeneratePalette(const QByteArray& packedDib, uint8_t* out, int maxEntries, uint32_t skipped) {
+int GeneratePalette(const QByteArray& packedDib, uint8_t* out, int maxEntries, uint32_t skipped,
+                    KOctree* tree) {
     KImage image;
     if (!image.Attach(packedDib) || !image.IsWalkable()) {
         return 0;
     }
-    KPaletteGen generator(skipped);
+    KPaletteGen generator(skipped, tree);
     generator.Tree().Reserve(size_t(image.Width()) * size_t(image.Rows()));
     image.MapPixels(generator);
     return generator.Tree().BuildPalette(out, maxEntries, maxEntries);

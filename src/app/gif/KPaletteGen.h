@@ -11,7 +11,12 @@ class KPaletteGen final : public KPixelMapper {
 public:
     // skipped: a colour (0xRRGGBB) whose pixels stay out of the tree, or kNoColor.
     static constexpr uint32_t kNoColor = 0xFFFFFFFFu;
-    explicit KPaletteGen(uint32_t skipped = kNoColor) : m_skipped(skipped) {}
+    // With a tree given, the colours go into it (emptied first) rather than into a tree of
+    // the generator's own.
+    explicit KPaletteGen(uint32_t skipped = kNoColor, KOctree* tree = nullptr)
+        : m_tree(tree ? *tree : m_ownTree), m_skipped(skipped) {
+        m_tree.Clear();
+    }
 
     void MapRGB(uint8_t red, uint8_t green, uint8_t blue) override {
         if (((uint32_t(red) << 16) | (uint32_t(green) << 8) | blue) != m_skipped) {
@@ -24,13 +29,15 @@ public:
     KOctree& Tree() { return m_tree; }
 
 private:
-    KOctree m_tree;
+    KOctree m_ownTree;
+    KOctree& m_tree;
     uint32_t m_skipped;
 };
 
 // Builds the octree palette of the packed DIB (BITMAPINFO followed by the bits) and
 // writes it as RGBQUAD entries into out, which has room for maxEntries; at most maxEntries
 // colours. Pixels of the skipped colour (0xRRGGBB) are left out. Returns the number of
-// entries written (0 for a DIB whose pixels are not walked).
+// entries written (0 for a DIB whose pixels are not walked). The tree, when given, is the
+// one used (see KPaletteGen).
 int GeneratePalette(const QByteArray& packedDib, uint8_t* out, int maxEntries,
-                    uint32_t skipped = KPaletteGen::kNoColor);
+                    uint32_t skipped = KPaletteGen::kNoColor, KOctree* tree = nullptr);

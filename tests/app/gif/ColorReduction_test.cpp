@@ -455,3 +455,39 @@ TEST(ColorReduction, LargePicturesMatchThePlainOctree) {
     }
     ExpectLikeTheRules(width, height, pixels);
 }
+
+// One workspace reducing picture after picture, as an export's worker does: each result is
+// the one a reduction of its own gives, whatever the workspace reduced before (a larger
+// picture with many colours, a transparent colour, a picture of one colour).
+TEST(ColorReduction, AWorkspaceReusedGivesEachPictureItsOwnResult) {
+    std::mt19937 random(31);
+    const auto picture = [&random](int width, int height, int spread) {
+        std::vector<Rgb> pixels;
+        for (int i = 0; i < width * height; ++i) {
+            const uint32_t v = random();
+            pixels.push_back({uint8_t(i % width + v % spread),
+                              uint8_t(i / width + (v >> 8) % spread),
+                              uint8_t(90 + (v >> 16) % spread)});
+        }
+        return MakeDib(width, height, pixels);
+    };
+    struct Case {
+        QByteArray dib;
+        platform::COLORREF transparent;
+    };
+    const QByteArray first = picture(300, 200, 64);
+    const Case cases[] = {
+        {first, platform::kColorNone},
+        {picture(40, 30, 8), platform::kColorNone},
+        {first, platform::RGB(10, 20, 90)},
+        {MakeDib(3, 2, std::vector<Rgb>(6, Rgb{255, 0, 0})), platform::kColorNone},
+        {picture(120, 90, 200), platform::kColorNone},
+        {first, platform::kColorNone},
+    };
+    KReductionWorkspace workspace;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(ReduceTo8BitOctree(cases[i].dib, cases[i].transparent, &workspace),
+                  ReduceTo8BitOctree(cases[i].dib, cases[i].transparent))
+            << "picture " << i;
+    }
+}
