@@ -646,12 +646,19 @@ struct RowToSet {
 };
 
 const RowToSet kObjectRows[] = {
-    {"Top", -20, 200, false},           {"Left", -20, 280, false},
-    {"Width", 8, 150, false},           {"Height", 8, 120, false},
-    {"Border Width", 1, 12, false},     {"Line Width", 1, 12, false},
-    {"Opacity (0-100)", 0, 100, false}, {"Fill Color", 0, 0, true},
-    {"Line Color", 0, 0, true},         {"Transparent Color", 0, 0, true},
-    {"Keep Aspect Ratio", 0, 0, true},  {"Layout", 0, 0, true},
+    {"Top", -20, 200, false},
+    {"Left", -20, 280, false},
+    {"Width", 8, 150, false},
+    {"Height", 8, 120, false},
+    {"Border Width", 1, 12, false},
+    {"Line Width", 1, 12, false},
+    {"Opacity (0-100)", 0, 100, false},
+    {"Fill Color", 0, 0, true},
+    {"Line Color", 0, 0, true},
+    {"Text Color", 0, 0, true},
+    {"Transparent Color", 0, 0, true},
+    {"Keep Aspect Ratio", 0, 0, true},
+    {"Layout", 0, 0, true},
 };
 
 } // namespace
@@ -712,6 +719,10 @@ void UserSession::Property() {
             LinesMayFollow();
         } else {
             object.properties[name] = std::to_string(value);
+            if (object.kind == "clsTextObj") {
+                // A text's box fits its words inside its border.
+                object.rect.reset();
+            }
         }
     }
     TakeChange(latest, before);

@@ -14,6 +14,7 @@
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjRotTracker.h"
+#include "objects/TextObj.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/CommandRouter.h"
@@ -485,6 +486,9 @@ std::string HeldProperty(clsLumenObj& object, const std::string& row) {
     }
     if ((row == "Border Width" || row == "Line Width") && object.GetLineWidth(&width)) {
         return std::to_string(width);
+    }
+    if (auto* text = dynamic_cast<clsTextObj*>(&object); text != nullptr && row == "Text Color") {
+        return std::to_string(text->m_textColor);
     }
     if (picture != nullptr && row == "Opacity (0-100)") {
         return std::to_string(picture->m_opacity);
