@@ -181,9 +181,8 @@ void UserSession::Move() {
     // where it lands.
     const QRect shown = View()->DocToClientRect(focused->GetBoundRect(false), true).ToQRect();
     const std::string kind = KindOf(focused);
-    const bool byTheMiddle =
-        shown.width() >= 24 && shown.height() >= 24 &&
-        (kind == "clsRectObj" || kind == "clsCircleObj" || kind == "clsBitmapObj");
+    bool byTheMiddle = shown.width() >= 24 && shown.height() >= 24 &&
+                       (kind == "clsRectObj" || kind == "clsCircleObj" || kind == "clsBitmapObj");
     const std::vector<int> places = SelectedPlaces();
     // The view moves the object's box on the screen with the pointer and takes the page
     // place under the box's corner: at 50 per cent an odd place goes to the even one left
@@ -196,11 +195,14 @@ void UserSession::Move() {
     // Drags of several selected objects may merge into the step before; any other move
     // that changes the page is a step of its own.
     const bool mayMerge = places.size() > 1;
+    // The press picks the frontmost object under it, which may lie in front of the one
+    // picked before.
     std::vector<int> underThePress = places;
     clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();
     for (int k = 0; k < objects.GetSize(); ++k) {
         if (objects[k]->GetBoundRect(false).PtInRect(PageOf(from))) {
             underThePress.push_back(k);
+            byTheMiddle = byTheMiddle && k >= places.front();
         }
     }
     const clsUndoSnapshot* latest = LatestStep();
@@ -576,13 +578,13 @@ void UserSession::Arrange() {
         return;
     }
     const std::vector<int> places = SelectedPlaces();
-    if (ObjectCommand(command.id, QString::fromLatin1(command.keys))) {
-        // Where the aligned, spaced or sized objects go is taken from the program.
-        for (int place : places) {
-            m_model.Page().objects[size_t(place)].rect.reset();
-        }
-        LinesMayFollow();
+    // Where the aligned, spaced or sized objects go is taken from the program, whether the
+    // command took a step of its own or merged into the one before.
+    ObjectCommand(command.id, QString::fromLatin1(command.keys));
+    for (int place : places) {
+        m_model.Page().objects[size_t(place)].rect.reset();
     }
+    LinesMayFollow();
 }
 
 void UserSession::Rotate() {
@@ -590,13 +592,14 @@ void UserSession::Rotate() {
         return;
     }
     const std::vector<int> places = SelectedPlaces();
-    if (ObjectCommand(60558, QStringLiteral("rt"))) {
-        for (int place : places) {
-            m_model.Page().objects[size_t(place)].rect.reset();
-            m_model.Page().objects[size_t(place)].angle.reset();
-        }
-        LinesMayFollow();
+    // A turn may merge into the turn before it: the objects' angles are taken anew either
+    // way.
+    ObjectCommand(60558, QStringLiteral("rt"));
+    for (int place : places) {
+        m_model.Page().objects[size_t(place)].rect.reset();
+        m_model.Page().objects[size_t(place)].angle.reset();
     }
+    LinesMayFollow();
 }
 
 bool UserSession::NotEditableInPlace(clsLumenObj& text) {
@@ -704,6 +707,10 @@ void UserSession::Property() {
         if (name == "Left" || name == "Top") {
             // The object moves: the other edge follows, the size and angle stay.
             m_model.MoveBy({place}, name == "Left" ? Point(value - old, 0) : Point(0, value - old));
+            if (object.kind == "clsTextObj") {
+                // A text fits its words anew where it lands.
+                object.rect.reset();
+            }
             LinesMayFollow();
         } else if (name == "Width" || name == "Height") {
             const bool plainBox = (object.kind == "clsRectObj" || object.kind == "clsCircleObj") &&
