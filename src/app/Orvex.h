@@ -147,6 +147,8 @@ public:
     void SetTitle(const QString& ignored) override;
     // Save as Quillaret file: asks for the path in the working folder.
     bool OnFileSaveAsDocument();
+    // The options' folder for animation files: the fixed one, or the one used last.
+    QString DefaultSaveFolder() const override;
 
     // --- the animation outside the program ---
     // Save as GIF: asks for the path, proposing the document's name with ".gif".

@@ -34,6 +34,11 @@ bool OrvexEnvironment::IsInTransition() const {
     return m_app.m_inTransition;
 }
 
+bool OrvexEnvironment::IsImportingFrames() const {
+    const auto* animation = dynamic_cast<const clsOrvex*>(GetActiveDocument());
+    return animation != nullptr && animation->IsImportingFrames();
+}
+
 platform::Point OrvexEnvironment::ImportOrigin() const {
     return {m_app.m_importLeft, m_app.m_importTop};
 }
@@ -46,7 +51,9 @@ void OrvexEnvironment::GifReadFrames(platform::imagekit::GifDecoder& decoder,
                                      const platform::imagekit::GifImage& first) {
     if (auto* animation = dynamic_cast<clsOrvex*>(GetActiveDocument())) {
         UserInputBlocker blocker;
+        const int before = animation->GetFrameCount();
         ::GifReadFrames(*animation, decoder, first);
+        m_importedFrames += animation->GetFrameCount() - before;
     }
 }
 

@@ -17,6 +17,9 @@ public:
     bool IsRenderingToBitmap() const override;
     bool IsWritingGif() const override;
     bool IsInTransition() const override;
+    // The active animation's GIF import.
+    bool IsImportingFrames() const override;
+    int ImportedFrameCount() const override { return m_importedFrames; }
     platform::Point ImportOrigin() const override;
     int ImportDelay() const override;
     // The further images become frames of the active animation.
@@ -32,4 +35,5 @@ public:
 
 private:
     clsOrvexApp& m_app;
+    int m_importedFrames = 0;
 };

@@ -250,3 +250,9 @@ bool clsOrvex::OnSaveDocument(const QString& path) {
 bool clsOrvex::OnFileSaveAsDocument() {
     return SaveFromWorkFolder(true);
 }
+
+QString clsOrvex::DefaultSaveFolder() const {
+    const OrvexOptions& options = ProgramEnvironment::Get().Options();
+    return options.OptionsDefaultDirType != 0 ? options.OptionsBookFileDir
+                                              : options.OptionsLastUsedDir;
+}

@@ -46,6 +46,12 @@ public:
     // Set while a frame transition is played or captured: image objects made meanwhile are
     // fully opaque.
     virtual bool IsInTransition() const { return false; }
+    // Set while a GIF import adds frames: their image objects are fully opaque, so that the
+    // frames show the file's pixels.
+    virtual bool IsImportingFrames() const { return false; }
+    // How many frames the GIF imports of this run have added: a picture whose loading
+    // raised it brought further frames with it.
+    virtual int ImportedFrameCount() const { return 0; }
     // Where the GIF frame being imported is placed, and its delay; (0, 0) and 0 when no
     // frame is being imported.
     virtual platform::Point ImportOrigin() const { return {}; }

@@ -20,6 +20,8 @@ namespace {
 const QString kBarSection = QStringLiteral("Bar");
 const QString kDockBarValue = QStringLiteral("DockBar");
 const QString kColumnsValue = QStringLiteral("Columns");
+const QString kFloatLeftValue = QStringLiteral("FloatLeft");
+const QString kFloatTopValue = QStringLiteral("FloatTop");
 } // namespace
 
 clsObjectBar::clsObjectBar(unsigned toggleCommandId, QWidget* parent)
@@ -28,6 +30,9 @@ clsObjectBar::clsObjectBar(unsigned toggleCommandId, QWidget* parent)
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     globals.m_nToolboxDock =
         Settings::GetProfileInt(kBarSection, kDockBarValue, globals.m_nToolboxDock);
+    globals.m_ptToolbox = platform::Point(
+        Settings::GetProfileInt(kBarSection, kFloatLeftValue, globals.m_ptToolbox.x),
+        Settings::GetProfileInt(kBarSection, kFloatTopValue, globals.m_ptToolbox.y));
     // Until the bar is placed, its place is the one stored.
     m_dockSide = static_cast<DockSide>(globals.m_nToolboxDock);
     SetColumns(Settings::GetProfileInt(kBarSection, kColumnsValue, Columns()));
@@ -40,6 +45,8 @@ clsObjectBar::~clsObjectBar() {
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     if (m_dockSide == kFloating) {
         globals.m_ptToolbox = platform::Point(m_floatingAt.x(), m_floatingAt.y());
+        Settings::WriteProfileInt(kBarSection, kFloatLeftValue, globals.m_ptToolbox.x);
+        Settings::WriteProfileInt(kBarSection, kFloatTopValue, globals.m_ptToolbox.y);
     }
     globals.m_nToolboxDock = m_dockSide;
     Settings::WriteProfileInt(kBarSection, kDockBarValue, m_dockSide);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -274,7 +275,9 @@ bool clsToolBar::IsVerticalDock() const {
 }
 
 bool clsToolBar::FollowsWraps() const {
-    return isFloating() || (KeepsRows() && IsVerticalDock());
+    // A bar set in a dialog (no main window docks it) keeps its rows as a floating one does.
+    const bool docked = qobject_cast<const QMainWindow*>(parentWidget()) != nullptr;
+    return isFloating() || (KeepsRows() && (IsVerticalDock() || !docked));
 }
 
 bool clsToolBar::IsOneColumn() const {

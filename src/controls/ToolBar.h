@@ -80,9 +80,10 @@ public:
 
     // Docked at the left or right.
     bool IsVerticalDock() const;
-    // How the buttons stand. Floating bars, and palette bars docked at a side, keep the rows
-    // their wrap states give; other bars docked at a side are one column of buttons without
-    // the controls on separators; docked at the top or bottom, every bar is one row.
+    // How the buttons stand. Floating bars, and palette bars docked at a side or set in a
+    // dialog, keep the rows their wrap states give; other bars docked at a side are one
+    // column of buttons without the controls on separators; docked at the top or bottom,
+    // every bar is one row.
     bool FollowsWraps() const;
     bool IsOneColumn() const;
     // Lays the buttons out again for the bar's place and orientation.
@@ -113,8 +114,8 @@ protected:
     virtual bool OnDropDown(int index);
     // The button's command runs.
     virtual void OnButtonClicked(int index);
-    // Rows follow the buttons' wrap states also while the bar is docked at a side (palette
-    // bars); floating, every bar keeps them.
+    // Rows follow the buttons' wrap states also while the bar is docked at a side or set in
+    // a dialog (palette bars); floating, every bar keeps them.
     virtual bool KeepsRows() const { return false; }
 
     // The left mouse button is down over the strip.

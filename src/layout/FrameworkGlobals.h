@@ -53,9 +53,10 @@ public:
     // taken when a view makes one; x below 0: none stored.
     platform::Point m_ptPropSheet{-1, 1};
     bool m_bNoPropSheetSync = false;
-    // Screen position of the floating toolbox and its dock side (0 floating).
+    // Screen position of the floating toolbox and its dock side (0 floating); the left
+    // (0x1000) until a toolbox has been placed and its place stored.
     platform::Point m_ptToolbox{40, 40};
-    int m_nToolboxDock = 0;
+    int m_nToolboxDock = 0x1000;
     // Position of the next layout frame in the main window; (-1, -1): default placement.
     platform::Point m_ptNextFrame{-1, -1};
     // Every layout frame from its first activation until its window is destroyed.

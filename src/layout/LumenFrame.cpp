@@ -9,11 +9,35 @@
 #include "objects/DrawingTools.h"
 #include "platform/StringTable.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 #include <algorithm>
 
 using platform::CommandUpdate;
+
+namespace {
+
+// Takes the bar out of its dock as a window of its own at the point, as a bar the user
+// drags off floats; a point off every screen is moved onto the primary screen.
+void FloatToolBar(QToolBar* bar, QPoint at) {
+    if (QGuiApplication::screenAt(at) == nullptr) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            const QSize size = bar->sizeHint();
+            at.setX(std::clamp(at.x(), area.left(),
+                               std::max(area.left(), area.right() - size.width())));
+            at.setY(std::clamp(at.y(), area.top(),
+                               std::max(area.top(), area.bottom() - size.height())));
+        }
+    }
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    bar->move(at);
+    emit bar->topLevelChanged(true);
+}
+
+} // namespace
 
 clsLumenFrame::clsLumenFrame(QWidget* parent) : QMdiSubWindow(parent) {
     connect(this, &QMdiSubWindow::windowStateChanged, this,
@@ -75,9 +99,10 @@ bool clsLumenFrame::CreateToolbox() {
     OrvexOptions& options = ProgramEnvironment::Get().Options();
     clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
     globals.m_bShowToolbox = options.ShowToolbox != 0;
-    // The first run docks it at the top; later runs where it was left (a floating
-    // toolbox comes back at the left: a bar floats only when the user drags it off).
+    // The first run docks it at the top; later runs where it was left, floating at the
+    // point it was left at.
     Qt::ToolBarArea area = Qt::TopToolBarArea;
+    const bool floating = options.IsNotFirstTime400 != 0 && globals.m_nToolboxDock == 0;
     if (options.IsNotFirstTime400 != 0) {
         switch (globals.m_nToolboxDock) {
         case 0x2000:
@@ -96,6 +121,9 @@ bool clsLumenFrame::CreateToolbox() {
         }
     }
     main->addToolBar(area, m_pToolbox);
+    if (floating) {
+        FloatToolBar(m_pToolbox, globals.m_ptToolbox.ToQPoint());
+    }
     m_pToolbox->setVisible(globals.m_bShowToolbox);
     return true;
 }

@@ -169,7 +169,9 @@ void clsBitmapObj::SetDefaults() {
     clsLumenDrawObj::SetDefaults();
     ProgramEnvironment& environment = ProgramEnvironment::Get();
     const OrvexOptions& options = environment.Options();
-    m_opacity = environment.IsInTransition() ? 100 : ClampOpacity(options.DfltOpacity);
+    m_opacity = environment.IsInTransition() || environment.IsImportingFrames()
+                    ? 100
+                    : ClampOpacity(options.DfltOpacity);
     m_transparent = platform::kColorNone;
     m_keepAspectRatio = options.DfltKeepAspectRatio != 0 ? 1 : 0;
 }
@@ -215,6 +217,7 @@ bool clsBitmapObj::LoadPendingFile() {
 }
 
 bool clsBitmapObj::AcquireContent() {
+    const int importedBefore = ProgramEnvironment::Get().ImportedFrameCount();
     if (m_filePending) {
         if (!LoadPendingFile()) {
             return false;
@@ -232,6 +235,11 @@ bool clsBitmapObj::AcquireContent() {
     SetRect(r);
     if (m_picture->GetHeight() > 0) {
         m_aspect = float(m_picture->GetWidth()) / float(m_picture->GetHeight());
+    }
+    if (ProgramEnvironment::Get().ImportedFrameCount() != importedBefore) {
+        // The first picture of a GIF whose further pictures became frames: opaque as they
+        // are, so that the animation shows the file's pixels.
+        m_opacity = 100;
     }
     if (!ProgramEnvironment::Get().IsEditingBackground()) {
         Update(false, 0);

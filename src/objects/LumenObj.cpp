@@ -484,6 +484,17 @@ void clsLumenObj::OnPropertyChanged(unsigned id) {
     default:
         return;
     }
+    if (IsRotatedShape() && (id == kPropLeft || id == kPropTop)) {
+        // A turned shape's rectangle is the bounds of its turned points, which are rebuilt
+        // from the unturned rectangle: the typed side moves that rectangle by as much.
+        const Rect drawn = GetPointsRect();
+        Rect moved = drawn;
+        moved.OffsetRect(id == kPropLeft ? rect.left - drawn.left : 0,
+                         id == kPropTop ? rect.top - drawn.top : 0);
+        m_tracker->m_rect = drawn;
+        SetRect(moved);
+        return;
+    }
     m_tracker->m_rect = rect;
     if (m_tracker->m_dAngle == 0.0) {
         SetRect(rect);
@@ -805,8 +816,10 @@ void clsLumenObj::RotatePoints(const Point* source, Point* destination, int coun
             x -= cx;
             y -= cy;
         }
-        destination[i].x = CoordinateFromDouble(c * x + s * y + cx + 0.5);
-        destination[i].y = CoordinateFromDouble(c * y - s * x + cy + 0.5);
+        // To the nearest pixel on both sides of 0, so that a shape moved by whole pixels
+        // turns into the same points moved by as much.
+        destination[i].x = CoordinateFromDouble(std::floor(c * x + s * y + cx + 0.5));
+        destination[i].y = CoordinateFromDouble(std::floor(c * y - s * x + cy + 0.5));
     }
 }
 

@@ -16,10 +16,12 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -69,9 +71,12 @@ OrvexOptions& Options() {
     return ProgramEnvironment::Get().Options();
 }
 
-// The four pictures of an effect button (normal, hot, pressed, blocked) with its text.
+// The four pictures of an effect button (normal, hot, pressed, blocked) with its text, wide
+// and high enough for the text in the font.
 QImage EffectButtonStrip(const QString& text, const QFont& font, const QPalette& palette) {
-    const QSize size(110, 24);
+    const QFontMetrics metrics(font);
+    const QSize size(std::max(110, metrics.horizontalAdvance(text) + 16),
+                     std::max(24, metrics.height() + 8));
     QImage strip(size.width() * 4, size.height(), QImage::Format_RGB32);
     strip.fill(kStripKey);
     QPainter painter(&strip);
@@ -179,12 +184,15 @@ clsPaintBitmapEditDlg::clsPaintBitmapEditDlg(QWidget* parent)
     grid->addWidget(m_ctrl, 0, 1);
     grid->addLayout(zoom, 0, 2);
     grid->addLayout(checks, 1, 1);
-    grid->addLayout(effectRow, 2, 1);
+    // Under the whole width: the effect buttons keep their whole captions also when the
+    // screen leaves the dialog little room.
+    grid->addLayout(effectRow, 2, 0, 1, 3);
     grid->addLayout(bottom, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     m_ctrl->setMinimumSize(320, 240);
-    resize(760, 520);
+    // No larger than the screen, so that a small or scaled screen shows the whole window.
+    resize(QSize(760, 520).boundedTo(screen()->availableGeometry().size()));
 
     m_toolsBar->CreateToolsBar(m_ctrl);
     m_ctrl->SetTextEditor(clsPaintTextFmtBar::MakeEditor(m_ctrl));

@@ -4,6 +4,7 @@
 #include "platform/PromptService.h"
 #include "platform/SaveFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
@@ -62,7 +63,14 @@ bool Document::DoSave(const QString& path, bool replace) {
     QString target = path;
     if (target.isEmpty()) {
         FileDialogRequest request;
-        request.fileName = m_title;
+        if (m_pathName.isEmpty()) {
+            request.fileName = m_title;
+        } else {
+            // The file's own name (the title also names its folder), in a folder the user
+            // may write to.
+            request.directory = ProposedSaveFolder();
+            request.fileName = QFileInfo(m_pathName).fileName();
+        }
         if (!m_filter.isEmpty()) {
             request.filters << m_filter;
         }
@@ -80,6 +88,15 @@ bool Document::DoSave(const QString& path, bool replace) {
         SetPathName(target);
     }
     return true;
+}
+
+QString Document::ProposedSaveFolder() const {
+    for (const QString& folder : {QFileInfo(m_pathName).absolutePath(), DefaultSaveFolder()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && WriteDenied(folder).isEmpty()) {
+            return folder;
+        }
+    }
+    return QDir::homePath();
 }
 
 bool Document::DoFileSave() {

@@ -68,11 +68,20 @@ public:
     // false when the user cancels or the save fails.
     virtual bool SaveModified();
 
+    // The folder Save As proposes for a document that has a file: the file's own when this
+    // user may write there, else the folder the program's options name for documents, else
+    // the home folder.
+    QString ProposedSaveFolder() const;
+
     // The Save As dialog's filter ("Quillaret Files (*.qlr)") and the extension added to a
     // typed name without one ("qlr").
     void SetFileType(const QString& filter, const QString& extension);
 
     static void SetRecentFileSink(RecentFileSink sink);
+
+protected:
+    // The folder the options name for documents; empty when they name none.
+    virtual QString DefaultSaveFolder() const { return {}; }
 
 private:
     QString m_pathName;

@@ -9,6 +9,7 @@
 #include "objects/CircleObj.h"
 #include "objects/LineObj.h"
 #include "objects/LumenViewObj.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/PenObj.h"
 #include "objects/PolyLineObj.h"
 #include "objects/RectObj.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 using testsupport::Bytes;
 using testsupport::SameBytes;
@@ -223,5 +225,98 @@ TEST_F(AnimationTest, AFrameOfEveryObjectTypeLoadsFromEveryVersion) {
         QFile saved(out);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_TRUE(SameBytes(expected, saved.readAll())) << "version " << version;
+    }
+}
+
+// A frame of three objects of each kind, turned, coloured and stacked as a user leaves them,
+// saved and opened again: every object comes back in its place with its rectangle, angle and
+// properties.
+TEST_F(AnimationTest, AFrameOfSeveralObjectsOfEveryKindComesBackFromItsFile) {
+    ShowInView();
+    MakeFrames(2, 1);
+    clsPage* frame = Doc().GetFrame(1);
+    frame->GetRootObject()->m_displayTime = 45;
+    frame->GetRootObject()->m_name = QStringLiteral("busy");
+    struct Made {
+        std::string kind;
+        platform::Rect rect;
+        double angle;
+        platform::COLORREF fill;
+    };
+    std::vector<Made> made;
+    const auto add = [&](std::unique_ptr<clsLumenObj> object, int n) {
+        const platform::Rect rect(10 + 17 * n, 12 + 11 * n, 60 + 19 * n, 50 + 13 * n);
+        object->InitNew(view.get(), &rect, false);
+        object->m_fillColor = platform::RGB(n * 10, 255 - n * 10, 7);
+        const double angle = object->IsRotatable() && n % 3 != 0 ? 15.0 * n : 0.0;
+        if (angle != 0.0) {
+            object->SetAngle(angle);
+            object->Update(true, 0);
+        }
+        made.push_back({object->GetRuntimeClass().name, object->GetTracker()->m_rectBounds, angle,
+                        object->m_fillColor});
+        frame->GetObjects().Add(std::move(object));
+    };
+    for (int n = 0; n < 15; ++n) {
+        switch (n % 5) {
+        case 0:
+            add(std::make_unique<clsRectObj>(), n);
+            break;
+        case 1:
+            add(std::make_unique<clsCircleObj>(), n);
+            break;
+        case 2:
+            add(std::make_unique<clsLineObj>(), n);
+            break;
+        case 3: {
+            auto text = std::make_unique<clsTextObj>();
+            text->SetTextContent(QStringLiteral("words %1").arg(n));
+            add(std::move(text), n);
+            break;
+        }
+        default: {
+            auto picture = std::make_unique<clsBitmapObj>();
+            // As large as its box, which the Fixed Original Size layout keeps.
+            QImage pixels(50 + 2 * n, 38 + 2 * n, QImage::Format_RGB32);
+            pixels.fill(qRgb(n, 2 * n, 3 * n));
+            picture->Picture().CreateFromBitmap(pixels, 24, false);
+            picture->m_transparent = platform::RGB(n, 2 * n, 3 * n);
+            picture->m_opacity = 40 + n;
+            picture->m_layout = clsBitmapObj::kLayoutFixed;
+            picture->m_keepAspectRatio = 0;
+            add(std::move(picture), n);
+            break;
+        }
+        }
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("busy.qlr"));
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+
+    // Opened as a second animation beside the one shown.
+    clsOrvex reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    ASSERT_EQ(reopened.GetFrameCount(), 2);
+    clsPage* read = reopened.GetFrame(1);
+    EXPECT_EQ(read->GetRootObject()->m_displayTime, 45);
+    EXPECT_EQ(read->GetRootObject()->m_name, QStringLiteral("busy"));
+    clsOwnedObjArray& objects = read->GetObjects();
+    ASSERT_EQ(objects.GetSize(), int(made.size()));
+    for (int k = 0; k < objects.GetSize(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(objects[k]->GetRuntimeClass().name, made[size_t(k)].kind);
+        EXPECT_EQ(objects[k]->GetTracker()->m_rectBounds, made[size_t(k)].rect);
+        EXPECT_EQ(objects[k]->GetTracker()->m_dAngle, made[size_t(k)].angle);
+        EXPECT_EQ(objects[k]->m_fillColor, made[size_t(k)].fill);
+        QString words;
+        if (objects[k]->GetTextContent(&words)) {
+            EXPECT_EQ(words, QStringLiteral("words %1").arg(k));
+        }
+        if (const auto* picture = dynamic_cast<const clsBitmapObj*>(objects[k])) {
+            EXPECT_EQ(picture->m_transparent, platform::RGB(k, 2 * k, 3 * k));
+            EXPECT_EQ(picture->m_opacity, 40 + k);
+            EXPECT_EQ(picture->m_layout, int(clsBitmapObj::kLayoutFixed));
+            EXPECT_EQ(picture->m_keepAspectRatio, 0);
+        }
     }
 }

@@ -129,6 +129,29 @@ TEST_F(AnimationTest, DuplicateCopiesTheCurrentFrameOrTheSelectedOnes) {
               QStringLiteral("Background"));
 }
 
+// The copy is the frame the user made: its display time, colour, name and transition, not
+// those a new frame takes.
+TEST_F(AnimationTest, DuplicateFrameKeepsTheFramesOwnProperties) {
+    MakeFrames(3, 1);
+    clsPage* frame = Doc().GetFrame(1);
+    frame->GetRootObject()->m_displayTime = Options().DisplayTimes + 37;
+    frame->GetRootObject()->m_fillColor = platform::RGB(12, 34, 56);
+    frame->GetRootObject()->m_name = QStringLiteral("title card");
+    frame->SetTransitionEffect(3);
+    frame->SetTransitionSpeed(2);
+    Doc().OnDuplicateFrame();
+    ASSERT_EQ(Doc().GetFrameCount(), 4);
+    clsPage* copy = Doc().GetFrame(2);
+    EXPECT_NE(copy, frame);
+    EXPECT_EQ(copy->GetRootObject()->m_displayTime, Options().DisplayTimes + 37);
+    EXPECT_EQ(copy->GetRootObject()->m_fillColor, platform::RGB(12, 34, 56));
+    EXPECT_EQ(copy->GetRootObject()->m_name, QStringLiteral("title card"));
+    EXPECT_EQ(copy->GetTransitionEffect(), 3);
+    EXPECT_EQ(copy->GetTransitionSpeed(), 2);
+    // The frame copied keeps its own.
+    EXPECT_EQ(Doc().GetFrame(1)->GetRootObject()->m_displayTime, Options().DisplayTimes + 37);
+}
+
 TEST_F(AnimationTest, DeletingSelectedFramesKeepsOrMovesTheCurrentOne) {
     Options().ShowDeleteWarning = 0;
     windows->navigatorVisible = true;

@@ -1,7 +1,8 @@
 // What the main window's bars look like and keep between runs: the toolbox comes back on the
-// side it was left, a Layout bar turned off stays off, the first run fits the sample frame
-// under toolbar rows one button high, the preview leaves every bar in its place, the frame
-// window shows the program's icon, and the customise dialog lines its names up in full.
+// side it was left or floating where it was left, a Layout bar turned off stays off, the
+// first run fits the sample frame under toolbar rows one button high, the preview leaves
+// every bar in its place, the frame window shows the program's icon, and the customise
+// dialog lines its names up in full.
 
 #include "E2eFixture.h"
 
@@ -11,13 +12,16 @@
 #include "app/PageView.h"
 #include "controls/IconSet.h"
 #include "controls/ObjectBar.h"
+#include "objects/DrawingTools.h"
 #include "platform/Settings.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -91,6 +95,49 @@ TEST_F(BarStateTest, TheToolboxComesBackOnTheSideItWasLeft) {
             QuitWithoutSaving();
         }
     }
+}
+
+TEST_F(BarStateTest, AFloatingToolboxComesBackFloatingWhereItWasLeft) {
+    const auto storeFloating = [](QPoint at) {
+        platform::Settings::WriteProfileInt(kBarSection, QStringLiteral("DockBar"),
+                                            clsObjectBar::kFloating);
+        platform::Settings::WriteProfileInt(kBarSection, QStringLiteral("FloatLeft"), at.x());
+        platform::Settings::WriteProfileInt(kBarSection, QStringLiteral("FloatTop"), at.y());
+    };
+    // A later run whose toolbox was left floating, two columns wide.
+    storeFloating(QPoint(300, 200));
+    platform::Settings::WriteProfileInt(kBarSection, QStringLiteral("Columns"), 2);
+    Start();
+    ASSERT_NE(Toolbox(), nullptr);
+    EXPECT_TRUE(Toolbox()->isFloating());
+    EXPECT_TRUE(Toolbox()->isVisible());
+    EXPECT_EQ(Toolbox()->pos(), QPoint(300, 200));
+    EXPECT_EQ(Toolbox()->Columns(), 2);
+    // The user drags it elsewhere and quits.
+    Toolbox()->move(QPoint(420, 260));
+    QApplication::processEvents();
+    const QSize shape = Toolbox()->size();
+    QuitWithoutSaving();
+
+    Start();
+    ASSERT_NE(Toolbox(), nullptr);
+    EXPECT_TRUE(Toolbox()->isFloating());
+    EXPECT_EQ(Toolbox()->pos(), QPoint(420, 260));
+    EXPECT_EQ(Toolbox()->size(), shape);
+    // A click on its button still chooses the tool.
+    ChooseTool(kToolRectangle);
+    EXPECT_EQ(View()->GetCurrentTool(), unsigned(kToolRectangle));
+    QuitWithoutSaving();
+
+    // Left on a screen that is no longer there: it comes back on the screen.
+    storeFloating(QPoint(9000, -7000));
+    Start();
+    ASSERT_NE(Toolbox(), nullptr);
+    EXPECT_TRUE(Toolbox()->isFloating());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(Toolbox()->frameGeometry()))
+        << Toolbox()->frameGeometry().x() << "," << Toolbox()->frameGeometry().y();
+    QuitWithoutSaving();
 }
 
 TEST_F(BarStateTest, ALayoutBarTurnedOffStaysOff) {

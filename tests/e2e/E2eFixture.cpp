@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -154,26 +155,69 @@ void E2eTest::Drag(const std::vector<QPoint>& points, Qt::KeyboardModifiers modi
     QApplication::processEvents();
 }
 
+namespace {
+
+// Takes the mouse moves that reach the viewport itself: a running mouse loop's filter on
+// the application takes every move before the viewport sees it, so a move that arrives
+// here found no loop taking events.
+class MoveCatcher : public QObject {
+public:
+    explicit MoveCatcher(QWidget* viewport) : m_viewport(viewport) {
+        viewport->installEventFilter(this);
+    }
+    ~MoveCatcher() override { m_viewport->removeEventFilter(this); }
+    // Sends a move to the point; true when a mouse loop took it.
+    bool MoveTakenByLoop(QPoint point) {
+        m_caught = false;
+        QTest::mouseMove(m_viewport, point);
+        return !m_caught;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_viewport && event->type() == QEvent::MouseMove) {
+            m_caught = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_viewport;
+    bool m_caught = false;
+};
+
+} // namespace
+
 void E2eTest::Loops(QPoint press, const std::vector<std::vector<QPoint>>& loops) {
     QWidget* viewport = Viewport();
-    const auto send = [viewport](const std::vector<QPoint>& loop) {
+    // Each loop gets its events once it runs, however late it starts: the first move of a
+    // loop is sent on every turn of the feeder until a running loop takes it (a loop that
+    // has ended but not yet returned, or no loop at all, lets it through to the viewport),
+    // and only then the rest. An empty loop is ended with the right button, after a move to
+    // where the pointer already is. A loop beyond those given is cancelled with Esc after a
+    // while, so that the test fails instead of waiting for ever.
+    MoveCatcher catcher(viewport);
+    QPoint pointer = press;
+    const auto send = [&](const std::vector<QPoint>& loop, bool probe) {
+        const QPoint first = loop.empty() ? pointer : loop.front();
+        if (probe && !catcher.MoveTakenByLoop(first)) {
+            return false;
+        }
         if (loop.empty()) {
-            QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(1, 1));
-            return;
+            QTest::mousePress(viewport, Qt::RightButton, {}, first);
+            return true;
         }
-        for (const QPoint& point : loop) {
-            QTest::mouseMove(viewport, point);
+        for (size_t i = probe ? 1 : 0; i < loop.size(); ++i) {
+            QTest::mouseMove(viewport, loop[i]);
         }
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, loop.back());
+        pointer = loop.back();
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointer);
+        return true;
     };
-    // Each loop gets its events once it runs, however long the program takes between one
-    // loop and the next. A loop ends on its events before the feeder's next turn, so each
-    // turn that finds a loop running finds a new one. A loop beyond those given is cancelled
-    // with Esc after a while, so that the test fails instead of waiting for ever.
     constexpr int kTurnMs = 5;
-    constexpr int kExtraLoopTurns = 2000 / kTurnMs;
+    constexpr int kExtraLoopMs = 2000;
     size_t next = 0;
-    int extraTurns = 0;
+    QElapsedTimer extra;
     QTimer feeder;
     feeder.setInterval(kTurnMs);
     QObject::connect(&feeder, &QTimer::timeout, viewport, [&] {
@@ -181,8 +225,12 @@ void E2eTest::Loops(QPoint press, const std::vector<std::vector<QPoint>>& loops)
             return;
         }
         if (next < loops.size()) {
-            send(loops[next++]);
-        } else if (++extraTurns == kExtraLoopTurns) {
+            next += send(loops[next], true) ? 1 : 0;
+            return;
+        }
+        if (!extra.isValid()) {
+            extra.start();
+        } else if (extra.elapsed() >= kExtraLoopMs && catcher.MoveTakenByLoop(pointer)) {
             ADD_FAILURE() << "the press started more mouse loops than the " << loops.size()
                           << " given";
             QTest::keyClick(viewport, Qt::Key_Escape);
@@ -193,7 +241,7 @@ void E2eTest::Loops(QPoint press, const std::vector<std::vector<QPoint>>& loops)
     feeder.stop();
     // Loops the press did not start get their events as a user's hand would go on.
     while (next < loops.size()) {
-        send(loops[next++]);
+        send(loops[next++], false);
     }
     QApplication::processEvents();
 }

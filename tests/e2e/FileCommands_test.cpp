@@ -16,12 +16,14 @@
 #include "controls/ControlId.h"
 #include "objects/DrawingTools.h"
 #include "platform/CommandTable.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -263,5 +265,75 @@ TEST_F(SavedAnimationTest, SaveAsWritesTheAnimationUnderTheNewName) {
     EXPECT_EQ(FileBytes(a), saved);
     EXPECT_TRUE(prompts.AllAnswered());
 }
+
+// Save As of an animation opened from a file: the dialog offers the file's own name in
+// the first of the folders the user may write to: the file's own, the folder the options
+// name for animations, the home folder. Saved with the name offered, the file is there.
+struct SaveAsCase {
+    bool ownFolderWritable;
+    bool fixedFolder; // the options name a fixed folder, not the one used last
+    const char* offered;
+};
+
+class SaveAsOfferTest : public SavedAnimationTest,
+                        public ::testing::WithParamInterface<SaveAsCase> {};
+
+TEST_P(SaveAsOfferTest, SaveAsOffersTheFileNameInAFolderTheUserMayWrite) {
+    const SaveAsCase& given = GetParam();
+    const QString own = dir.filePath(QStringLiteral("Samples400"));
+    const QString mine = dir.filePath(QStringLiteral("Mine"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(QDir().mkpath(mine));
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(mine, everyone));
+    // Every user may go through the folder that holds them.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ExeOther));
+    const QString path = own + QStringLiteral("/Sample.qlr");
+    Start();
+    ASSERT_NO_FATAL_FAILURE(MakeAnimation(path));
+    Quit();
+    if (given.ownFolderWritable) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ReadOther | QFile::WriteOther));
+    }
+    // Another user's folder, as the program's own data is.
+    ASSERT_TRUE(QFile::setPermissions(
+        own, given.ownFolderWritable ? everyone
+                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther));
+    Store("OptionsDefaultDirType", given.fixedFolder ? 1 : 0);
+    Store("OptionsBookFileDir", mine);
+    Start({path});
+    ASSERT_EQ(Document()->GetPathName(), path);
+
+    const QString offered = QString::fromLatin1(given.offered);
+    const QString folder = offered == QStringLiteral("own")    ? own
+                           : offered == QStringLiteral("mine") ? mine
+                                                               : QDir::homePath();
+    const QString target = folder + QStringLiteral("/Sample.qlr");
+    const bool mayWrite = folder != QDir::homePath();
+    {
+        testsupport::OrdinaryUser user;
+        prompts.ExpectPath(mayWrite ? std::optional<QString>(target) : std::nullopt);
+        ChooseMenuItemWithArrows('f', QStringLiteral("Save as Quillaret"));
+    }
+    ASSERT_TRUE(prompts.AllAnswered());
+    const testsupport::RecordedPrompt& asked = prompts.Prompts().back();
+    EXPECT_EQ(asked.kind, testsupport::RecordedPrompt::Kind::SaveFile);
+    EXPECT_EQ(QDir(asked.folder).absolutePath(), QDir(folder).absolutePath());
+    EXPECT_EQ(asked.fileName, QStringLiteral("Sample.qlr"));
+    if (mayWrite) {
+        EXPECT_EQ(Document()->GetPathName(), target);
+        EXPECT_FALSE(Document()->IsModified());
+        EXPECT_EQ(CountsInFile(target), kAnimation);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SaveAsOfferTest,
+                         ::testing::Values(SaveAsCase{true, true, "own"},
+                                           SaveAsCase{false, true, "mine"},
+                                           SaveAsCase{false, false, "home"}));
 
 } // namespace

@@ -10,11 +10,26 @@
 #include <gtest/gtest.h>
 
 void DrawPenStrokeAndAccept(QDialog* dialog, QPoint from, QPoint to) {
+    DrawWithToolAndAccept(dialog, clsPaintToolsBar::kPen, from, to);
+}
+
+void DrawWithToolAndAccept(QDialog* dialog, unsigned tool, QPoint from, QPoint to) {
     auto* editor = dynamic_cast<clsPaintBitmapEditDlg*>(dialog);
     ASSERT_NE(editor, nullptr) << "the Image Editor is open";
     clsPaintToolsBar& tools = editor->ToolsBar();
-    const QRect pen = tools.GetItemRect(tools.CommandToIndex(clsPaintToolsBar::kPen));
-    QTest::mouseClick(tools.Strip(), Qt::LeftButton, {}, pen.center());
+    const QRect button = tools.GetItemRect(tools.CommandToIndex(int(tool)));
+    // The user clicks the button where the bar shows it.
+    const bool shown = !button.isEmpty() && tools.Strip()->visibleRegion().contains(button);
+    EXPECT_TRUE(shown) << "the Tools bar shows its button " << tool;
+    if (!shown) {
+        dialog->reject();
+        return;
+    }
+    QTest::mouseClick(tools.Strip(), Qt::LeftButton, {}, button.center());
+    bool enabled = false;
+    bool checked = false;
+    EXPECT_TRUE(tools.OnUpdateToolButton(tool, &enabled, &checked) && checked)
+        << "the tool " << tool << " is the one in use";
     // The picture is drawn on the paint control's viewport, which takes the mouse.
     clsPaintCtrl& paint = editor->PaintCtrl();
     QWidget* picture = paint.viewport();

@@ -7,6 +7,7 @@
 #include "objects/BitmapObj.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineObj.h"
+#include "objects/ObjRotTracker.h"
 #include "objects/PolyLineObj.h"
 #include "objects/TextObj.h"
 #include "objects/UndoSnapshot.h"
@@ -158,6 +159,32 @@ TEST_P(ZoomedInteractionTest, DraggingAnObjectIsOneUndoStepAndACancelLeavesNone)
     Press(Point(120, 50), {Move(Point(150, 80)), {LoopStep::kCancel, {}}});
     EXPECT_EQ(back->GetBoundRect(false), before);
     EXPECT_FALSE(View().CanUndo());
+}
+
+// The object already picked, dragged by its middle: its rectangle before turning moves by
+// the drag, its size and angle kept, at every angle.
+TEST_P(ZoomedInteractionTest, ASelectedObjectDraggedByItsMiddleMovesByTheDrag) {
+    for (const double angle : {0.0, 30.0, 45.0, 90.0}) {
+        SCOPED_TRACE(angle);
+        front->SetRect(Rect(20, 20, 80, 60));
+        front->SetAngle(angle);
+        front->Update(true, 0);
+        const Rect unturned = front->GetTracker()->m_rectBounds;
+        const Rect bounds = front->GetBoundRect(false);
+        const Point middle = bounds.CenterPoint();
+        const Point middleOnScreen = View().ClientToDoc(Client(middle));
+        Press(middleOnScreen, {Release(middleOnScreen)});
+        ASSERT_EQ(View().GetFocusedObject(), front);
+        const Point to(middleOnScreen.x + 16, middleOnScreen.y + 10);
+        Press(middleOnScreen, {Move(to), Release(to)});
+        Rect movedUnturned = unturned;
+        movedUnturned.OffsetRect(16, 10);
+        Rect movedBounds = bounds;
+        movedBounds.OffsetRect(16, 10);
+        EXPECT_EQ(front->GetTracker()->m_rectBounds, movedUnturned);
+        EXPECT_EQ(front->GetBoundRect(false), movedBounds);
+        EXPECT_EQ(front->GetTracker()->m_dAngle, angle);
+    }
 }
 
 TEST_P(ZoomedInteractionTest, DraggingAFreeLineIsOneUndoStepLikeAnyObject) {

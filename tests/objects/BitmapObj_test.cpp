@@ -111,6 +111,32 @@ TEST_F(BitmapObjTest, StoresItsRecordWithATaggedPictureAndReadsBothForms) {
     }
 }
 
+// A copy (Copy and Paste, Duplicate Frame, an undo record) is the same picture object: every
+// property the user can set comes along with the pixels.
+TEST_F(BitmapObjTest, ACopyKeepsThePictureAndEveryImageProperty) {
+    auto obj = Make(Rect(10, 20, 70, 50), 4, 2);
+    obj->m_transparent = platform::RGB(0, 0, 255);
+    obj->m_layout = clsBitmapObj::kLayoutFixed;
+    obj->m_keepAspectRatio = 0;
+    obj->m_opacity = 35;
+    obj->m_lineColor = platform::RGB(1, 2, 3);
+    obj->m_fillColor = platform::RGB(4, 5, 6);
+    const std::unique_ptr<clsLumenObj> copy = obj->Clone();
+    const auto* clone = dynamic_cast<const clsBitmapObj*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->m_transparent, platform::RGB(0, 0, 255));
+    EXPECT_EQ(clone->m_layout, int(clsBitmapObj::kLayoutFixed));
+    EXPECT_EQ(clone->m_keepAspectRatio, 0);
+    EXPECT_EQ(clone->m_opacity, 35);
+    EXPECT_EQ(clone->m_fillColor, platform::RGB(4, 5, 6));
+    EXPECT_FLOAT_EQ(clone->m_aspect, obj->m_aspect);
+    EXPECT_TRUE(clone->Picture().IsEqual(&obj->Picture()));
+    EXPECT_EQ(clone->GetBoundRect(false), Rect(10, 20, 70, 50));
+    // The copy draws as the original does: the blue half stays see-through.
+    EXPECT_EQ(Render(*const_cast<clsBitmapObj*>(clone), qRgb(0, 255, 0)),
+              Render(*obj, qRgb(0, 255, 0)));
+}
+
 TEST_F(BitmapObjTest, KeepsTheAspectRatioWhileResizedUnlessTurnedOff) {
     struct Case {
         int keep;

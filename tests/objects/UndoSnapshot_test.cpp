@@ -61,6 +61,25 @@ TEST_F(UndoSnapshot, UndoOfAMoveRestoresPositionSelectionAndFocus) {
     EXPECT_EQ(view.focus, 2);
 }
 
+// The frame's own properties, set in the Property Sheet with nothing selected, are undone
+// with the objects.
+TEST_F(UndoSnapshot, UndoRestoresTheFramesDisplayTimeColourAndName) {
+    page.root->m_displayTime = 40;
+    page.root->m_fillColor = platform::RGB(10, 20, 30);
+    clsUndoSnapshot record(&view, clsUndoSnapshot::kProperty);
+
+    page.root->m_displayTime = 250;
+    page.root->m_fillColor = platform::RGB(200, 0, 0);
+    page.root->m_name = QStringLiteral("Renamed");
+    page.objects.DeleteAll();
+
+    Restore(record);
+    EXPECT_EQ(page.root->m_displayTime, 40);
+    EXPECT_EQ(page.root->m_fillColor, platform::RGB(10, 20, 30));
+    EXPECT_EQ(page.root->m_name, QStringLiteral("Frame 1"));
+    EXPECT_EQ(page.objects.GetSize(), 3);
+}
+
 TEST_F(UndoSnapshot, RestoringTwiceUsesTheSameCopies) {
     clsUndoSnapshot record(&view, clsUndoSnapshot::kDelete);
     page.objects.DeleteAll();

@@ -277,6 +277,63 @@ TEST(SheetEditing, TypingOnARowStartsItsEdit) {
     EXPECT_EQ(QApplication::focusWidget(), f.List());
 }
 
+// Left and Top typed for an object move it: the other edge follows, the size stays; Width
+// and Height move only the right or bottom edge.
+TEST(SheetEditing, TypedLeftAndTopMoveTheObjectAndWidthAndHeightSizeIt) {
+    struct Case {
+        const char* row;
+        const char* value;
+        Rect expected; // from (20, 30, 80, 70)
+    };
+    const Case cases[] = {
+        {"Left", "100", Rect(100, 30, 160, 70)}, {"Top", "5", Rect(20, 5, 80, 45)},
+        {"Left", "-12", Rect(-12, 30, 48, 70)},  {"Top", "150", Rect(20, 150, 80, 190)},
+        {"Width", "33", Rect(20, 30, 53, 70)},   {"Height", "90", Rect(20, 30, 80, 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.value);
+        SheetFixture f;
+        auto* box = f.Add<clsRectObj>(Rect(20, 30, 80, 70), "Box1");
+        f.ClickObject(*box);
+        f.view->undoCodes.clear();
+        f.TypeValue(c.row, c.value);
+        EXPECT_EQ(box->GetBoundRect(false), c.expected);
+        EXPECT_EQ(box->GetTracker()->m_rectBounds, c.expected);
+        EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{kProperty});
+        f.view->OnEditUndo();
+        EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), Rect(20, 30, 80, 70));
+    }
+}
+
+// A turned object moves as a whole too: the outline's Left or Top goes where it is typed,
+// the rectangle before turning moves by the same amount, the angle stays.
+TEST(SheetEditing, TypedLeftAndTopMoveATurnedObjectKeepingItsShape) {
+    for (const double angle : {0.0, 30.0, 45.0, 90.0}) {
+        for (const char* row : {"Left", "Top"}) {
+            SCOPED_TRACE(std::string(row) + " at " + std::to_string(angle));
+            SheetFixture f;
+            auto* box = f.Add<clsRectObj>(Rect(20, 30, 80, 70), "Box1");
+            box->SetAngle(angle);
+            box->Update(true, 0);
+            f.ClickObject(*box);
+            const Rect outline = box->GetBoundRect(false);
+            const Rect unturned = box->GetTracker()->m_rectBounds;
+            const bool left = std::string(row) == "Left";
+            ASSERT_EQ(f.ValueOf(row).toInt(), left ? outline.left : outline.top);
+            f.TypeValue(row, "111");
+            const platform::Point by = left ? platform::Point(111 - outline.left, 0)
+                                            : platform::Point(0, 111 - outline.top);
+            Rect movedOutline = outline;
+            movedOutline.OffsetRect(by);
+            Rect movedUnturned = unturned;
+            movedUnturned.OffsetRect(by);
+            EXPECT_EQ(box->GetBoundRect(false), movedOutline);
+            EXPECT_EQ(box->GetTracker()->m_rectBounds, movedUnturned);
+            EXPECT_EQ(box->GetTracker()->m_dAngle, angle);
+        }
+    }
+}
+
 TEST(SheetEditing, AMultipleSelectionIsEditedAsOneStep) {
     SheetFixture f;
     auto* box = f.Add<clsRectObj>(Rect(10, 10, 60, 60), "Box1");
@@ -296,8 +353,8 @@ TEST(SheetEditing, AMultipleSelectionIsEditedAsOneStep) {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, "100");
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(box->GetBoundRect(false).top, 100);
-    EXPECT_EQ(other->GetBoundRect(false).top, 100);
+    EXPECT_EQ(box->GetBoundRect(false), Rect(10, 100, 60, 150));
+    EXPECT_EQ(other->GetBoundRect(false), Rect(80, 100, 140, 130));
     // Rows never edited keep each object's own value; the names stay.
     EXPECT_EQ(box->m_fillColor, RGB(255, 0, 0));
     EXPECT_EQ(other->m_fillColor, RGB(0, 255, 0));

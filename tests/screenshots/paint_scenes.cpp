@@ -50,8 +50,7 @@ template <typename Dialog> std::unique_ptr<QWidget> OnPicture() {
 QUILLARET_SCENE("image-editor") {
     auto editor = std::make_unique<clsPaintBitmapEditDlg>();
     PaintPicture(editor->PaintCtrl().GetImage());
-    editor->EnsureInitDialog();
-    editor->resize(820, 560);
+    editor->EnsureInitDialog(); // at the size it opens
     editor->PaintCtrl().SetTool(kToolPen);
     editor->PaintCtrl().SetSelectionRect(platform::Rect(12, 8, 36, 40), false);
     editor->ZoomSlider()->setValue(16); // 400 %, with the grid

@@ -1,17 +1,54 @@
 #pragma once
-// What a user's animation must hold after the steps of a session: its frames, the kinds of
-// objects on each, the frame being edited, and the page states the view's undo and redo
-// can bring back. It follows what the user asked for, never what the program did.
+// What a user's animation must hold after the steps of a session, worked out from what the
+// user did and never read back from the program: its frames with their names, display times,
+// colours and transitions, the objects of each frame from front to back with their kinds,
+// unturned rectangles, angles and the properties the user set, the frame being edited, the
+// page states the view's undo and redo bring back, and whether the animation has changes to
+// save.
+//
+// Where the user's action decides a value by a rule the model does not work out (the size of
+// a text as typed, a line's ends caught by an anchor, an alignment), the step marks the value
+// unknown, and the model takes it from the program at the next comparison; from then on it is
+// the model's own again.
+
+#include "platform/Color.h"
+#include "platform/Geometry.h"
 
 #include <QString>
-#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct SessionModel {
-    // The kinds of the objects of one frame, counted by class name.
-    using Frame = std::map<std::string, int>;
+    // The kinds of objects, counted by class name.
+    using Kinds = std::map<std::string, int>;
+
+    struct Object {
+        std::string kind;
+        // The rectangle before turning, and the angle; unknown until the next comparison.
+        std::optional<platform::Rect> rect;
+        std::optional<double> angle;
+        // Values of the Property Sheet's rows the user set, by the row's name.
+        std::map<std::string, std::string> properties;
+    };
+
+    struct Frame {
+        // Front first, as the frame stacks them.
+        std::vector<Object> objects;
+        // False after a step that may have put the objects in another order (grouping):
+        // their kinds are compared by count and the order taken from the program.
+        bool orderKnown = true;
+        std::optional<QString> name;
+        std::optional<int> displayTime;
+        std::optional<uint32_t> colour;
+        std::optional<int> transition;
+
+        Kinds CountKinds() const;
+        // The frame's properties and every object's geometry become unknown.
+        void Forget();
+    };
 
     std::vector<Frame> frames{Frame{}};
     int current = 0;
@@ -20,64 +57,44 @@ struct SessionModel {
     std::vector<Frame> undo;
     std::vector<Frame> redo;
     // The view keeps this many undo steps; older ones are dropped.
-    int undoLimit = 11;
+    int undoLimit = 1;
     // Steps recorded since the history was last emptied; more than undoLimit means that
     // undoing everything no longer reaches the page it started from.
     int stepsSinceClear = 0;
+    // Whether the animation has changes that a save would keep.
+    bool modified = false;
 
     Frame& Page() { return frames[size_t(current)]; }
-    static int Count(const Frame& frame) {
-        int n = 0;
-        for (const auto& [kind, count] : frame) {
-            n += count;
-        }
-        return n;
-    }
-    static void Add(Frame& frame, const Frame& more) {
-        for (const auto& [kind, count] : more) {
-            frame[kind] += count;
-        }
-    }
-    static void Remove(Frame& frame, const Frame& gone) {
-        for (const auto& [kind, count] : gone) {
-            frame[kind] -= count;
-            if (frame[kind] == 0) {
-                frame.erase(kind);
-            }
-        }
-    }
 
-    // An edit of the page that the view records as one undo step.
-    void Record() {
-        undo.push_back(Page());
-        if (int(undo.size()) > undoLimit) {
-            undo.erase(undo.begin());
-        }
-        redo.clear();
-        ++stepsSinceClear;
-    }
-    void ForgetHistory() {
-        undo.clear();
-        redo.clear();
-        stepsSinceClear = 0;
-    }
+    // An edit of the page that the view records as one undo step; the animation changes.
+    void Record();
+    void ForgetHistory();
     bool CanUndo() const { return !undo.empty(); }
     bool CanRedo() const { return !redo.empty(); }
-    void Undo() {
-        redo.push_back(Page());
-        Page() = undo.back();
-        undo.pop_back();
-    }
-    void Redo() {
-        undo.push_back(Page());
-        Page() = redo.back();
-        redo.pop_back();
-    }
+    void Undo();
+    void Redo();
     // Showing another frame starts its history afresh.
-    void Go(int index) {
-        if (index != current) {
-            ForgetHistory();
-        }
-        current = std::clamp(index, 0, int(frames.size()) - 1);
-    }
+    void Go(int index);
+
+    // A new object at the front of the page.
+    void AddInFront(Object object);
+    // The objects at the places (front first) leave the page.
+    void RemoveAt(const std::vector<int>& places);
+    // Each object at the places moves by the offset, its size and angle kept.
+    void MoveBy(const std::vector<int>& places, platform::Point offset);
+    // The four commands of the Order menu on the object at the place: one place toward the
+    // front or the back, or all the way.
+    enum class Order { Forward, Backward, ToFront, ToBack };
+    void ChangeOrder(int place, Order order);
+    // Copies of the objects, pasted: they keep their stacking among themselves and go in
+    // front of the others, each moved by the offset.
+    void PasteInFront(const std::vector<Object>& copies, platform::Point offset);
+    // Lines may follow the objects their ends are caught by: their geometry is taken anew.
+    void ForgetLines();
+    // New frames after the current one (Add Frame, Duplicate Frame); the first becomes
+    // current.
+    void InsertAfterCurrent(const std::vector<Frame>& added);
 };
+
+std::string Describe(const SessionModel::Kinds& kinds);
+std::string Describe(const platform::Rect& rect);

@@ -1,10 +1,14 @@
-// Random user sessions: a few fixed seeds on every test run, and the long run that the soak
-// starts with the seeds and steps in its environment.
+// Random user sessions: a few fixed seeds and the kept sessions (tests/e2e/sessions/kept,
+// each a list of steps) on every test run, and the long run that the soak starts with the
+// seeds and steps in its environment.
 
 #include "UserSession.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QStringList>
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <string>
 
@@ -32,54 +36,13 @@ struct Found {
     const char* without = "";
 };
 
-// Sessions of 60 steps, and sessions the soak found failing once mended, each to just past
-// the step that failed. Each is a test of its own, so that ctest runs them side by side.
+// Sessions of 60 steps as the generator makes them now. The sessions that once failed are
+// kept as their steps (KeptSession), so that they take the same steps whatever the
+// generator's kinds of step and weights become.
 const Found kSeeds[] = {
-    {1, 60},
-    {2, 60},
-    {3, 60},
-    {4, 60},
-    {5, 60},
-    {6, 60},
-    {8, 60},
-    {10, 60},
-    // A Close and Open with a picture as large as the page selected.
-    {5022, 60},
-    // A polyline drawn beside an anchor.
-    {7002, 104},
-    // A text that grew on Undo.
-    {7003, 171},
-    // Redo all.
-    {7006, 200},
-    {7009, 200},
-    // A press that opened a group member's text.
-    {7010, 64},
-    // A click that grew a flat object.
-    {7018, 94},
-    // A paste of nothing but a 1 by 1 pixel object.
-    {8053, 99},
-    {8139, 38},
-    // Objects past the page at every place beside it.
-    {10080, 130},
-    {11089, 80},
-    // Typing on a group member.
-    {10163, 295},
-    // A line stored running the other way round, put back by Undo.
-    {10199, 238},
-    {12062, 187},
-    // A picture resized keeping its aspect ratio, then Undo all and Redo all.
-    {22021, 173},
-    // A click beside the page into a text of the selected group that reaches past the page
-    // opens its editor (10150 and 14005 met the same).
-    {12130, 240},
-    // Undo redraws the frame's thumbnail; Close and Open compare it.
-    {9136, 193, SessionStart::NewAnimation, "undo all"},
-    // From the sample animation opened from the command line: a polyline drawn on frame 1
-    // at once (30041), an animated picture and an export at once (30021), a property of an
-    // inserted picture (30000).
-    {30041, 40, SessionStart::Sample},
-    {30021, 30, SessionStart::Sample},
-    {30000, 30, SessionStart::Sample},
+    {1, 60}, {2, 60},  {3, 60},
+    {4, 60}, {5, 60},  {6, 60},
+    {8, 60}, {10, 60}, {30100, 40, SessionStart::Sample},
 };
 
 class SessionSeed : public UserSession, public ::testing::WithParamInterface<Found> {};
@@ -97,6 +60,36 @@ INSTANTIATE_TEST_SUITE_P(Fixed, SessionSeed, ::testing::ValuesIn(kSeeds),
                                                     ? "FromTheSample"
                                                     : "Seed") +
                                     std::to_string(info.param.seed);
+                         });
+
+// The sessions kept because they failed once, each replayed step by step as it was taken.
+std::vector<std::string> KeptSessions() {
+    std::vector<std::string> names;
+    const QDir kept(QStringLiteral(QUILLARET_KEPT_SESSIONS_DIR));
+    for (const QString& name :
+         kept.entryList({QStringLiteral("*.steps")}, QDir::Files, QDir::Name)) {
+        names.push_back(name.chopped(6).toStdString());
+    }
+    return names;
+}
+
+class KeptSession : public UserSession, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(KeptSession, RunsClean) {
+    EXPECT_TRUE(ReplaySession(QDir(QStringLiteral(QUILLARET_KEPT_SESSIONS_DIR))
+                                  .filePath(QString::fromStdString(GetParam() + ".steps"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, KeptSession, ::testing::ValuesIn(KeptSessions()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
+                                 '_');
+                             return name;
                          });
 
 // QUILLARET_SOAK_SEED replays one session; QUILLARET_SOAK_SEEDS runs that many from

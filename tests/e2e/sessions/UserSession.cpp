@@ -9,10 +9,12 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
+#include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjRotTracker.h"
+#include "objects/TextObj.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/CommandRouter.h"
@@ -24,13 +26,16 @@
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +44,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 using platform::Point;
@@ -70,7 +77,9 @@ const ActionInfo kActions[] = {
     {SessionAction::Arrange, "arrange", 3},
     {SessionAction::Rotate, "rotate", 2},
     {SessionAction::EditText, "edit text", 2},
-    {SessionAction::Property, "property", 3},
+    {SessionAction::Property, "property", 4},
+    {SessionAction::FrameProperty, "frame property", 2},
+    {SessionAction::Order, "order", 2},
     {SessionAction::AddFrame, "add frame", 3},
     {SessionAction::DuplicateFrame, "duplicate frame", 2},
     {SessionAction::MoveFrame, "move frame", 1},
@@ -87,43 +96,12 @@ const ActionInfo kActions[] = {
     {SessionAction::ExportGif, "export gif", 1},
 };
 
-const std::vector<unsigned> kDrawTools = {kToolRectangle, kToolEllipse, kToolLine,
-                                          kToolPolyline,  kToolBrush,   kToolText};
+} // namespace
 
 std::string KindOf(const clsLumenObj* object) {
     return object->GetRuntimeClass().name;
 }
 
-// The kinds of the objects a frame holds.
-SessionModel::Frame KindsHeld(clsPage& frame) {
-    SessionModel::Frame held;
-    clsOwnedObjArray& objects = frame.GetObjects();
-    for (int k = 0; k < objects.GetSize(); ++k) {
-        ++held[KindOf(objects[k])];
-    }
-    return held;
-}
-
-std::string KindOfTool(unsigned tool) {
-    switch (tool) {
-    case kToolRectangle:
-        return "clsRectObj";
-    case kToolEllipse:
-        return "clsCircleObj";
-    case kToolLine:
-        return "clsLineObj";
-    case kToolPolyline:
-        return "clsPolyLineObj";
-    case kToolBrush:
-        return "clsBrushObj";
-    case kToolText:
-        return "clsTextObj";
-    default:
-        return "clsBitmapObj";
-    }
-}
-
-// Where two byte strings first differ, for the report.
 std::string FirstDifference(const QByteArray& a, const QByteArray& b) {
     qsizetype i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) {
@@ -133,22 +111,10 @@ std::string FirstDifference(const QByteArray& a, const QByteArray& b) {
            " bytes, first differing at " + std::to_string(i);
 }
 
-std::string Describe(const SessionModel::Frame& frame) {
-    std::ostringstream out;
-    out << "{";
-    for (const auto& [kind, count] : frame) {
-        out << " " << kind << ":" << count;
-    }
-    out << " }";
-    return out.str();
-}
-
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-} // namespace
 
 const char* ActionName(SessionAction action) {
     for (const ActionInfo& info : kActions) {
@@ -167,19 +133,192 @@ std::set<SessionAction> AllActions() {
     return all;
 }
 
+std::optional<SessionAction> ActionNamed(const std::string& name) {
+    for (const ActionInfo& info : kActions) {
+        if (name == info.name) {
+            return info.action;
+        }
+    }
+    return std::nullopt;
+}
+
 bool UserSession::RunSession(uint32_t seed, int steps, const std::set<SessionAction>& actions,
                              SessionStart start) {
     m_rng.seed(seed);
-    m_failuresBefore = FailuresSoFar();
     m_actions = actions;
+    std::vector<ActionInfo> chosen;
+    int total = 0;
+    for (const ActionInfo& info : kActions) {
+        if (actions.count(info.action)) {
+            chosen.push_back(info);
+            total += info.weight;
+        }
+    }
+    int taken = 0;
+    const auto next = [&]() -> std::optional<SessionAction> {
+        if (taken == steps || total == 0) {
+            return std::nullopt;
+        }
+        ++taken;
+        int roll = Random(1, total);
+        for (const ActionInfo& info : chosen) {
+            roll -= info.weight;
+            if (roll <= 0) {
+                return info.action;
+            }
+        }
+        return chosen.front().action;
+    };
+    return TakeSteps("seed-" + std::to_string(seed), start, next);
+}
+
+bool UserSession::ReplaySession(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "no kept session " << path.toStdString();
+        return false;
+    }
+    // "start new" or "start sample", then a step a line: its name, a colon and the numbers
+    // it chose; lines starting with # say what the session found.
+    SessionStart start = SessionStart::NewAnimation;
+    std::vector<std::pair<SessionAction, std::vector<int>>> kept;
+    while (!file.atEnd()) {
+        const std::string line = file.readLine().trimmed().toStdString();
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (line.rfind("start ", 0) == 0) {
+            start = line == "start sample" ? SessionStart::Sample : SessionStart::NewAnimation;
+            continue;
+        }
+        const size_t colon = line.find(':');
+        const std::optional<SessionAction> action = ActionNamed(line.substr(0, colon));
+        if (!action) {
+            ADD_FAILURE() << "no step named " << line << " in " << path.toStdString();
+            return false;
+        }
+        std::vector<int> numbers;
+        std::istringstream in(colon == std::string::npos ? std::string() : line.substr(colon + 1));
+        for (int n = 0; in >> n;) {
+            numbers.push_back(n);
+        }
+        kept.emplace_back(*action, std::move(numbers));
+    }
+    m_actions = AllActions();
+    size_t taken = 0;
+    const auto next = [&]() -> std::optional<SessionAction> {
+        if (taken == kept.size()) {
+            return std::nullopt;
+        }
+        m_replay = kept[taken].second;
+        m_replayNext = 0;
+        return kept[taken++].first;
+    };
+    const bool clean = TakeSteps(QFileInfo(path).fileName().toStdString(), start, next);
+    m_replay.reset();
+    return clean;
+}
+
+bool UserSession::TakeSteps(const std::string& name, SessionStart start,
+                            const std::function<std::optional<SessionAction>()>& next) {
+    m_failuresBefore = FailuresSoFar();
     m_model = SessionModel{};
     m_clipboard.clear();
     m_steps.clear();
+    m_kept.clear();
+    m_kept.push_back(start == SessionStart::Sample ? "start sample" : "start new");
     m_pathCounter = 0;
     m_folder = std::make_unique<QTemporaryDir>();
     m_prompts = std::make_unique<testsupport::ScriptedPrompts>();
     QGuiApplication::clipboard()->clear();
+    MakePictures();
 
+    // The sessions use no object library: its bar, shown as the program comes, is closed
+    // to give the view the room to show the whole frame at 1:1 (the pictures compared).
+    Store("ShowLibBar", 0);
+    if (start == SessionStart::Sample) {
+        // A copy, so that the session's saves leave the installed sample as it is.
+        const QString sample = m_folder->filePath(QStringLiteral("Sample.qlr"));
+        EXPECT_TRUE(QFile::copy(platform::DataFolder() + QLatin1String(platform::kSampleAnimation),
+                                sample));
+        Start({sample});
+        // The user starts once the opened animation shows its first frame: until then the
+        // program still makes frame 1 current and clears the undo history.
+        SettleAfterOpen();
+    } else {
+        Start();
+    }
+    bool clean = FailuresSoFar() == m_failuresBefore && Document() != nullptr;
+    if (clean) {
+        ModelFromDocument();
+        Log("start: " + std::to_string(m_model.frames.size()) + " frames");
+        if (!Main()->IsBirdsEyeBarVisible()) {
+            Press(Qt::Key_F1, Qt::ShiftModifier);
+        }
+        // The view keeps the current record and as many older ones as the option says.
+        const clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
+        m_model.undoLimit = globals.m_bMultiLevelUndo ? globals.m_nUndoLevels + 1 : 1;
+        ResetBaseline();
+        clean = Check("start");
+    }
+    for (std::optional<SessionAction> action; clean && (action = next());) {
+        // The numbers a step chooses are kept on its line from here on.
+        m_kept.push_back(ActionName(*action) + std::string(":"));
+        Log(ActionName(*action));
+        if (QApplication::focusWidget() == nullptr) {
+            // Back from a dialog, the user clicks into the window first.
+            Log("  back to the view");
+            BackToView();
+        }
+        m_inStep = true;
+        Step(*action);
+        m_inStep = false;
+        clean = Check(ActionName(*action));
+        if (Document() != nullptr && View() != nullptr) {
+            Log("  frame " + std::to_string(m_model.current + 1) + "/" +
+                std::to_string(m_model.frames.size()) + ", undo " +
+                std::to_string(m_model.undo.size()) +
+                (View()->GetInPlaceEdit().IsEditing() ? ", text editor open" : ""));
+        }
+    }
+    KeepSteps(name, clean);
+    if (!clean) {
+        std::ostringstream out;
+        out << "session " << name << " failed after " << m_steps.size() << " steps:\n";
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            out << "  " << m_steps[i] << "\n";
+        }
+        ADD_FAILURE() << out.str();
+    }
+    app.reset();
+    m_prompts.reset();
+    m_folder.reset();
+    AppFixture::Clean();
+    return clean;
+}
+
+void UserSession::KeepSteps(const std::string& name, bool clean) {
+    // QUILLARET_SOAK_KEEP names a folder for the step lists of the sessions run, so that a
+    // failed one can be kept under tests/e2e/sessions/kept and replayed as it was.
+    const QString folder = qEnvironmentVariable("QUILLARET_SOAK_KEEP");
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QString path = QDir(folder).filePath(QString::fromStdString(name) + ".steps");
+    QFile file(path);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return;
+    }
+    for (const std::string& line : m_kept) {
+        file.write(QByteArray::fromStdString(line + "\n"));
+    }
+    if (!clean) {
+        std::cout << "session " << name << " kept as " << path.toStdString() << std::endl;
+    }
+}
+
+void UserSession::MakePictures() {
     // The pictures the user inserts, made in memory and written where the dialog finds them.
     m_picture = m_folder->filePath(QStringLiteral("stripes.png"));
     QImage stripes(24, 18, QImage::Format_RGB32);
@@ -209,79 +348,6 @@ bool UserSession::RunSession(uint32_t seed, int steps, const std::set<SessionAct
     gifFile.open(QIODevice::WriteOnly);
     gifFile.write(testsupport::WriteWithGiflib(gif));
     gifFile.close();
-
-    // The sessions use no object library: its bar, shown as the program comes, is closed
-    // to give the view the room to show the whole frame at 1:1 (the pictures compared).
-    Store("ShowLibBar", 0);
-    if (start == SessionStart::Sample) {
-        // A copy, so that the session's saves leave the installed sample as it is.
-        const QString sample = m_folder->filePath(QStringLiteral("Sample.qlr"));
-        EXPECT_TRUE(QFile::copy(platform::DataFolder() + QLatin1String(platform::kSampleAnimation),
-                                sample));
-        Start({sample});
-        // The user starts once the opened animation shows its first frame: until then the
-        // program still makes frame 1 current and clears the undo history.
-        SettleAfterOpen();
-    } else {
-        Start();
-    }
-    bool clean = FailuresSoFar() == m_failuresBefore && Document() != nullptr;
-    if (clean) {
-        ModelFromDocument();
-        Log("start: " + std::to_string(m_model.frames.size()) + " frames");
-        if (!Main()->IsBirdsEyeBarVisible()) {
-            Press(Qt::Key_F1, Qt::ShiftModifier);
-        }
-        m_model.undoLimit = 11;
-        ResetBaseline();
-        clean = Check("start");
-    }
-    std::vector<ActionInfo> chosen;
-    int total = 0;
-    for (const ActionInfo& info : kActions) {
-        if (actions.count(info.action)) {
-            chosen.push_back(info);
-            total += info.weight;
-        }
-    }
-    for (int i = 0; clean && i < steps && total > 0; ++i) {
-        int roll = Random(1, total);
-        SessionAction action = chosen.front().action;
-        for (const ActionInfo& info : chosen) {
-            roll -= info.weight;
-            if (roll <= 0) {
-                action = info.action;
-                break;
-            }
-        }
-        Log(ActionName(action));
-        if (QApplication::focusWidget() == nullptr) {
-            // Back from a dialog, the user clicks into the window first.
-            Log("  back to the view");
-            BackToView();
-        }
-        Step(action);
-        clean = Check(ActionName(action));
-        if (Document() != nullptr && View() != nullptr) {
-            Log("  frame " + std::to_string(m_model.current + 1) + "/" +
-                std::to_string(m_model.frames.size()) + ", undo " +
-                std::to_string(m_model.undo.size()) +
-                (View()->GetInPlaceEdit().IsEditing() ? ", text editor open" : ""));
-        }
-    }
-    if (!clean) {
-        std::ostringstream out;
-        out << "session seed " << seed << " failed after " << m_steps.size() << " steps:\n";
-        for (size_t i = 0; i < m_steps.size(); ++i) {
-            out << "  " << m_steps[i] << "\n";
-        }
-        ADD_FAILURE() << out.str();
-    }
-    app.reset();
-    m_prompts.reset();
-    m_folder.reset();
-    AppFixture::Clean();
-    return clean;
 }
 
 int UserSession::FailuresSoFar() {
@@ -307,7 +373,19 @@ void UserSession::Log(const std::string& line) {
 }
 
 int UserSession::Random(int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(m_rng);
+    int n = 0;
+    if (m_replay) {
+        // A kept session gives the numbers its steps chose; a step that now chooses more
+        // takes the lowest.
+        n = m_replayNext < m_replay->size() ? (*m_replay)[m_replayNext++] : low;
+        n = std::clamp(n, low, high);
+    } else {
+        n = std::uniform_int_distribution<int>(low, high)(m_rng);
+    }
+    if (m_inStep) {
+        m_kept.back() += " " + std::to_string(n);
+    }
+    return n;
 }
 
 void UserSession::Step(SessionAction action) {
@@ -374,8 +452,128 @@ void UserSession::Step(SessionAction action) {
         return CloseAndReopen();
     case SessionAction::ExportGif:
         return ExportGif();
+    case SessionAction::FrameProperty:
+        return FrameProperty();
+    case SessionAction::Order:
+        return Order();
     default:
         ADD_FAILURE() << "no such step";
+    }
+}
+
+namespace {
+
+// The rectangle of the object before turning.
+Rect UnturnedRect(clsLumenObj& object) {
+    const clsObjRotTracker* tracker = object.GetTracker();
+    return tracker && tracker->m_dAngle != 0.0 ? tracker->m_rectBounds : object.GetBoundRect(false);
+}
+
+double AngleOf(clsLumenObj& object) {
+    const clsObjRotTracker* tracker = object.GetTracker();
+    return tracker ? tracker->m_dAngle : 0.0;
+}
+
+// The value a row of the Property Sheet set, as the object holds it.
+std::string HeldProperty(clsLumenObj& object, const std::string& row) {
+    auto* picture = dynamic_cast<clsBitmapObj*>(&object);
+    int width = 0;
+    if (row == "Fill Color") {
+        return std::to_string(object.m_fillColor);
+    }
+    if (row == "Line Color") {
+        return std::to_string(object.m_lineColor);
+    }
+    if ((row == "Border Width" || row == "Line Width") && object.GetLineWidth(&width)) {
+        return std::to_string(width);
+    }
+    if (auto* text = dynamic_cast<clsTextObj*>(&object); text != nullptr && row == "Text Color") {
+        return std::to_string(text->m_textColor);
+    }
+    if (picture != nullptr && row == "Opacity (0-100)") {
+        return std::to_string(picture->m_opacity);
+    }
+    if (picture != nullptr && row == "Transparent Color") {
+        return std::to_string(picture->m_transparent);
+    }
+    if (picture != nullptr && row == "Keep Aspect Ratio") {
+        return std::to_string(picture->m_keepAspectRatio);
+    }
+    if (picture != nullptr && row == "Layout") {
+        return std::to_string(picture->m_layout);
+    }
+    return "(no " + row + ")";
+}
+
+// Takes the program's value where the model's is unknown; else a difference is reported.
+template <typename T, typename Show>
+void CompareValue(std::optional<T>& model, const T& held, const std::string& what,
+                  std::ostream& problems, Show show) {
+    if (!model) {
+        model = held;
+    } else if (!(*model == held)) {
+        problems << what << " " << show(held) << ", the model has " << show(*model) << "\n";
+    }
+}
+
+std::string Text(const QString& text) {
+    return "\"" + text.toStdString() + "\"";
+}
+
+std::string Number(double n) {
+    std::ostringstream out;
+    out << n;
+    return out.str();
+}
+
+} // namespace
+
+void UserSession::CompareFrame(int index, clsPage& held, std::ostream& problems) {
+    SessionModel::Frame& frame = m_model.frames[size_t(index)];
+    const std::string where = "frame " + std::to_string(index + 1);
+    clsLumenViewObj* root = held.GetRootObject();
+    CompareValue(frame.name, root->m_name, where + " name", problems, Text);
+    CompareValue(frame.displayTime, root->m_displayTime, where + " display time", problems, Number);
+    CompareValue(frame.colour, uint32_t(root->m_fillColor), where + " colour", problems, Number);
+    CompareValue(frame.transition, held.GetTransitionEffect(), where + " transition", problems,
+                 Number);
+
+    clsOwnedObjArray& objects = held.GetObjects();
+    SessionModel::Kinds kinds;
+    for (int k = 0; k < objects.GetSize(); ++k) {
+        ++kinds[KindOf(objects[k])];
+    }
+    if (kinds != frame.CountKinds()) {
+        problems << where << " holds " << Describe(kinds) << ", the model has "
+                 << Describe(frame.CountKinds()) << "\n";
+        return;
+    }
+    if (!frame.orderKnown) {
+        // The objects in the order the program put them, their geometry taken anew.
+        frame.objects.clear();
+        for (int k = 0; k < objects.GetSize(); ++k) {
+            frame.objects.push_back(SessionModel::Object{KindOf(objects[k]), {}, {}, {}});
+        }
+        frame.orderKnown = true;
+    }
+    for (int k = 0; k < objects.GetSize(); ++k) {
+        SessionModel::Object& object = frame.objects[size_t(k)];
+        clsLumenObj& shown = *objects[k];
+        const std::string what =
+            where + " object " + std::to_string(k + 1) + " (" + object.kind + ")";
+        if (KindOf(&shown) != object.kind) {
+            problems << what << " is a " << KindOf(&shown) << "\n";
+            continue;
+        }
+        CompareValue(object.rect, UnturnedRect(shown), what + " rectangle", problems,
+                     [](const Rect& r) { return Describe(r); });
+        CompareValue(object.angle, AngleOf(shown), what + " angle", problems, Number);
+        for (const auto& [row, value] : object.properties) {
+            const std::string now = HeldProperty(shown, row);
+            if (now != value) {
+                problems << what << " " << row << " " << now << ", the model has " << value << "\n";
+            }
+        }
     }
 }
 
@@ -394,16 +592,16 @@ bool UserSession::Check(const char* where) {
                  << m_model.frames.size() << "\n";
     } else {
         for (int i = 0; i < document->GetFrameCount(); ++i) {
-            const SessionModel::Frame held = KindsHeld(*document->GetFrame(i));
-            if (held != m_model.frames[size_t(i)]) {
-                problems << "frame " << i + 1 << " holds " << Describe(held) << ", the model has "
-                         << Describe(m_model.frames[size_t(i)]) << "\n";
-            }
+            CompareFrame(i, *document->GetFrame(i), problems);
         }
     }
     if (document->GetCurrentIndex() != m_model.current) {
         problems << "frame " << document->GetCurrentIndex() + 1 << " is current, the model has "
                  << m_model.current + 1 << "\n";
+    }
+    if (document->IsModified() != m_model.modified) {
+        problems << (m_model.modified ? "the animation has changes but does not say so\n"
+                                      : "the animation says it has changes, the model has none\n");
     }
     if (View()->GetInPlaceEdit().IsEditing()) {
         problems << "the text editor is still open\n";
@@ -451,6 +649,25 @@ void UserSession::Menu(QChar menuKey, const QString& itemKeys) {
     }
 }
 
+void UserSession::SubmenuItemWithoutKey(QChar menuKey, QChar submenuKey, const QString& text) {
+    Main()->Router().UpdateAll();
+    ChooseMenuItem(menuKey, QString(submenuKey));
+    auto* submenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(submenu, nullptr);
+    QAction* item = nullptr;
+    for (QAction* action : submenu->actions()) {
+        item = !item && action->text().startsWith(text) ? action : item;
+    }
+    ASSERT_NE(item, nullptr) << text.toStdString();
+    submenu->setActiveAction(item);
+    QTest::keyClick(submenu, Qt::Key_Return);
+    QApplication::processEvents();
+    for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) {
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+}
+
 void UserSession::MenuItemWithoutKey(QChar menuKey, const QString& text) {
     Main()->Router().UpdateAll();
     QMenu* menu = MenuOfKey(menuKey);
@@ -473,14 +690,29 @@ void UserSession::Tool(unsigned tool) {
     QApplication::processEvents();
 }
 
+int UserSession::PagePixelsPerScreenPixel() {
+    return View()->GetZoom() < 100 ? 100 / View()->GetZoom() : 1;
+}
+
+Point UserSession::PageOf(QPoint client) {
+    return View()->ClientToDoc(Point::FromQPoint(client));
+}
+
 Point UserSession::VisiblePoint() {
     const Rect r = VisibleRect(0);
-    return Point(Random(r.left, r.right), Random(r.top, r.bottom));
+    const int step = PagePixelsPerScreenPixel();
+    const auto on = [step](int n, int high) {
+        const int up = (n + step - 1) / step * step;
+        return up <= high ? up : n / step * step;
+    };
+    return Point(on(Random(r.left, r.right), r.right), on(Random(r.top, r.bottom), r.bottom));
 }
 
 Rect UserSession::VisibleRect(int minSide) {
     // The part of the page the viewport shows, less a margin for the handles.
-    const QRect client = Viewport()->rect().adjusted(12, 12, -12, -12);
+    // The view scrolls by itself while the mouse is held within 30 pixels of its edges:
+    // the points stay clear of that band, so that the page stands still under a drag.
+    const QRect client = Viewport()->rect().adjusted(32, 32, -32, -32);
     const Point a = View()->ClientToDoc(Point(client.left(), client.top()));
     const Point b = View()->ClientToDoc(Point(client.right(), client.bottom()));
     const int width = 320;
@@ -495,7 +727,10 @@ Rect UserSession::VisibleRect(int minSide) {
     const int h = Random(side, std::max(side, std::min(shown.Height(), 90)));
     const int left = Random(shown.left, std::max(shown.left, shown.right - w));
     const int top = Random(shown.top, std::max(shown.top, shown.bottom - h));
-    return Rect(left, top, left + w, top + h);
+    // Corners a pointer can be put on at the zoom.
+    const int step = PagePixelsPerScreenPixel();
+    const auto down = [step](int n) { return n / step * step; };
+    return Rect(down(left + step - 1), down(top + step - 1), down(left + w), down(top + h));
 }
 
 clsLumenObj* UserSession::RandomObject() {
@@ -541,6 +776,12 @@ void UserSession::EndEditingOpenedByPress() {
     }
     if (way != 2) {
         m_model.Record();
+        // The text may have grown to its words.
+        for (SessionModel::Object& object : m_model.Page().objects) {
+            if (object.kind == "clsTextObj") {
+                object.rect.reset();
+            }
+        }
     }
 }
 
@@ -568,24 +809,35 @@ std::vector<clsLumenObj*> UserSession::Selected() {
     return selected;
 }
 
-SessionModel::Frame UserSession::SelectedKinds() {
-    SessionModel::Frame kinds;
+std::vector<int> UserSession::SelectedPlaces() {
+    clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();
+    std::vector<int> places;
+    for (clsLumenObj* object : Selected()) {
+        places.push_back(objects.Find(object));
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+SessionModel::Kinds UserSession::SelectedKinds() {
+    SessionModel::Kinds kinds;
     for (clsLumenObj* object : Selected()) {
         ++kinds[KindOf(object)];
     }
     return kinds;
 }
 
-SessionModel::Frame UserSession::PastableKinds() {
-    SessionModel::Frame kinds;
-    for (clsLumenObj* object : Selected()) {
-        Rect r = object->GetBoundRect(false);
+std::vector<SessionModel::Object> UserSession::PastableObjects() {
+    std::vector<SessionModel::Object> copies;
+    for (int place : SelectedPlaces()) {
+        const SessionModel::Object& object = m_model.Page().objects[size_t(place)];
+        Rect r = Document()->GetCurrentPage()->GetObjects()[place]->GetBoundRect(false);
         r.NormalizeRect();
         if (r.Width() > 1 || r.Height() > 1) {
-            ++kinds[KindOf(object)];
+            copies.push_back(object);
         }
     }
-    return kinds;
+    return copies;
 }
 
 void UserSession::ClickEmpty() {
@@ -624,6 +876,11 @@ void UserSession::ClickUntilNothingSelected(std::initializer_list<QPoint> places
 void UserSession::SettleAfterOpen() {
     QTest::qWait(clsMainFrame::kFirstFrameDelayMs + 50);
     QApplication::processEvents();
+    // A file keeps no transition of its own frames: opened, each frame takes the one the
+    // options give new frames.
+    for (SessionModel::Frame& frame : m_model.frames) {
+        frame.transition.reset();
+    }
 }
 
 QByteArray UserSession::DocumentBytes() {
@@ -645,309 +902,23 @@ QString UserSession::NewPath(const char* stem, const char* extension) {
 }
 
 void UserSession::ModelFromDocument() {
+    // An animation the user did not make: its objects' kinds and places, their geometry and
+    // the frames' properties taken at the first comparison.
     clsOrvex* document = Document();
-    m_model.frames.clear();
+    m_model.frames.assign(size_t(document->GetFrameCount()), SessionModel::Frame{});
     for (int i = 0; i < document->GetFrameCount(); ++i) {
-        m_model.frames.push_back(KindsHeld(*document->GetFrame(i)));
+        clsOwnedObjArray& objects = document->GetFrame(i)->GetObjects();
+        for (int k = 0; k < objects.GetSize(); ++k) {
+            m_model.frames[size_t(i)].objects.push_back({KindOf(objects[k]), {}, {}, {}});
+        }
     }
     m_model.current = document->GetCurrentIndex();
+    m_model.modified = false;
 }
 
 void UserSession::ResetBaseline() {
     m_model.ForgetHistory();
     m_baseline = DocumentBytes();
-}
-
-// --- the steps ---
-
-void UserSession::Draw() {
-    const unsigned tool = Pick(kDrawTools);
-    const Rect r = VisibleRect(tool == kToolPolyline ? 60 : 20);
-    std::ostringstream out;
-    out << "  " << KindOfTool(tool) << " (" << r.left << "," << r.top << ")-(" << r.right << ","
-        << r.bottom << ") at " << View()->GetZoom() << "%";
-    Log(out.str());
-    Tool(tool);
-    const QPoint a = ClientOf(r.TopLeft());
-    const QPoint b = ClientOf(r.BottomRight());
-    const QPoint c = ClientOf(r.CenterPoint());
-    switch (tool) {
-    case kToolPolyline:
-        // Three segments, each longer than a click; the right button ends the drawing.
-        Loops(a, {{c}, {ClientOf(Point(r.right, r.top))}, {b}, {}});
-        // The segments are one undo step, their joining into the polyline another.
-        m_model.Record();
-        m_model.Page()["clsLineObj"] += 3;
-        m_model.Record();
-        SessionModel::Remove(m_model.Page(), {{"clsLineObj", 3}});
-        ++m_model.Page()["clsPolyLineObj"];
-        Tool(kToolSelect);
-        return;
-    case kToolBrush:
-        Drag({a, ClientOf(Point(r.left + r.Width() / 3, r.bottom)), c,
-              ClientOf(Point(r.right, r.top)), b});
-        break;
-    default:
-        Drag({a, c, b});
-        break;
-    }
-    m_model.Record();
-    ++m_model.Page()[KindOfTool(tool)];
-    if (tool == kToolBrush) {
-        EndPointEditing();
-    }
-    Tool(kToolSelect);
-}
-
-void UserSession::EndPointEditing() {
-    // The stroke's editing points are shown (as the program comes): the next press on the
-    // page would only hide them, so the user hides them first.
-    ASSERT_TRUE(View()->IsPointEditMode()) << "the brush stroke's editing points are shown";
-    if (Random(0, 1) == 0) {
-        // Where the view shows the page's surroundings.
-        ClickEmpty();
-    }
-    if (View()->IsPointEditMode()) {
-        Log("  editing points hidden by Object > Edit Polyline Points");
-        Menu(QLatin1Char('o'), QStringLiteral("p"));
-    } else {
-        Log("  editing points hidden by a click beside the page");
-    }
-    EXPECT_FALSE(View()->IsPointEditMode()) << "the editing points are hidden";
-}
-
-void UserSession::Zoom() {
-    static const int kZooms[] = {50, 100, 300};
-    const int zoom = kZooms[Random(0, 2)];
-    Log("  to " + std::to_string(zoom) + "%");
-    Menu(QLatin1Char('v'), QStringLiteral("1"));
-    while (View()->GetZoom() < zoom) {
-        Menu(QLatin1Char('v'), QStringLiteral("i"));
-    }
-    while (View()->GetZoom() > zoom) {
-        Menu(QLatin1Char('v'), QStringLiteral("o"));
-    }
-    EXPECT_EQ(View()->GetZoom(), zoom);
-}
-
-void UserSession::Move() {
-    if (!SelectRandom()) {
-        return;
-    }
-    clsLumenObj* focused = Selected().front();
-    const QPoint from = ClientOf(focused->GetBoundRect(false).CenterPoint());
-    const QPoint to = ClientOf(VisiblePoint());
-    if (from == to || !Viewport()->rect().contains(from)) {
-        return;
-    }
-    // Drags of several selected objects may merge into the step before; any other move
-    // that changes the page is a step of its own.
-    const bool mayMerge = Selected().size() > 1;
-    const clsUndoSnapshot* latest = LatestStep();
-    const QByteArray page = DocumentBytes();
-    Drag({from, (from + to) / 2, to});
-    if (!RecordIfTaken(latest) && DocumentBytes() != page) {
-        EXPECT_TRUE(mayMerge) << "the move changed the page without an undo step";
-    }
-    EndEditingOpenedByPress();
-}
-
-void UserSession::Delete() {
-    if (!SelectRandom()) {
-        return;
-    }
-    const SessionModel::Frame gone = SelectedKinds();
-    Press(Qt::Key_Delete);
-    m_model.Record();
-    SessionModel::Remove(m_model.Page(), gone);
-}
-
-void UserSession::Copy() {
-    if (!SelectRandom()) {
-        return;
-    }
-    m_clipboard = PastableKinds();
-    Press(Qt::Key_C, Qt::ControlModifier);
-}
-
-void UserSession::Cut() {
-    if (!SelectRandom()) {
-        return;
-    }
-    const SessionModel::Frame gone = SelectedKinds();
-    m_clipboard = PastableKinds();
-    Press(Qt::Key_X, Qt::ControlModifier);
-    m_model.Record();
-    SessionModel::Remove(m_model.Page(), gone);
-}
-
-void UserSession::Paste() {
-    Tool(kToolSelect);
-    Press(Qt::Key_V, Qt::ControlModifier);
-    if (!m_clipboard.empty()) {
-        m_model.Record();
-        SessionModel::Add(m_model.Page(), m_clipboard);
-    }
-}
-
-void UserSession::Undo() {
-    Press(Qt::Key_Z, Qt::ControlModifier);
-    if (m_model.CanUndo()) {
-        m_model.Undo();
-    }
-}
-
-void UserSession::Redo() {
-    Press(Qt::Key_Y, Qt::ControlModifier);
-    if (m_model.CanRedo()) {
-        m_model.Redo();
-    }
-}
-
-void UserSession::UndoAll() {
-    const QByteArray latest = DocumentBytes();
-    const bool reachesStart = m_model.stepsSinceClear <= m_model.undoLimit;
-    int undone = 0;
-    while (m_model.CanUndo()) {
-        Undo();
-        ++undone;
-    }
-    Log("  " + std::to_string(undone) + " steps back");
-    if (reachesStart) {
-        const QByteArray now = DocumentBytes();
-        EXPECT_TRUE(now == m_baseline)
-            << "undone to the first step: " << FirstDifference(now, m_baseline);
-    }
-    for (int i = 0; i < undone; ++i) {
-        Redo();
-    }
-    const QByteArray redone = DocumentBytes();
-    EXPECT_TRUE(redone == latest) << "redone to the last step: " << FirstDifference(redone, latest);
-}
-
-void UserSession::AddFrame() {
-    Press(Qt::Key_Insert, Qt::ControlModifier);
-    m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, SessionModel::Frame{});
-    m_model.Go(m_model.current + 1);
-    ResetBaseline();
-}
-
-void UserSession::DuplicateFrame() {
-    Menu(QLatin1Char('r'), QStringLiteral("u"));
-    const SessionModel::Frame copy = m_model.Page();
-    m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, copy);
-    m_model.Go(m_model.current + 1);
-    ResetBaseline();
-}
-
-void UserSession::MoveFrame() {
-    const int count = int(m_model.frames.size());
-    const int target = Random(1, count);
-    Log("  to place " + std::to_string(target));
-    const auto answer = [target](QDialog* dialog) {
-        QSpinBox* number = dialog->findChild<QSpinBox*>();
-        ASSERT_NE(number, nullptr);
-        QLineEdit* edit = number->findChild<QLineEdit*>();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::number(target));
-        QTest::keyClick(edit, Qt::Key_Return);
-    };
-    EXPECT_TRUE(WithDialog(answer, [this] { Menu(QLatin1Char('r'), QStringLiteral("m")); }))
-        << "Move Frame asks for the place";
-    const int from = m_model.current;
-    if (target - 1 == from) {
-        return;
-    }
-    const SessionModel::Frame moved = m_model.frames[size_t(from)];
-    m_model.frames.erase(m_model.frames.begin() + from);
-    m_model.frames.insert(m_model.frames.begin() + (target - 1), moved);
-    // The frame shown is the one that now stands where the moved one stood.
-    ResetBaseline();
-}
-
-void UserSession::DeleteFrame() {
-    if (m_model.frames.size() < 2) {
-        return;
-    }
-    // The program warns before it deletes (the delete warning, on as the program comes);
-    // the user goes on.
-    EXPECT_TRUE(WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&Yes")); },
-                           [this] { Menu(QLatin1Char('r'), QStringLiteral("d")); }))
-        << "the delete warning";
-    m_model.frames.erase(m_model.frames.begin() + m_model.current);
-    m_model.current = std::min(m_model.current, int(m_model.frames.size()) - 1);
-    ResetBaseline();
-}
-
-void UserSession::GoToFrame() {
-    // Previous and Next go round from one end to the other.
-    const int count = int(m_model.frames.size());
-    struct Jump {
-        int key;
-        const char* name;
-        int index;
-    } const keys[] = {
-        {Qt::Key_F7, "first", 0},
-        {Qt::Key_F8, "previous", (m_model.current + count - 1) % count},
-        {Qt::Key_F9, "next", (m_model.current + 1) % count},
-        {Qt::Key_F10, "last", count - 1},
-    };
-    const Jump& key = keys[Random(0, 3)];
-    Log(std::string("  ") + key.name);
-    Press(key.key);
-    if (key.index != m_model.current) {
-        m_model.Go(key.index);
-        ResetBaseline();
-    }
-}
-
-void UserSession::InsertPicture(bool animated) {
-    const Point at = VisiblePoint();
-    const QString path = animated ? m_animatedGif : m_picture;
-    Log("  " + QFileInfo(path).fileName().toStdString());
-    m_prompts->ExpectPath(path);
-    QWidget* viewport = Viewport();
-    const QPoint client = ClientOf(at);
-    QTimer::singleShot(0, viewport, [viewport, client] {
-        QTest::mouseMove(viewport, client);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, client);
-    });
-    ChooseTool(kToolImage);
-    QApplication::processEvents();
-    if (animated) {
-        // The further images of the GIF become frames after the current one, which stays
-        // current with the first image inserted afresh.
-        SessionModel::Frame image;
-        image["clsBitmapObj"] = 1;
-        m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, 2, image);
-        m_model.ForgetHistory();
-        // The page before the picture came is not known here: Undo all the way back is
-        // not compared with it.
-        m_model.stepsSinceClear = m_model.undoLimit + 1;
-    }
-    m_model.Record();
-    ++m_model.Page()["clsBitmapObj"];
-    Tool(kToolSelect);
-}
-
-void UserSession::Save(bool as) {
-    const bool untitled = Document()->GetPathName().isEmpty();
-    QString path = Document()->GetPathName();
-    if (as || untitled) {
-        path = NewPath("session", "qlr");
-        m_prompts->ExpectPath(path);
-    }
-    if (as) {
-        MenuItemWithoutKey(QLatin1Char('f'), QStringLiteral("Save as Quillaret"));
-    } else {
-        Press(Qt::Key_S, Qt::ControlModifier);
-    }
-    ASSERT_TRUE(m_prompts->AllAnswered());
-    ASSERT_FALSE(Document()->IsModified());
-    ASSERT_EQ(Document()->GetPathName(), path);
-    ASSERT_TRUE(QFile::exists(path));
-    CheckReopened(path);
 }
 
 QImage UserSession::ViewPixels() {
@@ -1043,59 +1014,6 @@ void UserSession::CheckOpenedOverAnother(const QString& path, const QByteArray& 
                                   << FirstDifference(resaved, saved);
 }
 
-void UserSession::OpenWhileOpen() {
-    const QString path = Document()->GetPathName();
-    if (path.isEmpty() || Document()->IsModified()) {
-        return Save(path.isEmpty());
-    }
-    OpenPath(path, false);
-    m_model.Go(0);
-    ResetBaseline();
-}
-
-void UserSession::CloseAndReopen() {
-    QString path = Document()->GetPathName();
-    if (path.isEmpty() || Document()->IsModified()) {
-        Save(path.isEmpty());
-        path = Document()->GetPathName();
-    }
-    Menu(QLatin1Char('f'), QStringLiteral("c"));
-    ASSERT_EQ(Document(), nullptr);
-    // The file is the first of the recent files.
-    Menu(QLatin1Char('f'), QStringLiteral("1"));
-    SettleAfterOpen();
-    ASSERT_NE(Document(), nullptr);
-    m_model.Go(0);
-    ResetBaseline();
-}
-
-void UserSession::ExportGif() {
-    const QString path = NewPath("export", "gif");
-    m_prompts->ExpectPath(path);
-    Menu(QLatin1Char('f'), QStringLiteral("g"));
-    ASSERT_TRUE(m_prompts->AllAnswered());
-    const QByteArray bytes = ReadBytes(path);
-    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
-    std::vector<int> delays;
-    for (int i = 0; i < Document()->GetFrameCount(); ++i) {
-        delays.push_back(Document()->GetFrame(i)->GetRootObject()->m_displayTime);
-    }
-    platform::imagekit::ImageBudget budget;
-    platform::imagekit::GifDecoder decoder(bytes, budget);
-    std::vector<int> read;
-    while (std::optional<platform::imagekit::GifImage> image = decoder.ReadNextImage()) {
-        read.push_back(image->state.delay);
-    }
-    EXPECT_EQ(read, delays) << "the program's reader";
-    const std::optional<testsupport::GiflibFile> giflib = testsupport::ReadWithGiflib(bytes);
-    ASSERT_TRUE(giflib.has_value()) << "giflib reads the GIF";
-    std::vector<int> giflibDelays;
-    for (const testsupport::GiflibImage& image : giflib->images) {
-        giflibDelays.push_back(image.delay);
-    }
-    EXPECT_EQ(giflibDelays, delays) << "giflib";
-}
-
 // --- steps on several objects, through menus, bars and dialogs ---
 
 bool UserSession::SelectSeveral() {
@@ -1167,185 +1085,113 @@ void UserSession::BackToView() {
     QApplication::processEvents();
 }
 
-void UserSession::Resize() {
-    if (!SelectRandom() || Selected().size() != 1) {
-        return;
-    }
-    clsLumenObj* object = Selected().front();
-    const std::string kind = KindOf(object);
-    if (kind == "clsLineObj" || kind == "clsPolyLineObj" || kind == "clsBrushObj" ||
-        object->m_groupId >= 0) {
-        return;
-    }
-    const QPoint handle = object->GetTracker()
-                              ->GetHandleRect(clsObjRotTracker::kHitBottomRight, true)
-                              .ToQRect()
-                              .center();
-    const QPoint to = ClientOf(VisiblePoint());
-    if (!Viewport()->rect().contains(handle) || (to - handle).manhattanLength() < 8) {
-        return;
-    }
-    const clsUndoSnapshot* latest = LatestStep();
-    Drag({handle, (handle + to) / 2, to});
-    RecordIfTaken(latest);
-}
-
-void UserSession::Group(bool group) {
-    if (group ? !SelectSeveral() : !SelectRandom()) {
-        return;
-    }
-    ObjectCommand(group ? 60565 : 60566, group ? QStringLiteral("gg") : QStringLiteral("gu"));
-}
-
-void UserSession::Arrange() {
-    struct Command {
-        unsigned id;
-        const char* keys;
-    } static const kCommands[] = {
-        {60417, "al"}, {60418, "ar"}, {60419, "at"}, {60420, "ab"}, {60426, "av"},
-        {60425, "ah"}, {60421, "ea"}, {60422, "ed"}, {60424, "cv"}, {60423, "ch"},
-        {60427, "mw"}, {60428, "mh"}, {60429, "mb"},
-    };
-    const Command& command = kCommands[Random(0, int(std::size(kCommands)) - 1)];
-    if (!SelectSeveral()) {
-        return;
-    }
-    ObjectCommand(command.id, QString::fromLatin1(command.keys));
-}
-
-void UserSession::Rotate() {
-    if (!SelectRandom()) {
-        return;
-    }
-    ObjectCommand(60558, QStringLiteral("rt"));
-}
-
-bool UserSession::NotEditableInPlace(clsLumenObj& text) {
-    // A member of a group (even a group of one) takes no typing; the view's in-place editor
-    // says whether the text shows large enough at the zoom to be edited.
-    return !text.IsEditable() || !View()->GetInPlaceEdit().CanEdit(text);
-}
-
-void UserSession::EditText() {
-    clsLumenObj* text = SelectKind("clsTextObj");
-    if (text == nullptr) {
-        return;
-    }
-    // Typing starts the editor with the character; Return ends it.
-    const clsUndoSnapshot* latest = LatestStep();
-    const QByteArray page = DocumentBytes();
-    Press(Qt::Key_Q);
-    if (!View()->GetInPlaceEdit().IsEditing() && NotEditableInPlace(*text)) {
-        // The key changes nothing.
-        Log("  the text is not edited in place (a group member, or too small at this zoom)");
-        ASSERT_EQ(LatestStep(), latest);
-        ASSERT_EQ(DocumentBytes(), page);
-        return;
-    }
-    QPlainTextEdit* control = View()->GetInPlaceEdit().GetControl();
-    ASSERT_TRUE(View()->GetInPlaceEdit().IsEditing()) << "typing on a selected text";
-    QTest::keyClicks(control, QStringLiteral("uill"));
-    QTest::keyClick(control, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_FALSE(View()->GetInPlaceEdit().IsEditing());
-    RecordIfTaken(latest);
-}
-
-void UserSession::Property() {
-    if (!SelectRandom()) {
-        return;
-    }
+clsPropSheetWnd* UserSession::ShowPropertySheet() {
     PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
-    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar, nullptr);
+    if (bar == nullptr) {
+        return nullptr;
+    }
     if (!bar->IsBarVisible()) {
         Press(Qt::Key_Return, Qt::AltModifier);
     }
-    ASSERT_TRUE(bar->IsBarVisible());
+    EXPECT_TRUE(bar->IsBarVisible());
     auto* sheet = dynamic_cast<clsPropSheetWnd*>(bar->GetSheet());
-    ASSERT_NE(sheet, nullptr);
-    QAbstractItemView* list = sheet->ListBox();
-    const QAbstractItemModel* rows = list->model();
-    const QString name = Random(0, 1) ? QStringLiteral("Left") : QStringLiteral("Top");
-    int row = 0;
-    while (row < rows->rowCount() && rows->index(row, 0).data().toString() != name) {
-        ++row;
+    EXPECT_NE(sheet, nullptr);
+    return sheet;
+}
+
+int UserSession::SheetRow(const QString& name) {
+    clsPropSheetWnd* sheet = ShowPropertySheet();
+    if (sheet == nullptr) {
+        return -1;
     }
-    if (row == rows->rowCount()) {
-        return; // a group's sheet shows no position
+    const QAbstractItemModel* rows = sheet->ListBox()->model();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->index(row, 0).data().toString() == name) {
+            return row;
+        }
     }
-    const Rect bounds = Selected().front()->GetBoundRect(false);
-    const int old = name == QStringLiteral("Left") ? bounds.left : bounds.top;
-    int value = Random(0, 200);
-    value = value == old ? value + 7 : value;
-    Log("  " + name.toStdString() + " " + std::to_string(value));
-    const clsUndoSnapshot* latest = LatestStep();
-    // The sheet may be too short to show every row: the user scrolls to the row first.
-    list->scrollTo(rows->index(row, 0));
+    return -1;
+}
+
+QWidget* UserSession::ClickRowValue(int row) {
+    auto* list = dynamic_cast<clsPropListBox*>(ShowPropertySheet()->ListBox());
+    EXPECT_NE(list, nullptr);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    const QModelIndex value = list->model()->index(row, 1);
+    // The sheet may be too short to show every row: the user scrolls to the row first, then
+    // clicks into the value, left of any button it shows.
+    list->scrollTo(value);
     QApplication::processEvents();
-    const QRect cell = list->visualRect(rows->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = list->visualRect(value);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      cell.center() - QPoint(cell.width() / 4, 0));
     QApplication::processEvents();
-    QTest::keyClicks(list, QString::number(value));
-    QApplication::processEvents();
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(edit, nullptr) << "typing on a row starts its edit";
+    return list->EditedRow() == row ? list->indexWidget(value) : nullptr;
+}
+
+void UserSession::TypeIntoRow(int row, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(ClickRowValue(row));
+    ASSERT_NE(edit, nullptr) << "a click on the value of a row starts its edit";
+    // The text shown is selected and typed over.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
     QApplication::processEvents();
-    RecordIfTaken(latest);
-    BackToView();
 }
 
-void UserSession::Transition() {
-    if (m_model.current == 0) {
-        // The first frame takes no transition: the program says so.
-        m_prompts->ExpectMessageBox(platform::IDOK);
-        Menu(QLatin1Char('r'), QStringLiteral("i"));
-        EXPECT_TRUE(m_prompts->AllAnswered());
-        return;
+platform::COLORREF UserSession::ChooseColourInRow(int row, bool noneOffered) {
+    // The colour dialog answers with a colour, or with its button for none.
+    const bool none = noneOffered && Random(0, 3) == 0;
+    platform::COLORREF colour = platform::kColorNone;
+    if (!none) {
+        const int red = Random(0, 255);
+        const int green = Random(0, 255);
+        colour = platform::RGB(red, green, Random(0, 255));
     }
-    const char letter = "BCDSW"[Random(0, 4)];
-    Log(std::string("  effect ") + letter);
-    const auto answer = [letter](QDialog* dialog) {
-        auto* effects = dialog->findChild<QComboBox*>(QStringLiteral("effectList"));
-        ASSERT_NE(effects, nullptr);
-        effects->setFocus();
-        QTest::keyClick(effects, letter);
-        for (auto* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == QStringLiteral("&Insert")) {
-                QTest::mouseClick(button, Qt::LeftButton);
-            }
+    Log(none ? "  no colour" : "  colour " + std::to_string(colour));
+    m_prompts->ExpectColor(
+        {none ? platform::ChoiceOutcome::Default : platform::ChoiceOutcome::Chosen, colour});
+    ClickRowValue(row);
+    EXPECT_TRUE(m_prompts->AllAnswered()) << "a click on a colour opens the colour dialog";
+    return colour;
+}
+
+std::optional<QVariant> UserSession::ChooseInRow(int row) {
+    auto* combo = qobject_cast<QComboBox*>(ClickRowValue(row));
+    if (combo == nullptr) {
+        ADD_FAILURE() << "a click on the value of a choice row opens its choices";
+        return std::nullopt;
+    }
+    // Entries that open a dialog ("Other...") are left alone.
+    std::vector<int> entries;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (!combo->itemText(i).endsWith(QStringLiteral("...")) && combo->itemData(i).isValid()) {
+            entries.push_back(i);
         }
-    };
-    const int before = Document()->GetFrameCount();
-    EXPECT_TRUE(WithDialog(answer, [this] { Menu(QLatin1Char('r'), QStringLiteral("i")); }))
-        << "the transition dialog";
+    }
+    if (entries.empty()) {
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QApplication::processEvents();
+        return std::nullopt;
+    }
+    const int entry = Pick(entries);
+    Log("  " + combo->itemText(entry).toStdString());
+    const QVariant chosen = combo->itemData(entry);
+    // The entry made current in the dropped-down list, as the arrow keys leave it, then
+    // Return there and in the box.
+    if (combo->view()->isVisible()) {
+        combo->view()->setCurrentIndex(combo->model()->index(entry, 0));
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    } else {
+        combo->setCurrentIndex(entry);
+    }
     QApplication::processEvents();
-    const int steps = Document()->GetFrameCount() - before;
-    Log("  " + std::to_string(steps) + " steps");
-    SessionModel::Frame step;
-    step["clsBitmapObj"] = 1;
-    m_model.frames.insert(m_model.frames.begin() + m_model.current, size_t(steps), step);
-    m_model.Go(m_model.current + steps - 1);
-    ResetBaseline();
-}
-
-void UserSession::EditImage() {
-    if (SelectKind("clsBitmapObj") == nullptr) {
-        return;
+    if (QApplication::focusWidget() == combo) {
+        QTest::keyClick(combo, Qt::Key_Return);
     }
-    const QPoint from(Random(1, 10), Random(1, 8));
-    const QPoint to(Random(11, 22), Random(9, 16));
-    const QByteArray page = DocumentBytes();
-    bool taken = false;
-    EXPECT_TRUE(
-        WithDialog([from, to](QDialog* dialog) { DrawPenStrokeAndAccept(dialog, from, to); },
-                   [this, &taken] { taken = ObjectCommand(33063, QStringLiteral("i")); }))
-        << "Edit Image opens the Image Editor on the picture picked";
-    const bool changed = DocumentBytes() != page;
-    Log(changed ? "  the stroke changed the picture" : "  the stroke left the picture as it was");
-    // OK ends the editing as an undo step of its own, never merged into the step before.
-    if (changed) {
-        EXPECT_TRUE(taken) << "the edit changed the page without an undo step";
-    }
-    BackToView();
+    QApplication::processEvents();
+    return chosen;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Random user sessions on the real main window: a seeded series of steps a user takes
-// (drawing, editing, the clipboard, frames, files, export), each driven by mouse and key
-// events, with the animation checked against a model of what it must hold after every
-// step, and saved files reopened and compared after every save.
+// (drawing, editing, the clipboard, frames, the Property Sheet, files, export), each driven
+// by mouse and key events, with the animation checked after every step against a model of
+// what it must hold (SessionModel), and saved files reopened and compared after every save.
+// The driver (UserSession.cpp) runs the steps and compares; the steps (SessionSteps.cpp)
+// do what a user does and tell the model what that changes.
 
 #include "E2eFixture.h"
 #include "SessionModel.h"
@@ -11,15 +13,20 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 class clsLumenObj;
+class clsPropSheetWnd;
 class clsUndoSnapshot;
 
 // The kinds of step a session takes.
@@ -55,6 +62,8 @@ enum class SessionAction {
     OpenWhileOpen,
     CloseAndReopen,
     ExportGif,
+    FrameProperty,
+    Order,
 };
 
 const char* ActionName(SessionAction action);
@@ -66,17 +75,38 @@ std::set<SessionAction> AllActions();
 // file they were given.
 enum class SessionStart { NewAnimation, Sample };
 
+class clsPage;
+
+// The class name of the object: the kind the model gives it.
+std::string KindOf(const clsLumenObj* object);
+// Where two byte strings first differ, for the report.
+std::string FirstDifference(const QByteArray& a, const QByteArray& b);
+QByteArray ReadBytes(const QString& path);
+
 class UserSession : public E2eTest {
 protected:
     // Starts the program, takes the steps and ends the program; false after the first
     // failure, which is reported with the seed and the steps taken so far.
     bool RunSession(uint32_t seed, int steps, const std::set<SessionAction>& actions,
                     SessionStart start = SessionStart::NewAnimation);
+    // The same for a kept session: the steps of the file, each choosing the numbers it
+    // chose when the session was first run.
+    bool ReplaySession(const QString& path);
 
 private:
+    bool TakeSteps(const std::string& name, SessionStart start,
+                   const std::function<std::optional<SessionAction>()>& next);
+    // Writes the session's steps where QUILLARET_SOAK_KEEP says.
+    void KeepSteps(const std::string& name, bool clean);
+    // The pictures the user inserts.
+    void MakePictures();
     void Step(SessionAction action);
     static int FailuresSoFar();
+    // Compares the animation with the model after a step, first taking into the model what
+    // the step left unknown; false after a difference, which fails the test.
     bool Check(const char* where);
+    // The frame against its model: its properties, then its objects front to back.
+    void CompareFrame(int index, clsPage& held, std::ostream& problems);
 
     // --- the steps ---
     void Draw();
@@ -98,7 +128,14 @@ private:
     void EditText();
     // Whether typing on the text leaves the in-place editor closed.
     bool NotEditableInPlace(clsLumenObj& text);
+    // A row of the Property Sheet for one picked object: a position or size typed, a
+    // width or opacity typed, a colour, layout or flag chosen.
     void Property();
+    // A row of the Property Sheet with nothing selected: the frame's name, display time
+    // or colour.
+    void FrameProperty();
+    // Object > Order on one picked object.
+    void Order();
     void AddFrame();
     void DuplicateFrame();
     void MoveFrame();
@@ -111,6 +148,8 @@ private:
     void OpenWhileOpen();
     void CloseAndReopen();
     void ExportGif();
+    // After an edit that moved objects: lines follow the objects their ends are caught by.
+    void LinesMayFollow();
 
     // --- how the user does it ---
     // A key pressed after a pause long enough for the commands' states to follow.
@@ -119,10 +158,17 @@ private:
     // An item of a menu of the menu bar without a key of its own: made the active item of
     // the open menu, then chosen with Return.
     void MenuItemWithoutKey(QChar menuKey, const QString& text);
+    // The same for an item of the submenu of the key.
+    void SubmenuItemWithoutKey(QChar menuKey, QChar submenuKey, const QString& text);
     void Tool(unsigned tool);
-    // A point of the page shown in the view, away from its edges.
+    // A point of the page shown in the view, away from its edges, that a pointer can be
+    // put on at the zoom (even at 50 per cent).
     platform::Point VisiblePoint();
     platform::Rect VisibleRect(int minSide);
+    // Page pixels per screen pixel: 2 at 50 per cent, else 1.
+    int PagePixelsPerScreenPixel();
+    // The page point under a client point, as the view maps it.
+    platform::Point PageOf(QPoint client);
     // Clicks the object with the Select tool (Ctrl adds it to the selection); true when
     // something is selected afterwards.
     bool SelectObject(clsLumenObj* object, bool add = false);
@@ -143,14 +189,34 @@ private:
     // An edit that the program may merge into the step before: the model takes a step when
     // the view took one; true then.
     bool RecordIfTaken(const clsUndoSnapshot* latestBefore);
+    // The model's page, changed by a step, becomes the page after the step: the page
+    // before it is what Undo brings back when the program took an undo step.
+    void TakeChange(const clsUndoSnapshot* latest, const SessionModel::Frame& before);
     // The user turns back to the view after working in a bar or dialog.
     void BackToView();
     std::vector<clsLumenObj*> Selected();
+    // The places of the selected objects on the page, front first.
+    std::vector<int> SelectedPlaces();
     // The kinds of the selected objects.
-    SessionModel::Frame SelectedKinds();
-    // The kinds of the selected objects that a paste of them adds back: an object of at
+    SessionModel::Kinds SelectedKinds();
+    // The model's objects that a paste of the selected ones adds back: an object of at
     // most 1 x 1 pixel is never put on a page.
-    SessionModel::Frame PastableKinds();
+    std::vector<SessionModel::Object> PastableObjects();
+    // The Property Sheet, shown.
+    clsPropSheetWnd* ShowPropertySheet();
+    // The row of the sheet with the name; -1 when it is not shown.
+    int SheetRow(const QString& name);
+    // A click into the value of the row; the control that edits it, if one opened.
+    QWidget* ClickRowValue(int row);
+    // The text the user types into the row of the sheet, ended with Return.
+    void TypeIntoRow(int row, const QString& text);
+    // A colour chosen in the dialog a click on the row's value opens, or none (transparent)
+    // when the row offers it; the colour.
+    platform::COLORREF ChooseColourInRow(int row, bool noneOffered);
+    // An entry of the row's choice box, chosen by its place among those that set a value
+    // there and then (not those that open a dialog); the value of the entry, or nothing
+    // when the row offers none.
+    std::optional<QVariant> ChooseInRow(int row);
     // A click on the page where no object is, when there is such a place in the view.
     void ClickEmpty();
     // Clicks the places in the view in turn until nothing is selected (the first always).
@@ -186,9 +252,15 @@ private:
     int m_failuresBefore = 0;
     std::mt19937 m_rng;
     SessionModel m_model;
-    SessionModel::Frame m_clipboard;
+    std::vector<SessionModel::Object> m_clipboard;
     QByteArray m_baseline; // the bytes Undo all the way back reaches
     std::vector<std::string> m_steps;
+    // The session as a kept step list: its start, then each step and the numbers it chose.
+    std::vector<std::string> m_kept;
+    bool m_inStep = false;
+    // A kept session's numbers for the step being taken.
+    std::optional<std::vector<int>> m_replay;
+    size_t m_replayNext = 0;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<testsupport::ScriptedPrompts> m_prompts;
     QString m_picture;

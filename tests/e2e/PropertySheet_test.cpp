@@ -1,0 +1,151 @@
+// The Property Sheet as a user works with it: values typed into its rows change the object
+// on the page, and Undo and Redo take the change back and give it again.
+
+#include "E2eFixture.h"
+
+#include "app/Orvex.h"
+#include "app/Page.h"
+#include "app/PageView.h"
+#include "layout/FrameworkGlobals.h"
+#include "layout/PropertySheetWindow.h"
+#include "objects/DrawingTools.h"
+#include "objects/LumenObj.h"
+#include "objects/OwnedObjArray.h"
+#include "platform/Archive.h"
+#include "propsheet/PropListBox.h"
+#include "propsheet/PropSheetWnd.h"
+
+#include <QBuffer>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+class PropertySheetTest : public E2eTest {
+protected:
+    // View > Object Properties, when the sheet is hidden.
+    void ShowPropertySheet() {
+        PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
+        ASSERT_NE(bar, nullptr);
+        if (!bar->IsBarVisible()) {
+            Key(Qt::Key_Return, Qt::AltModifier);
+        }
+        ASSERT_TRUE(bar->IsBarVisible());
+    }
+    clsPropListBox* List() const {
+        auto* sheet =
+            dynamic_cast<clsPropSheetWnd*>(clsFrameworkGlobals::Get().m_pPropSheetBar->GetSheet());
+        return sheet ? sheet->ListBox() : nullptr;
+    }
+    // The row of the name, -1 when the sheet shows none.
+    int RowOf(const QString& name) const {
+        const QAbstractItemModel* rows = List()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->index(row, 0).data().toString() == name) {
+                return row;
+            }
+        }
+        return -1;
+    }
+    QString Shown(const QString& name) const {
+        const int row = RowOf(name);
+        return row < 0 ? QString() : List()->model()->index(row, 1).data().toString();
+    }
+    // A click on the row's name, the value typed and Return.
+    void Type(const QString& name, const QString& value) {
+        clsPropListBox* list = List();
+        const int row = RowOf(name);
+        ASSERT_GE(row, 0) << "no row " << name.toStdString();
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        QApplication::processEvents();
+        // The first key starts the edit; the rest go to the edit it opens.
+        QTest::keyClicks(list, value.left(1));
+        QApplication::processEvents();
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr) << "typing on the row " << name.toStdString();
+        QTest::keyClicks(edit, value.mid(1));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // The animation as it would be saved.
+    QByteArray DocumentBytes() const {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            platform::Archive archive(&buffer, platform::Archive::Mode::Store);
+            Document()->Serialize(archive);
+        }
+        return bytes;
+    }
+    clsLumenObj* Frontmost() const {
+        clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();
+        return objects.GetSize() > 0 ? objects[0] : nullptr;
+    }
+};
+
+struct TypedPosition {
+    unsigned tool;
+    const char* angle;
+    const char* row;
+    int value;
+};
+
+class TurnedObjectTest : public PropertySheetTest,
+                         public ::testing::WithParamInterface<TypedPosition> {};
+
+TEST_P(TurnedObjectTest, TypedLeftOrTopMovesItByTheDifference) {
+    const TypedPosition& typed = GetParam();
+    const QString row = QString::fromLatin1(typed.row);
+    const bool left = row == QStringLiteral("Left");
+    Start();
+    ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
+    ChooseTool(typed.tool);
+    Drag({ClientOf({100, 60}), ClientOf({150, 90}), ClientOf({200, 120})});
+    if (typed.tool == kToolText) {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Turned"));
+    }
+    ChooseTool(kToolSelect);
+    Click(ClientOf({300, 200}));
+    Click(ClientOf({150, 90}));
+    ShowPropertySheet();
+    const QByteArray drawn = DocumentBytes();
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("Rotation Angle"), typed.angle));
+    clsLumenObj* object = Frontmost();
+    ASSERT_NE(object, nullptr);
+    const Rect turned = object->GetBoundRect(false);
+    const int seen = Shown(row).toInt();
+    ASSERT_EQ(seen, left ? turned.left : turned.top);
+    const QByteArray before = DocumentBytes();
+
+    ASSERT_NO_FATAL_FAILURE(Type(row, QString::number(typed.value)));
+    Rect moved = turned;
+    moved.OffsetRect(left ? typed.value - seen : 0, left ? 0 : typed.value - seen);
+    EXPECT_EQ(object->GetBoundRect(false), moved);
+    EXPECT_EQ(Shown(row), QString::number(typed.value));
+    const QByteArray after = DocumentBytes();
+    EXPECT_NE(after, before);
+
+    // The sheet's changes to one object follow each other as one undo step.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(DocumentBytes(), drawn);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(DocumentBytes(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TurnedObjectTest,
+                         ::testing::Values(TypedPosition{kToolRectangle, "30", "Left", 200},
+                                           TypedPosition{kToolRectangle, "30", "Top", 150},
+                                           TypedPosition{kToolRectangle, "30", "Left", -60},
+                                           TypedPosition{kToolRectangle, "45", "Top", -30},
+                                           TypedPosition{kToolEllipse, "70", "Left", 13},
+                                           TypedPosition{kToolText, "300", "Top", 5}));
+
+} // namespace
