@@ -185,10 +185,13 @@ bool clsDib::TakeBmpFileImage(QByteArray data) {
     return true;
 }
 
+bool clsDib::LoaderReads(const QString& path) const {
+    return m_pfnLoader != nullptr && !IsOwnType(QFileInfo(path).fileName());
+}
+
 bool clsDib::ReadFromFile(QFile& file, COLORREF* keyColour, int flag) {
-    const QString name = QFileInfo(file.fileName()).fileName();
     QImage bitmap;
-    if (m_pfnLoader != nullptr && !IsOwnType(name)) {
+    if (LoaderReads(file.fileName())) {
         m_pfnLoader(file, keyColour, flag, bitmap);
     }
     if (bitmap.isNull()) {
