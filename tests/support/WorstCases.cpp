@@ -141,15 +141,21 @@ void AppendOneColourImage(QByteArray& out, int width, int height, int disposal,
     AppendSubBlocks(out, OneColourCodes(int64_t(width) * height));
 }
 
-} // namespace
-
-QByteArray LzwBombGif(int width, int height, int images) {
-    QByteArray out = GifHeader(width, height);
+// A screen of the size and `images` one-colour images of width x height at its origin.
+QByteArray OneColourImagesGif(int screenWidth, int screenHeight, int width, int height,
+                              int images) {
+    QByteArray out = GifHeader(screenWidth, screenHeight);
     for (int i = 0; i < images; ++i) {
         AppendOneColourImage(out, width, height, 1);
     }
     U8(out, 0x3B);
     return out;
+}
+
+} // namespace
+
+QByteArray LzwBombGif(int width, int height, int images) {
+    return OneColourImagesGif(width, height, width, height, images);
 }
 
 QByteArray TinyFrameGif(int side, int frames) {
@@ -163,12 +169,7 @@ QByteArray TinyFrameGif(int side, int frames) {
 }
 
 QByteArray LargeImagesOnSmallScreenGif(int screenSide, int width, int height, int images) {
-    QByteArray out = GifHeader(screenSide, screenSide);
-    for (int i = 0; i < images; ++i) {
-        AppendOneColourImage(out, width, height, 1);
-    }
-    U8(out, 0x3B);
-    return out;
+    return OneColourImagesGif(screenSide, screenSide, width, height, images);
 }
 
 QByteArray TruncatedFramesGif(int side, int frames) {

@@ -68,13 +68,17 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
     QString stoppedBy; // why the import ended before the file did
     std::optional<clsOrvex::FrameImport> importing(std::in_place, animation);
     try {
-        clsGifFrameComposer composer(first.picture, decoder.Budget());
+        // The canvas is made for the first further image: a file of one image needs none.
+        std::optional<clsGifFrameComposer> composer;
         while (std::optional<kit::GifImage> image = decoder.ReadNextImage()) {
             if (animation.GetFrameCount() >= clsOrvex::kMaxFrames) {
                 stoppedBy = platform::StringTable::Text(clsOrvex::kStrMaxFrames);
                 break;
             }
-            const GifComposedFrame frame = composer.Compose(*image);
+            if (!composer) {
+                composer.emplace(first.picture, decoder.Budget());
+            }
+            const GifComposedFrame frame = composer->Compose(*image);
             OfferTransparentColor(*app, frame.transparentColor);
             // A frame refused has said why; the frames after it are not offered.
             if (!ImportFrame(animation, *app, frame)) {
