@@ -63,6 +63,7 @@ bench: bench-deps
 	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON
 	cmake --build $(BUILD_ROOT)/bench -j $(JOBS)
 	./$(BUILD_ROOT)/bench/bench/limits/limits
+	./$(BUILD_ROOT)/bench/bench/real-content/real-content
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -40,7 +40,9 @@ inline void EnsureApplication() {
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    // Never destroyed: a static one would be destroyed after Qt's own statics at exit, and
+    // the process would crash on its way out.
+    new QApplication(argc, argv);
     platform::RegisterArchivedClasses();
 }
 

@@ -1,52 +1,44 @@
-// The worst inputs at the program's limits, each through the entry point a user reaches:
-// the image tool inserting a picture file (which also imports the further images of an
-// animated GIF as frames) and Paste of a bitmap on the page. Every case runs in a process
-// of its own with the real application and main window on the offscreen platform, and
-// prints the seconds it took and the most memory it held above what the program held
-// before, until the input was accepted or refused. The seconds are those of the processor
-// (user and system) beside the elapsed ones, which a busy machine stretches. The program
-// fails when a case takes more than 5 seconds of the processor or 1 GiB.
+// The worst inputs at the program's limits, each through the entry point a user reaches,
+// beside the real input of its kind in the same run: a single picture (the image tool
+// inserting a picture file, Paste of a bitmap) beside the insert of a 48 Mpx photograph, and
+// an import of a GIF file's frames beside the import of a 1000-frame 640 x 480 clip. Every
+// case runs in a process of its own with the real application and main window on the
+// offscreen platform, warmed by a small insert first, and prints the processor seconds
+// (user and system) beside the elapsed ones, which a busy machine stretches, and the most
+// memory it held above what the program held before, until the input was accepted or
+// refused and the view was painted. The program fails when a worst case takes more than
+// 1.5 times the processor time or the peak memory of the real case of its kind.
 //
-//   limits            every case, one line each
-//   limits NAME       one case (what the first form runs in each child process)
+//   limits                 every case, one line each
+//   limits NAME FILE       one case on its file (what the first form runs in each child)
 
-#include "app/MainFrame.h"
-#include "app/Orvex.h"
-#include "app/OrvexApp.h"
-#include "app/Page.h"
-#include "app/PageView.h"
-#include "objects/DrawingTools.h"
-#include "platform/PromptService.h"
-#include "platform/Serializable.h"
-#include "platform/Settings.h"
+#include "../ProgramRuns.h"
+
 #include "platform/imagekit/ImageLimits.h"
+#include "support/Giflib.h"
+#include "support/JpegWriter.h"
+#include "support/RealContent.h"
 #include "support/WorstCases.h"
 
-#include <QApplication>
 #include <QBuffer>
-#include <QClipboard>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QMimeData>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTextStream>
+#include <QDataStream>
 #include <cmath>
 #include <cstdio>
-#include <functional>
-#include <sys/resource.h>
+#include <map>
 
 namespace {
 
 namespace kit = platform::imagekit;
 
-constexpr double kMaxSeconds = 5.0;
-constexpr double kMaxMegabytes = 1024.0;
+constexpr double kMaxRatio = 1.5;
 
+enum class Kind { Picture, Import };
 enum class Entry { ImageTool, Paste };
 
 struct Case {
     const char* name;
+    Kind kind;
+    bool real; // the real case its kind's worst cases are measured against
     Entry entry;
     const char* extension;
     std::function<QByteArray()> make;
@@ -106,174 +98,119 @@ QByteArray OneColourPng(int width, int height) {
 QList<Case> Cases() {
     using namespace worstcase;
     const int square = SquareSide();
+    const int wide = WideWidth(), low = WideHeight();
     return {
-        {"gif-one-image-at-limit", Entry::ImageTool, "gif",
-         [] { return LzwBombGif(WideWidth(), WideHeight(), 1); }},
-        {"gif-16384x16384", Entry::ImageTool, "gif", [] { return LzwBombGif(16384, 16384, 1); }},
-        {"gif-16-images-at-limit", Entry::ImageTool, "gif",
-         [] { return LzwBombGif(WideWidth(), WideHeight(), 16); }},
-        {"gif-1-then-999-tiny", Entry::ImageTool, "gif", [] { return TinyFrameGif(1, 999); }},
-        {"gif-2048-then-999-tiny", Entry::ImageTool, "gif", [] { return TinyFrameGif(2048, 999); }},
-        {"gif-square-then-999-tiny", Entry::ImageTool, "gif",
-         [square] { return TinyFrameGif(square, 999); }},
-        {"png-at-limit", Entry::ImageTool, "png",
-         [square] { return OneColourPng(square, square); }},
-        {"wmf-13-rects-at-limit", Entry::ImageTool, "wmf",
-         [square] { return RectangleMetafile(square, 13); }},
-        {"wmf-250-rects-at-limit", Entry::ImageTool, "wmf",
-         [square] { return RectangleMetafile(square, 250); }},
-        {"wmf-250-rects-16384", Entry::ImageTool, "wmf",
+        {"real-jpeg-48mpx", Kind::Picture, true, Entry::ImageTool, "jpg",
+         [] { return testsupport::WriteJpeg(realcontent::Photo(8000, 6000), false); }},
+        {"gif-one-image-at-limit", Kind::Picture, false, Entry::ImageTool, "gif",
+         [=] { return LzwBombGif(wide, low, 1); }},
+        {"gif-16384x16384", Kind::Picture, false, Entry::ImageTool, "gif",
+         [] { return LzwBombGif(16384, 16384, 1); }},
+        {"png-at-limit", Kind::Picture, false, Entry::ImageTool, "png",
+         [=] { return OneColourPng(square, square); }},
+        {"wmf-2-rects-at-limit", Kind::Picture, false, Entry::ImageTool, "wmf",
+         [=] { return RectangleMetafile(square, 2); }},
+        {"wmf-250-rects-at-limit", Kind::Picture, false, Entry::ImageTool, "wmf",
+         [=] { return RectangleMetafile(square, 250); }},
+        {"wmf-250-rects-16384", Kind::Picture, false, Entry::ImageTool, "wmf",
          [] { return RectangleMetafile(16384, 250); }},
-        {"jpeg-13-scans-at-limit", Entry::ImageTool, "jpg",
-         [square] { return EmptyScansJpeg(square, 13); }},
-        {"jpeg-990-scans-at-limit", Entry::ImageTool, "jpg",
-         [square] { return EmptyScansJpeg(square, 990); }},
-        {"jpeg-990-scans-16384", Entry::ImageTool, "jpg",
+        {"jpeg-14-scans-at-limit", Kind::Picture, false, Entry::ImageTool, "jpg",
+         [=] { return EmptyScansJpeg(square, 14); }},
+        {"jpeg-990-scans-at-limit", Kind::Picture, false, Entry::ImageTool, "jpg",
+         [=] { return EmptyScansJpeg(square, 990); }},
+        {"jpeg-990-scans-16384", Kind::Picture, false, Entry::ImageTool, "jpg",
          [] { return EmptyScansJpeg(16384, 990); }},
-        {"paste-rle-bitmap-at-limit", Entry::Paste, "bmp",
-         [] { return RleBitmap(WideWidth(), WideHeight()); }},
+        {"paste-rle-bitmap-at-limit", Kind::Picture, false, Entry::Paste, "bmp",
+         [=] { return RleBitmap(wide, low); }},
+        {"real-gif-1000x640x480", Kind::Import, true, Entry::ImageTool, "gif",
+         [] { return testsupport::WriteWithGiflib(realcontent::Clip(640, 480, 1000)); }},
+        {"gif-16-images-at-limit", Kind::Import, false, Entry::ImageTool, "gif",
+         [=] { return LzwBombGif(wide, low, 16); }},
+        {"gif-1-then-999-tiny", Kind::Import, false, Entry::ImageTool, "gif",
+         [] { return TinyFrameGif(1, 999); }},
+        {"gif-1-then-9999-tiny", Kind::Import, false, Entry::ImageTool, "gif",
+         [] { return TinyFrameGif(1, 9999); }},
+        {"gif-2048-then-999-tiny", Kind::Import, false, Entry::ImageTool, "gif",
+         [] { return TinyFrameGif(2048, 999); }},
+        {"gif-4096-then-999-tiny", Kind::Import, false, Entry::ImageTool, "gif",
+         [] { return TinyFrameGif(4096, 999); }},
+        {"gif-square-then-999-tiny", Kind::Import, false, Entry::ImageTool, "gif",
+         [=] { return TinyFrameGif(square, 999); }},
+        {"gif-8x8-then-20-at-limit", Kind::Import, false, Entry::ImageTool, "gif",
+         [=] { return LargeImagesOnSmallScreenGif(8, wide, low, 20); }},
+        {"gif-4096-then-30-truncated", Kind::Import, false, Entry::ImageTool, "gif",
+         [] { return TruncatedFramesGif(4096, 30); }},
+        {"gif-square-then-30-truncated", Kind::Import, false, Entry::ImageTool, "gif",
+         [=] { return TruncatedFramesGif(square, 30); }},
     };
 }
 
-// Answers every question as a user who wants nothing more: OK, No; remembers the last
-// message.
-class Answers : public platform::PromptService {
-public:
-    int MessageBox(const QString& text, const QString&, unsigned flags) override {
-        last = text.simplified();
-        return (flags & platform::MB_TYPEMASK) == platform::MB_YESNO ? platform::IDNO
-                                                                     : platform::IDOK;
+// The child: the program warmed by inserting a small photograph, then the case's file
+// inserted or pasted into a new frame and the view painted.
+int RunCase(const Case& test, const QString& path, QApplication& application) {
+    programruns::Program program(application);
+    clsPageView* view = program.View();
+    if (!view) {
+        return 2;
     }
-    std::optional<QString> GetOpenFileName(const platform::FileDialogRequest&) override {
-        return std::nullopt;
+    if (test.entry == Entry::Paste) {
+        programruns::CopyBitmapFile(path);
     }
-    std::optional<QString> GetSaveFileName(const platform::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> BrowseForFolder(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    platform::Choice<platform::COLORREF> ChooseColor(platform::COLORREF, bool) override {
-        return {};
-    }
-    platform::Choice<platform::LogFont> ChooseFont(const platform::LogFont&, bool,
-                                                   const FontApply&) override {
-        return {};
-    }
-    QString last;
-};
-
-// Kilobytes of the status line of /proc/self/status.
-double StatusKb(const char* field) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toDouble();
+    const int framesBefore = program.Animation()->GetFrameCount();
+    programruns::Outcome outcome;
+    outcome.cost = programruns::Measure([&] {
+        if (test.entry == Entry::Paste) {
+            view->PasteFromClipboard();
+        } else {
+            view->InsertObjectAt(10, 10, kToolImage, path);
         }
-    }
+        view->viewport()->repaint();
+    });
+    outcome.objects = program.Objects();
+    outcome.framesAdded = program.Animation()->GetFrameCount() - framesBefore;
+    outcome.messages = program.answers.count;
+    outcome.lastMessage = program.answers.last;
+    outcome.Print();
     return 0;
 }
 
-// Seconds of the processor the program has used, user and system.
-double ProcessorSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Lowers the peak of the resident memory to what is resident now.
-void ResetPeak() {
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write("5");
-    }
-}
-
-int RunCase(const Case& test, QApplication& application) {
-    platform::RegisterArchivedClasses();
-    platform::Settings::SetValue(QStringLiteral("Options"), QStringLiteral("IsNotFirstTime400"), 1);
-    clsOrvexApp orvex;
-    if (!orvex.InitInstance({})) {
-        return 2;
-    }
-    Answers answers;
-    platform::PromptService::Install(&answers);
-    for (int round = 0; round < 20; ++round) {
-        application.processEvents();
-    }
-    clsMainFrame* main = GetMainFrame();
-    clsPageView* view = main ? main->ActivePageView() : nullptr;
-    clsOrvex* animation = main ? main->ActiveDocument() : nullptr;
-    if (!view || !animation) {
-        return 2;
-    }
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("case.") + test.extension);
-    {
-        const QByteArray bytes = test.make();
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            return 2;
-        }
-    }
-    if (test.entry == Entry::Paste) {
-        auto* data = new QMimeData;
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        data->setData(QStringLiteral("image/bmp"), file.readAll());
-        QGuiApplication::clipboard()->setMimeData(data);
-    }
-    const int framesBefore = animation->GetFrameCount();
-    const double before = StatusKb("VmRSS:");
-    ResetPeak();
-    const double processorBefore = ProcessorSeconds();
-    QElapsedTimer timer;
-    timer.start();
-    if (test.entry == Entry::Paste) {
-        view->PasteFromClipboard();
-    } else {
-        view->InsertObjectAt(10, 10, kToolImage, path);
-    }
-    const double elapsed = double(timer.nsecsElapsed()) / 1e9;
-    const double seconds = ProcessorSeconds() - processorBefore;
-    const double peak = (StatusKb("VmHWM:") - before) / 1024;
-    clsPage* frame = animation->GetFrame(animation->GetCurrentIndex());
-    const int objects = frame ? frame->GetObjects().GetSize() : 0;
-    std::printf("%-28s %7.2f %7.2f %8.0f   objects %d, frames added %d%s%s\n", test.name, seconds,
-                elapsed, peak, objects, animation->GetFrameCount() - framesBefore,
-                answers.last.isEmpty() ? "" : ": ", qPrintable(answers.last.left(110)));
-    std::fflush(stdout);
-    platform::PromptService::Install(nullptr);
-    return seconds <= kMaxSeconds && peak <= kMaxMegabytes ? 0 : 1;
-}
-
-// Runs every case in a child process with a home folder of its own; fails when one of them
-// passes a limit or cannot run.
+// Runs every case in a child process on a file written beforehand; prints each with its
+// ratios to the real case of its kind, and fails when a worst case is beyond them.
 int RunAll(const QString& program) {
-    std::printf("%-28s %7s %7s %8s   outcome\n", "case", "cpu s", "wall s", "peak MB");
+    QTemporaryDir files;
+    std::map<Kind, programruns::Cost> realCases;
+    std::printf("%-30s %7s %7s %8s %6s %6s   outcome\n", "case", "cpu s", "wall s", "peak MB",
+                "x cpu", "x peak");
     std::fflush(stdout);
     int failures = 0;
     for (const Case& test : Cases()) {
-        QTemporaryDir home;
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           home.filePath(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("TMPDIR"), home.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(program, {QString::fromLatin1(test.name)});
-        child.waitForFinished(-1);
-        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::printf("%-28s failed (exit %d)\n", test.name, child.exitCode());
-            ++failures;
+        const QString path = files.filePath(QLatin1String(test.name) + QLatin1Char('.') +
+                                            QLatin1String(test.extension));
+        if (!programruns::WriteFile(path, test.make())) {
+            std::printf("%-30s cannot write its file\n", test.name);
+            return 2;
         }
+        const std::optional<programruns::Outcome> outcome =
+            programruns::RunChild(program, test.name, path);
+        QFile::remove(path);
+        if (!outcome) {
+            std::printf("%-30s failed\n", test.name);
+            ++failures;
+            continue;
+        }
+        const programruns::Cost& cost = outcome->cost;
+        if (test.real) {
+            realCases[test.kind] = cost;
+        }
+        const programruns::Cost& real = realCases[test.kind];
+        const double cpuRatio = real.cpu > 0 ? cost.cpu / real.cpu : 0;
+        const double peakRatio = real.peakMb > 0 ? cost.peakMb / real.peakMb : 0;
+        const bool over = !test.real && (cpuRatio > kMaxRatio || peakRatio > kMaxRatio);
+        failures += over ? 1 : 0;
+        std::printf("%-30s %7.2f %7.2f %8.0f %6.2f %6.2f   %s%s\n", test.name, cost.cpu, cost.wall,
+                    cost.peakMb, cpuRatio, peakRatio, over ? "OVER: " : "",
+                    qPrintable(outcome->Describe().left(160)));
+        std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;
 }
@@ -281,16 +218,5 @@ int RunAll(const QString& program) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        QCoreApplication application(argc, argv);
-        return RunAll(QCoreApplication::applicationFilePath());
-    }
-    QApplication application(argc, argv);
-    for (const Case& test : Cases()) {
-        if (qstrcmp(test.name, argv[1]) == 0) {
-            return RunCase(test, application);
-        }
-    }
-    std::fprintf(stderr, "no case %s\n", argv[1]);
-    return 2;
+    return programruns::Main(argc, argv, Cases(), RunAll, RunCase);
 }

@@ -9,8 +9,9 @@
 namespace {
 // The scroll-bar colour behind the picture.
 constexpr QRgb kPaneGrey = 0xFFC8C8C8;
-// The size a reader is told before it reads: the largest picture it renders whole.
-constexpr QSize kUnknownSize{1600, 1600};
+// The least a picture is rendered at for the pane, which may not be laid out yet: a JPEG is
+// decoded at a reduced scale that still covers the pane.
+constexpr QSize kLeastCover{256, 256};
 } // namespace
 
 clsPreviewStatic::clsPreviewStatic(QWidget* parent) : QFrame(parent) {
@@ -19,15 +20,15 @@ clsPreviewStatic::clsPreviewStatic(QWidget* parent) : QFrame(parent) {
 
 QSize clsPreviewStatic::LoadPreview(const QString& path) {
     m_bmpPreview = QImage();
+    QSize size(0, 0);
     // A path that cannot be looked at counts as a folder.
     const QFileInfo info(path);
     if (info.exists() && !info.isDir()) {
         const WaitCursor wait;
-        QSize size = kUnknownSize;
-        DrawImageFileByExtension(path, m_bmpPreview, size, 0, nullptr, true);
+        m_bmpPreview = PreviewPictureFile(path, this->size().expandedTo(kLeastCover), size);
     }
     update();
-    return m_bmpPreview.isNull() ? QSize(0, 0) : m_bmpPreview.size();
+    return m_bmpPreview.isNull() ? QSize(0, 0) : size;
 }
 
 void clsPreviewStatic::ClearPreview() {

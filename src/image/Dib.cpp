@@ -185,10 +185,13 @@ bool clsDib::TakeBmpFileImage(QByteArray data) {
     return true;
 }
 
+bool clsDib::LoaderReads(const QString& path) const {
+    return m_pfnLoader != nullptr && !IsOwnType(QFileInfo(path).fileName());
+}
+
 bool clsDib::ReadFromFile(QFile& file, COLORREF* keyColour, int flag) {
-    const QString name = QFileInfo(file.fileName()).fileName();
     QImage bitmap;
-    if (m_pfnLoader != nullptr && !IsOwnType(name)) {
+    if (LoaderReads(file.fileName())) {
         m_pfnLoader(file, keyColour, flag, bitmap);
     }
     if (bitmap.isNull()) {
@@ -327,9 +330,11 @@ void clsDib::Serialize(platform::Archive& ar) {
     }
     // A stored image whose headers or bits offset do not fit it stays out: the object
     // is left empty and the archive goes on after its bytes.
+    // The signature is not tested when loading: one that differs is checked as "BM" on a
+    // copy (the bytes the program writes have it, and are not copied).
     QByteArray stored = data;
-    if (data.size() >= kMinImage) {
-        stored[0] = 'B'; // the signature is not tested when loading
+    if (data.size() >= kMinImage && !data.startsWith("BM")) {
+        stored[0] = 'B';
         stored[1] = 'M';
     }
     if (TakeBmpFileImage(stored)) {

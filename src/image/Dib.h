@@ -71,6 +71,8 @@ public:
     void SetMonoColors(platform::COLORREF c0, platform::COLORREF c1);
     bool GetMonoColors(platform::COLORREF* c0, platform::COLORREF* c1) const;
 
+    // True when ReadFromFile reads the file at the path through the loader first.
+    bool LoaderReads(const QString& path) const;
     void SetLoader(DibLoader loader) { m_pfnLoader = loader; }
     DibLoader GetLoader() const { return m_pfnLoader; }
     bool GetAuxFlag() const { return m_bAuxFlag; }

@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QPainter>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 QUILLARET_IMPLEMENT_SERIAL(clsExtDib, clsDib, 0);
 
@@ -85,7 +88,10 @@ bool clsExtDib::LoadFromFile(const QString& path, int kind, bool report,
             }
         }
         if (!ReadFromFile(file, &key, 0)) {
-            if (report) {
+            // The picture readers' loader has said why it could not read the file.
+            const bool reported =
+                GetLoader() == &LoadPictureCallback && LoaderReads(file.fileName());
+            if (report && !reported) {
                 platform::ShowMessage(platform::StringTable::Text(kLoadFailed).arg(path),
                                       platform::MB_OK | platform::MB_ICONWARNING);
             }
@@ -163,20 +169,56 @@ void clsExtDib::DrawTransparent(const QImage& source, QPoint at, QSize sourceSiz
         destSize.isEmpty()) {
         return;
     }
-    QImage picture =
-        source.copy(QRect(QPoint(0, 0), sourceSize)).convertToFormat(QImage::Format_RGB32);
-    if (sourceSize != destSize) {
-        picture = picture.scaled(destSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect area = QRect(at, destSize).intersected(destination.rect());
+    if (area.isEmpty()) {
+        return;
+    }
+    // The picture as drawn, from its top-left at `origin`: unstretched, only the part that
+    // falls on the destination is converted.
+    QImage picture;
+    QPoint origin = at;
+    if (sourceSize == destSize && source.format() == QImage::Format_Indexed8) {
+        // Read through the colour table, without a converted copy.
+        picture = source;
+    } else if (sourceSize == destSize) {
+        picture = source.copy(QRect(area.topLeft() - at, area.size()))
+                      .convertToFormat(QImage::Format_RGB32);
+        origin = area.topLeft();
+    } else {
+        picture = source.copy(QRect(QPoint(0, 0), sourceSize))
+                      .convertToFormat(QImage::Format_RGB32)
+                      .scaled(destSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (picture.isNull()) {
+        return; // no memory for it
     }
     const bool keyed = !platform::IsColorNone(transparent);
     const QRgb key = platform::ToQRgb(transparent) & 0xFFFFFF;
     const int alpha = OpacityToAlpha(opacity);
-    const QRect area = QRect(at, destSize).intersected(destination.rect());
+    const bool indexed = picture.format() == QImage::Format_Indexed8;
+    std::array<QRgb, 256> table{};
+    if (indexed) {
+        const QList<QRgb> colours = picture.colorTable();
+        std::copy_n(colours.cbegin(), std::min<qsizetype>(colours.size(), 256), table.begin());
+    }
+    std::vector<QRgb> row(indexed ? size_t(area.width()) : 0);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y()));
+        // Pixel x of the destination is in[x - first].
+        const QRgb* in = nullptr;
+        int first = origin.x();
+        if (indexed) {
+            const uchar* indices = picture.constScanLine(y - origin.y()) + area.left() - origin.x();
+            for (size_t i = 0; i < row.size(); ++i) {
+                row[i] = table[indices[i]];
+            }
+            in = row.data();
+            first = area.left();
+        } else {
+            in = reinterpret_cast<const QRgb*>(picture.constScanLine(y - origin.y()));
+        }
         auto* out = reinterpret_cast<QRgb*>(destination.scanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb s = in[x - at.x()] | 0xFF000000u;
+            const QRgb s = in[x - first] | 0xFF000000u;
             if (keyed) {
                 if ((s & 0xFFFFFF) != key) {
                     out[x] = s;

@@ -28,7 +28,8 @@ public:
 
     // Loads a picture file: "*" followed by a resource id or name, else the path in the
     // image folder (when one is given), else the path itself. With report, a file that
-    // opens but cannot be read is reported. On success the transparent colour becomes
+    // opens but cannot be read is reported (once: a file the picture readers' loader
+    // refused has been reported by them). On success the transparent colour becomes
     // the file's key colour, else the animation's transparent colour when it has one.
     virtual bool LoadFromFile(const QString& path, int kind, bool report,
                               const QString& imageFolder = QString());

@@ -5,6 +5,7 @@
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/JpegDecoder.h"
 #include "platform/imagekit/PictureReader.h"
 
 #include <QPainter>
@@ -24,10 +25,46 @@ QImage OnWhite(QSize size, const QImage& image, kit::ImageBudget& budget, const 
     return canvas;
 }
 
-} // namespace
+// The picture as RGB32 with its transparent parts over white, as OnWhite draws it: an
+// opaque RGB32 picture as it is, one with alpha made opaque in its own pixels (one pass),
+// any other converted once.
+QImage Opaque(QImage image, kit::ImageBudget& budget, const char* name) {
+    if (image.format() == QImage::Format_RGB32) {
+        return image;
+    }
+    if (!image.hasAlphaChannel()) {
+        return budget.ConvertImage(image, QImage::Format_RGB32, name);
+    }
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        // ARGB32 becomes premultiplied in its own pixels; other formats in new ones.
+        budget.ChargeWork(pixels, name);
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            throw kit::ImageKitError(
+                QStringLiteral("There is not enough memory to read the %1 picture.")
+                    .arg(QLatin1String(name)),
+                kit::ImageKitError::Cause::Limit);
+        }
+    }
+    budget.ChargeWork(pixels, name);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // Over white each premultiplied channel gains what the alpha leaves uncovered.
+            const QRgb p = line[x];
+            const uint32_t uncovered = 255 - qAlpha(p);
+            line[x] = 0xFF000000u | (p + uncovered * 0x010101u);
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
 
-bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, int flag,
-                              platform::COLORREF* keyColour, bool quiet) {
+// DrawImageFileByExtension, with a JPEG decoded at the smallest of its reduced scales that
+// still covers `reduceTo` when that is given.
+bool RenderPictureFile(const QString& path, QImage& bitmap, QSize& size, int flag,
+                       platform::COLORREF* keyColour, bool quiet, QSize reduceTo) {
     bitmap = QImage();
     const kit::PictureFormat format = kit::FormatFromExtension(path);
     auto report = [&](const QString& text) {
@@ -42,7 +79,7 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
     }
     try {
         const QByteArray data = kit::ReadPictureFile(path);
-        kit::ImageBudget budget;
+        kit::ImageBudget budget(kit::LimitsFor(format));
         const char* name = kit::FormatName(format);
         switch (format) {
         case kit::PictureFormat::Bmp: {
@@ -55,7 +92,7 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
                 return false;
             }
             size = image.size();
-            bitmap = OnWhite(size, image, budget, name);
+            bitmap = Opaque(std::move(image), budget, name);
             break;
         }
         case kit::PictureFormat::Gif: {
@@ -80,10 +117,17 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
             bitmap = OnWhite(size, icon, budget, name);
             break;
         }
+        case kit::PictureFormat::Jpeg: {
+            QSize stored;
+            QImage image = kit::DecodeJpegToCover(data, budget, reduceTo, &stored);
+            size = stored;
+            bitmap = Opaque(std::move(image), budget, name);
+            break;
+        }
         default: {
-            const QImage image = kit::DecodePicture(data, format, budget);
+            QImage image = kit::DecodePicture(data, format, budget);
             size = image.size();
-            bitmap = OnWhite(size, image, budget, name);
+            bitmap = Opaque(std::move(image), budget, name);
             break;
         }
         }
@@ -93,6 +137,23 @@ bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, 
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool DrawImageFileByExtension(const QString& path, QImage& bitmap, QSize& size, int flag,
+                              platform::COLORREF* keyColour, bool quiet) {
+    return RenderPictureFile(path, bitmap, size, flag, keyColour, quiet, QSize());
+}
+
+QImage PreviewPictureFile(const QString& path, QSize fit, QSize& size) {
+    QImage bitmap;
+    QSize stored;
+    if (!RenderPictureFile(path, bitmap, stored, 0, nullptr, true, fit)) {
+        return {};
+    }
+    size = stored;
+    return bitmap;
 }
 
 void BlitBitmapToRect(QPainter* dc, const QImage* bitmap, int left, int top, int right,

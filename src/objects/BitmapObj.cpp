@@ -15,6 +15,7 @@
 #include "platform/Archive.h"
 #include "platform/ByteOrder.h"
 #include "platform/StringTable.h"
+#include "platform/imagekit/ImageLimits.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -81,10 +82,12 @@ clsBitmapObj::~clsBitmapObj() {
 }
 
 PictureCache& clsBitmapObj::DrawnPictures() {
-    // Room for the pictures of a busy frame and the thumbnails being drawn, far less than
-    // the pictures of a long animation.
+    // Room for the largest picture beside the pictures of a busy frame and the thumbnails
+    // being drawn, far less than the pictures of a long animation: a frame that shows a
+    // large picture among others draws it without decoding it again.
     // Never destroyed: frames and images may outlive the statics.
-    static auto* cache = new PictureCache(int64_t{8} << 20);
+    static auto* cache =
+        new PictureCache((int64_t{8} << 20) + 4 * platform::imagekit::kMaxImagePixels);
     return *cache;
 }
 
@@ -108,6 +111,7 @@ void clsBitmapObj::SetImagePicture(const clsExtDib& picture, const QImage& decod
     m_pendingPicture->CopyFrom(&picture);
     m_decoded = decoded;
     m_decodedBytes = picture.GetData();
+    m_decodedIsRendering = false;
 }
 
 bool clsBitmapObj::HasDecodedPixels() const {
@@ -203,6 +207,11 @@ bool clsBitmapObj::LoadPendingFile() {
             picture->SetSourceKind(clsExtDib::kindFile);
             picture->SetFileName(m_fileName);
             picture->SetTransparentColor(key);
+            // The rendered pixels are what the stored picture decodes to: the first
+            // rendering takes them instead of decoding it again.
+            m_decoded = bitmap;
+            m_decodedBytes = picture->GetData();
+            m_decodedIsRendering = true;
             loaded = true;
         }
     }
@@ -252,9 +261,13 @@ void clsBitmapObj::RefreshCache(bool force) {
         DrawnPictures().Remove(this);
         m_cachedWidth = m_cachedHeight = 0;
         m_cacheShows = force || m_picture->GetDataSize() != 0;
-        if (HasDecodedPixels()) {
-            // The pixels given with the picture tell the rendering's size; the picture is
-            // prepared for drawing when first drawn.
+        if (HasDecodedPixels() && m_decodedIsRendering) {
+            // The pixels of the file loaded are the rendering: the picture is not decoded
+            // again.
+            PutDrawnPicture(m_decoded);
+        } else if (HasDecodedPixels()) {
+            // The pixels given with the picture (which their giver may go on drawing on)
+            // tell the rendering's size; the picture is decoded when first drawn.
             m_cachedWidth = m_decoded.width();
             m_cachedHeight = m_decoded.height();
         } else if (m_cacheShows) {
@@ -350,9 +363,13 @@ QImage clsBitmapObj::DrawnPicture() {
     }
     QSize size;
     const QImage decoded = m_picture->SelectIntoDC(&size);
-    m_cachedWidth = size.width();
-    m_cachedHeight = size.height();
-    picture = decoded.isNull() ? QImage() : Prepared(decoded, m_transparent, m_opacity);
+    return PutDrawnPicture(decoded);
+}
+
+QImage clsBitmapObj::PutDrawnPicture(const QImage& decoded) {
+    m_cachedWidth = decoded.width();
+    m_cachedHeight = decoded.height();
+    QImage picture = decoded.isNull() ? QImage() : Prepared(decoded, m_transparent, m_opacity);
     m_preparedTransparent = m_transparent;
     m_preparedOpacity = m_opacity;
     DrawnPictures().Put(this, picture);

@@ -96,13 +96,18 @@ private:
     // The picture decoded, with key pixels cleared or at the opacity, from the cache of
     // drawn pictures or made now (its size then noted as the rendering's).
     QImage DrawnPicture();
+    // The decoded picture prepared for drawing and kept in the cache of drawn pictures, its
+    // size noted as the rendering's.
+    QImage PutDrawnPicture(const QImage& decoded);
 
     std::unique_ptr<clsExtDib> m_picture;
     // The picture given in place of a file until AcquireContent takes it, and its pixels
-    // until the first rendering takes their size (while the picture's bytes are those).
+    // until the first rendering takes their size (while the picture's bytes are those);
+    // the pixels of a file loaded are taken as the rendering itself.
     std::unique_ptr<clsExtDib> m_pendingPicture;
     QImage m_decoded;
     QByteArray m_decodedBytes;
+    bool m_decodedIsRendering = false;
     // The rendering for drawing: whether there is one, whether it shows a picture, its
     // size, and a copy of the picture it was rendered from. Its pixels live in the cache of
     // drawn pictures, prepared with the transparent colour and opacity noted here.

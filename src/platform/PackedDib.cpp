@@ -231,7 +231,11 @@ QByteArray PackImage(const QImage& image, int bitCount, bool rle, qsizetype lead
     if (!IsDibBitCount(bitCount)) {
         bitCount = 24;
     }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    // An ARGB32 picture is packed from its own pixels at 16 bits and more, which take no
+    // alpha; any other is converted once.
+    const bool asItIs = image.format() == QImage::Format_RGB32 ||
+                        (image.format() == QImage::Format_ARGB32 && bitCount > 8);
+    const QImage rgb = asItIs ? image : image.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width(), h = rgb.height();
     Indexed indexed;
     if (bitCount <= 8) {

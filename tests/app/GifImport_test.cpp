@@ -11,7 +11,6 @@
 #include "objects/LumenViewObj.h"
 #include "platform/PackedDib.h"
 #include "support/Giflib.h"
-#include "support/WorstCases.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,27 +186,32 @@ TEST_F(GifImportTest, ADamagedPictureEndsTheImportAndKeepsTheFramesBefore) {
     EXPECT_EQ(windows->progressEnds, 1);
 }
 
-TEST_F(GifImportTest, AnImportStoppedByItsBoundKeepsItsFramesAndSaysWhy) {
-    MakeFrames(1, 0);
-    // A 4096 x 4096 first picture and six 1 x 1 images drawn onto it: each frame is the
-    // whole 64 MiB canvas, and three of them are as much as one import may add.
-    const QString path = dir.filePath(QStringLiteral("tiny.gif"));
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(worstcase::TinyFrameGif(4096, 6));
-    out.close();
-    windows->ForgetProgress();
+TEST_F(GifImportTest, TheFirstFrameRefusedEndsTheImportWithOneMessageNamingIt) {
+    // 997 frames, and a file of a first picture and 9 more: three of them make the
+    // animation's 1000 frames, the file's frame 5 is refused and the import ends there.
+    MakeFrames(997, 0);
+    testsupport::GiflibFile file;
+    file.width = 2;
+    file.height = 2;
+    file.globalPalette = {kRed, kBlue};
+    for (int i = 0; i < 10; ++i) {
+        file.images.push_back(SolidImage(0, 0, 2, 2, uint8_t(i % 2), 1, 5));
+    }
+    const QString path = WriteGif(file);
     prompts.ExpectMessageBox(platform::IDOK);
     view->InsertObjectAt(0, 0, kToolImage, path);
 
-    EXPECT_EQ(Doc().GetFrameCount(), 4);
+    EXPECT_EQ(Doc().GetFrameCount(), 1000);
     EXPECT_EQ(Doc().GetCurrentIndex(), 0);
     ASSERT_EQ(Doc().GetFrame(0)->GetObjects().GetSize(), 1);
-    EXPECT_EQ(PictureOf(*Doc().GetFrame(3)).size(), QSize(4096, 4096));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_EQ(Doc().GetFrame(i)->GetObjects().GetSize(), 1) << i;
+        EXPECT_EQ(PictureOf(*Doc().GetFrame(i)).pixel(1, 1), i % 2 == 0 ? kRed : kBlue) << i;
+    }
     ASSERT_EQ(prompts.Prompts().size(), 1u);
-    const QString text = prompts.Prompts()[0].text;
-    EXPECT_TRUE(text.contains(QStringLiteral("stopped after 3 frames"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("192 MB"))) << text.toStdString();
+    EXPECT_EQ(prompts.Prompts()[0].text,
+              QStringLiteral("The import of the GIF file stopped at its frame 5; the frames "
+                             "before it were added. The maximum frame number is 1000."));
     EXPECT_EQ(windows->progressEnds, 1);
 }
 

@@ -187,6 +187,37 @@ TEST_F(ExtDibTest, LoadsFilesResourcesAndTakesTheTransparentColour) {
     EXPECT_EQ(dib.GetTransparentColor(), 0x00FF00u);
 }
 
+TEST_F(ExtDibTest, AFileThePictureReadersRefuseIsReportedOnceByThem) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray data;
+        QString message;
+    };
+    const Case cases[] = {
+        // Through the picture readers' loader: their message alone.
+        {"bad.jpg", QByteArray("\xFF\xD8\xFF\xE0 not a picture"),
+         QStringLiteral("The JPEG file cannot be read")},
+        // A bitmap is read by the image itself, and reported by it.
+        {"bad.bmp", QByteArray(80, 'j'), QStringLiteral("\nFile not found or bad format;")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(QLatin1String(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.data);
+        file.close();
+        clsExtDib dib;
+        dib.SetLoader(&clsExtDib::LoadPictureCallback);
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessageBox(platform::IDOK);
+        EXPECT_FALSE(dib.LoadFromFile(file.fileName(), 2, true));
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_TRUE(prompts.Prompts()[0].text.contains(c.message))
+            << prompts.Prompts()[0].text.toStdString();
+    }
+}
+
 TEST_F(ExtDibTest, AnImageThatCannotBeShownGivesThePlaceholder) {
     clsExtDib dib;
     QSize size;

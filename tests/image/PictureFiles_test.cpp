@@ -6,6 +6,7 @@
 #include "platform/PromptService.h"
 
 #include "support/Bytes.h"
+#include "support/JpegWriter.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WorstCases.h"
 
@@ -55,6 +56,7 @@ TEST(PictureFilesTest, EveryRouteGivesThePictureAndItsSize) {
     QImage half(4, 2, QImage::Format_ARGB32);
     half.fill(Qt::transparent);
     half.setPixel(0, 0, qRgb(0, 0, 255));
+    half.setPixel(1, 0, qRgba(0, 0, 255, 128));
     struct Case {
         const char* name;
         QByteArray data;
@@ -75,6 +77,7 @@ TEST(PictureFilesTest, EveryRouteGivesThePictureAndItsSize) {
          qRgb(255, 0, 0)},
         {"c.png", Png(half), {4, 2}, {0, 0}, qRgb(0, 0, 255)},
         {"d.png", Png(half), {4, 2}, {3, 1}, qRgb(255, 255, 255)}, // transparent on white
+        {"h.png", Png(half), {4, 2}, {1, 0}, qRgb(127, 127, 255)}, // half over white
         {"e.tga",
          Bytes().u8(0).u8(0).u8(2).u16(0).u16(0).u8(0).u16(0).u16(0).u16(1).u16(1).u8(24).u8(0).raw(
              {0, 255, 0}),
@@ -137,17 +140,16 @@ TEST(PictureFilesTest, FailuresReportAMessageAndGiveNoBitmapUnlessQuiet) {
     }
 }
 
-TEST(PictureFilesTest, TheLoadersOwnCopiesAreChargedToTheFilesBudget) {
-    // A metafile of 4096 x 4096 pixels (the largest square picture) with rectangles over
-    // all of it: the picture and 14 rectangles are within the work of one file, and the
-    // white picture the loader fills and draws them onto is two passes more. So 13 are
-    // the most a file may draw.
+TEST(PictureFilesTest, AnOpaquePictureIsTakenAsDecodedWithoutACopy) {
+    // A metafile of 4096 x 4096 pixels with rectangles over all of it: the picture and 15
+    // rectangles are as much work as a metafile may ask, and its opaque picture is the
+    // bitmap as it is, with no copy charged beside it. 16 rectangles are too many.
     QTemporaryDir dir;
     struct Case {
         int rectangles;
         bool loaded;
     };
-    for (const Case c : {Case{13, true}, Case{14, false}}) {
+    for (const Case c : {Case{15, true}, Case{16, false}}) {
         SCOPED_TRACE(c.rectangles);
         const QString path =
             Write(dir, "page.wmf", worstcase::RectangleMetafile(4096, c.rectangles));
@@ -164,6 +166,39 @@ TEST(PictureFilesTest, TheLoadersOwnCopiesAreChargedToTheFilesBudget) {
             EXPECT_TRUE(prompts.Prompts()[0].text.contains(QStringLiteral("too much work")));
         }
     }
+}
+
+TEST(PictureFilesTest, APreviewDecodesAJpegAtTheSmallestScaleThatCoversIt) {
+    QTemporaryDir dir;
+    QImage photo(801, 600, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 40, 40));
+    const QString jpeg = Write(dir, "photo.jpg", testsupport::WriteJpeg(photo, false));
+    const QString png = Write(dir, "photo.png", Png(Red(40, 30)));
+    struct Case {
+        QString path;
+        QSize fit;
+        QSize rendered;
+    };
+    const Case cases[] = {
+        // 1/8 would be 101 x 75, short of 100 x 100: 1/4, its sides rounded up.
+        {jpeg, {100, 100}, {201, 150}},
+        {jpeg, {100, 75}, {101, 75}},
+        {jpeg, {1000, 100}, {801, 600}},
+        {png, {10, 10}, {40, 30}}, // other formats are rendered whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fit.width());
+        QSize size;
+        const QImage preview = PreviewPictureFile(c.path, c.fit, size);
+        EXPECT_EQ(preview.size(), c.rendered);
+        EXPECT_EQ(size, c.path == jpeg ? QSize(801, 600) : QSize(40, 30));
+        EXPECT_LT(std::abs(qRed(preview.pixel(0, 0)) - (c.path == jpeg ? 200 : 255)), 8);
+    }
+    // A file that cannot be read gives no preview, and no message.
+    QSize size(7, 7);
+    const QString bad = Write(dir, "bad.jpg", QByteArray("\xFF\xD8"));
+    EXPECT_TRUE(PreviewPictureFile(bad, QSize(100, 100), size).isNull());
+    EXPECT_EQ(size, QSize(7, 7));
 }
 
 TEST(PictureFilesTest, BlitCopiesTheTopLeftPartUnstretched) {

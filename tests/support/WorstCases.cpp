@@ -117,7 +117,8 @@ QByteArray GifHeader(int width, int height) {
     return out;
 }
 
-void AppendOneColourImage(QByteArray& out, int width, int height, int disposal) {
+// The graphic control extension and the descriptor of an image at the origin.
+void AppendImageHead(QByteArray& out, int width, int height, int disposal, bool interlaced) {
     U8(out, 0x21);
     U8(out, 0xF9);
     U8(out, 4);
@@ -130,15 +131,20 @@ void AppendOneColourImage(QByteArray& out, int width, int height, int disposal) 
     U16LE(out, 0);
     U16LE(out, width);
     U16LE(out, height);
-    U8(out, 0);
+    U8(out, interlaced ? 0x40 : 0);
     U8(out, kMinCodeSize);
+}
+
+void AppendOneColourImage(QByteArray& out, int width, int height, int disposal,
+                          bool interlaced = false) {
+    AppendImageHead(out, width, height, disposal, interlaced);
     AppendSubBlocks(out, OneColourCodes(int64_t(width) * height));
 }
 
-} // namespace
-
-QByteArray LzwBombGif(int width, int height, int images) {
-    QByteArray out = GifHeader(width, height);
+// A screen of the size and `images` one-colour images of width x height at its origin.
+QByteArray OneColourImagesGif(int screenWidth, int screenHeight, int width, int height,
+                              int images) {
+    QByteArray out = GifHeader(screenWidth, screenHeight);
     for (int i = 0; i < images; ++i) {
         AppendOneColourImage(out, width, height, 1);
     }
@@ -146,11 +152,36 @@ QByteArray LzwBombGif(int width, int height, int images) {
     return out;
 }
 
+} // namespace
+
+QByteArray LzwBombGif(int width, int height, int images) {
+    return OneColourImagesGif(width, height, width, height, images);
+}
+
 QByteArray TinyFrameGif(int side, int frames) {
     QByteArray out = GifHeader(side, side);
     AppendOneColourImage(out, side, side, 1);
     for (int i = 0; i < frames; ++i) {
         AppendOneColourImage(out, 1, 1, 1);
+    }
+    U8(out, 0x3B);
+    return out;
+}
+
+QByteArray LargeImagesOnSmallScreenGif(int screenSide, int width, int height, int images) {
+    return OneColourImagesGif(screenSide, screenSide, width, height, images);
+}
+
+QByteArray TruncatedFramesGif(int side, int frames) {
+    QByteArray out = GifHeader(side, side);
+    AppendOneColourImage(out, side, side, 1, true);
+    const int clear = 1 << kMinCodeSize;
+    for (int i = 0; i < frames; ++i) {
+        AppendImageHead(out, side, side, 1, true);
+        CodePacker packer;
+        packer.Put(clear, kMinCodeSize + 1);
+        packer.Put(1 + i % 2, kMinCodeSize + 1); // one pixel, then the data ends
+        AppendSubBlocks(out, packer.Finish());
     }
     U8(out, 0x3B);
     return out;

@@ -17,6 +17,16 @@ QByteArray LzwBombGif(int width, int height, int images);
 // the whole first picture when the file's frames are imported.
 QByteArray TinyFrameGif(int side, int frames);
 
+// A GIF89a file of a screen of screenSide x screenSide pixels and `images` one-colour images
+// of width x height pixels at its origin with disposal method 1, coded as LzwBombGif's: each
+// is decoded whole though only the screen's part of it shows.
+QByteArray LargeImagesOnSmallScreenGif(int screenSide, int width, int height, int images);
+
+// A GIF89a file whose first image is side x side pixels, interlaced, of one colour, followed
+// by `frames` images of the same size, interlaced, with disposal method 1 (left in place),
+// whose code streams end after their first pixel: each is decoded and composed whole.
+QByteArray TruncatedFramesGif(int side, int frames);
+
 // A placeable Windows metafile of side x side pixels (at the metafile resolution) that
 // draws `records` rectangles each covering the whole picture.
 QByteArray RectangleMetafile(int side, int records);

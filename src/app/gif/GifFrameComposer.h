@@ -2,9 +2,9 @@
 // Turns the further images of an animated GIF into frame pictures: an image with disposal
 // method 0 or 1 is drawn over what the earlier such images left on a canvas that starts
 // as the first image, and the frame is the whole canvas; an image with disposal 2 or more
-// is a frame picture of its own. Every drawing, conversion and copy is charged to the
-// budget the file is read within, and the frame pictures of one import together hold at
-// most kMaxImportBytes.
+// is a frame picture of its own. Every drawing and conversion is charged to the budget the
+// file is read within, and the frames of one import, as the program holds them, together
+// with the canvas and the decoder's buffers take at most kMaxImportBytes.
 
 #include "platform/Color.h"
 
@@ -17,8 +17,10 @@ struct GifImage;
 
 // One frame to import.
 struct GifComposedFrame {
-    QImage picture; // RGB32
-    int left = 0;   // where the frame's image object goes
+    // RGB32. A composed frame's picture shares the canvas's pixels, which the next image is
+    // drawn onto: a frame kept while the next one is composed costs a copy of them.
+    QImage picture;
+    int left = 0; // where the frame's image object goes
     int top = 0;
     int delay = 0; // hundredths of a second; 0 takes the default display time
     // The transparent colour of a picture of its own; kColorNone for a composed one,
@@ -30,24 +32,32 @@ class clsGifFrameComposer {
 public:
     // Image positions beyond this are taken as this.
     static constexpr int kMaxPosition = 1600;
-    // The pixel bytes (RGB32) that the frame pictures of one import may hold in all: each
-    // frame keeps its picture in memory and costs some tens of nanoseconds a pixel to add,
-    // so an import of frames of the largest canvas stays well below 1 GiB and 5 seconds.
-    static constexpr qint64 kMaxImportBytes = qint64(192) << 20;
+    // The memory one import may take: the frames it adds, each held as the 24-bit DIB of its
+    // picture, the canvas and the decoder's buffers of the largest image.
+    static constexpr qint64 kMaxImportBytes = qint64(1) << 30;
+
+    // The bytes a frame picture of the size is held in: its 24-bit DIB with its headers.
+    static qint64 StoredBytes(QSize size);
 
     // ImageKitError as ImageBudget::ConvertImage when the first picture cannot be taken
-    // as the canvas.
+    // as the canvas, or (a limit) when the canvas alone would pass the import's memory.
     clsGifFrameComposer(const QImage& firstPicture, platform::imagekit::ImageBudget& budget);
 
     // ImageKitError (a limit) when the frame would pass the budget's work or the import's
-    // pixel bytes, or memory cannot be had; nothing is composed then.
+    // memory, or memory cannot be had; nothing is composed then.
     GifComposedFrame Compose(const platform::imagekit::GifImage& image);
 
+    // The memory the import holds: the canvas, the buffers of the largest image decoded and
+    // the frames composed.
+    qint64 HeldBytes() const { return m_fixedBytes + m_frameBytes; }
+
 private:
-    // Counts the frame's pixel bytes against the import's; ImageKitError past them.
-    void AddFrameBytes(qint64 bytes);
+    // Counts the frame's bytes and the buffers of its image against the import's memory;
+    // ImageKitError past it.
+    void Hold(qint64 frameBytes, const QImage& decoded);
 
     platform::imagekit::ImageBudget& m_budget;
     QImage m_canvas;
+    qint64 m_fixedBytes = 0; // the canvas and the largest image's buffers
     qint64 m_frameBytes = 0;
 };

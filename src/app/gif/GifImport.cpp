@@ -45,12 +45,12 @@ void PublishPlacement(clsOrvexApp& app, int left, int top, int delay) {
 }
 
 // Adds the frame after the current one; the frame and its image object read the placement
-// while they are made.
-void ImportFrame(clsOrvex& animation, clsOrvexApp& app, const GifComposedFrame& frame) {
+// while they are made. False when the frame was refused.
+bool ImportFrame(clsOrvex& animation, clsOrvexApp& app, const GifComposedFrame& frame) {
     PublishPlacement(app, frame.left, frame.top, frame.delay);
-    // A frame refused at the limit has shown its message; the import goes on.
-    animation.AddImportedFrame(frame.picture, false);
+    const bool added = animation.AddImportedFrame(frame.picture, false);
     PublishPlacement(app, 0, 0, 0);
+    return added;
 }
 
 } // namespace
@@ -65,14 +65,25 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
     const int current = animation.GetCurrentIndex();
     int counter = 0;
     int divisor = 50;
-    QString stoppedBy; // the bound that ended the import
+    QString stoppedBy; // why the import ended before the file did
     std::optional<clsOrvex::FrameImport> importing(std::in_place, animation);
     try {
-        clsGifFrameComposer composer(first.picture, decoder.Budget());
+        // The canvas is made for the first further image: a file of one image needs none.
+        std::optional<clsGifFrameComposer> composer;
         while (std::optional<kit::GifImage> image = decoder.ReadNextImage()) {
-            const GifComposedFrame frame = composer.Compose(*image);
+            if (animation.GetFrameCount() >= clsOrvex::kMaxFrames) {
+                stoppedBy = platform::StringTable::Text(clsOrvex::kStrMaxFrames);
+                break;
+            }
+            if (!composer) {
+                composer.emplace(first.picture, decoder.Budget());
+            }
+            const GifComposedFrame frame = composer->Compose(*image);
             OfferTransparentColor(*app, frame.transparentColor);
-            ImportFrame(animation, *app, frame);
+            // A frame refused has said why; the frames after it are not offered.
+            if (!ImportFrame(animation, *app, frame)) {
+                break;
+            }
             if (++counter > divisor) {
                 divisor *= 2;
             }
@@ -94,9 +105,11 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
         animation.SetCurrentFrame(current);
     }
     if (!stoppedBy.isEmpty()) {
+        // The file's first picture is its frame 1, in the frame the import started from.
         platform::ShowMessage(
-            QStringLiteral("The import of the GIF file stopped after %1 frames. %2")
-                .arg(counter)
+            QStringLiteral("The import of the GIF file stopped at its frame %1; the frames "
+                           "before it were added. %2")
+                .arg(counter + 2)
                 .arg(stoppedBy),
             platform::MB_OK | platform::MB_ICONWARNING);
     }

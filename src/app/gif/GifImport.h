@@ -14,9 +14,10 @@ class clsOrvex;
 
 // The decoder stands after the first image, which is given too. A frame whose picture
 // has a transparent colour other than the animation's asks once whether to take it. A
-// damaged image ends the import; the frames read before it stay. So does a bound: the
-// file's reading budget, or the pixel bytes one import may add, and a message says which. The frame
-// that was current stays current, so the image object being loaded with the first image goes into
-// it.
+// damaged image ends the import; the frames read before it stay. So does the first frame
+// refused: by the animation's most frames, the file's reading budget or the memory one
+// import may take, and one message names the frame of the file it stopped at and why (a
+// frame the animation refuses otherwise has said why itself). The frame that was current
+// stays current, so the image object being loaded with the first image goes into it.
 void GifReadFrames(clsOrvex& animation, platform::imagekit::GifDecoder& decoder,
                    const platform::imagekit::GifImage& first);

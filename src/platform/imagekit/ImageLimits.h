@@ -6,11 +6,11 @@
 
 namespace platform::imagekit {
 
-// The largest picture the program reads or makes: 16384 pixels a side and 16 Mi pixels in
-// all (4096 x 4096). Such a picture takes 64 MiB as RGB32; the few copies an image object
-// keeps of it (file, decoded picture, its DIB, what the view draws) stay well below 1 GiB.
+// The largest picture the program reads or makes: 16384 pixels a side and 64 Mi pixels in
+// all (8192 x 8192), as much as the cameras of phones take. Such a picture takes 256 MiB as
+// RGB32; an image object keeps it as a 24-bit DIB (192 MiB) and what the view draws.
 inline constexpr int kMaxImageSide = 16384;
-inline constexpr qint64 kMaxImagePixels = qint64(1) << 24;
+inline constexpr qint64 kMaxImagePixels = qint64(1) << 26;
 
 // What reading one picture file may cost, fixed before the reading starts. The program
 // reads every picture within the defaults; tests and the fuzz targets pass smaller ones.
@@ -20,14 +20,16 @@ struct ImageLimits {
     qint64 maxPixels = kMaxImagePixels;
     // Units of work for the whole file: a pixel written once (decoded in one pass or
     // scan, covered by one drawing record of a metafile, or converted or copied once by
-    // the reader of the file) is one unit. 16 passes over the largest picture take well
-    // under 5 seconds.
-    qint64 maxWork = 16 * kMaxImagePixels;
+    // the reader of the file) is one unit. Each format has its own (LimitsFor, set from
+    // what reading a real file of it costs); this is that of formats decoded in one pass,
+    // which a picture and its conversions take a few of.
+    qint64 maxWork = 4 * kMaxImagePixels;
     // Records of a metafile that are played.
     qint64 maxRecords = qint64(1) << 20;
     // Working memory a codec library may take beside the picture (coefficients of a
-    // progressive JPEG, chunks of a PNG, strips of a TIFF).
-    qint64 maxLibraryBytes = 8 * kMaxImagePixels;
+    // progressive JPEG, two bytes for each of up to three samples a pixel; chunks of a PNG,
+    // strips of a TIFF).
+    qint64 maxLibraryBytes = 6 * kMaxImagePixels;
 
     // True when a picture of this size is within the limits.
     bool AcceptsSize(qint64 width, qint64 height) const;

@@ -170,6 +170,10 @@ struct Decompressor {
 } // namespace
 
 QImage DecodeJpeg(const QByteArray& data, ImageBudget& budget) {
+    return DecodeJpegToCover(data, budget, QSize(), nullptr);
+}
+
+QImage DecodeJpegToCover(const QByteArray& data, ImageBudget& budget, QSize cover, QSize* stored) {
     Decompressor d(budget);
     if (!ReadHeader(&d.cinfo, &d.err, &data)) {
         d.Fail();
@@ -186,8 +190,24 @@ QImage DecodeJpeg(const QByteArray& data, ImageBudget& budget) {
         budget.ChargeWork(scans * d.cinfo.image_width * d.cinfo.image_height, "JPEG");
         d.progress.scansCharged = static_cast<int>(scans);
     }
-    // The output size is the stored size: no scaling is requested.
-    QImage image = budget.AllocateImage(d.cinfo.image_width, d.cinfo.image_height,
+    const qint64 width = d.cinfo.image_width, height = d.cinfo.image_height;
+    budget.CheckSize(width, height, "JPEG");
+    if (stored != nullptr) {
+        *stored = QSize(int(width), int(height));
+    }
+    // libjpeg scales by 1/denominator, rounding the sides up.
+    unsigned denominator = 1;
+    for (unsigned next = 2; next <= 8 && !cover.isEmpty(); next *= 2) {
+        if ((width + next - 1) / next < cover.width() ||
+            (height + next - 1) / next < cover.height()) {
+            break;
+        }
+        denominator = next;
+    }
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = denominator;
+    QImage image = budget.AllocateImage((width + denominator - 1) / denominator,
+                                        (height + denominator - 1) / denominator,
                                         QImage::Format_RGB32, "JPEG");
     if (!ReadPixels(&d.cinfo, &d.err, &image)) {
         d.Fail();

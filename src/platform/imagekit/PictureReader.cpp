@@ -78,6 +78,26 @@ const char* FormatName(PictureFormat format) {
     return "picture";
 }
 
+ImageLimits LimitsFor(PictureFormat format) {
+    ImageLimits limits;
+    switch (format) {
+    case PictureFormat::Jpeg:
+        // Each scan is charged as a pass over the picture: a progressive photo takes ten
+        // scans (twelve with some encoders), and the picture and its conversion two more.
+        limits.maxWork = 16 * kMaxImagePixels;
+        break;
+    case PictureFormat::Gif:
+        // The whole file, its further images imported as frames: each pixel of the frames
+        // one import may hold (1 GiB at three bytes a pixel) decoded, drawn onto the
+        // canvas and stored.
+        limits.maxWork = qint64(1) << 30;
+        break;
+    default:
+        break;
+    }
+    return limits;
+}
+
 QImage DecodePicture(const QByteArray& data, PictureFormat format, ImageBudget& budget) {
     switch (format) {
     case PictureFormat::Bmp:

@@ -2,6 +2,8 @@
 // The image kit's front door: which decoder reads a picture file, chosen by its
 // extension, and reading a file through it.
 
+#include "platform/imagekit/ImageLimits.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -34,6 +36,10 @@ PictureFormat FormatFromExtension(const QString& path);
 
 // The name of the format in messages ("GIF", "metafile").
 const char* FormatName(PictureFormat format);
+
+// The limits a file of the format is read within: the program's, with the work its real
+// files take.
+ImageLimits LimitsFor(PictureFormat format);
 
 // The picture in the data, read within the budget; ImageKitError when it cannot be
 // decoded, and for Unknown.

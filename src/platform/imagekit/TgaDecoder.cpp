@@ -11,8 +11,9 @@ namespace platform::imagekit {
 namespace {
 
 // The alpha of a true-colour pixel from its attribute bits (the descriptor's count): the
-// top bit of a 16-bit pixel, the low bits of the fourth byte of a 32-bit one; no
-// attribute bits make the pixel opaque.
+// top bit of a 16-bit pixel; the low bits of the fourth byte of a 32-bit one, which become
+// the top bits of the alpha (four bits 0xA give 0xA0); no attribute bits make the pixel
+// opaque.
 int AttributeAlpha(const uint8_t* p, int depth, int alphaBits) {
     if (alphaBits == 0) {
         return 255;
@@ -23,8 +24,7 @@ int AttributeAlpha(const uint8_t* p, int depth, int alphaBits) {
     if (alphaBits >= 8) {
         return p[3];
     }
-    const int max = (1 << alphaBits) - 1;
-    return (p[3] & max) * 255 / max;
+    return (p[3] << (8 - alphaBits)) & 0xFF;
 }
 
 QRgb FromBytes(const uint8_t* p, int depth, bool grey, int alphaBits) {
@@ -80,9 +80,12 @@ QImage DecodeTga(const QByteArray& data, ImageBudget& budget) {
         if (mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32) {
             r.Damaged("the colour map depth is not supported");
         }
+        // A 32-bit entry holds its own alpha in its fourth byte, whatever the descriptor
+        // says of the pixels (which are indices).
+        const int mapAlphaBits = mapDepth == 32 ? 8 : alphaBits;
         map.resize(mapLength);
         for (QRgb& c : map) {
-            c = FromBytes(r.Take((mapDepth + 7) / 8), mapDepth, false, alphaBits);
+            c = FromBytes(r.Take((mapDepth + 7) / 8), mapDepth, false, mapAlphaBits);
         }
     }
     const int bytes = (depth + 7) / 8;

@@ -5,12 +5,16 @@
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/PictureReader.h"
 
 #include <gtest/gtest.h>
 
 using platform::imagekit::GifImage;
 using platform::imagekit::ImageBudget;
 using platform::imagekit::ImageKitError;
+using platform::imagekit::ImageLimits;
+using platform::imagekit::LimitsFor;
+using platform::imagekit::PictureFormat;
 
 namespace {
 
@@ -72,40 +76,51 @@ TEST(GifFrameComposerTest, KeptImagesBuildUpTheCanvasAndOthersStandAlone) {
     EXPECT_EQ(a.picture.pixel(3, 1), white); // earlier frames keep their pictures
 }
 
-TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsPixelBytes) {
-    // A canvas of 2048 x 2048 pixels, 16 MiB a frame: 12 composed frames are as much as
-    // one import may add.
+TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMemory) {
+    // A canvas of 2048 x 2048 pixels: each composed frame is held as its 24-bit DIB (12 MiB
+    // and its headers), beside the canvas (RGB32) and the decoder's buffers of the first
+    // picture (its indices and their rows), which are held from the start.
     const int side = 2048;
     const qint64 canvas = qint64(side) * side;
-    ImageBudget budget;
+    ImageBudget budget(LimitsFor(PictureFormat::Gif));
     clsGifFrameComposer composer(Filled(side, side, qRgb(255, 255, 255)), budget);
     EXPECT_EQ(budget.WorkSpent(), canvas); // the first picture taken as the canvas
+    EXPECT_EQ(composer.HeldBytes(), 6 * canvas);
+    const qint64 frameBytes = 14 + 40 + 3 * canvas;
+    ASSERT_EQ(clsGifFrameComposer::StoredBytes(QSize(side, side)), frameBytes);
+    const qint64 fits = (clsGifFrameComposer::kMaxImportBytes - 6 * canvas) / frameBytes;
+    ASSERT_EQ(fits, 83);
     const GifImage tiny = Image(Filled(1, 1, qRgb(255, 0, 0)), 5, 5, 1, 0, platform::kColorNone);
-    ASSERT_EQ(12 * 4 * canvas, clsGifFrameComposer::kMaxImportBytes);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < fits; ++i) {
         const qint64 before = budget.WorkSpent();
         EXPECT_EQ(composer.Compose(tiny).picture.size(), QSize(side, side));
-        // The image drawn onto the canvas and the canvas copied, not only the image.
-        EXPECT_EQ(budget.WorkSpent() - before, 1 + canvas) << i;
+        // The image drawn onto the canvas and the canvas stored, not only the image.
+        ASSERT_EQ(budget.WorkSpent() - before, 1 + canvas) << i;
     }
+    EXPECT_EQ(composer.HeldBytes(), 6 * canvas + fits * frameBytes);
     const qint64 spent = budget.WorkSpent();
     try {
         composer.Compose(tiny);
-        ADD_FAILURE() << "a 13th frame of the canvas was composed";
+        ADD_FAILURE() << "a frame past the import's memory was composed";
     } catch (const ImageKitError& e) {
         EXPECT_EQ(e.GetCause(), ImageKitError::Cause::Limit);
-        EXPECT_TRUE(e.Text().contains(QStringLiteral("192 MB"))) << e.Text().toStdString();
+        EXPECT_TRUE(e.Text().contains(QStringLiteral("1024 MB"))) << e.Text().toStdString();
     }
     EXPECT_EQ(budget.WorkSpent(), spent);
 
-    // A picture of its own is charged its conversion, and the budget's work bounds the
-    // frames as well.
-    platform::imagekit::ImageLimits limits;
-    limits.maxWork = 4 * 3 + 10;
+    // Only the part of an image that falls on the canvas is drawn and charged; a picture of
+    // its own is charged its conversion; and the budget's work bounds the frames as well.
+    ImageLimits limits;
+    limits.maxWork = 4 * 3 + (2 * 2 + 4 * 3) + 10;
     ImageBudget little(limits);
     clsGifFrameComposer own(Filled(4, 3, qRgb(255, 255, 255)), little);
+    const GifComposedFrame large =
+        own.Compose(Image(Filled(1000, 1000, qRgb(0, 0, 255)), 2, 1, 1, 0, platform::kColorNone));
+    EXPECT_EQ(large.picture.pixel(3, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(large.picture.pixel(1, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(little.WorkSpent(), 4 * 3 + (2 * 2 + 4 * 3));
     const GifImage apart = Image(Filled(2, 5, qRgb(0, 0, 255)), 0, 0, 2, 0, platform::kColorNone);
     EXPECT_EQ(own.Compose(apart).picture.size(), QSize(2, 5));
-    EXPECT_EQ(little.WorkSpent(), 4 * 3 + 10);
+    EXPECT_EQ(little.WorkSpent(), limits.maxWork);
     EXPECT_THROW(own.Compose(tiny), ImageKitError);
 }

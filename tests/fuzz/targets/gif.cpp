@@ -1,6 +1,7 @@
 // GIF files through the GIF decoder: every image of the file, as the frame import reads
 // them, all within one budget. The worst cases at the fuzzing limits seed it beside the
-// corpus: LZW bombs and a large first image with many tiny ones after it.
+// corpus: LZW bombs, a large first image with many tiny ones after it, large images on a
+// small screen, truncated interlaced frames, and more images than an animation has frames.
 
 #include "FuzzTarget.h"
 
@@ -12,8 +13,12 @@
 namespace {
 
 QList<QByteArray> WorstCaseGifs() {
-    return {worstcase::LzwBombGif(1024, 1024, 5), worstcase::LzwBombGif(2048, 1024, 1),
-            worstcase::TinyFrameGif(1024, 40)};
+    return {worstcase::LzwBombGif(1024, 1024, 5),
+            worstcase::LzwBombGif(2048, 1024, 1),
+            worstcase::TinyFrameGif(1024, 40),
+            worstcase::LargeImagesOnSmallScreenGif(8, 1024, 1024, 6),
+            worstcase::TruncatedFramesGif(1024, 30),
+            worstcase::TinyFrameGif(1, 2000)};
 }
 
 } // namespace

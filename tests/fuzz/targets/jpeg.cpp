@@ -1,6 +1,6 @@
 // JPEG files through libjpeg. The shared corpus holds none and the program writes none,
 // so libjpeg itself writes the seeds: baseline, progressive and grey pictures; beside
-// them progressive files of many empty scans at the fuzzing limits.
+// them progressive files of many empty scans at the fuzzing limits and photographs.
 
 #include "FuzzTarget.h"
 
@@ -8,6 +8,7 @@
 #include "platform/imagekit/JpegDecoder.h"
 
 #include "support/JpegWriter.h"
+#include "support/RealContent.h"
 #include "support/WorstCases.h"
 
 #include <QImage>
@@ -26,9 +27,14 @@ QImage Pattern(int width, int height) {
 
 QList<QByteArray> LibraryJpegs() {
     using testsupport::WriteJpeg;
-    return {WriteJpeg(Pattern(17, 9), false, false), WriteJpeg(Pattern(24, 16), false, true),
-            WriteJpeg(Pattern(8, 8), true, false),   WriteJpeg(Pattern(16, 8), true, true),
-            worstcase::EmptyScansJpeg(1024, 3),      worstcase::EmptyScansJpeg(1024, 990)};
+    return {WriteJpeg(Pattern(17, 9), false, false),
+            WriteJpeg(Pattern(24, 16), false, true),
+            WriteJpeg(Pattern(8, 8), true, false),
+            WriteJpeg(Pattern(16, 8), true, true),
+            worstcase::EmptyScansJpeg(1024, 3),
+            worstcase::EmptyScansJpeg(1024, 990),
+            WriteJpeg(realcontent::Photo(640, 480), false, false),
+            WriteJpeg(realcontent::Photo(320, 240), false, true)};
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/JpegDecoder.h"
 #include "platform/imagekit/MetafileDecoder.h"
+#include "platform/imagekit/PictureReader.h"
 
 #include "support/AllocationProbe.h"
 #include "support/WorstCases.h"
@@ -17,8 +18,8 @@ using namespace platform::imagekit;
 
 namespace {
 
-// 4096 x 4096: the largest square picture.
-constexpr int kSquare = 4096;
+// 8192 x 8192: the largest square picture.
+constexpr int kSquare = 8192;
 constexpr qint64 kPixels = qint64(kSquare) * kSquare;
 // A quarter of the largest picture as RGB32: an allocation below it made no picture of
 // that size (-1, below it too, where the allocations cannot be seen).
@@ -26,7 +27,7 @@ constexpr qint64 kSmallAllocation = kPixels;
 
 using Decode = QImage (*)(const QByteArray&, ImageBudget&);
 
-// The error reading the data gives within a fresh budget, with the largest allocation
+// The error reading the data gives within a fresh budget of its format, with the largest allocation
 // made meanwhile; an empty text when the data was read.
 struct Refusal {
     QString text;
@@ -34,11 +35,11 @@ struct Refusal {
     qint64 largestAllocation = 0;
 };
 
-Refusal Read(Decode decode, const QByteArray& data) {
+Refusal Read(Decode decode, PictureFormat format, const QByteArray& data) {
     Refusal refusal;
     refusal.largestAllocation = testsupport::LargestAllocationDuring([&] {
         try {
-            ImageBudget budget;
+            ImageBudget budget(LimitsFor(format));
             decode(data, budget);
         } catch (const ImageKitError& e) {
             refusal.text = e.Text();
@@ -53,24 +54,31 @@ Refusal Read(Decode decode, const QByteArray& data) {
 TEST(LimitsTest, TheLargestPictureIsAcceptedAndOneMorePixelIsNot) {
     const ImageLimits limits;
     EXPECT_EQ(limits.maxPixels, kPixels);
+    // 48 Mpx photographs and 16384-pixel panoramas.
     EXPECT_TRUE(limits.AcceptsSize(kSquare, kSquare));
-    EXPECT_TRUE(limits.AcceptsSize(16384, 1024));
+    EXPECT_TRUE(limits.AcceptsSize(8000, 6000));
+    EXPECT_TRUE(limits.AcceptsSize(16384, 4096));
     EXPECT_FALSE(limits.AcceptsSize(kSquare + 1, kSquare));
     EXPECT_FALSE(limits.AcceptsSize(16385, 1));
-    // 16 passes over the largest picture.
-    EXPECT_EQ(limits.maxWork, 16 * kPixels);
+    // Each format's work: a few passes over the largest picture for pictures decoded in one
+    // pass, sixteen scans of it for a JPEG, and for a GIF the frames one import may hold.
+    EXPECT_EQ(limits.maxWork, 4 * kPixels);
+    EXPECT_EQ(LimitsFor(PictureFormat::Png).maxWork, 4 * kPixels);
+    EXPECT_EQ(LimitsFor(PictureFormat::Jpeg).maxWork, 16 * kPixels);
+    EXPECT_EQ(LimitsFor(PictureFormat::Gif).maxWork, qint64(1) << 30);
+    EXPECT_EQ(LimitsFor(PictureFormat::Gif).maxPixels, kPixels);
 }
 
 TEST(LimitsTest, AnLzwBombIsChargedItsPixelsAndAFileOfThemStopsAtTheWork) {
-    // 4096 x 4096 pixels in a few kilobytes.
+    // 8192 x 8192 pixels in a few kilobytes.
     const QByteArray one = worstcase::LzwBombGif(kSquare, kSquare, 1);
-    EXPECT_LT(one.size(), 40000);
-    ImageBudget budget;
+    EXPECT_LT(one.size(), 160000);
+    ImageBudget budget(LimitsFor(PictureFormat::Gif));
     EXPECT_EQ(DecodeGif(one, budget).size(), QSize(kSquare, kSquare));
     EXPECT_EQ(budget.WorkSpent(), kPixels);
 
     // 17 of them: the 17th would pass 16 pictures' work.
-    ImageBudget shared;
+    ImageBudget shared(LimitsFor(PictureFormat::Gif));
     GifDecoder decoder(worstcase::LzwBombGif(kSquare, kSquare, 17), shared);
     for (int i = 0; i < 16; ++i) {
         const std::optional<GifImage> image = decoder.ReadNextImage();
@@ -85,22 +93,24 @@ TEST(LimitsTest, AnLzwBombIsChargedItsPixelsAndAFileOfThemStopsAtTheWork) {
     }
 
     // 16384 x 16384 is refused by its size before anything is allocated.
-    const Refusal huge = Read(DecodeGif, worstcase::LzwBombGif(16384, 16384, 1));
+    const Refusal huge =
+        Read(DecodeGif, PictureFormat::Gif, worstcase::LzwBombGif(16384, 16384, 1));
     EXPECT_TRUE(huge.text.contains(QStringLiteral("too large"))) << huge.text.toStdString();
     EXPECT_EQ(huge.cause, ImageKitError::Cause::Limit);
     EXPECT_LT(huge.largestAllocation, kSmallAllocation);
 }
 
 TEST(LimitsTest, AMetafileWhoseRecordsMustPassTheWorkIsRefusedBeforeItsPicture) {
-    // The picture and 15 rectangles over all of it: 16 passes, as much as a file may ask.
-    ImageBudget budget;
-    const QImage drawn = DecodeMetafile(worstcase::RectangleMetafile(kSquare, 15), budget);
+    // The picture and 3 rectangles over all of it: 4 passes, as much as a file may ask.
+    ImageBudget budget(LimitsFor(PictureFormat::Metafile));
+    const QImage drawn = DecodeMetafile(worstcase::RectangleMetafile(kSquare, 3), budget);
     EXPECT_EQ(drawn.size(), QSize(kSquare, kSquare));
-    EXPECT_EQ(budget.WorkSpent(), 16 * kPixels);
+    EXPECT_EQ(budget.WorkSpent(), 4 * kPixels);
 
     for (const int side : {kSquare, 16384}) {
         SCOPED_TRACE(side);
-        const Refusal refusal = Read(DecodeMetafile, worstcase::RectangleMetafile(side, 250));
+        const Refusal refusal =
+            Read(DecodeMetafile, PictureFormat::Metafile, worstcase::RectangleMetafile(side, 250));
         EXPECT_FALSE(refusal.text.isEmpty());
         EXPECT_EQ(refusal.cause, ImageKitError::Cause::Limit);
         EXPECT_LT(refusal.largestAllocation, kSmallAllocation);
@@ -109,14 +119,15 @@ TEST(LimitsTest, AMetafileWhoseRecordsMustPassTheWorkIsRefusedBeforeItsPicture) 
 
 TEST(LimitsTest, AJpegWhoseScansMustPassTheWorkIsRefusedBeforeItsPicture) {
     // The picture and 15 scans: 16 passes.
-    ImageBudget budget;
+    ImageBudget budget(LimitsFor(PictureFormat::Jpeg));
     EXPECT_EQ(DecodeJpeg(worstcase::EmptyScansJpeg(kSquare, 15), budget).size(),
               QSize(kSquare, kSquare));
     EXPECT_EQ(budget.WorkSpent(), 16 * kPixels);
 
     for (const int scans : {16, 990}) {
         SCOPED_TRACE(scans);
-        const Refusal refusal = Read(DecodeJpeg, worstcase::EmptyScansJpeg(kSquare, scans));
+        const Refusal refusal =
+            Read(DecodeJpeg, PictureFormat::Jpeg, worstcase::EmptyScansJpeg(kSquare, scans));
         EXPECT_TRUE(refusal.text.contains(QStringLiteral("too much work")))
             << refusal.text.toStdString();
         EXPECT_EQ(refusal.cause, ImageKitError::Cause::Limit);

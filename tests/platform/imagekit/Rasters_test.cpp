@@ -66,18 +66,30 @@ TEST(TgaDecoderTest, DecodesEveryKindEncodingAndOrigin) {
     }
 }
 
-TEST(TgaDecoderTest, TakesAlphaFromTheAttributeBitsOnly) {
+TEST(TgaDecoderTest, TakesAlphaFromTheAttributeBitsOrTheColourMap) {
     ImageBudget budget;
     struct Case {
-        uint8_t descriptor; // attribute bits in the low four
+        const char* name;
+        QByteArray file;
         int alpha;
     };
-    // The fourth byte 0xF7: its low four bits are 7, of at most 15.
-    for (const Case c : {Case{0x28, 0xF7}, Case{0x24, 7 * 255 / 15}, Case{0x20, 255}}) {
-        SCOPED_TRACE(c.descriptor);
-        const QImage image =
-            DecodeTga(TgaHeader(2, 1, 1, 32, c.descriptor).raw({0, 0, 255, 0xF7}), budget);
-        EXPECT_EQ(image.pixel(0, 0), qRgba(255, 0, 0, c.alpha));
+    // A 32-bit pixel's fourth byte 0xF7: as many of its low bits as the descriptor counts
+    // (its low four) become the top bits of the alpha. A colour-mapped pixel takes the
+    // alpha of its 32-bit entry, as the entry's fourth byte, whatever the descriptor says.
+    const Case cases[] = {
+        {"8 attribute bits", TgaHeader(2, 1, 1, 32, 0x28).raw({0, 0, 255, 0xF7}), 0xF7},
+        {"4 attribute bits", TgaHeader(2, 1, 1, 32, 0x24).raw({0, 0, 255, 0xF7}), 0x70},
+        {"1 attribute bit", TgaHeader(2, 1, 1, 32, 0x21).raw({0, 0, 255, 0xF7}), 0x80},
+        {"no attribute bits", TgaHeader(2, 1, 1, 32, 0x20).raw({0, 0, 255, 0xF7}), 255},
+        {"mapped, entry transparent",
+         TgaHeader(1, 1, 1, 8, 0x20, 2, 32).raw({0, 0, 255, 255, 0, 0, 255, 0}).raw({1}), 0},
+        {"mapped, entry half", TgaHeader(1, 1, 1, 8, 0x28, 1, 32).raw({0, 0, 255, 128}).raw({0}),
+         128},
+        {"mapped, 24-bit entry", TgaHeader(1, 1, 1, 8, 0x28, 1, 24).raw({0, 0, 255}).raw({0}), 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeTga(c.file, budget).pixel(0, 0), qRgba(255, 0, 0, c.alpha));
     }
 }
 

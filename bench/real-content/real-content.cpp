@@ -1,0 +1,245 @@
+// The program on files people have, beside the tools they would compare it with, in one run:
+// photographs inserted as image objects (the insert command, and Paste of a bitmap) beside
+// Pillow's Image.open(f).load() of the same file, GIF clips imported as frames beside
+// ffmpeg's decoding of the same file (-f null), and the picture-open dialog's preview of a
+// photograph beside its insert. Each of the program's cases runs in a process of its own,
+// warmed by a small insert first; each peer runs once to warm it (and the file's pages)
+// before the run that is measured. Processor seconds (user and system) are printed beside
+// the elapsed ones, and the ratios beside their targets; memory is measured against the
+// picture's RGB32 bytes (insert) or the frames' pixels at three bytes a pixel (import).
+//
+//   real-content              every case, one line each
+//   real-content NAME FILE    one of the program's cases on its file (run in each child)
+
+#include "../ProgramRuns.h"
+
+#include "image/PictureFiles.h"
+#include "support/Giflib.h"
+#include "support/JpegWriter.h"
+#include "support/RealContent.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QRegularExpression>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+enum class Step { Insert, Paste, Import, Preview };
+
+struct Case {
+    const char* name;
+    Step step;
+    const char* file; // in the folder of files made once
+    int width;
+    int height;
+    int frames;
+    const char* peer; // "pillow", "ffmpeg", or the case the preview is measured against
+    double target;    // the most the ratio may be
+};
+
+const Case kCases[] = {
+    {"insert-jpeg-24mpx", Step::Insert, "photo-24mpx.jpg", 6000, 4000, 1, "pillow", 1.5},
+    {"insert-jpeg-48mpx", Step::Insert, "photo-48mpx.jpg", 8000, 6000, 1, "pillow", 1.5},
+    {"insert-jpeg-48mpx-progressive", Step::Insert, "photo-48mpx-progressive.jpg", 8000, 6000, 1,
+     "pillow", 1.5},
+    {"insert-png-36mpx", Step::Insert, "photo-36mpx.png", 7360, 4912, 1, "pillow", 1.5},
+    {"paste-bmp-24mpx", Step::Paste, "photo-24mpx.bmp", 6000, 4000, 1, "pillow", 1.5},
+    {"preview-jpeg-48mpx", Step::Preview, "photo-48mpx.jpg", 8000, 6000, 1, "insert-jpeg-48mpx",
+     1.0},
+    {"import-380x472x298", Step::Import, "clip-380x472x298.gif", 472, 298, 380, "ffmpeg", 1.0},
+    {"import-300x640x480", Step::Import, "clip-300x640x480.gif", 640, 480, 300, "ffmpeg", 1.0},
+    {"import-1000x640x480", Step::Import, "clip-1000x640x480.gif", 640, 480, 1000, "ffmpeg", 1.0},
+    {"import-600x800x600", Step::Import, "clip-600x800x600.gif", 800, 600, 600, "ffmpeg", 1.0},
+};
+
+QByteArray Encoded(const QImage& picture, const char* format) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return out;
+}
+
+// The files of the cases, made once in the folder and kept for later runs.
+bool MakeFiles(const QDir& folder) {
+    const auto make = [&](const char* name, const std::function<QByteArray()>& bytes) {
+        const QString path = folder.filePath(QLatin1String(name));
+        if (QFile::exists(path)) {
+            return true;
+        }
+        std::printf("making %s\n", name);
+        std::fflush(stdout);
+        return programruns::WriteFile(path + QStringLiteral(".part"), bytes()) &&
+               QFile::rename(path + QStringLiteral(".part"), path);
+    };
+    using realcontent::Clip;
+    using realcontent::Photo;
+    using testsupport::WriteJpeg;
+    using testsupport::WriteWithGiflib;
+    return make("photo-24mpx.jpg", [] { return WriteJpeg(Photo(6000, 4000, 1), false); }) &&
+           make("photo-24mpx.bmp", [] { return Encoded(Photo(6000, 4000, 1), "BMP"); }) &&
+           make("photo-48mpx.jpg", [] { return WriteJpeg(Photo(8000, 6000, 2), false); }) &&
+           make("photo-48mpx-progressive.jpg",
+                [] { return WriteJpeg(Photo(8000, 6000, 2), false, true); }) &&
+           make("photo-36mpx.png", [] { return Encoded(Photo(7360, 4912, 3), "PNG"); }) &&
+           make("clip-380x472x298.gif", [] { return WriteWithGiflib(Clip(472, 298, 380)); }) &&
+           make("clip-300x640x480.gif", [] { return WriteWithGiflib(Clip(640, 480, 300)); }) &&
+           make("clip-1000x640x480.gif", [] { return WriteWithGiflib(Clip(640, 480, 1000)); }) &&
+           make("clip-600x800x600.gif", [] { return WriteWithGiflib(Clip(800, 600, 600)); });
+}
+
+// The child: the program warmed by inserting a small photograph (and previewing it), then
+// the step on the file in a new frame and the view painted.
+int RunCase(const Case& test, const QString& path, QApplication& application) {
+    programruns::Program program(application);
+    clsPageView* view = program.View();
+    if (!view) {
+        return 2;
+    }
+    QSize size;
+    PreviewPictureFile(program.WarmPicture(), QSize(256, 256), size);
+    if (test.step == Step::Paste) {
+        programruns::CopyBitmapFile(path);
+    }
+    const int framesBefore = program.Animation()->GetFrameCount();
+    QImage preview;
+    programruns::Outcome outcome;
+    outcome.cost = programruns::Measure([&] {
+        switch (test.step) {
+        case Step::Paste:
+            view->PasteFromClipboard();
+            break;
+        case Step::Preview:
+            preview = PreviewPictureFile(path, QSize(256, 256), size);
+            return;
+        default:
+            view->InsertObjectAt(10, 10, kToolImage, path);
+            break;
+        }
+        view->viewport()->repaint();
+    });
+    // A preview counts as the object it shows.
+    outcome.objects = test.step == Step::Preview ? (preview.isNull() ? 0 : 1) : program.Objects();
+    outcome.framesAdded = program.Animation()->GetFrameCount() - framesBefore;
+    outcome.messages = program.answers.count;
+    outcome.lastMessage = program.answers.last;
+    outcome.Print();
+    return 0;
+}
+
+struct Seconds {
+    double cpu = -1;
+    double wall = -1;
+};
+
+// Pillow's Image.open(f).load() of the file, run once to warm, then measured (the system's
+// Python, which has the system's Pillow).
+Seconds Pillow(const QString& path) {
+    static const char* script = R"(
+import sys, time
+from PIL import Image
+Image.MAX_IMAGE_PIXELS = None
+path = sys.argv[1]
+Image.open(path).load()
+cpu, wall = time.process_time(), time.perf_counter()
+picture = Image.open(path)
+picture.load()
+print(time.process_time() - cpu, time.perf_counter() - wall)
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QLatin1String(script), path});
+    python.waitForFinished(-1);
+    const QStringList fields = QString::fromUtf8(python.readAllStandardOutput()).split(' ');
+    if (python.exitCode() != 0 || fields.size() < 2) {
+        return {};
+    }
+    return {fields[0].toDouble(), fields[1].toDouble()};
+}
+
+// ffmpeg decoding every frame of the file to nothing, run once to warm, then measured (its
+// own account of its user, system and elapsed time).
+Seconds Ffmpeg(const QString& path) {
+    const QStringList arguments = {QStringLiteral("-hide_banner"),
+                                   QStringLiteral("-nostdin"),
+                                   QStringLiteral("-benchmark"),
+                                   QStringLiteral("-i"),
+                                   path,
+                                   QStringLiteral("-f"),
+                                   QStringLiteral("null"),
+                                   QStringLiteral("-")};
+    QString output;
+    for (int run = 0; run < 2; ++run) {
+        QProcess ffmpeg;
+        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+        ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
+        ffmpeg.waitForFinished(-1);
+        if (ffmpeg.exitCode() != 0) {
+            return {};
+        }
+        output = QString::fromUtf8(ffmpeg.readAll());
+    }
+    static const QRegularExpression times(
+        QStringLiteral("utime=([0-9.]+)s stime=([0-9.]+)s rtime=([0-9.]+)s"));
+    const QRegularExpressionMatch match = times.match(output);
+    if (!match.hasMatch()) {
+        return {};
+    }
+    return {match.captured(1).toDouble() + match.captured(2).toDouble(),
+            match.captured(3).toDouble()};
+}
+
+int RunAll(const QString& program) {
+    QDir folder(QCoreApplication::applicationDirPath());
+    folder.mkpath(QStringLiteral("real-content-files"));
+    folder.cd(QStringLiteral("real-content-files"));
+    if (!MakeFiles(folder)) {
+        std::printf("the files cannot be made in %s\n", qPrintable(folder.path()));
+        return 2;
+    }
+    std::printf("%-30s %7s %7s %8s %8s | %-17s %7s %7s | %6s %6s   outcome\n", "case", "cpu s",
+                "wall s", "x peak", "x held", "compared with", "cpu s", "wall s", "x cpu",
+                "target");
+    std::fflush(stdout);
+    std::map<QString, Seconds> ours;
+    int failures = 0;
+    for (const Case& test : kCases) {
+        const QString path = folder.filePath(QLatin1String(test.file));
+        const std::optional<programruns::Outcome> outcome =
+            programruns::RunChild(program, test.name, path);
+        if (!outcome) {
+            std::printf("%-30s failed\n", test.name);
+            ++failures;
+            continue;
+        }
+        const programruns::Cost& cost = outcome->cost;
+        const Seconds own{cost.cpu, cost.wall};
+        ours[QLatin1String(test.name)] = own;
+        // Memory against the picture's RGB32 bytes, or an import's against its frames'
+        // pixels at three bytes a pixel.
+        const double pixelsMb = double(test.width) * test.height * test.frames / (1 << 20);
+        const double unit = test.step == Step::Import ? 3 * pixelsMb : 4 * pixelsMb;
+        const QString peerName = QLatin1String(test.peer);
+        const Seconds peer = peerName == QLatin1String("pillow")   ? Pillow(path)
+                             : peerName == QLatin1String("ffmpeg") ? Ffmpeg(path)
+                                                                   : ours[peerName];
+        const double ratio = peer.cpu > 0 ? own.cpu / peer.cpu : 0;
+        const bool over = peer.cpu <= 0 || ratio > test.target;
+        std::printf("%-30s %7.2f %7.2f %8.2f %8.2f | %-17s %7.2f %7.2f | %6.2f %6.2f   %s%s\n",
+                    test.name, own.cpu, own.wall, cost.peakMb / unit, cost.heldMb / unit,
+                    qPrintable(peerName.left(17)), peer.cpu, peer.wall, ratio, test.target,
+                    over ? "OVER: " : "", qPrintable(outcome->Describe().left(140)));
+        std::fflush(stdout);
+    }
+    // Ratios to peers on a shared machine are reported, not judged: the run fails only when
+    // a case could not run.
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return programruns::Main(argc, argv, kCases, RunAll, RunCase);
+}
