@@ -1,8 +1,10 @@
 // The Property Sheet as a user works with it: values typed into its rows change the object
-// on the page, and Undo and Redo take the change back and give it again.
+// on the page, and Undo and Redo take the change back and give it again; it shows the rows
+// of what is current, also after the preview.
 
 #include "E2eFixture.h"
 
+#include "app/MainFrame.h"
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
@@ -147,5 +149,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TurnedObjectTest,
                                            TypedPosition{kToolRectangle, "45", "Top", -30},
                                            TypedPosition{kToolEllipse, "70", "Left", 13},
                                            TypedPosition{kToolText, "300", "Top", 5}));
+
+TEST_F(PropertySheetTest, AfterThePreviewTheSheetShowsTheCurrentFrame) {
+    Start();
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(Document()->GetCurrentIndex(), 2);
+    ShowPropertySheet();
+    Click(ClientOf({200, 150}));
+    const QString displayTime = QStringLiteral("Display Time (1/100th sec)");
+    ASSERT_NO_FATAL_FAILURE(Type(displayTime, QStringLiteral("70")));
+    const QString name = Shown(QStringLiteral("(Frame Name)"));
+    ASSERT_FALSE(name.isEmpty());
+
+    Click(ClientOf({200, 150}));
+    Key(Qt::Key_F5);
+    ASSERT_TRUE(Main()->IsPreviewPlaying());
+    QTest::qWait(100);
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Main()->IsPreviewPlaying());
+    EXPECT_EQ(Document()->GetCurrentIndex(), 2);
+    EXPECT_EQ(Shown(QStringLiteral("(Frame Name)")), name);
+    EXPECT_EQ(Shown(displayTime), QStringLiteral("70"));
+}
 
 } // namespace
