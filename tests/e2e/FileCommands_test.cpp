@@ -31,6 +31,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -264,6 +266,32 @@ TEST_F(SavedAnimationTest, SaveAsWritesTheAnimationUnderTheNewName) {
     EXPECT_EQ(FileBytes(b), written);
     EXPECT_EQ(FileBytes(a), saved);
     EXPECT_TRUE(prompts.AllAnswered());
+}
+
+// A save stopped by the file-size limit of the user's session: the program goes on with the
+// animation, says why the save failed, and the file keeps what it held.
+TEST_F(SavedAnimationTest, ASaveOverTheFileSizeLimitFailsWithAMessage) {
+    const QString path = dir.filePath(QStringLiteral("A.qlr"));
+    // The signal such a write raises ends a program by default.
+    std::signal(SIGXFSZ, SIG_DFL);
+    OpenAtWork(path);
+    const QByteArray saved = FileBytes(path);
+    DrawShape(kToolEllipse, Rect(30, 150, 90, 200));
+    ASSERT_TRUE(Document()->IsModified());
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    prompts.ExpectMessageBox(platform::IDOK);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    setrlimit(RLIMIT_FSIZE, &old);
+    ASSERT_TRUE(prompts.AllAnswered());
+    EXPECT_TRUE(prompts.Prompts().back().text.contains(QStringLiteral("File too large")))
+        << prompts.Prompts().back().text.toStdString();
+    EXPECT_EQ(FileBytes(path), saved);
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_EQ(ObjectCounts(Document()), (Counts{3, 1, 3}));
 }
 
 // Save As of an animation opened from a file: the dialog offers the file's own name in
