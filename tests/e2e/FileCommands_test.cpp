@@ -294,6 +294,47 @@ TEST_F(SavedAnimationTest, ASaveOverTheFileSizeLimitFailsWithAMessage) {
     EXPECT_EQ(ObjectCounts(Document()), (Counts{3, 1, 3}));
 }
 
+// A file whose header holds absurd values is refused with a message that names what is
+// wrong; the animation being worked on stays.
+TEST_F(SavedAnimationTest, AFileWithAbsurdHeaderValuesIsRefusedNamingThem) {
+    const QString path = dir.filePath(QStringLiteral("A.qlr"));
+    Start();
+    ASSERT_NO_FATAL_FAILURE(MakeAnimation(path));
+    const QByteArray good = FileBytes(path);
+    // The header: the tag and the maker's address (short strings: a length byte and the
+    // characters), a reserved word, three animation settings, the width and the height.
+    const int addressAt = 1 + uint8_t(good[0]);
+    const int widthAt = addressAt + 1 + uint8_t(good[addressAt]) + 4 + 3 * 4;
+    const QByteArray absurd("\xFF\xFF\xFF\x7F", 4);
+    QByteArray longTag = QByteArray("\xFF\xFF\xFF", 3) + absurd + good.mid(1);
+    QByteArray wide = good;
+    wide.replace(widthAt, 4, absurd);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* named;
+    } cases[] = {{"a tag 2147483647 characters long", longTag, "2147483647 bytes needed"},
+                 {"a width of 2147483647", wide, "size of 2147483647 x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bad = dir.filePath(QStringLiteral("bad.qlr"));
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        prompts.ExpectPath(bad);
+        prompts.ExpectMessageBox(platform::IDOK);
+        ChooseMenuItem('f', QStringLiteral("o"));
+        Settle();
+        ASSERT_TRUE(prompts.AllAnswered());
+        const QString said = prompts.Prompts().back().text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The file cannot be opened.")));
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.named))) << said.toStdString();
+        EXPECT_EQ(Document()->GetPathName(), path);
+        EXPECT_EQ(ObjectCounts(Document()), kAnimation);
+    }
+}
+
 // Save As of an animation opened from a file: the dialog offers the file's own name in
 // the first of the folders the user may write to: the file's own, the folder the options
 // name for animations, the home folder. Saved with the name offered, the file is there.
