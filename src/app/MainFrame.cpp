@@ -434,6 +434,9 @@ void clsMainFrame::OnPreviewToggle() {
     document->EndPreview();
     setBarsInUse(true);
     frame->OnEditView();
+    // The frames changed while the sheet was out of use: it shows the frame the preview
+    // stopped on.
+    view->UpdatePropertySheet();
 }
 
 void clsMainFrame::OnPreviewFrameShown(int index) {

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QSaveFile>
+#include <csignal>
 #include <stdexcept>
 #include <utility>
 
@@ -68,6 +69,9 @@ bool clsOrvexApp::InitInstance(const QStringList& arguments) {
     if (!CheckAvailableMemory()) {
         return false;
     }
+    // A write past the file-size limit fails ("File too large") instead of ending the
+    // program with the unsaved animation: the save reports it and keeps the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillaret"));
     LoadOptions();

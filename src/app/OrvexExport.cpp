@@ -20,10 +20,12 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenView.h"
 #include "objects/LumenViewObj.h"
+#include "platform/PromptService.h"
 #include "platform/SaveFile.h"
 #include "platform/StringTable.h"
 #include "platform/UrlOpener.h"
 
+#include <QDir>
 #include <QSaveFile>
 #include <QUrl>
 #include <vector>
@@ -44,12 +46,15 @@ QString NameAfterDocument(const QString& documentPath, const QString& extension,
 }
 
 // A file name as the relative address of a page: the characters that would end the path
-// ('?' a query, '#' a fragment) or start an escape ('%') are percent-encoded; the rest
-// stays as the name reads.
+// ('?' a query, '#' a fragment), start an escape ('%') or end a scheme (':', as in
+// "clip:2.gif"), and those a browser drops (control characters anywhere, a space in front)
+// are percent-encoded; the rest stays as the name reads.
 QString FileNameAsAddress(const QString& name) {
     QString address;
     for (const QChar c : name) {
-        if (c == u'%' || c == u'#' || c == u'?') {
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        const bool leadingSpace = c == u' ' && address.isEmpty();
+        if (c == u'%' || c == u'#' || c == u'?' || c == u':' || control || leadingSpace) {
             address += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         } else {
             address += c;
@@ -201,7 +206,12 @@ void clsOrvex::OnPreviewInBrowser() {
         return;
     }
     const OrvexOptions& options = ProgramEnvironment::Get().Options();
-    if (WriteHtmlPage(page, gif, options.PageSizeX, options.PageSizeY)) {
-        platform::OpenUrl(QUrl::fromLocalFile(page));
+    if (WriteHtmlPage(page, gif, options.PageSizeX, options.PageSizeY) &&
+        !platform::OpenUrl(QUrl::fromLocalFile(page))) {
+        // No browser took the page: the user can open it from where it is.
+        platform::ShowMessage(
+            QStringLiteral("The page could not be shown in a web browser. It is here:\n%1")
+                .arg(QDir::toNativeSeparators(page)),
+            platform::MB_OK | platform::MB_ICONWARNING);
     }
 }

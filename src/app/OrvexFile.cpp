@@ -158,7 +158,8 @@ bool clsOrvex::OnOpenDocument(const QString& path) {
     try {
         ReadAnimationFile(path, file);
     } catch (const platform::ArchiveError& error) {
-        failure = error.Message();
+        // What is wrong too (a count beyond the file's end, a size out of range).
+        failure = error.Explained();
     } catch (const platform::FileError& error) {
         failure = error.Message();
     } catch (const std::bad_alloc&) {

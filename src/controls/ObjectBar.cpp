@@ -166,13 +166,17 @@ void clsObjectBar::OnStripMousePress(QMouseEvent* event) {
 }
 
 void clsObjectBar::OnStripMouseRelease(QMouseEvent* event) {
+    const bool placesImage =
+        event->button() == Qt::LeftButton && m_pressedTool == static_cast<int>(kImageTool);
     if (event->button() == Qt::LeftButton) {
-        if (m_pressedTool == static_cast<int>(kImageTool)) {
-            if (clsLumenView* view = GetActivePageView()) {
-                view->InsertObject(10, 10, kImageTool, false, false);
-            }
-        }
         m_pressedTool = -1;
     }
+    // The click chooses the tool first: placing the picture then ends with the Select tool
+    // when the options ask for it.
     clsPaletteBar::OnStripMouseRelease(event);
+    if (placesImage) {
+        if (clsLumenView* view = GetActivePageView()) {
+            view->InsertObject(10, 10, kImageTool, false, false);
+        }
+    }
 }

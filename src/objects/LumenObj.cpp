@@ -493,6 +493,14 @@ void clsLumenObj::OnPropertyChanged(unsigned id) {
                          id == kPropTop ? rect.top - drawn.top : 0);
         m_tracker->m_rect = drawn;
         SetRect(moved);
+        // The turned points round toward zero: below zero the outline can land a pixel short
+        // of the typed side, and the unturned rectangle moves by that pixel too.
+        RebuildPoints();
+        const Rect landed = GetPointsRect();
+        Rect bounds = m_tracker->m_rectBounds;
+        bounds.OffsetRect(id == kPropLeft ? rect.left - landed.left : 0,
+                          id == kPropTop ? rect.top - landed.top : 0);
+        SetUnrotatedRect(bounds);
         return;
     }
     m_tracker->m_rect = rect;
@@ -816,10 +824,8 @@ void clsLumenObj::RotatePoints(const Point* source, Point* destination, int coun
             x -= cx;
             y -= cy;
         }
-        // To the nearest pixel on both sides of 0, so that a shape moved by whole pixels
-        // turns into the same points moved by as much.
-        destination[i].x = CoordinateFromDouble(std::floor(c * x + s * y + cx + 0.5));
-        destination[i].y = CoordinateFromDouble(std::floor(c * y - s * x + cy + 0.5));
+        destination[i].x = CoordinateFromDouble(c * x + s * y + cx + 0.5);
+        destination[i].y = CoordinateFromDouble(c * y - s * x + cy + 0.5);
     }
 }
 

@@ -221,7 +221,9 @@ uint32_t Archive::ReadCount(uint32_t minElementSize) {
     const qint64 needed = qint64{count} * minElementSize;
     if (needed > BytesLeft()) {
         throw ArchiveError(ArchiveError::Kind::endOfFile,
-                           QStringLiteral("count %1 exceeds the bytes left").arg(count));
+                           QStringLiteral("a count of %1, more than the %2 bytes left hold")
+                               .arg(count)
+                               .arg(BytesLeft()));
     }
     return count;
 }

@@ -22,7 +22,8 @@ QString ArchiveError::Message() const {
 }
 
 QString ArchiveError::Explained() const {
-    return QStringLiteral("%1 (%2)").arg(Message(), QString::fromStdString(what()));
+    const QString detail = QString::fromStdString(what());
+    return detail.isEmpty() ? Message() : QStringLiteral("%1 (%2)").arg(Message(), detail);
 }
 
 FileError::FileError(const QString& path, const QString& reason)

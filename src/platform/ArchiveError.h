@@ -13,7 +13,7 @@ public:
     ArchiveError(Kind kind, const QString& detail);
     Kind kind() const { return m_kind; }
     QString Message() const;
-    // The message followed by what exactly was wrong.
+    // The message followed by what exactly was wrong, when that is known.
     QString Explained() const;
 
 private:

@@ -165,6 +165,8 @@ void clsPropListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
 }
 
 void clsPropListBox::mousePressEvent(QMouseEvent* event) {
+    // Only the Tab release right after an edit ended is skipped.
+    m_editEnded = false;
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         if (!m_dragging) {
@@ -248,6 +250,8 @@ void clsPropListBox::SelectNextChoice(int row) {
 }
 
 void clsPropListBox::keyPressEvent(QKeyEvent* event) {
+    // A key pressed in the list is a new stroke: its Tab release starts an edit again.
+    m_editEnded = false;
     const int row = currentIndex().row();
     switch (event->key()) {
     case Qt::Key_Up:

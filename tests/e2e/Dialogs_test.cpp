@@ -1,8 +1,8 @@
 // The program's dialogs, menus and printouts as a user meets them on the main window: the
 // print set-up kept for the Print command, the frame line of a printout, the right-button
 // frame menus, what a closed animation leaves behind, the HTML page of a file with an odd
-// name, a transition into a full frame list, the New Image sizes, a damaged settings store
-// and the Property Sheet's long names.
+// name, the browser preview without a browser, a transition into a full frame list, the New
+// Image sizes, a damaged settings store and the Property Sheet's long names.
 
 #include "E2eFixture.h"
 
@@ -21,6 +21,8 @@
 #include "paint/PaintBitmapEditDlg.h"
 #include "paint/SpinNumberEdit.h"
 #include "platform/CommandRouter.h"
+#include "platform/PromptService.h"
+#include "platform/UrlOpener.h"
 #include "propsheet/PropItemDelegate.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
@@ -265,25 +267,59 @@ TEST_F(DialogsE2eTest, OpeningAFilePaintsTheWindowsBeforeReadingIt) {
 
 TEST_F(DialogsE2eTest, TheHtmlPageNamesAGifWithAnOddNameByItsAddress) {
     QTemporaryDir dir;
-    const QString name = QStringLiteral("take#2 caf\u00e9 50%25?");
-    const QString path = dir.filePath(name + QStringLiteral(".qlr"));
     const QString page = dir.filePath(QStringLiteral("page.htm"));
     testsupport::ScriptedPrompts prompts;
     Start();
-    prompts.ExpectPath(path);
-    Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(Document()->GetPathName(), path);
-    prompts.ExpectPath(page);
-    ChooseMenuItem('f', QStringLiteral("h")); // Export to HTML File...
-    const QByteArray html = ReadFile(page);
-    EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">\r\n"));
-    const qsizetype start = html.indexOf("<img src=\"") + 10;
-    const QString address = QString::fromUtf8(html.mid(start, html.indexOf('"', start) - start));
-    EXPECT_EQ(address, QStringLiteral("take%232 caf\u00e9 50%2525%3F.gif"));
-    // The browser finds the GIF of the export beside the page.
-    const QUrl resolved = QUrl::fromLocalFile(page).resolved(QUrl(address));
-    EXPECT_EQ(resolved.toLocalFile(), dir.filePath(name + QStringLiteral(".gif")));
+    // Names with the characters that end an address's path, start an escape, end a scheme
+    // ("clip:2" reads as the scheme "clip"), or that a browser drops.
+    const QString names[] = {QStringLiteral("take#2 caf\u00e9 50%25?"),
+                             QStringLiteral("clip:2"),
+                             QStringLiteral("a:b"),
+                             QStringLiteral("50%3A x:"),
+                             QStringLiteral(" lead"),
+                             QStringLiteral("tab\there")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name + QStringLiteral(".qlr"));
+        prompts.ExpectPath(path);
+        ChooseMenuItemWithArrows('f', QStringLiteral("Save as Quillaret"));
+        ASSERT_EQ(Document()->GetPathName(), path);
+        prompts.ExpectPath(page);
+        ChooseMenuItem('f', QStringLiteral("h")); // Export to HTML File...
+        const QByteArray html = ReadFile(page);
+        EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">\r\n"));
+        const qsizetype start = html.indexOf("<img src=\"") + 10;
+        const QString address =
+            QString::fromUtf8(html.mid(start, html.indexOf('"', start) - start));
+        if (name == names[0]) {
+            EXPECT_EQ(address, QStringLiteral("take%232 caf\u00e9 50%2525%3F.gif"));
+        }
+        // The browser finds the GIF of the export beside the page.
+        const QUrl resolved = QUrl::fromLocalFile(page).resolved(QUrl(address));
+        EXPECT_EQ(resolved.toLocalFile(), dir.filePath(name + QStringLiteral(".gif")))
+            << address.toStdString();
+    }
     EXPECT_TRUE(prompts.AllAnswered());
+}
+
+TEST_F(DialogsE2eTest, APreviewPageNoBrowserShowsIsNamedInAMessage) {
+    testsupport::ScriptedPrompts prompts;
+    Start();
+    std::vector<QUrl> offered;
+    const platform::UrlOpener previous = platform::SetUrlOpener([&offered](const QUrl& url) {
+        offered.push_back(url);
+        return false; // no browser
+    });
+    prompts.ExpectMessageBox(platform::IDOK);
+    ChooseMenuItem('g', QStringLiteral("w")); // Go > Preview in Web Browser
+    platform::SetUrlOpener(previous);
+    ASSERT_EQ(offered.size(), 1u);
+    const QString page = offered[0].toLocalFile();
+    EXPECT_TRUE(QFile::exists(page));
+    ASSERT_TRUE(prompts.AllAnswered());
+    ASSERT_FALSE(prompts.Prompts().empty());
+    EXPECT_TRUE(prompts.Prompts().back().text.contains(page))
+        << prompts.Prompts().back().text.toStdString();
 }
 
 TEST_F(DialogsE2eTest, ATransitionIntoAFullFrameListRefusesEveryStep) {

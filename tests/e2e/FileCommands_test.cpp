@@ -31,6 +31,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -264,6 +266,73 @@ TEST_F(SavedAnimationTest, SaveAsWritesTheAnimationUnderTheNewName) {
     EXPECT_EQ(FileBytes(b), written);
     EXPECT_EQ(FileBytes(a), saved);
     EXPECT_TRUE(prompts.AllAnswered());
+}
+
+// A save stopped by the file-size limit of the user's session: the program goes on with the
+// animation, says why the save failed, and the file keeps what it held.
+TEST_F(SavedAnimationTest, ASaveOverTheFileSizeLimitFailsWithAMessage) {
+    const QString path = dir.filePath(QStringLiteral("A.qlr"));
+    // The signal such a write raises ends a program by default.
+    std::signal(SIGXFSZ, SIG_DFL);
+    OpenAtWork(path);
+    const QByteArray saved = FileBytes(path);
+    DrawShape(kToolEllipse, Rect(30, 150, 90, 200));
+    ASSERT_TRUE(Document()->IsModified());
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    prompts.ExpectMessageBox(platform::IDOK);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    setrlimit(RLIMIT_FSIZE, &old);
+    ASSERT_TRUE(prompts.AllAnswered());
+    EXPECT_TRUE(prompts.Prompts().back().text.contains(QStringLiteral("File too large")))
+        << prompts.Prompts().back().text.toStdString();
+    EXPECT_EQ(FileBytes(path), saved);
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_EQ(ObjectCounts(Document()), (Counts{3, 1, 3}));
+}
+
+// A file whose header holds absurd values is refused with a message that names what is
+// wrong; the animation being worked on stays.
+TEST_F(SavedAnimationTest, AFileWithAbsurdHeaderValuesIsRefusedNamingThem) {
+    const QString path = dir.filePath(QStringLiteral("A.qlr"));
+    Start();
+    ASSERT_NO_FATAL_FAILURE(MakeAnimation(path));
+    const QByteArray good = FileBytes(path);
+    // The header: the tag and the maker's address (short strings: a length byte and the
+    // characters), a reserved word, three animation settings, the width and the height.
+    const int addressAt = 1 + uint8_t(good[0]);
+    const int widthAt = addressAt + 1 + uint8_t(good[addressAt]) + 4 + 3 * 4;
+    const QByteArray absurd("\xFF\xFF\xFF\x7F", 4);
+    QByteArray longTag = QByteArray("\xFF\xFF\xFF", 3) + absurd + good.mid(1);
+    QByteArray wide = good;
+    wide.replace(widthAt, 4, absurd);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* named;
+    } cases[] = {{"a tag 2147483647 characters long", longTag, "2147483647 bytes needed"},
+                 {"a width of 2147483647", wide, "size of 2147483647 x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bad = dir.filePath(QStringLiteral("bad.qlr"));
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        prompts.ExpectPath(bad);
+        prompts.ExpectMessageBox(platform::IDOK);
+        ChooseMenuItem('f', QStringLiteral("o"));
+        Settle();
+        ASSERT_TRUE(prompts.AllAnswered());
+        const QString said = prompts.Prompts().back().text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The file cannot be opened.")));
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.named))) << said.toStdString();
+        EXPECT_EQ(Document()->GetPathName(), path);
+        EXPECT_EQ(ObjectCounts(Document()), kAnimation);
+    }
 }
 
 // Save As of an animation opened from a file: the dialog offers the file's own name in

@@ -1,8 +1,10 @@
 // The Property Sheet as a user works with it: values typed into its rows change the object
-// on the page, and Undo and Redo take the change back and give it again.
+// on the page, and Undo and Redo take the change back and give it again; it shows the rows
+// of what is current, also after the preview; Tab starts an edit.
 
 #include "E2eFixture.h"
 
+#include "app/MainFrame.h"
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
@@ -11,6 +13,8 @@
 #include "objects/DrawingTools.h"
 #include "objects/LumenObj.h"
 #include "objects/OwnedObjArray.h"
+#include "objects/properties/PropListModel.h"
+#include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
@@ -126,9 +130,13 @@ TEST_P(TurnedObjectTest, TypedLeftOrTopMovesItByTheDifference) {
     const QByteArray before = DocumentBytes();
 
     ASSERT_NO_FATAL_FAILURE(Type(row, QString::number(typed.value)));
-    Rect moved = turned;
-    moved.OffsetRect(left ? typed.value - seen : 0, left ? 0 : typed.value - seen);
-    EXPECT_EQ(object->GetBoundRect(false), moved);
+    // The typed side is where it was typed, the other stays; the turned points round toward
+    // zero, so below zero the size may differ by a pixel.
+    const Rect now = object->GetBoundRect(false);
+    EXPECT_EQ(left ? now.left : now.top, typed.value);
+    EXPECT_EQ(left ? now.top : now.left, left ? turned.top : turned.left);
+    EXPECT_NEAR(now.Width(), turned.Width(), 1);
+    EXPECT_NEAR(now.Height(), turned.Height(), 1);
     EXPECT_EQ(Shown(row), QString::number(typed.value));
     const QByteArray after = DocumentBytes();
     EXPECT_NE(after, before);
@@ -147,5 +155,87 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TurnedObjectTest,
                                            TypedPosition{kToolRectangle, "45", "Top", -30},
                                            TypedPosition{kToolEllipse, "70", "Left", 13},
                                            TypedPosition{kToolText, "300", "Top", 5}));
+
+TEST_F(PropertySheetTest, AfterThePreviewTheSheetShowsTheCurrentFrame) {
+    Start();
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(Document()->GetCurrentIndex(), 2);
+    ShowPropertySheet();
+    Click(ClientOf({200, 150}));
+    const QString displayTime = QStringLiteral("Display Time (1/100th sec)");
+    ASSERT_NO_FATAL_FAILURE(Type(displayTime, QStringLiteral("70")));
+    const QString name = Shown(QStringLiteral("(Frame Name)"));
+    ASSERT_FALSE(name.isEmpty());
+
+    Click(ClientOf({200, 150}));
+    Key(Qt::Key_F5);
+    ASSERT_TRUE(Main()->IsPreviewPlaying());
+    QTest::qWait(100);
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Main()->IsPreviewPlaying());
+    EXPECT_EQ(Document()->GetCurrentIndex(), 2);
+    EXPECT_EQ(Shown(QStringLiteral("(Frame Name)")), name);
+    EXPECT_EQ(Shown(displayTime), QStringLiteral("70"));
+}
+
+// Tab released in the list starts the edit of the current row, except the release of the
+// Tab that ended an edit.
+TEST_F(PropertySheetTest, TabStartsAnEditUnlessItEndedOne) {
+    Start();
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
+    ChooseTool(kToolSelect);
+    Click(ClientOf({300, 200}));
+    Click(ClientOf({80, 60}));
+    ShowPropertySheet();
+    clsPropListBox* list = List();
+    const auto* rows = qobject_cast<const clsPropListModel*>(list->model());
+    ASSERT_NE(rows, nullptr);
+    int choice = 0;
+    while (choice < rows->rowCount() &&
+           !(rows->PropertyAt(choice)->m_editable &&
+             rows->PropertyAt(choice)->GetControlId() == clsPropObj::kChoiceCombo)) {
+        ++choice;
+    }
+    ASSERT_LT(choice, rows->rowCount()) << "a rectangle has a choice row";
+    const auto editing = [list] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus != list && list->isAncestorOf(focus);
+    };
+
+    // A double click on the choice row takes its next choice; Tab then edits the row.
+    const QString before = Shown(rows->index(choice, 0).data().toString());
+    const QRect cell = list->visualRect(rows->index(choice, clsPropListModel::kNameColumn));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    ASSERT_NE(Shown(rows->index(choice, 0).data().toString()), before);
+    ASSERT_FALSE(editing());
+    QTest::keyClick(list, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(editing()) << "Tab after the double click";
+    // An edit ended with Escape; Tab edits the row again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(editing());
+    QTest::keyClick(list, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(editing()) << "Tab after an edit ended with Escape";
+
+    // Tab pressed in the edit ends it; its release in the list starts nothing.
+    QWidget* edit = QApplication::focusWidget();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyPress(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_FALSE(editing());
+    QTest::keyRelease(list, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(editing()) << "the release of the Tab that ended the edit";
+    // The next Tab does.
+    QTest::keyClick(list, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(editing()) << "the next Tab";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
 
 } // namespace

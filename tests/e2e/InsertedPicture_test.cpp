@@ -1,0 +1,92 @@
+// The tool a user has after a picture is inserted, by the Image tool or a file dropped on
+// the frame, a single picture or an animated GIF whose further pictures become frames:
+// the Select tool when the option ReturnToSelection is on, else the tool they had.
+
+#include "E2eFixture.h"
+
+#include "app/Orvex.h"
+#include "app/Page.h"
+#include "app/PageView.h"
+#include "objects/BitmapObj.h"
+#include "objects/DrawingTools.h"
+#include "support/Giflib.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Way { ImageTool, Drop };
+
+struct InsertCase {
+    Way way;
+    bool animated;
+    bool returnToSelection;
+};
+
+class InsertedPictureTest : public E2eTest, public ::testing::WithParamInterface<InsertCase> {
+protected:
+    QString WritePicture(bool animated) {
+        if (!animated) {
+            const QString path = dir.filePath(QStringLiteral("Sky.png"));
+            QImage sky(30, 20, QImage::Format_RGB32);
+            sky.fill(QColor(100, 150, 250));
+            EXPECT_TRUE(sky.save(path, "PNG"));
+            return path;
+        }
+        testsupport::GiflibFile gif;
+        gif.width = 30;
+        gif.height = 20;
+        gif.globalPalette = {qRgb(0, 0, 0), qRgb(250, 200, 0), qRgb(0, 160, 80), qRgb(9, 9, 9)};
+        gif.loopCount = 0;
+        for (uint8_t index = 1; index <= 3; ++index) {
+            gif.images.push_back(testsupport::SolidImage(0, 0, 30, 20, index, 1, 20));
+        }
+        const QString path = dir.filePath(QStringLiteral("blink.gif"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testsupport::WriteWithGiflib(gif));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    testsupport::ScriptedPrompts prompts;
+};
+
+TEST_P(InsertedPictureTest, TheToolAfterInsertingFollowsReturnToSelection) {
+    const InsertCase& given = GetParam();
+    Store("ReturnToSelection", given.returnToSelection ? 1 : 0);
+    Start();
+    ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
+    const QString path = WritePicture(given.animated);
+    // The user was drawing rectangles.
+    ChooseTool(kToolRectangle);
+    if (given.way == Way::ImageTool) {
+        prompts.ExpectPath(path);
+        PlaceWithTool(kToolImage, ClientOf({80, 60}));
+    } else {
+        ASSERT_TRUE(DropFileOnView(path));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.AllAnswered());
+    ASSERT_EQ(Document()->GetFrameCount(), given.animated ? 3 : 1);
+    ASSERT_EQ(Document()->GetCurrentIndex(), 0);
+    ASSERT_EQ(Document()->GetCurrentPage()->GetObjects().GetSize(), 1);
+
+    const unsigned before = given.way == Way::ImageTool ? kToolImage : kToolRectangle;
+    EXPECT_EQ(View()->GetCurrentTool(), given.returnToSelection ? kToolSelect : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, InsertedPictureTest,
+                         ::testing::Values(InsertCase{Way::ImageTool, false, true},
+                                           InsertCase{Way::ImageTool, true, true},
+                                           InsertCase{Way::Drop, false, true},
+                                           InsertCase{Way::Drop, true, true},
+                                           InsertCase{Way::ImageTool, false, false},
+                                           InsertCase{Way::Drop, true, false}));
+
+} // namespace
