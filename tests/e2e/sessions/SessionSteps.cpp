@@ -16,6 +16,7 @@
 #include "paint/PaintToolsBar.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
+#include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "platform/PromptService.h"
 #include "platform/imagekit/GifDecoder.h"
@@ -558,7 +559,8 @@ void UserSession::Group(bool group) {
     if (group ? !SelectSeveral() : !SelectRandom()) {
         return;
     }
-    if (ObjectCommand(group ? 60565 : 60566, group ? QStringLiteral("gg") : QStringLiteral("gu"))) {
+    if (ObjectCommand(group ? cmd::kGroup : cmd::kUngroup,
+                      group ? QStringLiteral("gg") : QStringLiteral("gu"))) {
         // Grouping may gather the members in the stacking order.
         m_model.Page().orderKnown = false;
     }
@@ -569,9 +571,13 @@ void UserSession::Arrange() {
         unsigned id;
         const char* keys;
     } static const kCommands[] = {
-        {60417, "al"}, {60418, "ar"}, {60419, "at"}, {60420, "ab"}, {60426, "av"},
-        {60425, "ah"}, {60421, "ea"}, {60422, "ed"}, {60424, "cv"}, {60423, "ch"},
-        {60427, "mw"}, {60428, "mh"}, {60429, "mb"},
+        {cmd::kAlignLeft, "al"},       {cmd::kAlignRight, "ar"},
+        {cmd::kAlignTop, "at"},        {cmd::kAlignBottom, "ab"},
+        {cmd::kAlignVertMiddle, "av"}, {cmd::kAlignHorzMiddle, "ah"},
+        {cmd::kSpaceAcross, "ea"},     {cmd::kSpaceDown, "ed"},
+        {cmd::kCenterVertical, "cv"},  {cmd::kCenterHorizontal, "ch"},
+        {cmd::kSameWidth, "mw"},       {cmd::kSameHeight, "mh"},
+        {cmd::kSameSize, "mb"},
     };
     const Command& command = kCommands[Random(0, int(std::size(kCommands)) - 1)];
     if (!SelectSeveral()) {
@@ -594,7 +600,7 @@ void UserSession::Rotate() {
     const std::vector<int> places = SelectedPlaces();
     // A turn may merge into the turn before it: the objects' angles are taken anew either
     // way.
-    ObjectCommand(60558, QStringLiteral("rt"));
+    ObjectCommand(cmd::kRotateRight, QStringLiteral("rt"));
     for (int place : places) {
         m_model.Page().objects[size_t(place)].rect.reset();
         m_model.Page().objects[size_t(place)].angle.reset();
@@ -871,7 +877,7 @@ void UserSession::EditImage() {
     bool taken = false;
     EXPECT_TRUE(WithDialog(
         [tool, from, to](QDialog* dialog) { DrawWithToolAndAccept(dialog, tool, from, to); },
-        [this, &taken] { taken = ObjectCommand(33063, QStringLiteral("i")); }))
+        [this, &taken] { taken = ObjectCommand(cmd::kEditImage, QStringLiteral("i")); }))
         << "Edit Image opens the Image Editor on the picture picked";
     const bool changed = DocumentBytes() != page;
     Log(changed ? "  the picture changed" : "  the picture stayed as it was");
