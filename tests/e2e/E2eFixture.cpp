@@ -10,11 +10,13 @@
 #include "controls/ObjectBar.h"
 #include "layout/ModalLoopDriver.h"
 #include "objects/DrawingTools.h"
+#include "platform/Archive.h"
 #include "platform/CommandRouter.h"
 #include "platform/Serializable.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -119,6 +121,17 @@ clsMainFrame* E2eTest::Main() const {
 
 clsOrvex* E2eTest::Document() const {
     return Main() ? Main()->ActiveDocument() : nullptr;
+}
+
+QByteArray E2eTest::DocumentBytes() const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        platform::Archive archive(&buffer, platform::Archive::Mode::Store);
+        Document()->Serialize(archive);
+    }
+    return bytes;
 }
 
 clsPageView* E2eTest::View() const {

@@ -46,6 +46,8 @@ protected:
 
     clsMainFrame* Main() const;
     clsOrvex* Document() const;
+    // The animation as it would be saved.
+    QByteArray DocumentBytes() const;
     clsPageView* View() const;
     QWidget* Viewport() const;
     clsBirdsEye* Navigator() const;

@@ -15,11 +15,9 @@
 #include "objects/OwnedObjArray.h"
 #include "objects/properties/PropListModel.h"
 #include "objects/properties/PropObj.h"
-#include "platform/Archive.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
 
-#include <QBuffer>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,17 +75,6 @@ protected:
         QTest::keyClicks(edit, value.mid(1));
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
-    }
-    // The animation as it would be saved.
-    QByteArray DocumentBytes() const {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        {
-            platform::Archive archive(&buffer, platform::Archive::Mode::Store);
-            Document()->Serialize(archive);
-        }
-        return bytes;
     }
     clsLumenObj* Frontmost() const {
         clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();

@@ -16,7 +16,6 @@
 #include "objects/ObjRotTracker.h"
 #include "objects/TextObj.h"
 #include "platform/AppPaths.h"
-#include "platform/Archive.h"
 #include "platform/CommandRouter.h"
 #include "platform/PromptService.h"
 #include "platform/imagekit/GifDecoder.h"
@@ -28,7 +27,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -881,17 +879,6 @@ void UserSession::SettleAfterOpen() {
     for (SessionModel::Frame& frame : m_model.frames) {
         frame.transition.reset();
     }
-}
-
-QByteArray UserSession::DocumentBytes() {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        platform::Archive archive(&buffer, platform::Archive::Mode::Store);
-        Document()->Serialize(archive);
-    }
-    return bytes;
 }
 
 QString UserSession::NewPath(const char* stem, const char* extension) {

@@ -226,7 +226,6 @@ private:
     // The model of an animation the user did not make in the session: what it holds.
     void ModelFromDocument();
     // The animation as the program stores it, without touching its files.
-    QByteArray DocumentBytes();
     // A new path in the session's folder.
     QString NewPath(const char* stem, const char* extension);
     // What the view and the navigator show on the first frame, nothing selected.
