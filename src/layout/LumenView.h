@@ -500,7 +500,8 @@ public:
     // Puts the object at the front of the page, named and selected; a refused object is
     // deleted.
     virtual bool AddObject(std::unique_ptr<clsLumenObj> object, bool select);
-    // An object of at most 1 x 1 pixel, which AddObject never puts on a page.
+    // A drawn object of at most 1 x 1 pixel, which AddObject never puts on a page; an
+    // object sized by its content (an image) is never too small.
     static bool IsTooSmallToAdd(const clsLumenObj& object);
     virtual bool RemoveObjectAt(int index);
     // Whether the object may leave the page: not when its selected group forbids it.

@@ -162,6 +162,9 @@ bool clsLumenView::CompleteAndAdd(std::unique_ptr<clsLumenObj> object) {
 }
 
 bool clsLumenView::IsTooSmallToAdd(const clsLumenObj& object) {
+    if (object.IsSizedByContent()) {
+        return false;
+    }
     Rect r = object.GetBoundRect(false);
     r.NormalizeRect();
     return r.left + 1 >= r.right && r.top + 1 >= r.bottom;

@@ -54,6 +54,8 @@ public:
     bool GetLineWidth(int*) const override { return false; }
     bool GetPenStyle(int*) const override { return false; }
     QString GetTypeName() const override;
+    // A picture of one pixel (a GIF's spacer, a frame of a tiny animation) is an image too.
+    bool IsSizedByContent() const override { return true; }
 
     // Gives a new object its picture, in place, so that values bound to it stay valid, and
     // sizes the box to the picture: the pending file (bmp, ico, dib and rle through the

@@ -191,6 +191,9 @@ public:
     virtual bool HasEditableText() const { return m_editableText; }
     virtual bool IsClosed() const { return true; }
     virtual bool IsEditable();
+    // Whether the object's size is its content's own (an image's picture), so that it stands
+    // on a page however small, where a drawn object of at most 1 x 1 pixel is refused.
+    virtual bool IsSizedByContent() const { return false; }
 
     // Tracking with the mouse: called before and after a tracker loop runs on the object.
     virtual void OnBeginTrack() {}

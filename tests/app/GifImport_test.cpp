@@ -293,3 +293,32 @@ TEST_F(GifImportTest, TheFrameListShowsTheImportedFramesOnceTheImportEnds) {
         EXPECT_NE(shown, blank);
     }
 }
+
+// A GIF of one-pixel pictures (a spacer, a tiny animation) arrives whole: its first picture
+// in the image object, each further picture in a frame of its own.
+TEST_F(GifImportTest, OnePixelPicturesAreImportedLikeAnyOther) {
+    MakeFrames(3, 1);
+    testsupport::GiflibFile file;
+    file.width = 1;
+    file.height = 1;
+    file.globalPalette = {kRed, kBlue, qRgb(255, 255, 255), kYellow};
+    file.images.push_back(SolidImage(0, 0, 1, 1, 0, 1, 10));
+    file.images.push_back(SolidImage(0, 0, 1, 1, 1, 1, 20));
+    file.images.push_back(SolidImage(0, 0, 1, 1, 3, 2, 30));
+    view->InsertObjectAt(0, 0, kToolImage, WriteGif(file));
+
+    ASSERT_EQ(Doc().GetFrameCount(), 5);
+    const std::pair<int, QRgb> expected[] = {{1, kRed}, {2, kBlue}, {3, kYellow}};
+    for (const auto& [index, color] : expected) {
+        SCOPED_TRACE(index);
+        clsPage& frame = *Doc().GetFrame(index);
+        ASSERT_EQ(frame.GetObjects().GetSize(), 1);
+        const platform::Rect r = frame.GetObjects()[0]->GetBoundRect(false);
+        EXPECT_EQ(QRect(r.left, r.top, r.Width(), r.Height()), QRect(0, 0, 1, 1));
+        const QImage picture = PictureOf(frame);
+        ASSERT_EQ(picture.size(), QSize(1, 1));
+        EXPECT_EQ(picture.pixel(0, 0), color);
+    }
+    EXPECT_EQ(Doc().GetFrame(2)->GetRootObject()->m_displayTime, 20);
+    EXPECT_EQ(Doc().GetFrame(3)->GetRootObject()->m_displayTime, 30);
+}
