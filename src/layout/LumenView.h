@@ -263,8 +263,6 @@ public:
     // Makes the view's Property Sheet window through the installed factory; null when
     // there is none.
     virtual PropertySheetWindow* CreatePropertySheet(QWidget* parent);
-    // Message 0x8104: the window is about to apply a change; records the undo step.
-    void OnPropertyChanging();
     // Message 0x8102: without the bar the view's floating window is destroyed and the view
     // takes the focus; with it the window is only asked to hide.
     void ClosePropertySheet();

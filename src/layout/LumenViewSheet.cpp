@@ -3,7 +3,6 @@
 
 #include "common/Messages.h"
 #include "image/ExtDib.h"
-#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
 #include "layout/LumenView.h"
@@ -195,11 +194,6 @@ bool clsLumenView::EditBitmapValue(clsExtDib& picture) {
     }
     picture.CopyFrom(image.get());
     return true;
-}
-
-void clsLumenView::OnPropertyChanging() {
-    // The sheet applies the value after this call: the step holds the page before it.
-    clsEditStep(*this, clsUndoSnapshot::kProperty).Commit();
 }
 
 void clsLumenView::ClosePropertySheet() {

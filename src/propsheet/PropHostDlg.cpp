@@ -1,13 +1,20 @@
 #include "propsheet/PropHostDlg.h"
 
+#include "layout/EditStep.h"
 #include "layout/LumenView.h"
+#include "objects/UndoSnapshot.h"
 
 clsPropHostDlg::clsPropHostDlg(int templateId, QWidget* parent)
     : clsDockedDialog(templateId, parent) {
-    connect(&m_model, &clsPropListModel::AboutToApply, this, [this] {
-        if (m_owner) {
-            m_owner->OnPropertyChanging();
+    // Each change the sheet writes is one undo step of the page it shows.
+    m_model.SetEditScope([this](const std::function<void()>& write) {
+        if (!m_owner) {
+            write();
+            return;
         }
+        clsEditStep step(*m_owner, clsUndoSnapshot::kProperty);
+        write();
+        step.Commit();
     });
 }
 

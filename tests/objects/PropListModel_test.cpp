@@ -71,15 +71,19 @@ TEST_F(PropListModelTest, RowsAreSortedByNameWithoutRegardToCase) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
-TEST_F(PropListModelTest, AnEditRecordsFirstThenWritesAndTells) {
+TEST_F(PropListModelTest, AnEditWritesInsideTheOwnersScopeAndTells) {
     TestShape* shape = AddShape(page, view, Rect(10, 20, 50, 50));
     model.SetObjectProperties(ListOf(*shape), shape);
     model.FillList(0);
+    // The owner's scope sees the object before and after the write.
     std::vector<int> leftWhenRecorded;
-    QObject::connect(&model, &clsPropListModel::AboutToApply,
-                     [&] { leftWhenRecorded.push_back(shape->GetBoundRect(false).left); });
+    model.SetEditScope([&](const std::function<void()>& write) {
+        leftWhenRecorded.push_back(shape->GetBoundRect(false).left);
+        write();
+        leftWhenRecorded.push_back(shape->GetBoundRect(false).left);
+    });
     ASSERT_TRUE(model.setData(Value("Left"), QStringLiteral("30")));
-    EXPECT_EQ(leftWhenRecorded, std::vector<int>{10});
+    EXPECT_EQ(leftWhenRecorded, (std::vector<int>{10, 30}));
     // The width is kept: the object was told which property changed.
     EXPECT_EQ(shape->GetBoundRect(false), Rect(30, 20, 70, 50));
     EXPECT_EQ(Value("Left").data().toString(), "30");
@@ -89,7 +93,7 @@ TEST_F(PropListModelTest, AnEditRecordsFirstThenWritesAndTells) {
     EXPECT_EQ(model.LastError(), "Please enter an integer between 1 and 3200.");
     EXPECT_FALSE(model.setData(Value("Rotation Angle"), QStringLiteral("x")));
     EXPECT_EQ(model.LastError(), "Please enter a number.");
-    EXPECT_EQ(leftWhenRecorded.size(), 1u);
+    EXPECT_EQ(leftWhenRecorded.size(), 2u);
     EXPECT_EQ(shape->GetBoundRect(false), Rect(30, 20, 70, 50));
 }
 

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
+#include <utility>
 
 using platform::Choice;
 using platform::ChoiceOutcome;
@@ -40,6 +42,29 @@ using platform::RGB;
 namespace {
 
 constexpr unsigned kProperty = clsUndoSnapshot::kProperty;
+
+// A rectangle whose update can be refused as a failed allocation: once armed, its next update
+// throws std::bad_alloc, once.
+class RefusingRect : public clsRectObj {
+    QUILLARET_DECLARE_SERIAL(RefusingRect)
+
+public:
+    void Update(bool full, int hint) override {
+        if (std::exchange(s_refuseNext, false)) {
+            throw std::bad_alloc();
+        }
+        clsRectObj::Update(full, hint);
+    }
+    static bool s_refuseNext;
+};
+
+bool RefusingRect::s_refuseNext = false;
+
+} // namespace
+
+QUILLARET_IMPLEMENT_SERIAL(RefusingRect, clsRectObj, 0);
+
+namespace {
 
 LogFont Font(const char* face, int height) {
     LogFont font;
@@ -374,6 +399,39 @@ TEST(SheetEditing, AMultipleSelectionIsEditedAsOneStep) {
     EXPECT_EQ(objects[1]->GetBoundRect(false).top, 20);
     EXPECT_EQ(f.view->GetSelectionList().GetSize(), 2);
     EXPECT_EQ(f.ValueOf("Border Width"), "2");
+}
+
+TEST(SheetEditing, AnEditThatRunsOutOfMemoryHalfWayLeavesThePageAndTheHistoryAsTheyWere) {
+    platform::ClassRegistry::Register(RefusingRect::classInfo);
+    testsupport::ScriptedPrompts prompts;
+    SheetFixture f;
+    auto* box = f.Add<clsRectObj>(Rect(10, 10, 60, 60), "Box1");
+    auto* refusing = f.Add<RefusingRect>(Rect(80, 10, 140, 50), "Box2");
+    f.ClickObject(*box);
+    f.ClickObject(*refusing, Qt::ControlModifier);
+    f.view->undoCodes.clear();
+    const int depth = f.view->GetUndoDepth();
+
+    // The first box has moved when the second one's update fails.
+    prompts.ExpectMessageBox(platform::IDOK);
+    RefusingRect::s_refuseNext = true;
+    f.TypeValue("Top", "100");
+    ASSERT_FALSE(RefusingRect::s_refuseNext) << "the refusing rectangle was not reached";
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(prompts.Prompts()[0].text.startsWith(QStringLiteral("Out of memory.")));
+    // The page put back holds copies of the objects, at their places.
+    ASSERT_EQ(f.Objects().GetSize(), 2);
+    EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), Rect(10, 10, 60, 60));
+    EXPECT_EQ(f.Objects()[1]->GetBoundRect(false), Rect(80, 10, 140, 50));
+    EXPECT_TRUE(f.view->undoCodes.empty());
+    EXPECT_EQ(f.view->GetUndoDepth(), depth);
+    EXPECT_EQ(f.ValueOf("Top"), "10");
+
+    // With memory there again the same edit is one step.
+    f.TypeValue("Top", "100");
+    EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), Rect(10, 100, 60, 150));
+    EXPECT_EQ(f.Objects()[1]->GetBoundRect(false), Rect(80, 100, 140, 140));
+    EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{kProperty});
 }
 
 TEST(SheetEditing, RenamingFollowsTheObjectListAndKeepsTheLimits) {

@@ -1,5 +1,6 @@
 #include "objects/properties/PropListModel.h"
 
+#include "common/Messages.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/properties/PropBitmap.h"
@@ -186,8 +187,7 @@ bool clsPropListModel::setData(const QModelIndex& index, const QVariant& value, 
         return false;
     }
     WriteToAll(index.row());
-    ApplyChanges(listIndex);
-    return true;
+    return ApplyChanges(listIndex);
 }
 
 bool clsPropListModel::Store(int listIndex, const QVariant& value) {
@@ -240,10 +240,9 @@ bool clsPropListModel::Store(int listIndex, const QVariant& value) {
     return true;
 }
 
-void clsPropListModel::ApplyChanges(int listIndex) {
+bool clsPropListModel::ApplyChanges(int listIndex) {
     Shown* shown = m_shown.get();
     m_applying = true;
-    emit AboutToApply();
     const clsPropList& first = *shown->lists.front();
     clsPropObj* edited = first[listIndex];
     const unsigned id = edited->GetPropertyId();
@@ -261,46 +260,28 @@ void clsPropListModel::ApplyChanges(int listIndex) {
         }
     }
 
-    // Read-only rows are never written: a multiple selection's "(Name)" row holds an
-    // emptied value.
-    for (int k = 0; k < first.GetSize(); ++k) {
-        if (first[k]->m_editable) {
-            first[k]->Apply();
+    const auto write = [&] { WriteValues(*shown, id); };
+    bool written = true;
+    try {
+        if (m_editScope) {
+            m_editScope(write);
+        } else {
+            write();
         }
-    }
-    for (size_t l = 1; l < shown->lists.size(); ++l) {
-        const clsPropList& other = *shown->lists[l];
-        for (int k = 0; k < first.GetSize() && k < other.GetSize(); ++k) {
-            if (shown->flags[static_cast<size_t>(k)] != 0 && first[k]->m_editable) {
-                other[k]->ApplyValueOf(*first[k]);
-            }
-        }
-    }
-
-    if (shown->object) {
-        shown->object->OnPropertyChanged(id);
-        shown->object->Redraw();
-        // The object may have kept itself elsewhere (a snap, a minimum size).
-        for (int k = 0; k < first.GetSize(); ++k) {
-            const unsigned rowId = first[k]->GetPropertyId();
-            if ((rowId == clsLumenObj::kPropLeft || rowId == clsLumenObj::kPropTop) &&
-                first[k]->Refresh()) {
-                first[k]->Apply();
-            }
-        }
-    }
-    for (clsLumenObj* selected : shown->selection) {
-        selected->OnPropertyChanged(id);
-        selected->Redraw();
-    }
-    if (shown->root) {
-        shown->root->Redraw();
+    } catch (const std::bad_alloc&) {
+        written = false;
     }
     m_applying = false;
     const bool stillShown = m_shown.get() == shown;
     m_retired.clear();
+    if (!written) {
+        // The rows show the values the objects were put back to.
+        ShowOutOfMemoryMessage();
+        RefreshAll();
+        return false;
+    }
     if (!stillShown) {
-        return;
+        return true;
     }
     if (!m_rows.empty()) {
         emit dataChanged(index(0, kNameColumn),
@@ -310,6 +291,46 @@ void clsPropListModel::ApplyChanges(int listIndex) {
         emit NameChanged(newName);
     }
     RefreshAll();
+    return true;
+}
+
+void clsPropListModel::WriteValues(const Shown& shown, unsigned id) {
+    const clsPropList& first = *shown.lists.front();
+    // Read-only rows are never written: a multiple selection's "(Name)" row holds an
+    // emptied value.
+    for (int k = 0; k < first.GetSize(); ++k) {
+        if (first[k]->m_editable) {
+            first[k]->Apply();
+        }
+    }
+    for (size_t l = 1; l < shown.lists.size(); ++l) {
+        const clsPropList& other = *shown.lists[l];
+        for (int k = 0; k < first.GetSize() && k < other.GetSize(); ++k) {
+            if (shown.flags[static_cast<size_t>(k)] != 0 && first[k]->m_editable) {
+                other[k]->ApplyValueOf(*first[k]);
+            }
+        }
+    }
+
+    if (shown.object) {
+        shown.object->OnPropertyChanged(id);
+        shown.object->Redraw();
+        // The object may have kept itself elsewhere (a snap, a minimum size).
+        for (int k = 0; k < first.GetSize(); ++k) {
+            const unsigned rowId = first[k]->GetPropertyId();
+            if ((rowId == clsLumenObj::kPropLeft || rowId == clsLumenObj::kPropTop) &&
+                first[k]->Refresh()) {
+                first[k]->Apply();
+            }
+        }
+    }
+    for (clsLumenObj* selected : shown.selection) {
+        selected->OnPropertyChanged(id);
+        selected->Redraw();
+    }
+    if (shown.root) {
+        shown.root->Redraw();
+    }
 }
 
 void clsPropListModel::RefreshAll() {

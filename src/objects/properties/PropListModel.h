@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,16 +65,22 @@ public:
     // text for kinds 0 to 3 (it must parse and pass the range check), the chosen item's
     // value for a choice, a COLORREF for a colour, a platform::LogFont for a font and a
     // const clsExtDib* for an image (the value takes a copy). A
-    // refused value changes nothing (no undo step either): false, with LastError().
+    // refused value changes nothing (no undo step either): false, with LastError(). A write
+    // that runs out of memory half-way leaves the objects as the edit scope puts them back,
+    // says so, and gives false.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QString LastError() const { return m_error; }
 
     // Re-reads every shown value from its field; rows whose value changed are repainted.
     void RefreshAll();
 
+    // What every write of values into the objects runs inside: the owner makes it one undo
+    // step, which puts the objects back when the write throws. Without one the write runs
+    // bare.
+    using EditScope = std::function<void(const std::function<void()>& write)>;
+    void SetEditScope(EditScope scope) { m_editScope = std::move(scope); }
+
 signals:
-    // A change is about to be written into the objects (the owner records an undo step).
-    void AboutToApply();
     // "(Name)" or "(Frame Name)" now holds another text.
     void NameChanged(const QString& name);
 
@@ -92,8 +99,11 @@ private:
     // Puts the value into the current value of the property at the list index (and its
     // copies in the other lists); false when it is refused.
     bool Store(int index, const QVariant& value);
-    // Writes the values into the objects and tells them; index is the edited property.
-    void ApplyChanges(int index);
+    // Writes the values into the objects and tells them, inside the edit scope; index is the
+    // edited property. False when memory ran out.
+    bool ApplyChanges(int index);
+    // Writes the shown values into the objects and tells them that the property id changed.
+    void WriteValues(const Shown& shown, unsigned id);
     // The table row showing the list index; -1 when it is not shown.
     int RowOf(int index) const;
 
@@ -104,6 +114,7 @@ private:
     // Per row, the index in the first list.
     std::vector<int> m_rows;
     QString m_error;
+    EditScope m_editScope;
 };
 
 Q_DECLARE_METATYPE(platform::LogFont)
