@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 
-using platform::PutU32;
 using platform::U16;
 using platform::U32;
 
@@ -81,7 +80,7 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
         rows > platform::imagekit::kMaxImageSide) {
         return false;
     }
-    const int64_t rowBytes = (int64_t(m_nWidth) * m_nBitsPerPlane + 31) / 32 * 4;
+    const int64_t rowBytes = platform::PackedDib::RowBytes(m_nWidth, m_nBitsPerPlane);
     if (m_nPlanes < 1 || rowBytes > INT32_MAX || rowBytes * m_nPlanes > INT32_MAX / rows) {
         return false;
     }
@@ -91,14 +90,12 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
     m_pPixels = bits != nullptr ? bits : info + tableEnd;
     m_nBitsPerPixel = m_nPlanes * m_nBitsPerPlane;
     m_nRowBytes = int(rowBytes);
-    if (m_nHeight >= 0) {
-        m_pFirstRow = m_pPixels + ptrdiff_t(std::max(m_nHeight - 1, 0)) * m_nRowBytes * m_nPlanes;
-        m_nRowStep = -m_nRowBytes;
-    } else {
-        m_nHeight = -m_nHeight;
-        m_pFirstRow = m_pPixels;
-        m_nRowStep = m_nRowBytes;
-    }
+    const bool topDown = m_nHeight < 0;
+    m_nHeight = std::abs(m_nHeight);
+    m_pFirstRow =
+        m_pPixels + ptrdiff_t(platform::PackedDib::StoredRow(0, std::max(m_nHeight, 1), topDown)) *
+                        m_nRowBytes * m_nPlanes;
+    m_nRowStep = topDown ? m_nRowBytes : -m_nRowBytes;
     if (m_nPixelBytes == 0) {
         m_nPixelBytes = m_nRowBytes * m_nPlanes * m_nHeight;
     }
@@ -170,13 +167,12 @@ bool SavePackedDibToFile(QIODevice* file, const QByteArray& info, const QByteArr
     }
     const QByteArray pixels = bits.isEmpty() ? info.mid(headerBytes) : bits;
     // The BMP file header holds the sizes in 32 bits.
-    if (pixels.size() < imageSize || 14 + headerBytes + imageSize > int64_t{UINT32_MAX}) {
+    constexpr int64_t fileHeader = platform::PackedDib::kFileHeaderSize;
+    if (pixels.size() < imageSize || fileHeader + headerBytes + imageSize > int64_t{UINT32_MAX}) {
         return false;
     }
-    QByteArray head("BM");
-    PutU32(head, uint32_t(14 + headerBytes + imageSize));
-    PutU32(head, 0);
-    PutU32(head, uint32_t(14 + headerBytes));
+    const QByteArray head = platform::PackedDib::BmpFileHeader(
+        uint32_t(fileHeader + headerBytes + imageSize), uint32_t(fileHeader + headerBytes));
     return file->write(head) == head.size() &&
            file->write(info.constData(), headerBytes) == headerBytes &&
            file->write(pixels.constData(), imageSize) == imageSize;

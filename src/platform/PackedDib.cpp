@@ -15,10 +15,7 @@
 namespace platform {
 namespace {
 
-// Negative for a negative width; at most 2^44 for any header's width and bit count.
-int64_t RowBytes(int width, int bitCount) {
-    return (int64_t(width) * bitCount + 31) / 32 * 4;
-}
+constexpr char kBmpSignature[2] = {'B', 'M'};
 
 [[noreturn]] void Damaged(const QString& why) {
     throw imagekit::ImageKitError(QStringLiteral("The bitmap is damaged: %1.").arg(why));
@@ -130,6 +127,75 @@ QByteArray EncodeRle(const Indexed& px, int width, int height, bool four) {
 
 } // namespace
 
+QByteArray PackedDib::BmpFileHeader(uint32_t fileSize, uint32_t bitsAt) {
+    QByteArray head(kBmpSignature, sizeof kBmpSignature);
+    PutU32(head, fileSize);
+    PutU32(head, 0);
+    PutU32(head, bitsAt);
+    return head;
+}
+
+bool PackedDib::HasBmpSignature(const QByteArray& bytes) {
+    return bytes.size() >= qsizetype(sizeof kBmpSignature) &&
+           HasBmpSignature(reinterpret_cast<const uint8_t*>(bytes.constData()));
+}
+
+bool PackedDib::HasBmpSignature(const uint8_t* p) {
+    return p[0] == uint8_t(kBmpSignature[0]) && p[1] == uint8_t(kBmpSignature[1]);
+}
+
+void PackedDib::PutBmpSignature(QByteArray& bytes) {
+    bytes[0] = kBmpSignature[0];
+    bytes[1] = kBmpSignature[1];
+}
+
+bool PackedDib::ReadBmpFileHeader(const QByteArray& bytes, uint32_t& fileSize, uint32_t& bitsAt) {
+    if (bytes.size() < qsizetype(kFileHeaderSize) || !HasBmpSignature(bytes)) {
+        return false;
+    }
+    fileSize = U32At(bytes, 2);
+    bitsAt = U32At(bytes, 10);
+    return true;
+}
+
+void PackedDib::AppendInfoHeader(QByteArray& out, const InfoHeader& header) {
+    PutU32(out, kInfoHeaderSize);
+    PutU32(out, uint32_t(header.width));
+    PutU32(out, uint32_t(header.height));
+    PutU16(out, 1);
+    PutU16(out, uint16_t(header.bitCount));
+    PutU32(out, header.compression);
+    PutU32(out, header.sizeImage);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, header.colorsUsed);
+    PutU32(out, 0);
+}
+
+void PackedDib::PutTableColor(uint8_t* entry, QRgb color) {
+    entry[0] = uint8_t(qBlue(color));
+    entry[1] = uint8_t(qGreen(color));
+    entry[2] = uint8_t(qRed(color));
+    entry[3] = 0;
+}
+
+void PackedDib::AppendColorTable(QByteArray& out, const QRgb* colors, size_t count) {
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(4 * count));
+    auto* entry = reinterpret_cast<uint8_t*>(out.data() + at);
+    for (size_t i = 0; i < count; ++i, entry += 4) {
+        PutTableColor(entry, colors[i]);
+    }
+}
+
+std::vector<QRgb> PackedDib::ReadColorTable(const uint8_t* table, size_t count, int entryBytes) {
+    std::vector<QRgb> colors(count);
+    for (size_t i = 0; i < count; ++i, table += entryBytes) {
+        colors[i] = TableColor(table);
+    }
+    return colors;
+}
+
 uint32_t PackedDib::Field(int offset) const {
     return U32At(m_bytes, offset);
 }
@@ -156,7 +222,7 @@ uint32_t PackedDib::ImageSize(const QByteArray& header) {
     const int bits = int(U32At(header, 14) & 0xFFFF);
     const int planes = int(U32At(header, 12) & 0xFFFF);
     // At most 2^60; the product with the height is checked before it is formed.
-    const int64_t row = RowBytes(int32_t(U32At(header, 4)), bits) * std::max(planes, 1);
+    const int64_t row = PackedDib::RowBytes(int32_t(U32At(header, 4)), bits) * std::max(planes, 1);
     if (row < 0 || (row != 0 && height > int64_t{UINT32_MAX} / row)) {
         return UINT32_MAX;
     }
@@ -170,7 +236,7 @@ void PackRows(const QImage& rgb, const Indexed& indexed, int bitCount, uint32_t 
               uint8_t* bits) {
     const int w = rgb.width(), h = rgb.height();
     for (int y = 0; y < h; ++y) {
-        uint8_t* out = bits + size_t(h - 1 - y) * rowBytes;
+        uint8_t* out = bits + size_t(PackedDib::StoredRow(y, h, false)) * rowBytes;
         const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         size_t used = 0;
         switch (bitCount) {
@@ -243,27 +309,19 @@ QByteArray PackImage(const QImage& image, int bitCount, bool rle, qsizetype lead
     }
     const bool encode = rle && (bitCount == 4 || bitCount == 8);
     const QByteArray runs = encode ? EncodeRle(indexed, w, h, bitCount == 4) : QByteArray();
-    const auto rowBytes = uint32_t(RowBytes(w, bitCount));
+    const auto rowBytes = uint32_t(PackedDib::RowBytes(w, bitCount));
     const qsizetype bitsSize = encode ? runs.size() : qsizetype(rowBytes) * h;
+    PackedDib::InfoHeader info;
+    info.width = w;
+    info.height = h;
+    info.bitCount = bitCount;
+    info.compression =
+        encode ? (bitCount == 4 ? PackedDib::BI_RLE4 : PackedDib::BI_RLE8) : PackedDib::BI_RGB;
+    info.sizeImage = uint32_t(bitsSize);
+    info.colorsUsed = bitCount <= 8 ? uint32_t(indexed.table.size()) : 0;
     QByteArray header;
-    PutU32(header, PackedDib::kInfoHeaderSize);
-    PutU32(header, uint32_t(w));
-    PutU32(header, uint32_t(h));
-    PutU16(header, 1);
-    PutU16(header, uint16_t(bitCount));
-    PutU32(header,
-           encode ? (bitCount == 4 ? PackedDib::BI_RLE4 : PackedDib::BI_RLE8) : PackedDib::BI_RGB);
-    PutU32(header, uint32_t(bitsSize));
-    PutU32(header, 0);
-    PutU32(header, 0);
-    PutU32(header, bitCount <= 8 ? uint32_t(indexed.table.size()) : 0);
-    PutU32(header, 0);
-    for (QRgb c : indexed.table) {
-        header.append(char(qBlue(c)));
-        header.append(char(qGreen(c)));
-        header.append(char(qRed(c)));
-        header.append('\0');
-    }
+    PackedDib::AppendInfoHeader(header, info);
+    PackedDib::AppendColorTable(header, indexed.table.data(), indexed.table.size());
     QByteArray out(lead + header.size() + bitsSize, Qt::Uninitialized);
     std::copy(header.cbegin(), header.cend(), out.begin() + lead);
     auto* bits = reinterpret_cast<uint8_t*>(out.data() + lead + header.size());
@@ -284,11 +342,8 @@ PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
 QByteArray PackedDib::BmpFileFromImage(const QImage& image, int bitCount, bool rle) {
     QByteArray file = PackImage(image, bitCount, rle, kFileHeaderSize);
     const uint32_t entries = ColorEntries(file.sliced(kFileHeaderSize, kInfoHeaderSize));
-    QByteArray head;
-    head.append("BM");
-    PutU32(head, uint32_t(file.size()));
-    PutU32(head, 0);
-    PutU32(head, kFileHeaderSize + kInfoHeaderSize + 4 * entries);
+    const QByteArray head =
+        BmpFileHeader(uint32_t(file.size()), kFileHeaderSize + kInfoHeaderSize + 4 * entries);
     std::copy(head.cbegin(), head.cend(), file.begin());
     return file;
 }
@@ -377,7 +432,7 @@ PackedDib::Layout PackedDib::ReadLayout(const QByteArray& data, qsizetype header
     }
     const bool uncompressed = dib.compression == BI_RGB || bitFields;
     const int64_t rows = std::abs(int64_t{dib.height});
-    const int64_t row = RowBytes(dib.width, dib.bitCount);
+    const int64_t row = PackedDib::RowBytes(dib.width, dib.bitCount);
     // Divided rather than multiplied: the product of a 32-bit width and height overflows.
     if (uncompressed ? row > (size - dib.bitsAt) / rows
                      : ImageSize(header) > uint64_t(size - dib.bitsAt)) {
@@ -391,14 +446,21 @@ PackedDib PackedDib::FromLayout(const QByteArray& data, const Layout& dib) {
     if (!dib.fault.isEmpty()) {
         Damaged(dib.fault);
     }
+    const qsizetype tableEnd = dib.tableAt + 4 * qsizetype(dib.tableEntries);
+    const uint32_t statedSize = U32At(data, dib.headerAt + 20);
+    // A packed DIB already in the program's form is taken as it is, without a copy.
+    if (dib.headerAt == 0 && dib.headerSize == kInfoHeaderSize && dib.bitsAt == tableEnd &&
+        dib.bitsAt + dib.bitsSize == data.size() &&
+        (statedSize == 0 || statedSize == uint32_t(dib.bitsSize))) {
+        return PackedDib(data);
+    }
     QByteArray header = data.mid(dib.headerAt, kInfoHeaderSize);
     const bool bitFields = dib.compression == BI_BITFIELDS || dib.compression == BI_ALPHABITFIELDS;
     // What follows the 40-byte header: the masks of bit fields, then the colour table.
     QByteArray masksAndTable;
     if (dib.headerSize == kInfoHeaderSize) {
         masksAndTable =
-            data.mid(dib.headerAt + kInfoHeaderSize, dib.tableAt + 4 * qsizetype(dib.tableEntries) -
-                                                         dib.headerAt - kInfoHeaderSize);
+            data.mid(dib.headerAt + kInfoHeaderSize, tableEnd - dib.headerAt - kInfoHeaderSize);
     } else {
         const bool alpha = bitFields && dib.masks[3] != 0;
         const bool table = dib.bitCount <= 8;
@@ -426,12 +488,13 @@ PackedDib PackedDib::FromPacked(const QByteArray& bytes) {
 }
 
 PackedDib::Layout PackedDib::ReadBmpLayout(const QByteArray& file) {
-    if (file.size() < qsizetype(kFileHeaderSize) || !file.startsWith("BM")) {
+    uint32_t fileSize = 0, bitsAt = 0;
+    if (!ReadBmpFileHeader(file, fileSize, bitsAt)) {
         Layout dib;
-        dib.fault = QStringLiteral("it does not start with \"BM\" and a file header");
+        dib.fault = QLatin1String(kNoBmpFileHeader);
         return dib;
     }
-    return ReadLayout(file, kFileHeaderSize, U32At(file, 10));
+    return ReadLayout(file, kFileHeaderSize, bitsAt);
 }
 
 PackedDib PackedDib::FromBmpFile(const QByteArray& file) {
@@ -447,12 +510,37 @@ QImage PackedDib::ToImage() const {
 }
 
 QByteArray PackedDib::ToBmpFile() const {
-    QByteArray file;
-    file.append("BM");
-    PutU32(file, kFileHeaderSize + uint32_t(m_bytes.size()));
-    PutU32(file, 0);
-    PutU32(file, kFileHeaderSize + HeaderBytes());
-    return file + m_bytes;
+    return BmpFileHeader(kFileHeaderSize + uint32_t(m_bytes.size()),
+                         kFileHeaderSize + HeaderBytes()) +
+           m_bytes;
+}
+
+PackedDib::Rows PackedDib::PictureRows() const {
+    const int64_t rows = std::abs(int64_t{Height()});
+    const int64_t rowBytes = RowBytes(Width(), BitCount());
+    const bool uncompressed = CompressionType() == BI_RGB || CompressionType() == BI_BITFIELDS ||
+                              CompressionType() == BI_ALPHABITFIELDS;
+    const int64_t bitsAt = int64_t{kInfoHeaderSize} + 4 * int64_t{ColorEntries(m_bytes)};
+    if (IsNull() || !uncompressed || rowBytes <= 0 || rows == 0 || bitsAt > m_bytes.size() ||
+        (m_bytes.size() - bitsAt) / rowBytes < rows) {
+        return {};
+    }
+    const bool topDown = Height() < 0;
+    const auto* bits = reinterpret_cast<const uint8_t*>(m_bytes.constData()) + bitsAt;
+    return {bits + StoredRow(0, rows, topDown) * rowBytes,
+            topDown ? ptrdiff_t(rowBytes) : -ptrdiff_t(rowBytes)};
+}
+
+std::vector<QRgb> PackedDib::ColorTable() const {
+    if (IsNull() || BitCount() > 8) {
+        return {};
+    }
+    const uint32_t entries = ColorEntries(m_bytes);
+    if (int64_t{kInfoHeaderSize} + 4 * int64_t{entries} > m_bytes.size()) {
+        return {};
+    }
+    return ReadColorTable(reinterpret_cast<const uint8_t*>(m_bytes.constData()) + kInfoHeaderSize,
+                          entries);
 }
 
 bool PackedDib::WriteBmp(QIODevice& device) const {
