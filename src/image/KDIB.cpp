@@ -24,36 +24,34 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
     }
     m_pInfo = info;
     m_pCoreColors = m_pColors = m_pMasks = nullptr;
-    const uint32_t headerSize = U32(info);
-    uint32_t compression = 0;
+    // The core header and the info headers of 40 and 108 bytes.
+    platform::PackedDib::HeaderFields fields;
+    if (platform::PackedDib::ReadHeaderFields(info, size, fields) != nullptr ||
+        (fields.size != 12 && fields.size != 40 && fields.size != 108)) {
+        return false;
+    }
+    const uint32_t headerSize = fields.size;
+    const uint32_t compression = fields.compression;
+    m_nWidth = fields.width;
+    m_nHeight = fields.height;
+    m_nPlanes = fields.planes;
+    m_nBitsPerPlane = fields.bitCount;
     size_t tableEnd = 0;
     if (headerSize == 12) {
-        m_nWidth = U16(info + 4);
-        m_nHeight = int16_t(U16(info + 6));
-        m_nPlanes = U16(info + 8);
-        m_nBitsPerPlane = U16(info + 10);
         m_nPixelBytes = 0;
         m_nColorCount = m_nImportantColors = m_nBitsPerPlane <= 8 ? (1 << m_nBitsPerPlane) : 0;
         if (m_nColorCount > 0) {
             m_pCoreColors = info + 12;
         }
         tableEnd = 12 + size_t(m_nColorCount) * 3;
-    } else if (headerSize == 40 || headerSize == 108) {
-        if (size < headerSize) {
-            return false;
-        }
-        m_nWidth = int32_t(U32(info + 4));
-        m_nHeight = int32_t(U32(info + 8));
-        m_nPlanes = U16(info + 12);
-        m_nBitsPerPlane = U16(info + 14);
-        compression = U32(info + 16);
-        m_nPixelBytes = int(U32(info + 20));
-        const uint32_t used = U32(info + 32);
+    } else {
+        m_nPixelBytes = int(fields.sizeImage);
+        const uint32_t used = fields.colorsUsed;
         if (used > 256) {
             return false;
         }
         m_nColorCount = int(used);
-        m_nImportantColors = int(U32(info + 36));
+        m_nImportantColors = int(fields.colorsImportant);
         if (m_nBitsPerPlane <= 8 && m_nColorCount == 0) {
             m_nColorCount = 1 << m_nBitsPerPlane;
         }
@@ -70,8 +68,6 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
             m_pColors = info + at;
         }
         tableEnd = at + size_t(m_nColorCount) * 4;
-    } else {
-        return false;
     }
     // Sides within the image kit's limit (so that the height can be negated), and rows
     // and the whole image countable in the int fields.

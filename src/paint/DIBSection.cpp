@@ -25,19 +25,24 @@ bool IsSupportedBitCount(int bits) {
 
 using platform::PackedDib;
 
-DibInfoHeader ParseInfoHeader(const char* p) {
+// The header's fields as the store keeps them; its size 0 when it cannot be read.
+DibInfoHeader ParseInfoHeader(const QByteArray& data, qsizetype at) {
+    PackedDib::HeaderFields fields;
     DibInfoHeader h;
-    h.biSize = platform::U32(p);
-    h.biWidth = int32_t(platform::U32(p + 4));
-    h.biHeight = int32_t(platform::U32(p + 8));
-    h.biPlanes = platform::U16(p + 12);
-    h.biBitCount = platform::U16(p + 14);
-    h.biCompression = platform::U32(p + 16);
-    h.biSizeImage = platform::U32(p + 20);
-    h.biXPelsPerMeter = int32_t(platform::U32(p + 24));
-    h.biYPelsPerMeter = int32_t(platform::U32(p + 28));
-    h.biClrUsed = platform::U32(p + 32);
-    h.biClrImportant = platform::U32(p + 36);
+    if (PackedDib::ReadHeaderFields(reinterpret_cast<const uint8_t*>(data.constData()) + at,
+                                    size_t(data.size() - at), fields) != nullptr) {
+        h.biSize = 0;
+        return h;
+    }
+    h.biSize = fields.size;
+    h.biWidth = fields.width;
+    h.biHeight = fields.height;
+    h.biPlanes = uint16_t(fields.planes);
+    h.biBitCount = uint16_t(fields.bitCount);
+    h.biCompression = fields.compression;
+    h.biSizeImage = fields.sizeImage;
+    h.biClrUsed = fields.colorsUsed;
+    h.biClrImportant = fields.colorsImportant;
     return h;
 }
 
@@ -205,7 +210,7 @@ bool clsDIBSection::LoadBmpFile(const QString& path) {
     }
     // The header is checked first; the rest is read only when it describes an image of
     // the store within the limits, and only up to the end of its pixels.
-    const DibInfoHeader header = ParseInfoHeader(start.constData() + PackedDib::kFileHeaderSize);
+    const DibInfoHeader header = ParseInfoHeader(start, PackedDib::kFileHeaderSize);
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }

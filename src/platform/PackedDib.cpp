@@ -158,6 +158,50 @@ bool PackedDib::ReadBmpFileHeader(const QByteArray& bytes, uint32_t& fileSize, u
     return true;
 }
 
+bool PackedDib::IsInfoHeaderSize(uint32_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+const char* PackedDib::ReadHeaderFields(const uint8_t* p, size_t size, HeaderFields& fields) {
+    fields = HeaderFields();
+    if (size < 4) {
+        return "its header is incomplete";
+    }
+    fields.size = U32(p);
+    const bool os2 = fields.size == 12 || fields.size == 16 || fields.size == 64;
+    if (!os2 && !IsInfoHeaderSize(fields.size)) {
+        return "its header size is unknown";
+    }
+    if (size < fields.size) {
+        return "its header is incomplete";
+    }
+    if (fields.size == 12) {
+        fields.width = U16(p + 4);
+        fields.height = int16_t(U16(p + 6));
+        fields.planes = U16(p + 8);
+        fields.bitCount = U16(p + 10);
+        fields.tableEntryBytes = 3;
+        return nullptr;
+    }
+    fields.width = int32_t(U32(p + 4));
+    fields.height = int32_t(U32(p + 8));
+    fields.planes = U16(p + 12);
+    fields.bitCount = U16(p + 14);
+    if (fields.size >= kInfoHeaderSize) {
+        fields.compression = U32(p + 16);
+        fields.sizeImage = U32(p + 20);
+        fields.colorsUsed = U32(p + 32);
+        fields.colorsImportant = U32(p + 36);
+    }
+    if (fields.size > kInfoHeaderSize && !os2) {
+        fields.maskCount = fields.size >= 56 ? 4 : 3;
+        for (int i = 0; i < fields.maskCount; ++i) {
+            fields.masks[size_t(i)] = U32(p + kInfoHeaderSize + 4 * i);
+        }
+    }
+    return nullptr;
+}
+
 void PackedDib::AppendInfoHeader(QByteArray& out, const InfoHeader& header) {
     PutU32(out, kInfoHeaderSize);
     PutU32(out, uint32_t(header.width));
@@ -365,24 +409,20 @@ PackedDib::Layout PackedDib::ReadLayout(const QByteArray& data, qsizetype header
         return fail("its header is incomplete");
     }
     dib.headerSize = U32At(data, headerAt);
-    switch (dib.headerSize) {
-    case 40:
-    case 52:
-    case 56:
-    case 108:
-    case 124:
-        break;
-    default:
+    if (!IsInfoHeaderSize(dib.headerSize)) {
         return fail("its header is not an info header of a known size");
     }
-    if (size - headerAt < dib.headerSize) {
-        return fail("its header is incomplete");
+    HeaderFields fields;
+    if (const char* fault =
+            ReadHeaderFields(reinterpret_cast<const uint8_t*>(data.constData()) + headerAt,
+                             size_t(size - headerAt), fields)) {
+        return fail(fault);
     }
     const QByteArray header = data.mid(headerAt, kInfoHeaderSize);
-    dib.width = int32_t(U32At(header, 4));
-    dib.height = int32_t(U32At(header, 8));
-    dib.bitCount = int(U32At(header, 14) & 0xFFFF);
-    dib.compression = U32At(header, 16);
+    dib.width = fields.width;
+    dib.height = fields.height;
+    dib.bitCount = fields.bitCount;
+    dib.compression = fields.compression;
     if (!IsDibBitCount(dib.bitCount)) {
         return fail("its bit count is not supported");
     }
@@ -396,28 +436,25 @@ PackedDib::Layout PackedDib::ReadLayout(const QByteArray& data, qsizetype header
     // The masks: in a longer header after the 40 bytes (alpha from 56 on), behind a
     // 40-byte header for bit fields only.
     qint64 tableAt = headerAt + dib.headerSize;
-    int maskCount = 0;
-    qint64 masksAt = headerAt + kInfoHeaderSize;
-    if (dib.headerSize > kInfoHeaderSize) {
-        maskCount = dib.headerSize >= 56 ? 4 : 3;
-    } else if (bitFields) {
-        maskCount = dib.compression == BI_ALPHABITFIELDS ? 4 : 3;
+    if (bitFields && fields.maskCount == 0) {
+        const int maskCount = dib.compression == BI_ALPHABITFIELDS ? 4 : 3;
         tableAt += 4 * maskCount;
         if (tableAt > size) {
             return fail("its bit fields are incomplete");
         }
+        for (int i = 0; i < maskCount; ++i) {
+            fields.masks[size_t(i)] = U32At(data, headerAt + kInfoHeaderSize + 4 * i);
+        }
     }
     if (bitFields) {
-        for (int i = 0; i < maskCount; ++i) {
-            dib.masks[size_t(i)] = U32At(data, masksAt + 4 * i);
-        }
+        dib.masks = fields.masks;
     } else if (dib.bitCount == 16) {
         dib.masks = {0x7C00, 0x03E0, 0x001F, 0};
     } else if (dib.bitCount == 32) {
         dib.masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
     }
     dib.tableAt = tableAt;
-    const uint32_t used = U32At(header, 32);
+    const uint32_t used = fields.colorsUsed;
     dib.tableEntries = used != 0 ? used : dib.bitCount <= 8 ? 1u << dib.bitCount : 0;
     if (dib.bitCount <= 8 && dib.tableEntries > (1u << dib.bitCount)) {
         return fail("its colour table is too large");

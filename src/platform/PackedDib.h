@@ -75,6 +75,30 @@ public:
     static QRgb TableColor(const uint8_t* entry) { return qRgb(entry[2], entry[1], entry[0]); }
     static std::vector<QRgb> ReadColorTable(const uint8_t* table, size_t count, int entryBytes = 4);
 
+    // The fields of a DIB header in any of the forms bitmaps are written with: the OS/2
+    // core header (12 bytes: 16-bit sizes, colours of three bytes), the OS/2 2.x headers
+    // (16 and 64 bytes) and the info headers of 40, 52, 56, 108 and 124 bytes, whose colour
+    // masks follow their first 40 bytes (three from 52 bytes on, four from 56).
+    struct HeaderFields {
+        uint32_t size = 0;
+        int32_t width = 0;
+        int32_t height = 0; // negative for rows stored top-down
+        int planes = 0;
+        int bitCount = 0;
+        uint32_t compression = BI_RGB;
+        uint32_t sizeImage = 0;
+        uint32_t colorsUsed = 0;
+        uint32_t colorsImportant = 0;
+        int maskCount = 0; // masks the header itself holds
+        std::array<uint32_t, 4> masks{};
+        int tableEntryBytes = 4;
+    };
+    // Whether a header of the size is an info header (40, 52, 56, 108 or 124 bytes).
+    static bool IsInfoHeaderSize(uint32_t size);
+    // Reads the header at p, of which size bytes are there. Null, or why it cannot be read
+    // ("its header is incomplete", "its header size is unknown").
+    static const char* ReadHeaderFields(const uint8_t* p, size_t size, HeaderFields& fields);
+
     // Where the parts of a DIB lie in a byte array, read from its info header: 40 bytes,
     // or one of the longer forms of 52, 56, 108 and 124 bytes whose colour masks follow
     // the first 40. Every part is checked against the bytes present; nothing is copied.

@@ -33,49 +33,33 @@ struct DibHeader {
 DibHeader ReadHeader(ByteReader& r) {
     DibHeader h;
     const size_t start = r.Pos();
-    const uint32_t headerSize = r.U32();
-    const bool core = headerSize == 12;
-    if (core) {
-        h.width = r.U16();
-        h.height = r.I16();
-        if (r.U16() != 1) {
-            r.Damaged("the plane count is not 1");
+    PackedDib::HeaderFields fields;
+    if (const char* fault = PackedDib::ReadHeaderFields(r.Data() + start, r.Left(), fields)) {
+        r.Damaged(fault);
+    }
+    const uint32_t headerSize = fields.size;
+    if (fields.planes != 1) {
+        r.Damaged("the plane count is not 1");
+    }
+    h.width = fields.width;
+    h.height = fields.height;
+    h.bitCount = fields.bitCount;
+    h.compression = fields.compression;
+    h.sizeImage = fields.sizeImage;
+    h.masks = fields.masks;
+    if (headerSize >= PackedDib::kInfoHeaderSize) {
+        const uint32_t used = fields.colorsUsed;
+        // OS/2 2.x: compression 3 and 4 mean Huffman and RLE24 there.
+        if (headerSize == 64 && (h.compression == 3 || h.compression == 4)) {
+            r.Damaged("OS/2 Huffman and RLE24 compression are not supported");
         }
-        h.bitCount = r.U16();
-    } else if (headerSize == 16 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
-               headerSize == 64 || headerSize == 108 || headerSize == 124) {
-        h.width = r.I32();
-        h.height = r.I32();
-        if (r.U16() != 1) {
-            r.Damaged("the plane count is not 1");
+        if (h.bitCount <= 8 && used > (1u << h.bitCount)) {
+            r.Damaged("the colour table is larger than the bit count allows");
         }
-        h.bitCount = r.U16();
-        if (headerSize >= 40) {
-            h.compression = r.U32();
-            h.sizeImage = r.U32();
-            r.Skip(8); // resolution: not used
-            const uint32_t used = r.U32();
-            r.Skip(4); // important colours
-            if (headerSize == 64) {
-                // OS/2 2.x: compression 3 and 4 mean Huffman and RLE24 there.
-                if (h.compression == 3 || h.compression == 4) {
-                    r.Damaged("OS/2 Huffman and RLE24 compression are not supported");
-                }
-            } else if (headerSize >= 52) {
-                for (int i = 0; i < (headerSize >= 56 ? 4 : 3); ++i) {
-                    h.masks[static_cast<size_t>(i)] = r.U32();
-                }
-            }
-            if (h.bitCount <= 8 && used > (1u << h.bitCount)) {
-                r.Damaged("the colour table is larger than the bit count allows");
-            }
-            if (used > 256) {
-                r.Damaged("the colour table is too large");
-            }
-            h.palette.resize(used);
+        if (used > 256) {
+            r.Damaged("the colour table is too large");
         }
-    } else {
-        r.Damaged("the header size is unknown");
+        h.palette.resize(used);
     }
     if (h.height < 0) {
         h.height = -h.height;
@@ -121,9 +105,9 @@ DibHeader ReadHeader(ByteReader& r) {
         if (h.palette.empty()) {
             h.palette.resize(size_t(1) << h.bitCount);
         }
-        const int entryBytes = core ? 3 : 4;
-        h.palette = PackedDib::ReadColorTable(r.Take(h.palette.size() * size_t(entryBytes)),
-                                              h.palette.size(), entryBytes);
+        const auto entryBytes = size_t(fields.tableEntryBytes);
+        h.palette = PackedDib::ReadColorTable(r.Take(h.palette.size() * entryBytes),
+                                              h.palette.size(), int(entryBytes));
     } else {
         // A colour table of a true-colour picture is only a hint for palette devices.
         r.Skip(std::min(r.Left(), h.palette.size() * 4));
