@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
+using enum platform::PackedDib::Compression;
 
 using platform::U16;
 using platform::U32;

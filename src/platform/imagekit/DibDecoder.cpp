@@ -15,8 +15,9 @@
 namespace platform::imagekit {
 namespace {
 
-constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_JPEG = 4, BI_PNG = 5,
-                   BI_ALPHABITFIELDS = 6;
+using enum PackedDib::Compression;
+// Bits that are a JPEG or PNG file, which only this decoder reads.
+constexpr uint32_t BI_JPEG = 4, BI_PNG = 5;
 
 struct DibHeader {
     qint64 width = 0;
