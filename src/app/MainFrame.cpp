@@ -135,7 +135,7 @@ void clsMainFrame::CreateBars() {
     m_standardBar = new clsTrueColorToolBar(this);
     m_standardBar->setObjectName(QStringLiteral("Standard"));
     m_standardBar->setWindowTitle(QStringLiteral("Standard"));
-    m_standardBar->SetBarId(kStandardBar);
+    m_standardBar->SetBarId(cmd::kStandardBar);
     m_standardBar->LoadToolBar(101);
     m_standardBar->LoadTrueColorToolBar(18, clsIconSet::kStandardNormal, clsIconSet::kStandardHot,
                                         clsIconSet::kStandardDisabled);
@@ -566,35 +566,35 @@ void clsMainFrame::dropEvent(QDropEvent* event) {
 
 bool clsMainFrame::OnCommand(unsigned id) {
     switch (id) {
-    case kExit:
+    case cmd::kExit:
         close();
         return true;
-    case kPreview:
-    case kStop:
+    case cmd::kPreview:
+    case cmd::kStop:
         OnPreviewToggle();
         return true;
-    case kFirstFrame:
+    case cmd::kFirstFrame:
         OnFirstFrame();
         return true;
-    case kPreviousFrame:
+    case cmd::kPreviousFrame:
         OnPrevFrame();
         return true;
-    case kNextFrame:
+    case cmd::kNextFrame:
         OnNextFrame();
         return true;
-    case kLastFrame:
+    case cmd::kLastFrame:
         OnLastFrame();
         return true;
-    case kBackground:
+    case cmd::kBackground:
         OnBackground();
         return true;
-    case kStandardBar:
+    case cmd::kStandardBar:
         m_standardBar->setVisible(!m_standardBar->isVisible());
         return true;
-    case kStatusBar:
+    case cmd::kStatusBar:
         m_statusBar->setVisible(!m_statusBar->isVisible());
         return true;
-    case kFrameList:
+    case cmd::kFrameList:
         OnViewFrameList();
         return true;
     default:
@@ -608,23 +608,23 @@ bool clsMainFrame::UpdateFrameCommand(CommandUpdate& update) const {
     const int count = document ? document->GetFrameCount() : 0;
     const int current = document ? document->GetCurrentIndex() : -1;
     switch (update.id) {
-    case kPreview:
+    case cmd::kPreview:
         update.enabled = document && !playing;
         return true;
-    case kStop:
+    case cmd::kStop:
         update.enabled = playing;
         return true;
-    case kFirstFrame:
+    case cmd::kFirstFrame:
         update.enabled = document && !playing && current != 0;
         return true;
-    case kPreviousFrame:
-    case kNextFrame:
+    case cmd::kPreviousFrame:
+    case cmd::kNextFrame:
         update.enabled = document && !playing && count > 1;
         return true;
-    case kLastFrame:
+    case cmd::kLastFrame:
         update.enabled = document && !playing && current != count - 1;
         return true;
-    case kBackground:
+    case cmd::kBackground:
         update.enabled = document && !playing;
         update.check = clsOrvexApp::Get() && clsOrvexApp::Get()->m_editingBackground ? 1 : 0;
         return true;
@@ -638,15 +638,15 @@ bool clsMainFrame::OnUpdateCommand(CommandUpdate& update) {
         return true;
     }
     switch (update.id) {
-    case kExit:
+    case cmd::kExit:
         return true;
-    case kStandardBar:
+    case cmd::kStandardBar:
         update.check = m_standardBar->isVisible() ? 1 : 0;
         return true;
-    case kStatusBar:
+    case cmd::kStatusBar:
         update.check = m_statusBar->isVisible() ? 1 : 0;
         return true;
-    case kFrameList:
+    case cmd::kFrameList:
         update.check = IsBirdsEyeBarVisible() ? 1 : 0;
         return true;
     default:

@@ -37,19 +37,6 @@ class clsMainFrame : public clsCatalogMainFrame, public AnimationHost {
     Q_OBJECT
 
 public:
-    enum Command : unsigned {
-        kPreview = cmd::kPreview,
-        kStop = cmd::kStop,
-        kFirstFrame = cmd::kFirstFrame,
-        kPreviousFrame = cmd::kPreviousFrame,
-        kNextFrame = cmd::kNextFrame,
-        kLastFrame = cmd::kLastFrame,
-        kBackground = cmd::kBackground,
-        kFrameList = cmd::kFrameList,
-        kStandardBar = cmd::kStandardBar,
-        kStatusBar = cmd::kStatusBar,
-        kExit = cmd::kExit,
-    };
     enum Text : unsigned {
         kStrAddObjectHint = 373, // "Click a tool in the Toolbox, and add an object."
         kStrDropRefused = 379,   // "Please drag a supported image file to import."

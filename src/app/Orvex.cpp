@@ -559,34 +559,34 @@ void clsOrvex::OnAnimationProperties() {
 
 bool clsOrvex::OnCommand(unsigned id) {
     switch (id) {
-    case kAddNewFrame:
+    case cmd::kAddNewFrame:
         OnAddNewFrame();
         return true;
-    case kDuplicateFrame:
+    case cmd::kDuplicateFrame:
         OnDuplicateFrame();
         return true;
-    case kMoveFrame:
+    case cmd::kMoveFrame:
         OnMoveFrame();
         return true;
-    case kDeleteFrames:
+    case cmd::kDeleteFrames:
         OnDeleteFrames();
         return true;
-    case kInsertFrameTransition:
+    case cmd::kInsertFrameTransition:
         OnInsertFrameTransition();
         return true;
-    case kAnimationProperties:
+    case cmd::kAnimationProperties:
         OnAnimationProperties();
         return true;
-    case kFileSaveAs:
+    case cmd::kFileSaveAs:
         OnFileSaveAsDocument();
         return true;
-    case kSaveAsGif:
+    case cmd::kSaveAsGif:
         OnFileSaveAsGif();
         return true;
-    case kExportHtml:
+    case cmd::kExportHtml:
         OnSaveAsHtmlPage();
         return true;
-    case kPreviewInBrowser:
+    case cmd::kPreviewInBrowser:
         OnPreviewInBrowser();
         return true;
     default:
@@ -597,26 +597,26 @@ bool clsOrvex::OnCommand(unsigned id) {
 bool clsOrvex::OnUpdateCommand(platform::CommandUpdate& update) {
     const bool playing = m_playState == kPlaying;
     switch (update.id) {
-    case kAddNewFrame:
-    case kDuplicateFrame:
+    case cmd::kAddNewFrame:
+    case cmd::kDuplicateFrame:
         update.enabled = !playing;
         return true;
-    case kMoveFrame:
-    case kInsertFrameTransition:
+    case cmd::kMoveFrame:
+    case cmd::kInsertFrameTransition:
         // Never on the background frame.
         update.enabled = !playing && !IsEditingBackground();
         return true;
-    case kDeleteFrames:
+    case cmd::kDeleteFrames:
         update.enabled = !playing && !IsEditingBackground() && GetFrameCount() >= 2;
         return true;
-    case kFrameProperties:
-    case kAnimationProperties:
-    case kPreviewInBrowser:
+    case cmd::kFrameProperties:
+    case cmd::kAnimationProperties:
+    case cmd::kPreviewInBrowser:
         update.enabled = !playing;
         return true;
-    case kFileSaveAs:
-    case kSaveAsGif:
-    case kExportHtml: {
+    case cmd::kFileSaveAs:
+    case cmd::kSaveAsGif:
+    case cmd::kExportHtml: {
         const clsLumenView* view = GetLumenView();
         update.enabled = view && view->IsEditable();
         return true;

@@ -28,19 +28,6 @@ public:
     // The play state while the preview is stopped.
     static constexpr int kStopped = 0;
 
-    enum Command : unsigned {
-        kAddNewFrame = cmd::kAddNewFrame,
-        kDuplicateFrame = cmd::kDuplicateFrame,
-        kMoveFrame = cmd::kMoveFrame,
-        kDeleteFrames = cmd::kDeleteFrames,
-        kInsertFrameTransition = cmd::kInsertFrameTransition,
-        kFrameProperties = cmd::kFrameProperties,
-        kAnimationProperties = cmd::kAnimationProperties,
-        kFileSaveAs = cmd::kFileSaveAs,
-        kSaveAsGif = cmd::kSaveAsGif,
-        kExportHtml = cmd::kExportHtml,
-        kPreviewInBrowser = cmd::kPreviewInBrowser,
-    };
     enum Text : unsigned {
         kStrNoTransitionOnFirst = 341,
         kStrStartedProcessing = 343,

@@ -23,17 +23,6 @@ struct FirstDocumentPlan;
 
 class clsOrvexApp : public platform::CommandTarget {
 public:
-    enum Command : unsigned {
-        kFileNew = cmd::kFileNew,
-        kFileOpen = cmd::kFileOpen,
-        kPrintSetup = cmd::kPrintSetup,
-        kOptions = cmd::kOptions,
-        kHelpFile = cmd::kHelpFile,
-        kHelpIndex = cmd::kHelpIndex,
-        kMakerWebPage = cmd::kMakerWebPage,
-        kFiveEasySteps = cmd::kFiveEasySteps,
-        kAbout = cmd::kAbout,
-    };
     enum Text : unsigned {
         kStrExtension = 313,      // "qlr"
         kStrWrongExtension = 314, // "Please select a Quillaret file with file extension ..."

@@ -106,31 +106,31 @@ bool clsOrvexApp::OnCommand(unsigned id) {
         return true;
     }
     switch (id) {
-    case kFileNew:
+    case cmd::kFileNew:
         OnFileNew();
         return true;
-    case kFileOpen:
+    case cmd::kFileOpen:
         OnFileOpen();
         return true;
-    case kPrintSetup:
+    case cmd::kPrintSetup:
         OnPrintSetup();
         return true;
-    case kOptions:
+    case cmd::kOptions:
         OnOptions();
         return true;
-    case kHelpFile:
+    case cmd::kHelpFile:
         ShowHelpContents();
         return true;
-    case kHelpIndex:
+    case cmd::kHelpIndex:
         ShowHelpIndex();
         return true;
-    case kMakerWebPage:
+    case cmd::kMakerWebPage:
         OpenMakerWebPage();
         return true;
-    case kFiveEasySteps:
+    case cmd::kFiveEasySteps:
         ShowFiveEasySteps();
         return true;
-    case kAbout:
+    case cmd::kAbout:
         OnAbout();
         return true;
     default:
@@ -151,19 +151,19 @@ bool clsOrvexApp::OnUpdateCommand(platform::CommandUpdate& update) {
         return true;
     }
     switch (update.id) {
-    case kFileNew:
-    case kFileOpen:
+    case cmd::kFileNew:
+    case cmd::kFileOpen:
         update.enabled = !playing;
         return true;
-    case kOptions:
+    case cmd::kOptions:
         update.enabled = m_mainFrame && m_mainFrame->ActiveDocument() && !playing;
         return true;
-    case kPrintSetup:
-    case kHelpFile:
-    case kHelpIndex:
-    case kMakerWebPage:
-    case kFiveEasySteps:
-    case kAbout:
+    case cmd::kPrintSetup:
+    case cmd::kHelpFile:
+    case cmd::kHelpIndex:
+    case cmd::kMakerWebPage:
+    case cmd::kFiveEasySteps:
+    case cmd::kAbout:
         return true;
     default:
         return false;

@@ -4,32 +4,22 @@
 #include "controls/IconSet.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
+#include "platform/CommandTable.h"
 
 namespace {
 
-// What one drop-down of the bar shows: the toolbar button it sits on, the picture list of
-// its items and the commands they run.
+// What one drop-down of the bar shows: the toolbar button it sits on and the picture list
+// of its items (the commands they run are the command table's).
 struct DropDownEntry {
     unsigned button;
     unsigned itemBitmap;
-    std::vector<unsigned> items;
 };
 
 const DropDownEntry& EntryOf(clsDropLayoutBar::DropDown which) {
     static const DropDownEntry entries[clsDropLayoutBar::kDropDownCount] = {
-        {cmd::kZoomBox, clsIconSet::kZoomItems, {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoom100}},
-        {cmd::kAlignBox,
-         clsIconSet::kAlignItems,
-         {cmd::kAlignLeft, cmd::kAlignRight, cmd::kAlignTop, cmd::kAlignBottom,
-          cmd::kAlignHorzMiddle, cmd::kAlignVertMiddle}},
-        {cmd::kCenterBox, clsIconSet::kCenterItems, {cmd::kCenterVertical, cmd::kCenterHorizontal}},
-        {cmd::kSpaceBox, clsIconSet::kSpaceItems, {cmd::kSpaceAcross, cmd::kSpaceDown}},
-        {cmd::kSameSizeBox,
-         clsIconSet::kSameSizeItems,
-         {cmd::kSameWidth, cmd::kSameHeight, cmd::kSameSize}},
-        {cmd::kOrderBox,
-         clsIconSet::kOrderItems,
-         {cmd::kBringForward, cmd::kSendBackward, cmd::kBringToFront, cmd::kSendToBack}},
+        {cmd::kZoomBox, clsIconSet::kZoomItems},         {cmd::kAlignBox, clsIconSet::kAlignItems},
+        {cmd::kCenterBox, clsIconSet::kCenterItems},     {cmd::kSpaceBox, clsIconSet::kSpaceItems},
+        {cmd::kSameSizeBox, clsIconSet::kSameSizeItems}, {cmd::kOrderBox, clsIconSet::kOrderItems},
     };
     return entries[which];
 }
@@ -56,7 +46,7 @@ bool clsDropLayoutBar::CreateDropDown(DropDown which) {
     m_dropDowns[which] = control;
     control->LoadItemImages(entry.itemBitmap, kItemImageWidth);
     control->SetColumns(1);
-    control->SetItemCommands(entry.items);
+    control->SetItemCommands(platform::CommandTable::DropDownItems(entry.button));
     return true;
 }
 

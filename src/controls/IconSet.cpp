@@ -111,23 +111,22 @@ QStringList clsIconSet::BitmapPictures(unsigned bitmapId) {
                cmd::kGroup,     cmd::kUngroup,    cmd::kRegroup};
         break;
     case kAlignItems:
-        ids = {cmd::kAlignLeft,   cmd::kAlignRight,      cmd::kAlignTop,
-               cmd::kAlignBottom, cmd::kAlignHorzMiddle, cmd::kAlignVertMiddle};
+        ids = platform::CommandTable::DropDownItems(cmd::kAlignBox);
         break;
     case kZoomItems:
-        ids = {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoom100};
+        ids = platform::CommandTable::DropDownItems(cmd::kZoomBox);
         break;
     case kCenterItems:
-        ids = {cmd::kCenterVertical, cmd::kCenterHorizontal};
+        ids = platform::CommandTable::DropDownItems(cmd::kCenterBox);
         break;
     case kSpaceItems:
-        ids = {cmd::kSpaceAcross, cmd::kSpaceDown};
+        ids = platform::CommandTable::DropDownItems(cmd::kSpaceBox);
         break;
     case kSameSizeItems:
-        ids = {cmd::kSameWidth, cmd::kSameHeight, cmd::kSameSize};
+        ids = platform::CommandTable::DropDownItems(cmd::kSameSizeBox);
         break;
     case kOrderItems:
-        ids = {cmd::kBringForward, cmd::kSendBackward, cmd::kBringToFront, cmd::kSendToBack};
+        ids = platform::CommandTable::DropDownItems(cmd::kOrderBox);
         break;
     case kPaintTools:
         for (unsigned id = cmd::kPaintAreaSelection; id <= cmd::kPaintPaste; ++id) {

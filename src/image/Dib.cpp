@@ -24,8 +24,8 @@ using platform::U32At;
 
 namespace {
 
-constexpr int kFileHeader = 14;
-constexpr int kMinImage = kFileHeader + 40;
+constexpr int kFileHeader = platform::PackedDib::kFileHeaderSize;
+constexpr int kMinImage = kFileHeader + platform::PackedDib::kInfoHeaderSize;
 // "Bitmaps (*.ico, *.bmp, *.dib)|*.ico; *.bmp;*.dib||": the types read here.
 constexpr unsigned kBitmapFilter = 26649;
 
@@ -172,11 +172,12 @@ void clsDib::CopyFrom(const clsDib* other) {
 
 bool clsDib::TakeBmpFileImage(QByteArray data) {
     Free();
+    uint32_t fileSize = 0; // not used
+    uint32_t offBits = 0;
     if (data.size() < kMinImage || data.size() > platform::imagekit::kMaxPictureFileBytes ||
-        data[0] != 'B' || data[1] != 'M') {
+        !platform::PackedDib::ReadBmpFileHeader(data, fileSize, offBits)) {
         return false;
     }
-    const uint32_t offBits = U32At(data, 10);
     if (offBits < uint32_t(kMinImage) || offBits > uint32_t(data.size())) {
         return false;
     }
@@ -330,12 +331,11 @@ void clsDib::Serialize(platform::Archive& ar) {
     }
     // A stored image whose headers or bits offset do not fit it stays out: the object
     // is left empty and the archive goes on after its bytes.
-    // The signature is not tested when loading: one that differs is checked as "BM" on a
-    // copy (the bytes the program writes have it, and are not copied).
+    // The signature is not tested when loading: one that differs is checked with the BMP
+    // signature on a copy (the bytes the program writes have it, and are not copied).
     QByteArray stored = data;
-    if (data.size() >= kMinImage && !data.startsWith("BM")) {
-        stored[0] = 'B';
-        stored[1] = 'M';
+    if (data.size() >= kMinImage && !platform::PackedDib::HasBmpSignature(data)) {
+        platform::PackedDib::PutBmpSignature(stored);
     }
     if (TakeBmpFileImage(stored)) {
         m_data = std::move(data);

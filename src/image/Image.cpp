@@ -2,6 +2,7 @@
 
 #include "platform/Archive.h"
 #include "platform/ByteOrder.h"
+#include "platform/PackedDib.h"
 #include "platform/imagekit/ImageLimits.h"
 
 #include <QIODevice>
@@ -13,11 +14,10 @@ QUILLARET_IMPLEMENT_SERIAL(clsImage, platform::Serializable, 0);
 
 namespace {
 
-using platform::PutU32;
 using platform::U32At;
 
-constexpr uint32_t kFileHeader = 14;
-constexpr uint32_t kInfoHeader = 40;
+constexpr uint32_t kFileHeader = platform::PackedDib::kFileHeaderSize;
+constexpr uint32_t kInfoHeader = platform::PackedDib::kInfoHeaderSize;
 
 qint64 BytesLeft(const QIODevice& device) {
     return device.isSequential() ? device.bytesAvailable() : device.size() - device.pos();
@@ -79,7 +79,8 @@ void clsImage::ComputeImageSize() {
     // overflow.
     if (m_nImageSize == 0 && HasReadableSize()) {
         const int64_t height = int32_t(Field(8));
-        const int64_t rowBytes = (int64_t(int32_t(Field(4))) * (Field(14) & 0xFFFF) + 31) / 32 * 4;
+        const int64_t rowBytes =
+            platform::PackedDib::RowBytes(int32_t(Field(4)), int(Field(14) & 0xFFFF));
         m_nImageSize = uint32_t(std::clamp<int64_t>(height * rowBytes, 0, UINT32_MAX));
     }
 }
@@ -89,13 +90,12 @@ bool clsImage::CreatePaletteFromTable() {
         return false;
     }
     m_palette.clear();
-    for (uint32_t i = 0; i < m_nColors; ++i) {
-        const int at = int(kInfoHeader + 4 * i);
-        if (at + 4 > m_header.size()) {
-            break;
-        }
-        const auto* p = reinterpret_cast<const uint8_t*>(m_header.constData() + at);
-        m_palette.append(qRgb(p[2], p[1], p[0]));
+    // The entries the header block holds.
+    const auto held = uint32_t(std::max<qsizetype>(m_header.size() - kInfoHeader, 0) / 4);
+    for (const QRgb color : platform::PackedDib::ReadColorTable(
+             reinterpret_cast<const uint8_t*>(m_header.constData()) + kInfoHeader,
+             std::min(m_nColors, held))) {
+        m_palette.append(color);
     }
     return true;
 }
@@ -104,10 +104,9 @@ bool clsImage::WriteBmp(QIODevice& file) const {
     if (m_header.isEmpty()) {
         return false;
     }
-    QByteArray head("BM");
-    PutU32(head, 0);
-    PutU32(head, 0);
-    PutU32(head, kFileHeader + kInfoHeader + 4 * m_nColors);
+    // The archived form states no file size.
+    const QByteArray head =
+        platform::PackedDib::BmpFileHeader(0, kFileHeader + kInfoHeader + 4 * m_nColors);
     const QByteArray header = m_header.left(kInfoHeader + 4 * m_nColors);
     const QByteArray bits = m_bits.left(m_nImageSize);
     return file.write(head) == head.size() && file.write(header) == header.size() &&
@@ -116,11 +115,11 @@ bool clsImage::WriteBmp(QIODevice& file) const {
 
 bool clsImage::ReadBmp(QIODevice& file) {
     Release();
-    const QByteArray head = file.read(kFileHeader);
-    if (head.size() < int(kFileHeader) || head[0] != 'B' || head[1] != 'M') {
+    uint32_t fileSize = 0; // not used
+    uint32_t offBits = 0;
+    if (!platform::PackedDib::ReadBmpFileHeader(file.read(kFileHeader), fileSize, offBits)) {
         return false;
     }
-    const uint32_t offBits = U32At(head, 10);
     if (offBits < kFileHeader + kInfoHeader || offBits - kFileHeader > BytesLeft(file)) {
         return false;
     }

@@ -26,12 +26,12 @@ public:
     // archive's position. A picture that cannot be written or read raises ArchiveError.
     void Serialize(platform::Archive& ar) override;
 
-    // "BM", bfSize 0, reserved 0, bfOffBits = 54 + 4 x colours, the header block as held,
-    // then the bits. False when there is no picture or the device takes fewer bytes.
+    // A BMP file header (bfSize 0, bfOffBits = 54 + 4 x colours), the header block as
+    // held, then the bits. False when there is no picture or the device takes fewer bytes.
     bool WriteBmp(QIODevice& file) const;
     // Reads a BMP file image written so. False, with the picture released, when it does
-    // not start with "BM", its header is not a 40-byte info header, its header block is
-    // too short for its colour table, or the data is shorter than its bits.
+    // not start with a BMP file header, its header is not a 40-byte info header, its header block
+    // is too short for its colour table, or the data is shorter than its bits.
     bool ReadBmp(QIODevice& file);
 
     // The colour count: biClrUsed, else 2, 16 or 256 for 1, 4 and 8 bits, 0 for 16, 24

@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr uint32_t BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
+using enum platform::PackedDib::Compression;
 
-using platform::PutU32;
 using platform::U16;
 using platform::U32;
 
@@ -25,36 +24,34 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
     }
     m_pInfo = info;
     m_pCoreColors = m_pColors = m_pMasks = nullptr;
-    const uint32_t headerSize = U32(info);
-    uint32_t compression = 0;
+    // The core header and the info headers of 40 and 108 bytes.
+    platform::PackedDib::HeaderFields fields;
+    if (platform::PackedDib::ReadHeaderFields(info, size, fields) != nullptr ||
+        (fields.size != 12 && fields.size != 40 && fields.size != 108)) {
+        return false;
+    }
+    const uint32_t headerSize = fields.size;
+    const uint32_t compression = fields.compression;
+    m_nWidth = fields.width;
+    m_nHeight = fields.height;
+    m_nPlanes = fields.planes;
+    m_nBitsPerPlane = fields.bitCount;
     size_t tableEnd = 0;
     if (headerSize == 12) {
-        m_nWidth = U16(info + 4);
-        m_nHeight = int16_t(U16(info + 6));
-        m_nPlanes = U16(info + 8);
-        m_nBitsPerPlane = U16(info + 10);
         m_nPixelBytes = 0;
         m_nColorCount = m_nImportantColors = m_nBitsPerPlane <= 8 ? (1 << m_nBitsPerPlane) : 0;
         if (m_nColorCount > 0) {
             m_pCoreColors = info + 12;
         }
         tableEnd = 12 + size_t(m_nColorCount) * 3;
-    } else if (headerSize == 40 || headerSize == 108) {
-        if (size < headerSize) {
-            return false;
-        }
-        m_nWidth = int32_t(U32(info + 4));
-        m_nHeight = int32_t(U32(info + 8));
-        m_nPlanes = U16(info + 12);
-        m_nBitsPerPlane = U16(info + 14);
-        compression = U32(info + 16);
-        m_nPixelBytes = int(U32(info + 20));
-        const uint32_t used = U32(info + 32);
+    } else {
+        m_nPixelBytes = int(fields.sizeImage);
+        const uint32_t used = fields.colorsUsed;
         if (used > 256) {
             return false;
         }
         m_nColorCount = int(used);
-        m_nImportantColors = int(U32(info + 36));
+        m_nImportantColors = int(fields.colorsImportant);
         if (m_nBitsPerPlane <= 8 && m_nColorCount == 0) {
             m_nColorCount = 1 << m_nBitsPerPlane;
         }
@@ -71,8 +68,6 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
             m_pColors = info + at;
         }
         tableEnd = at + size_t(m_nColorCount) * 4;
-    } else {
-        return false;
     }
     // Sides within the image kit's limit (so that the height can be negated), and rows
     // and the whole image countable in the int fields.
@@ -81,7 +76,7 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
         rows > platform::imagekit::kMaxImageSide) {
         return false;
     }
-    const int64_t rowBytes = (int64_t(m_nWidth) * m_nBitsPerPlane + 31) / 32 * 4;
+    const int64_t rowBytes = platform::PackedDib::RowBytes(m_nWidth, m_nBitsPerPlane);
     if (m_nPlanes < 1 || rowBytes > INT32_MAX || rowBytes * m_nPlanes > INT32_MAX / rows) {
         return false;
     }
@@ -91,14 +86,12 @@ bool KDIB::AttachDIB(const uint8_t* info, size_t size, const uint8_t* bits) {
     m_pPixels = bits != nullptr ? bits : info + tableEnd;
     m_nBitsPerPixel = m_nPlanes * m_nBitsPerPlane;
     m_nRowBytes = int(rowBytes);
-    if (m_nHeight >= 0) {
-        m_pFirstRow = m_pPixels + ptrdiff_t(std::max(m_nHeight - 1, 0)) * m_nRowBytes * m_nPlanes;
-        m_nRowStep = -m_nRowBytes;
-    } else {
-        m_nHeight = -m_nHeight;
-        m_pFirstRow = m_pPixels;
-        m_nRowStep = m_nRowBytes;
-    }
+    const bool topDown = m_nHeight < 0;
+    m_nHeight = std::abs(m_nHeight);
+    m_pFirstRow =
+        m_pPixels + ptrdiff_t(platform::PackedDib::StoredRow(0, std::max(m_nHeight, 1), topDown)) *
+                        m_nRowBytes * m_nPlanes;
+    m_nRowStep = topDown ? m_nRowBytes : -m_nRowBytes;
     if (m_nPixelBytes == 0) {
         m_nPixelBytes = m_nRowBytes * m_nPlanes * m_nHeight;
     }
@@ -170,13 +163,12 @@ bool SavePackedDibToFile(QIODevice* file, const QByteArray& info, const QByteArr
     }
     const QByteArray pixels = bits.isEmpty() ? info.mid(headerBytes) : bits;
     // The BMP file header holds the sizes in 32 bits.
-    if (pixels.size() < imageSize || 14 + headerBytes + imageSize > int64_t{UINT32_MAX}) {
+    constexpr int64_t fileHeader = platform::PackedDib::kFileHeaderSize;
+    if (pixels.size() < imageSize || fileHeader + headerBytes + imageSize > int64_t{UINT32_MAX}) {
         return false;
     }
-    QByteArray head("BM");
-    PutU32(head, uint32_t(14 + headerBytes + imageSize));
-    PutU32(head, 0);
-    PutU32(head, uint32_t(14 + headerBytes));
+    const QByteArray head = platform::PackedDib::BmpFileHeader(
+        uint32_t(fileHeader + headerBytes + imageSize), uint32_t(fileHeader + headerBytes));
     return file->write(head) == head.size() &&
            file->write(info.constData(), headerBytes) == headerBytes &&
            file->write(pixels.constData(), imageSize) == imageSize;

@@ -68,7 +68,7 @@ uint32_t GetDibColorEntries(const QByteArray& infoHeader);
 // The picture as a packed DIB at the bit count and compression (BI_RGB, BI_RLE4 or
 // BI_RLE8); empty for a null picture.
 QByteArray BitmapToPackedDib(const QImage& bitmap, int bitCount, uint32_t compression);
-// Writes "BM", bfSize (the whole file), two zero words, bfOffBits, the header with its
+// Writes a BMP file header (bfSize the whole file, bfOffBits the bits), the header with its
 // colour table, then the bits (from bits, or after the header when bits is empty).
 // False for a null device or a short write.
 bool SavePackedDibToFile(QIODevice* file, const QByteArray& info, const QByteArray& bits = {});

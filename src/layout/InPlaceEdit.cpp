@@ -160,19 +160,19 @@ bool clsInPlaceEdit::EndEdit(bool commit, unsigned command) {
     }
     if (IsEditCommand(command)) {
         switch (command) {
-        case kEditClear:
+        case cmd::kEditDelete:
             m_control->textCursor().removeSelectedText();
             break;
-        case kEditCopy:
+        case cmd::kEditCopy:
             m_control->copy();
             break;
-        case kEditCut:
+        case cmd::kEditCut:
             m_control->cut();
             break;
-        case kEditPaste:
+        case cmd::kEditPaste:
             m_control->paste();
             break;
-        case kEditUndo:
+        case cmd::kEditUndo:
             m_control->undo();
             break;
         default:
@@ -218,13 +218,13 @@ bool clsInPlaceEdit::QueryCommand(unsigned command, bool* enabled) const {
         return false;
     }
     switch (command) {
-    case kEditUndo:
+    case cmd::kEditUndo:
         *enabled = m_control->document()->isUndoAvailable();
         break;
-    case kEditClear:
-    case kEditCopy:
-    case kEditCut:
-    case kEditPaste:
+    case cmd::kEditDelete:
+    case cmd::kEditCopy:
+    case cmd::kEditCut:
+    case cmd::kEditPaste:
         *enabled = true;
         break;
     default:

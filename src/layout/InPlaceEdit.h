@@ -27,11 +27,6 @@ public:
     // The Edit commands the control takes while it is open.
     enum EditCommand : unsigned {
         kFirstEditCommand = cmd::kEditDelete,
-        kEditClear = cmd::kEditDelete,
-        kEditCopy = cmd::kEditCopy,
-        kEditCut = cmd::kEditCut,
-        kEditPaste = cmd::kEditPaste,
-        kEditUndo = cmd::kEditUndo,
         kLastEditCommand = cmd::kEditRedo,
     };
 

@@ -1067,47 +1067,47 @@ void clsLumenView::SerializeSettings(platform::Archive& ar) {
 
 bool clsLumenView::OnCommand(unsigned id) {
     switch (id) {
-    case kZoomIn:
+    case cmd::kZoomIn:
         OnZoomMessage(GetNextZoom(m_nZoom));
         return true;
-    case kZoomOut:
+    case cmd::kZoomOut:
         OnZoomMessage(GetPrevZoom(m_nZoom));
         return true;
-    case kZoom100:
+    case cmd::kZoom100:
         OnZoomMessage(100);
         return true;
-    case kEditUndo:
+    case cmd::kEditUndo:
         OnEditUndo();
         return true;
-    case kEditRedo:
+    case cmd::kEditRedo:
         OnEditRedo();
         return true;
-    case kGrid:
+    case cmd::kGrid:
         SetGridOn(!IsGridOn());
         viewport()->update();
         if (clsLumenDoc* document = GetLumenDocument()) {
             document->SetModifiedFlag(true);
         }
         return true;
-    case kGridSettings:
+    case cmd::kGridSettings:
         OnGridSettings();
         return true;
     case kSnapPoints:
         m_bSnapPoints = !m_bSnapPoints;
         viewport()->update();
         return true;
-    case kEditPoints:
+    case cmd::kEditPoints:
         OnEditPoints();
         return true;
-    case kOpenClosePolyline:
+    case cmd::kOpenClosePolyline:
         OnOpenClosePolyline();
         return true;
-    case kEditImage:
+    case cmd::kEditImage:
         if (IsEditable() && IsEditableImage()) {
             EditFocusedImage();
         }
         return true;
-    case kProperties:
+    case cmd::kProperties:
         OnProperties();
         return true;
     default:
@@ -1170,27 +1170,27 @@ void clsLumenView::OnGridSettings() {
 
 bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
     switch (update.id) {
-    case kZoomIn:
+    case cmd::kZoomIn:
         update.enabled = IsEditable() && m_nZoom < GetMaxZoom();
         return true;
-    case kZoomOut:
+    case cmd::kZoomOut:
         update.enabled = IsEditable() && m_nZoom > GetMinZoom();
         return true;
-    case kZoom100:
+    case cmd::kZoom100:
         update.enabled = IsEditable() && m_nZoom != 100;
         return true;
-    case kEditUndo:
+    case cmd::kEditUndo:
         update.enabled = CanUndo();
         return true;
-    case kEditRedo:
+    case cmd::kEditRedo:
         update.enabled = CanRedo();
         return true;
-    case kGrid:
+    case cmd::kGrid:
         update.enabled = IsEditable();
         update.check =
             IsGridOn() ? platform::CommandUpdate::kChecked : platform::CommandUpdate::kUnchecked;
         return true;
-    case kGridSettings:
+    case cmd::kGridSettings:
         update.enabled = IsEditable();
         return true;
     case kSnapPoints:
@@ -1198,12 +1198,12 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
         update.check =
             m_bSnapPoints ? platform::CommandUpdate::kChecked : platform::CommandUpdate::kUnchecked;
         return true;
-    case kEditPoints:
+    case cmd::kEditPoints:
         update.enabled = IsEditable() && IsPolylineSelected();
         update.check =
             m_bPointEdit ? platform::CommandUpdate::kChecked : platform::CommandUpdate::kUnchecked;
         return true;
-    case kOpenClosePolyline: {
+    case cmd::kOpenClosePolyline: {
         update.enabled = IsEditable() && IsPolylineSelected();
         const clsLumenObj* single = GetSingleSelectedObject();
         update.check = IsEditable() && single && !single->IsClosed()
@@ -1211,10 +1211,10 @@ bool clsLumenView::OnUpdateCommand(platform::CommandUpdate& update) {
                            : platform::CommandUpdate::kUnchecked;
         return true;
     }
-    case kEditImage:
+    case cmd::kEditImage:
         update.enabled = IsEditable() && IsEditableImage();
         return true;
-    case kProperties: {
+    case cmd::kProperties: {
         update.enabled = IsEditable();
         const PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
         const bool shown = bar ? bar->IsBarVisible() : m_bTracking;

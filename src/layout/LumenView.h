@@ -55,47 +55,13 @@ class clsLumenView : public QAbstractScrollArea,
 
 public:
     enum Command : unsigned {
-        kZoomIn = cmd::kZoomIn,
-        kZoomOut = cmd::kZoomOut,
-        kZoom100 = cmd::kZoom100,
-        kEditUndo = cmd::kEditUndo,
-        kEditRedo = cmd::kEditRedo,
-        kGrid = cmd::kGrid,
-        kGridSettings = cmd::kGridSettings,
         kSnapPoints = 60443,
-        kEditPoints = cmd::kEditPoints,
-        kOpenClosePolyline = cmd::kOpenClosePolyline,
-        kEditImage = cmd::kEditImage,
-        kProperties = cmd::kProperties,
     };
-    // The arrange, group and rotation commands of the Object menu, and the Layout bar's
-    // drop-down buttons and zoom box (enabled while the view is editable).
+    // The first and last of the Layout bar's drop-down buttons (enabled, like the arrange,
+    // group and rotation commands, while the view is editable).
     enum ArrangeCommand : unsigned {
-        kAlignLeft = cmd::kAlignLeft,
-        kAlignRight = cmd::kAlignRight,
-        kAlignTop = cmd::kAlignTop,
-        kAlignBottom = cmd::kAlignBottom,
-        kSpaceAcross = cmd::kSpaceAcross,
-        kSpaceDown = cmd::kSpaceDown,
-        kCenterHorizontal = cmd::kCenterHorizontal,
-        kCenterVertical = cmd::kCenterVertical,
-        kAlignHorzMiddle = cmd::kAlignHorzMiddle,
-        kAlignVertMiddle = cmd::kAlignVertMiddle,
-        kSameWidth = cmd::kSameWidth,
-        kSameHeight = cmd::kSameHeight,
-        kSameSize = cmd::kSameSize,
-        kBringToFront = cmd::kBringToFront,
-        kSendToBack = cmd::kSendToBack,
-        kBringForward = cmd::kBringForward,
-        kSendBackward = cmd::kSendBackward,
-        kGroup = cmd::kGroup,
-        kUngroup = cmd::kUngroup,
-        kRegroup = cmd::kRegroup,
-        kFreeRotate = cmd::kFreeRotate,
-        kRotateRight = cmd::kRotateRight,
         kFirstLayoutDropDown = cmd::kAlignBox,
         kLastLayoutDropDown = cmd::kOrderBox,
-        kZoomBox = cmd::kZoomBox,
     };
     // How ApplyAlign changes each object's rectangle; any other mode moves by a given offset.
     enum AlignMode : int {
@@ -112,12 +78,7 @@ public:
     };
     // Toolbox tools the view itself tells apart.
     enum Tool : unsigned {
-        kToolSelect = cmd::kToolSelect,
-        kToolLine = cmd::kToolLine,
-        kToolPolyline = cmd::kToolPolyline,
-        kToolBrush = cmd::kToolBrush,
         kToolConnector = 60481,
-        kToolPen = cmd::kToolPen,
     };
     // The cursors the view sets.
     enum CursorId : int {
@@ -361,13 +322,6 @@ public:
     bool HasPendingGroup() const { return m_pPendingGroup != nullptr; }
 
     // --- edit commands, clipboard, drag and drop ---
-    enum EditCommand : unsigned {
-        kEditDelete = cmd::kEditDelete,
-        kEditCopy = cmd::kEditCopy,
-        kEditCut = cmd::kEditCut,
-        kEditPaste = cmd::kEditPaste,
-        kEditSelectAll = cmd::kEditSelectAll,
-    };
     // The tools whose objects take dropped text and pictures.
     static constexpr unsigned kTextToolId = cmd::kToolText;
     static constexpr unsigned kImageToolId = cmd::kToolImage;
@@ -562,20 +516,6 @@ public:
     enum FormatBar : unsigned {
         kFormattingBar = 28560, // the bar whose font combos report focus and fonts
         kLastFormatBar = 28564,
-    };
-    enum FormatControl : unsigned {
-        kBackColorCombo = cmd::kFillColorBox,
-        kForeColorCombo = cmd::kLineColorBox,
-        kRotationCombo = cmd::kRotationBox,
-        kZoomCombo = cmd::kZoomCombo,
-    };
-    enum FormatCommand : unsigned {
-        kUnrotate = cmd::kUnrotate,
-        kBold = cmd::kBold,
-        kItalic = cmd::kItalic,
-        kAlignTextLeft = cmd::kAlignTextLeft,
-        kCenterText = cmd::kCenterText,
-        kAlignTextRight = cmd::kAlignTextRight,
     };
     // Property ids the format handlers read and write.
     enum FormatProperty : unsigned {

@@ -1,7 +1,6 @@
 // The arrange commands of the layout view: aligning edges and middles to the focused
 // object, making sizes equal, centring in the frame, spacing evenly and the drawing order.
 
-#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "layout/EditStep.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <map>
-#include <new>
 #include <vector>
 
 using platform::CommandUpdate;
@@ -264,10 +262,10 @@ void clsLumenView::ChangeOrder(unsigned command) {
         m_arrSelection.Add(focused);
     }
     clsOwnedObjArray& objects = page->GetObjects();
-    if (command == kBringForward || command == kSendBackward) {
-        StepOnePlace(objects, m_arrSelection, command == kBringForward);
+    if (command == cmd::kBringForward || command == cmd::kSendBackward) {
+        StepOnePlace(objects, m_arrSelection, command == cmd::kBringForward);
     } else {
-        MoveToEnd(objects, m_arrSelection, command == kBringToFront);
+        MoveToEnd(objects, m_arrSelection, command == cmd::kBringToFront);
     }
     if (m_arrSelection.GetSize() == 1) {
         m_arrSelection.RemoveAll();
@@ -283,37 +281,37 @@ void clsLumenView::ChangeOrderStep(unsigned command) {
 
 bool clsLumenView::OnArrangeCommand(unsigned id) {
     static const std::map<unsigned, int> kAlignModes = {
-        {kAlignLeft, kModeLeft},
-        {kAlignRight, kModeRight},
-        {kAlignTop, kModeTop},
-        {kAlignBottom, kModeBottom},
-        {kAlignVertMiddle, kModeVertMiddle},
-        {kAlignHorzMiddle, kModeHorzMiddle},
-        {kSameWidth, kModeWidth},
-        {kSameHeight, kModeHeight},
-        {kSameSize, kModeBoth},
+        {cmd::kAlignLeft, kModeLeft},
+        {cmd::kAlignRight, kModeRight},
+        {cmd::kAlignTop, kModeTop},
+        {cmd::kAlignBottom, kModeBottom},
+        {cmd::kAlignVertMiddle, kModeVertMiddle},
+        {cmd::kAlignHorzMiddle, kModeHorzMiddle},
+        {cmd::kSameWidth, kModeWidth},
+        {cmd::kSameHeight, kModeHeight},
+        {cmd::kSameSize, kModeBoth},
     };
     if (const auto mode = kAlignModes.find(id); mode != kAlignModes.end()) {
         ApplyAlign(mode->second, nullptr);
         return true;
     }
     switch (id) {
-    case kCenterHorizontal:
+    case cmd::kCenterHorizontal:
         CenterInFrame(kModeHorzMiddle);
         return true;
-    case kCenterVertical:
+    case cmd::kCenterVertical:
         CenterInFrame(kModeVertMiddle);
         return true;
-    case kSpaceAcross:
-    case kSpaceDown:
-        SpaceEvenly(id == kSpaceAcross);
+    case cmd::kSpaceAcross:
+    case cmd::kSpaceDown:
+        SpaceEvenly(id == cmd::kSpaceAcross);
         return true;
-    case kBringToFront:
-    case kSendToBack:
+    case cmd::kBringToFront:
+    case cmd::kSendToBack:
         ChangeOrder(id);
         return true;
-    case kBringForward:
-    case kSendBackward:
+    case cmd::kBringForward:
+    case cmd::kSendBackward:
         ChangeOrderStep(id);
         return true;
     default:
@@ -324,25 +322,26 @@ bool clsLumenView::OnArrangeCommand(unsigned id) {
 bool clsLumenView::OnUpdateArrangeCommand(CommandUpdate& update) {
     const unsigned id = update.id;
     const bool editable = IsEditable();
-    if ((id >= kFirstLayoutDropDown && id <= kLastLayoutDropDown) || id == kZoomBox) {
+    if ((id >= kFirstLayoutDropDown && id <= kLastLayoutDropDown) || id == cmd::kZoomBox) {
         update.enabled = editable;
         return true;
     }
-    if ((id >= kAlignLeft && id <= kAlignBottom) || (id >= kAlignHorzMiddle && id <= kSameSize)) {
+    if ((id >= cmd::kAlignLeft && id <= cmd::kAlignBottom) ||
+        (id >= cmd::kAlignHorzMiddle && id <= cmd::kSameSize)) {
         update.enabled = editable && HasSelection();
         return true;
     }
     switch (id) {
-    case kSpaceAcross:
-    case kSpaceDown:
+    case cmd::kSpaceAcross:
+    case cmd::kSpaceDown:
         update.enabled = editable && m_arrSelection.GetSize() >= 3 && !SelectionHasGroupedObject();
         return true;
-    case kCenterHorizontal:
-    case kCenterVertical:
-    case kBringToFront:
-    case kSendToBack:
-    case kBringForward:
-    case kSendBackward:
+    case cmd::kCenterHorizontal:
+    case cmd::kCenterVertical:
+    case cmd::kBringToFront:
+    case cmd::kSendToBack:
+    case cmd::kBringForward:
+    case cmd::kSendBackward:
         update.enabled = editable && GetFocusedObject() != nullptr;
         return true;
     default:

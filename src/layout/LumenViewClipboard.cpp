@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QSvgGenerator>
-#include <new>
 
 using platform::Point;
 using platform::Rect;
@@ -339,19 +338,19 @@ bool clsLumenView::PlacePastedObjects(std::vector<std::unique_ptr<clsLumenObj>> 
 
 bool clsLumenView::OnEditCommand(unsigned id) {
     switch (id) {
-    case kEditDelete:
+    case cmd::kEditDelete:
         OnEditDelete();
         return true;
-    case kEditCut:
+    case cmd::kEditCut:
         OnEditCut();
         return true;
-    case kEditCopy:
+    case cmd::kEditCopy:
         CopyToClipboard();
         return true;
-    case kEditPaste:
+    case cmd::kEditPaste:
         PasteFromClipboard();
         return true;
-    case kEditSelectAll:
+    case cmd::kEditSelectAll:
         if (IsEditable()) {
             OnEditSelectAll();
         }
@@ -363,18 +362,18 @@ bool clsLumenView::OnEditCommand(unsigned id) {
 
 bool clsLumenView::OnUpdateEditCommand(platform::CommandUpdate& update) {
     switch (update.id) {
-    case kEditDelete:
-    case kEditCut:
-    case kEditCopy:
+    case cmd::kEditDelete:
+    case cmd::kEditCut:
+    case cmd::kEditCopy:
         update.enabled = IsEditable() && GetFocusedObject() != nullptr;
         return true;
-    case kEditPaste: {
+    case cmd::kEditPaste: {
         const QMimeData* data = ClipboardData();
         update.enabled =
             IsEditable() && data && (data->hasFormat(LayoutObjectsMime()) || CanDropData(*data));
         return true;
     }
-    case kEditSelectAll: {
+    case cmd::kEditSelectAll: {
         clsLumenDoc* page = GetCurrentPage();
         update.enabled =
             IsEditable() && page && m_arrSelection.GetSize() < page->GetObjects().GetSize();

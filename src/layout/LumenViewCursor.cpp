@@ -81,13 +81,13 @@ bool clsLumenView::OnSetCursor(Point client) {
     const Point p = ClientToDoc(client);
     const unsigned tool = GetCurrentTool();
     if (IsEditable()) {
-        if (tool != kToolSelect) {
-            if (tool == kToolBrush || tool == kToolPen) {
-                m_nCursorId = tool == kToolBrush ? kCursorBrush : kCursorPencil;
+        if (tool != cmd::kToolSelect) {
+            if (tool == cmd::kToolBrush || tool == cmd::kToolPen) {
+                m_nCursorId = tool == cmd::kToolBrush ? kCursorBrush : kCursorPencil;
                 ShowPrompt(kPromptFreehand);
             } else {
                 m_nCursorId = kCursorCross;
-                ShowPrompt(tool == kToolPolyline ? kPromptPolyline : kPromptDragToCreate);
+                ShowPrompt(tool == cmd::kToolPolyline ? kPromptPolyline : kPromptDragToCreate);
             }
             viewport()->setCursor(ShapeOf(m_nCursorId));
             return true;
@@ -127,8 +127,8 @@ bool clsLumenView::OnSetCursor(Point client) {
     if (IsPreviewPlaying()) {
         return false;
     }
-    if (tool == kToolBrush || tool == kToolPen) {
-        m_nCursorId = tool == kToolBrush ? kCursorBrush : kCursorPencil;
+    if (tool == cmd::kToolBrush || tool == cmd::kToolPen) {
+        m_nCursorId = tool == cmd::kToolBrush ? kCursorBrush : kCursorPencil;
         viewport()->setCursor(ShapeOf(m_nCursorId));
         return true;
     }
@@ -143,7 +143,7 @@ void clsLumenView::mouseMoveEvent(QMouseEvent* event) {
     OnSetCursor(point);
     // Only a line or connector tool that makes an object looks for anchors to attach to.
     const unsigned tool = GetCurrentTool();
-    if (AreSnapPointsShown() && GetFrame() && (tool == kToolConnector || tool == kToolLine) &&
+    if (AreSnapPointsShown() && GetFrame() && (tool == kToolConnector || tool == cmd::kToolLine) &&
         ObjectClassForTool(tool)) {
         TrackAnchorHover(point.x, point.y);
     }

@@ -369,25 +369,25 @@ bool clsLumenView::OnFormatControlUpdate(unsigned barId, unsigned controlId,
         return false;
     }
     switch (controlId) {
-    case kZoomCombo:
+    case cmd::kZoomCombo:
         // Also while the preview plays.
         control.OnViewZoom(m_nZoom);
         control.EnableControl(true);
         return true;
-    case kRotationCombo: {
+    case cmd::kRotationBox: {
         double angle = 0.0;
         const bool available = IsRotationAvailable(true, &angle);
         control.EnableControl(available);
         control.OnViewNumber(false, available ? static_cast<float>(angle) : 0.0f);
         return true;
     }
-    case kBackColorCombo:
-    case kForeColorCombo: {
+    case cmd::kFillColorBox:
+    case cmd::kLineColorBox: {
         if (!IsEditable()) {
             control.EnableControl(false);
             return true;
         }
-        const bool back = controlId == kBackColorCombo;
+        const bool back = controlId == cmd::kFillColorBox;
         platform::COLORREF color = kNoQueryColor;
         bool found = false;
         const unsigned firstId = back ? kPropFillColor : kPropLineColor;
@@ -475,19 +475,19 @@ void clsLumenView::OnRotationAngle(bool relative, float value) {
 
 bool clsLumenView::OnFormatCommand(unsigned id) {
     switch (id) {
-    case kAlignTextLeft:
-    case kCenterText:
-    case kAlignTextRight: {
-        const int code = id == kAlignTextLeft ? clsTextObj::kAlignLeft
-                         : id == kCenterText  ? clsTextObj::kAlignCentre
-                                              : clsTextObj::kAlignRight;
+    case cmd::kAlignTextLeft:
+    case cmd::kCenterText:
+    case cmd::kAlignTextRight: {
+        const int code = id == cmd::kAlignTextLeft ? clsTextObj::kAlignLeft
+                         : id == cmd::kCenterText  ? clsTextObj::kAlignCentre
+                                                   : clsTextObj::kAlignRight;
         OnFormatApply(code, kPropAlignment, kPropLayout, false);
         return true;
     }
-    case kBold:
+    case cmd::kBold:
         ApplyFontToSelection(FontModifier::ToggleBold, nullptr);
         return true;
-    case kItalic:
+    case cmd::kItalic:
         ApplyFontToSelection(FontModifier::ToggleItalic, nullptr);
         return true;
     default:
@@ -498,25 +498,25 @@ bool clsLumenView::OnFormatCommand(unsigned id) {
 bool clsLumenView::OnUpdateFormatCommand(CommandUpdate& update) {
     LogFont first;
     switch (update.id) {
-    case kAlignTextLeft:
+    case cmd::kAlignTextLeft:
         OnFormatUpdate(&update, ChoiceEquals(clsTextObj::kAlignLeft), kPropAlignment, kPropLayout,
                        nullptr);
         return true;
-    case kCenterText:
+    case cmd::kCenterText:
         OnFormatUpdate(&update, ChoiceEquals(clsTextObj::kAlignCentre), kPropAlignment, kPropLayout,
                        nullptr);
         return true;
-    case kAlignTextRight:
+    case cmd::kAlignTextRight:
         OnFormatUpdate(&update, ChoiceEquals(clsTextObj::kAlignRight), kPropAlignment, kPropLayout,
                        nullptr);
         return true;
-    case kBold:
+    case cmd::kBold:
         OnFormatUpdate(&update, BoldCompare(&first), kPropFont, 0, nullptr);
         return true;
-    case kItalic:
+    case cmd::kItalic:
         OnFormatUpdate(&update, ItalicCompare(&first), kPropFont, 0, nullptr);
         return true;
-    case kUnrotate: {
+    case cmd::kUnrotate: {
         double angle = 0.0;
         update.enabled = IsRotationAvailable(false, &angle);
         return true;

@@ -1,7 +1,6 @@
 // The Group, Ungroup and Regroup commands of the layout view and its rotation commands
 // (Free Rotate, Rotate Right, Un-rotate).
 
-#include "common/Messages.h"
 #include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenDoc.h"
@@ -11,7 +10,6 @@
 #include "objects/UndoSnapshot.h"
 
 #include <QGuiApplication>
-#include <new>
 
 using platform::CommandUpdate;
 
@@ -87,22 +85,22 @@ void clsLumenView::OnFreeRotate() {
 
 bool clsLumenView::OnGroupCommand(unsigned id) {
     switch (id) {
-    case kGroup:
+    case cmd::kGroup:
         OnGroup();
         return true;
-    case kUngroup:
+    case cmd::kUngroup:
         OnUngroup();
         return true;
-    case kRegroup:
+    case cmd::kRegroup:
         OnRegroup();
         return true;
-    case kFreeRotate:
+    case cmd::kFreeRotate:
         OnFreeRotate();
         return true;
-    case kRotateRight:
+    case cmd::kRotateRight:
         RotateSelection(0.0, 90.0);
         return true;
-    case kUnrotate:
+    case cmd::kUnrotate:
         // The step RotateSelection opens joins this one.
         if (std::optional<clsEditStep> step =
                 clsEditStep::TryOpen(*this, clsUndoSnapshot::kRotate, true)) {
@@ -118,25 +116,25 @@ bool clsLumenView::OnGroupCommand(unsigned id) {
 bool clsLumenView::OnUpdateGroupCommand(CommandUpdate& update) {
     const bool editable = IsEditable();
     switch (update.id) {
-    case kGroup:
-    case kUngroup: {
+    case cmd::kGroup:
+    case cmd::kUngroup: {
         if (DisableIfGroupLocked(update)) {
             return true;
         }
         const bool oneGroup = GetSelectionGroup(m_arrSelection) >= 0;
-        update.enabled = editable && HasSelection() && oneGroup == (update.id == kUngroup);
+        update.enabled = editable && HasSelection() && oneGroup == (update.id == cmd::kUngroup);
         return true;
     }
-    case kRegroup:
+    case cmd::kRegroup:
         update.enabled = editable && !m_arrWork.IsEmpty();
         return true;
-    case kFreeRotate: {
+    case cmd::kFreeRotate: {
         double angle = 0.0;
         update.enabled = IsRotationAvailable(false, &angle);
         update.check = m_bFreeRotate ? CommandUpdate::kChecked : CommandUpdate::kUnchecked;
         return true;
     }
-    case kRotateRight: {
+    case cmd::kRotateRight: {
         const clsLumenObj* focused = GetFocusedObject();
         bool enabled = editable && focused && focused->IsRotatable();
         for (const clsLumenObj* object : m_arrSelection) {

@@ -306,7 +306,7 @@ LayoutFrameSink* clsLumenView::GetFrame() const {
 
 unsigned clsLumenView::GetCurrentTool() const {
     const LayoutFrameSink* frame = GetFrame();
-    return frame ? frame->GetCurrentTool() : kToolSelect;
+    return frame ? frame->GetCurrentTool() : cmd::kToolSelect;
 }
 
 void clsLumenView::ReturnToSelectTool() {
@@ -314,6 +314,6 @@ void clsLumenView::ReturnToSelectTool() {
         return;
     }
     if (LayoutFrameSink* frame = GetFrame()) {
-        frame->SelectTool(kToolSelect);
+        frame->SelectTool(cmd::kToolSelect);
     }
 }

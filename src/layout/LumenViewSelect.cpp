@@ -82,7 +82,7 @@ void clsLumenView::HandleLButtonDown(Qt::KeyboardModifiers modifiers, Point poin
     m_inPlaceEdit->EndEdit(true, 0);
     BeginSelectionChange(false);
     const unsigned tool = GetCurrentTool();
-    if (tool != kToolSelect) {
+    if (tool != cmd::kToolSelect) {
         if (m_bMarker) {
             p = m_ptMarker;
             SetAnchorMark(false, Point(-1, -1));

@@ -293,17 +293,17 @@ bool clsCatalogManager::OnCommand(unsigned id) {
         return true;
     }
     switch (id) {
-    case kActivate:
+    case cmd::kActivateLibrary:
         ActivateLibrary(m_nHotRow);
         break;
-    case kNewLibrary:
+    case cmd::kNewLibrary:
         NewLibrary();
         break;
-    case kOpenLibrary:
+    case cmd::kOpenLibrary:
         OpenLibrary();
         ShowLibraryBar();
         break;
-    case kCloseLibrary:
+    case cmd::kCloseLibrary:
         CloseLibrary(m_nHotRow >= 0 ? m_nHotRow : m_libraries->GetActiveIndex());
         break;
     default:
@@ -318,13 +318,13 @@ bool clsCatalogManager::OnUpdateCommand(platform::CommandUpdate& update) {
         return true;
     }
     switch (update.id) {
-    case kActivate:
+    case cmd::kActivateLibrary:
         update.enabled = m_nHotRow >= 0 && m_nHotRow < m_libraries->GetCount() &&
                          m_nHotRow != m_libraries->GetActiveIndex();
         return true;
-    case kNewLibrary:
-    case kOpenLibrary:
-    case kCloseLibrary:
+    case cmd::kNewLibrary:
+    case cmd::kOpenLibrary:
+    case cmd::kCloseLibrary:
         return true;
     default:
         return false;

@@ -20,13 +20,6 @@ class clsCatalogManager : public QWidget, public platform::CommandTarget {
     Q_OBJECT
 
 public:
-    enum Command : unsigned {
-        kNewLibrary = cmd::kNewLibrary,
-        kOpenLibrary = cmd::kOpenLibrary,
-        kCloseLibrary = cmd::kCloseLibrary,
-        kActivate = cmd::kActivateLibrary,
-    };
-
     // One new untitled library, active, shown in the item window.
     explicit clsCatalogManager(QWidget* parent = nullptr);
     ~clsCatalogManager() override;

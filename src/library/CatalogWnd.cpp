@@ -562,30 +562,30 @@ bool clsCatalogWnd::OnCommand(unsigned id) {
         return false;
     }
     switch (id) {
-    case kCopy:
+    case cmd::kLibraryCopy:
         if (m_nSelected >= 0) {
             auto* source = new QMimeData;
             FillDataSource(*source, *library->GetItem(m_nSelected));
             QGuiApplication::clipboard()->setMimeData(source);
         }
         return true;
-    case kPaste:
+    case cmd::kLibraryPaste:
         if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
             DropDataObject(*data, library->GetItemCount());
         }
         return true;
-    case kRemove: {
+    case cmd::kLibraryRemove: {
         const int index = m_nSelected;
         if (index >= 0 && Change([&](clsCatalog& l) { return l.RemoveItem(index); })) {
             SelectItem(-1);
         }
         return true;
     }
-    case kViewIconsAndNames:
-    case kViewIconsOnly:
-    case kViewNamesOnly:
-    case kSingleColumn:
-        SetViewMode(int(id - kViewIconsAndNames));
+    case cmd::kViewIconsAndNames:
+    case cmd::kViewIconsOnly:
+    case cmd::kViewNamesOnly:
+    case cmd::kSingleColumn:
+        SetViewMode(int(id - cmd::kViewIconsAndNames));
         return true;
     default:
         return false;
@@ -598,10 +598,10 @@ bool clsCatalogWnd::OnUpdateCommand(platform::CommandUpdate& update) {
         return false;
     }
     switch (update.id) {
-    case kCopy:
+    case cmd::kLibraryCopy:
         update.enabled = m_nSelected >= 0;
         return true;
-    case kPaste: {
+    case cmd::kLibraryPaste: {
         if (update.index == kLibraryQuery && update.maxIndex == 0) {
             AnswerLibraryQuery(update);
             return true;
@@ -610,14 +610,14 @@ bool clsCatalogWnd::OnUpdateCommand(platform::CommandUpdate& update) {
         update.enabled = !IsReadOnly() && data != nullptr && OffersLibraryData(*data);
         return true;
     }
-    case kRemove:
+    case cmd::kLibraryRemove:
         update.enabled = !IsReadOnly() && m_nSelected >= 0;
         return true;
-    case kViewIconsAndNames:
-    case kViewIconsOnly:
-    case kViewNamesOnly:
-    case kSingleColumn:
-        update.check = int(update.id - kViewIconsAndNames) == m_nViewMode
+    case cmd::kViewIconsAndNames:
+    case cmd::kViewIconsOnly:
+    case cmd::kViewNamesOnly:
+    case cmd::kSingleColumn:
+        update.check = int(update.id - cmd::kViewIconsAndNames) == m_nViewMode
                            ? platform::CommandUpdate::kChecked
                            : platform::CommandUpdate::kUnchecked;
         return true;

@@ -25,15 +25,6 @@ class clsCatalogWnd : public QAbstractScrollArea, public platform::CommandTarget
     Q_OBJECT
 
 public:
-    enum Command : unsigned {
-        kCopy = cmd::kLibraryCopy,
-        kPaste = cmd::kLibraryPaste,
-        kRemove = cmd::kLibraryRemove,
-        kViewIconsAndNames = cmd::kViewIconsAndNames,
-        kViewIconsOnly = cmd::kViewIconsOnly,
-        kViewNamesOnly = cmd::kViewNamesOnly,
-        kSingleColumn = cmd::kSingleColumn,
-    };
     enum ItemPart { kCell = 0, kIconBox = 1, kNameBox = 2 };
     // The index of a Paste update request by which a page asks the active library whether
     // it takes items (the answer: 1 yes, 0 read-only) or hands it data to keep as an item.

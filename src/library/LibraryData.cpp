@@ -83,7 +83,7 @@ bool MakeLibraryData(QMimeData& source, const clsObjArray& objects, uint32_t for
 
 int AskActiveLibrary(const platform::CommandRouter& router, const QMimeData* data) {
     platform::CommandUpdate request;
-    request.id = clsCatalogWnd::kPaste;
+    request.id = cmd::kLibraryPaste;
     request.index = clsCatalogWnd::kLibraryQuery;
     request.maxIndex = 0;
     request.dataSource = data;

@@ -23,24 +23,26 @@ bool IsSupportedBitCount(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-// Bytes of one row: whole 32-bit words. The width is at most the image kit's side limit.
-int64_t RowBytes(int64_t width, int bitCount) {
-    return (width * bitCount + 31) / 32 * 4;
-}
+using platform::PackedDib;
 
-DibInfoHeader ParseInfoHeader(const char* p) {
+// The header's fields as the store keeps them; its size 0 when it cannot be read.
+DibInfoHeader ParseInfoHeader(const QByteArray& data, qsizetype at) {
+    PackedDib::HeaderFields fields;
     DibInfoHeader h;
-    h.biSize = platform::U32(p);
-    h.biWidth = int32_t(platform::U32(p + 4));
-    h.biHeight = int32_t(platform::U32(p + 8));
-    h.biPlanes = platform::U16(p + 12);
-    h.biBitCount = platform::U16(p + 14);
-    h.biCompression = platform::U32(p + 16);
-    h.biSizeImage = platform::U32(p + 20);
-    h.biXPelsPerMeter = int32_t(platform::U32(p + 24));
-    h.biYPelsPerMeter = int32_t(platform::U32(p + 28));
-    h.biClrUsed = platform::U32(p + 32);
-    h.biClrImportant = platform::U32(p + 36);
+    if (PackedDib::ReadHeaderFields(reinterpret_cast<const uint8_t*>(data.constData()) + at,
+                                    size_t(data.size() - at), fields) != nullptr) {
+        h.biSize = 0;
+        return h;
+    }
+    h.biSize = fields.size;
+    h.biWidth = fields.width;
+    h.biHeight = fields.height;
+    h.biPlanes = uint16_t(fields.planes);
+    h.biBitCount = uint16_t(fields.bitCount);
+    h.biCompression = fields.compression;
+    h.biSizeImage = fields.sizeImage;
+    h.biClrUsed = fields.colorsUsed;
+    h.biClrImportant = fields.colorsImportant;
     return h;
 }
 
@@ -72,15 +74,6 @@ QString HeaderFault(const DibInfoHeader& h, const platform::imagekit::ImageLimit
     return {};
 }
 
-std::vector<QRgb> ReadTable(const char* p, int64_t entries) {
-    std::vector<QRgb> table;
-    for (int64_t i = 0; i < entries; ++i) {
-        const auto* q = reinterpret_cast<const uint8_t*>(p + 4 * i);
-        table.push_back(qRgb(q[2], q[1], q[0]));
-    }
-    return table;
-}
-
 } // namespace
 
 QByteArray clsDIBSection::ToPackedDib() const {
@@ -89,24 +82,15 @@ QByteArray clsDIBSection::ToPackedDib() const {
     }
     const std::vector<QRgb> table = GetColorTable();
     QByteArray packed;
-    packed.reserve(qsizetype(40 + 4 * table.size() + m_bits.size()));
-    platform::PutU32(packed, 40);
-    platform::PutU32(packed, uint32_t(m_header.biWidth));
-    platform::PutU32(packed, uint32_t(m_header.biHeight));
-    platform::PutU16(packed, 1);
-    platform::PutU16(packed, m_header.biBitCount);
-    platform::PutU32(packed, 0); // BI_RGB
-    platform::PutU32(packed, uint32_t(m_bits.size()));
-    platform::PutU32(packed, 0);
-    platform::PutU32(packed, 0);
-    platform::PutU32(packed, uint32_t(table.size()));
-    platform::PutU32(packed, 0);
-    for (QRgb color : table) {
-        packed.append(char(qBlue(color)));
-        packed.append(char(qGreen(color)));
-        packed.append(char(qRed(color)));
-        packed.append(char(0));
-    }
+    packed.reserve(qsizetype(PackedDib::kInfoHeaderSize + 4 * table.size() + m_bits.size()));
+    PackedDib::InfoHeader info;
+    info.width = m_header.biWidth;
+    info.height = m_header.biHeight;
+    info.bitCount = m_header.biBitCount;
+    info.sizeImage = uint32_t(m_bits.size());
+    info.colorsUsed = uint32_t(table.size());
+    PackedDib::AppendInfoHeader(packed, info);
+    PackedDib::AppendColorTable(packed, table.data(), table.size());
     packed.append(reinterpret_cast<const char*>(m_bits.data()), qsizetype(m_bits.size()));
     return packed;
 }
@@ -149,7 +133,7 @@ bool clsDIBSection::Create(const DibInfoHeader& header, const std::vector<QRgb>&
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const int64_t row = RowBytes(header.biWidth, header.biBitCount);
+    const int64_t row = PackedDib::RowBytes(header.biWidth, header.biBitCount);
     const auto needed = uint64_t(row) * uint64_t(header.biHeight);
     if (bitsSize < needed) {
         return Refuse(QStringLiteral("its pixels are shorter than its header says"));
@@ -172,9 +156,8 @@ bool clsDIBSection::Create(const DibInfoHeader& header, const std::vector<QRgb>&
     return RebuildPalette();
 }
 
-bool clsDIBSection::CreateFromLayout(const QByteArray& data, const platform::PackedDib::Layout& dib,
+bool clsDIBSection::CreateFromLayout(const QByteArray& data, const PackedDib::Layout& dib,
                                      qint64 bitsLength) {
-    using platform::PackedDib;
     if (!dib.fault.isEmpty()) {
         return Refuse(dib.fault);
     }
@@ -202,8 +185,11 @@ bool clsDIBSection::CreateFromLayout(const QByteArray& data, const platform::Pac
         }
     }
     const std::vector<QRgb> table =
-        header.biBitCount <= 8 ? ReadTable(data.constData() + dib.tableAt, dib.tableEntries)
-                               : std::vector<QRgb>();
+        header.biBitCount <= 8
+            ? PackedDib::ReadColorTable(reinterpret_cast<const uint8_t*>(data.constData()) +
+                                            dib.tableAt,
+                                        dib.tableEntries)
+            : std::vector<QRgb>();
     return Create(header, table, reinterpret_cast<const uint8_t*>(data.constData() + dib.bitsAt),
                   size_t(dib.bitsSize));
 }
@@ -213,21 +199,23 @@ bool clsDIBSection::LoadBmpFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return Refuse(QStringLiteral("the file cannot be opened"));
     }
-    const QByteArray start = file.read(14 + 40);
-    if (start.size() < 14 || !start.startsWith("BM")) {
-        return Refuse(QStringLiteral("it does not start with \"BM\" and a file header"));
+    const QByteArray start = file.read(PackedDib::kFileHeaderSize + PackedDib::kInfoHeaderSize);
+    uint32_t fileSize = 0; // not used
+    uint32_t offBits = 0;
+    if (!PackedDib::ReadBmpFileHeader(start, fileSize, offBits)) {
+        return Refuse(QLatin1String(PackedDib::kNoBmpFileHeader));
     }
-    if (start.size() < 14 + 40) {
+    if (start.size() < PackedDib::kFileHeaderSize + PackedDib::kInfoHeaderSize) {
         return Refuse(QStringLiteral("its header is incomplete"));
     }
     // The header is checked first; the rest is read only when it describes an image of
     // the store within the limits, and only up to the end of its pixels.
-    const DibInfoHeader header = ParseInfoHeader(start.constData() + 14);
+    const DibInfoHeader header = ParseInfoHeader(start, PackedDib::kFileHeaderSize);
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const qint64 offBits = platform::U32(start.constData() + 10);
-    const qint64 end = offBits + RowBytes(header.biWidth, header.biBitCount) * header.biHeight;
+    const qint64 end =
+        offBits + PackedDib::RowBytes(header.biWidth, header.biBitCount) * header.biHeight;
     if (end > file.size() || !file.seek(0)) {
         return Refuse(QStringLiteral("its pixels are shorter than its header says"));
     }
@@ -236,9 +224,10 @@ bool clsDIBSection::LoadBmpFile(const QString& path) {
 
 bool clsDIBSection::LoadBmpFileImage(const QByteArray& file) {
     // The size the file header states for the pixels must hold them too.
-    const qint64 stated = qint64(platform::U32At(file, 2)) - qint64(platform::U32At(file, 10));
-    return CreateFromLayout(file, platform::PackedDib::ReadBmpLayout(file),
-                            std::max<qint64>(0, stated));
+    uint32_t fileSize = 0, bitsAt = 0;
+    PackedDib::ReadBmpFileHeader(file, fileSize, bitsAt);
+    return CreateFromLayout(file, PackedDib::ReadBmpLayout(file),
+                            std::max<qint64>(0, qint64{fileSize} - qint64{bitsAt}));
 }
 
 bool clsDIBSection::CopyFrom(const clsDIBSection& other) {
@@ -289,7 +278,7 @@ bool clsDIBSection::CreateFromBitmap(const QImage& bitmap) {
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const auto row = size_t(RowBytes(header.biWidth, bits));
+    const auto row = size_t(PackedDib::RowBytes(header.biWidth, bits));
     std::vector<uint8_t> data;
     try {
         data.resize(row * size_t(header.biHeight));
@@ -297,7 +286,7 @@ bool clsDIBSection::CreateFromBitmap(const QImage& bitmap) {
         return Refuse(QStringLiteral("there is not enough memory for it"));
     }
     for (int y = 0; y < source.height(); ++y) {
-        uint8_t* out = data.data() + size_t(source.height() - 1 - y) * row;
+        uint8_t* out = data.data() + size_t(PackedDib::StoredRow(y, source.height(), false)) * row;
         std::copy_n(source.constScanLine(y), std::min<size_t>(row, size_t(source.bytesPerLine())),
                     out);
         if (bits == 32) {
@@ -321,7 +310,7 @@ bool clsDIBSection::CreateBlank(int width, int height, int planes, int bitCount,
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const int64_t row = RowBytes(width, bitCount);
+    const int64_t row = PackedDib::RowBytes(width, bitCount);
     try {
         m_bits.assign(size_t(row) * size_t(height), 0);
     } catch (const std::bad_alloc&) {

@@ -78,7 +78,7 @@ public:
     // row size bytes of pixels, of which that many are copied.
     bool Create(const DibInfoHeader& header, const std::vector<QRgb>& colorTable,
                 const uint8_t* bits, size_t bitsSize);
-    // A .bmp file: "BM", a 40-byte info header, the colour table, the pixels at their
+    // A .bmp file: the file header, a 40-byte info header, the colour table, the pixels at their
     // offset (the smaller of the stated and the available size is read).
     bool LoadBmpFile(const QString& path);
     // A BMP file image in memory (a clipboard DIB), with the same checks, taking also the

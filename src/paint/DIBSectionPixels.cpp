@@ -34,7 +34,11 @@ DibPixels::DibPixels(clsDIBSection& dib)
     : m_dib(dib), m_bits(dib.m_bits.data()), m_bitCount(dib.GetBitCount()) {}
 
 const uint8_t* DibPixels::Row(int y) const {
-    return m_dib.GetRowBits(m_dib.GetHeight() - 1 - y);
+    return m_dib.GetRowBits(StoredRow(y));
+}
+
+int DibPixels::StoredRow(int y) const {
+    return int(platform::PackedDib::StoredRow(y, m_dib.GetHeight(), false));
 }
 
 uint32_t DibPixels::RawValue(int x, int y) const {
@@ -91,7 +95,7 @@ uint32_t DibPixels::Encode(QRgb color) {
 }
 
 void DibPixels::Write(int x, int y, uint32_t value) {
-    uint8_t* row = m_bits + size_t(m_dib.GetHeight() - 1 - y) * size_t(m_dib.GetRowSize());
+    uint8_t* row = m_bits + size_t(StoredRow(y)) * size_t(m_dib.GetRowSize());
     switch (m_bitCount) {
     case 1: {
         const auto mask = uint8_t(0x80 >> (x & 7));

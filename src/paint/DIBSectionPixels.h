@@ -25,6 +25,8 @@ public:
 
 private:
     const uint8_t* Row(int y) const;
+    // The store's row (0 the bottom one) that holds picture row y (0 the top one).
+    int StoredRow(int y) const;
 
     const clsDIBSection& m_dib;
     uint8_t* m_bits = nullptr; // null when read-only

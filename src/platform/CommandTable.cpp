@@ -1,6 +1,7 @@
 #include "platform/CommandTable.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace platform {
@@ -1030,6 +1031,21 @@ const std::vector<unsigned>& CommandTable::CommandIds() {
         return std::vector<unsigned>(all.begin(), all.end());
     }();
     return ids;
+}
+
+const std::vector<unsigned>& CommandTable::DropDownItems(unsigned button) {
+    static const std::map<unsigned, std::vector<unsigned>> items = {
+        {kZoomBox, {kZoomIn, kZoomOut, kZoom100}},
+        {kAlignBox,
+         {kAlignLeft, kAlignRight, kAlignTop, kAlignBottom, kAlignHorzMiddle, kAlignVertMiddle}},
+        {kCenterBox, {kCenterVertical, kCenterHorizontal}},
+        {kSpaceBox, {kSpaceAcross, kSpaceDown}},
+        {kSameSizeBox, {kSameWidth, kSameHeight, kSameSize}},
+        {kOrderBox, {kBringForward, kSendBackward, kBringToFront, kSendToBack}},
+    };
+    static const std::vector<unsigned> none;
+    const auto found = items.find(button);
+    return found == items.end() ? none : found->second;
 }
 
 QString CommandTable::Text(unsigned id) {

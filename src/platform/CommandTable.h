@@ -75,6 +75,9 @@ public:
     static const std::vector<Accelerator>& Accelerators();
     // The Standard toolbar's buttons left to right, kSeparator between the groups.
     static const std::vector<unsigned>& StandardToolbar();
+    // The commands of the Layout bar's drop-down on the button (cmd::kZoomBox, kAlignBox,
+    // kCenterBox, kSpaceBox, kSameSizeBox, kOrderBox), top to bottom; empty for another id.
+    static const std::vector<unsigned>& DropDownItems(unsigned button);
     // Every command id of the two menu bars, the frame, object and frame-list context menus,
     // the accelerators and the toolbar, ascending, each once: the commands that get an action
     // of the router.

@@ -15,10 +15,7 @@
 namespace platform {
 namespace {
 
-// Negative for a negative width; at most 2^44 for any header's width and bit count.
-int64_t RowBytes(int width, int bitCount) {
-    return (int64_t(width) * bitCount + 31) / 32 * 4;
-}
+constexpr char kBmpSignature[2] = {'B', 'M'};
 
 [[noreturn]] void Damaged(const QString& why) {
     throw imagekit::ImageKitError(QStringLiteral("The bitmap is damaged: %1.").arg(why));
@@ -130,6 +127,119 @@ QByteArray EncodeRle(const Indexed& px, int width, int height, bool four) {
 
 } // namespace
 
+QByteArray PackedDib::BmpFileHeader(uint32_t fileSize, uint32_t bitsAt) {
+    QByteArray head(kBmpSignature, sizeof kBmpSignature);
+    PutU32(head, fileSize);
+    PutU32(head, 0);
+    PutU32(head, bitsAt);
+    return head;
+}
+
+bool PackedDib::HasBmpSignature(const QByteArray& bytes) {
+    return bytes.size() >= qsizetype(sizeof kBmpSignature) &&
+           HasBmpSignature(reinterpret_cast<const uint8_t*>(bytes.constData()));
+}
+
+bool PackedDib::HasBmpSignature(const uint8_t* p) {
+    return p[0] == uint8_t(kBmpSignature[0]) && p[1] == uint8_t(kBmpSignature[1]);
+}
+
+void PackedDib::PutBmpSignature(QByteArray& bytes) {
+    bytes[0] = kBmpSignature[0];
+    bytes[1] = kBmpSignature[1];
+}
+
+bool PackedDib::ReadBmpFileHeader(const QByteArray& bytes, uint32_t& fileSize, uint32_t& bitsAt) {
+    if (bytes.size() < qsizetype(kFileHeaderSize) || !HasBmpSignature(bytes)) {
+        return false;
+    }
+    fileSize = U32At(bytes, 2);
+    bitsAt = U32At(bytes, 10);
+    return true;
+}
+
+bool PackedDib::IsInfoHeaderSize(uint32_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+const char* PackedDib::ReadHeaderFields(const uint8_t* p, size_t size, HeaderFields& fields) {
+    fields = HeaderFields();
+    if (size < 4) {
+        return "its header is incomplete";
+    }
+    fields.size = U32(p);
+    const bool os2 = fields.size == 12 || fields.size == 16 || fields.size == 64;
+    if (!os2 && !IsInfoHeaderSize(fields.size)) {
+        return "its header size is unknown";
+    }
+    if (size < fields.size) {
+        return "its header is incomplete";
+    }
+    if (fields.size == 12) {
+        fields.width = U16(p + 4);
+        fields.height = int16_t(U16(p + 6));
+        fields.planes = U16(p + 8);
+        fields.bitCount = U16(p + 10);
+        fields.tableEntryBytes = 3;
+        return nullptr;
+    }
+    fields.width = int32_t(U32(p + 4));
+    fields.height = int32_t(U32(p + 8));
+    fields.planes = U16(p + 12);
+    fields.bitCount = U16(p + 14);
+    if (fields.size >= kInfoHeaderSize) {
+        fields.compression = U32(p + 16);
+        fields.sizeImage = U32(p + 20);
+        fields.colorsUsed = U32(p + 32);
+        fields.colorsImportant = U32(p + 36);
+    }
+    if (fields.size > kInfoHeaderSize && !os2) {
+        fields.maskCount = fields.size >= 56 ? 4 : 3;
+        for (int i = 0; i < fields.maskCount; ++i) {
+            fields.masks[size_t(i)] = U32(p + kInfoHeaderSize + 4 * i);
+        }
+    }
+    return nullptr;
+}
+
+void PackedDib::AppendInfoHeader(QByteArray& out, const InfoHeader& header) {
+    PutU32(out, kInfoHeaderSize);
+    PutU32(out, uint32_t(header.width));
+    PutU32(out, uint32_t(header.height));
+    PutU16(out, 1);
+    PutU16(out, uint16_t(header.bitCount));
+    PutU32(out, header.compression);
+    PutU32(out, header.sizeImage);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, header.colorsUsed);
+    PutU32(out, 0);
+}
+
+void PackedDib::PutTableColor(uint8_t* entry, QRgb color) {
+    entry[0] = uint8_t(qBlue(color));
+    entry[1] = uint8_t(qGreen(color));
+    entry[2] = uint8_t(qRed(color));
+    entry[3] = 0;
+}
+
+void PackedDib::AppendColorTable(QByteArray& out, const QRgb* colors, size_t count) {
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(4 * count));
+    auto* entry = reinterpret_cast<uint8_t*>(out.data() + at);
+    for (size_t i = 0; i < count; ++i, entry += 4) {
+        PutTableColor(entry, colors[i]);
+    }
+}
+
+std::vector<QRgb> PackedDib::ReadColorTable(const uint8_t* table, size_t count, int entryBytes) {
+    std::vector<QRgb> colors(count);
+    for (size_t i = 0; i < count; ++i, table += entryBytes) {
+        colors[i] = TableColor(table);
+    }
+    return colors;
+}
+
 uint32_t PackedDib::Field(int offset) const {
     return U32At(m_bytes, offset);
 }
@@ -156,7 +266,7 @@ uint32_t PackedDib::ImageSize(const QByteArray& header) {
     const int bits = int(U32At(header, 14) & 0xFFFF);
     const int planes = int(U32At(header, 12) & 0xFFFF);
     // At most 2^60; the product with the height is checked before it is formed.
-    const int64_t row = RowBytes(int32_t(U32At(header, 4)), bits) * std::max(planes, 1);
+    const int64_t row = PackedDib::RowBytes(int32_t(U32At(header, 4)), bits) * std::max(planes, 1);
     if (row < 0 || (row != 0 && height > int64_t{UINT32_MAX} / row)) {
         return UINT32_MAX;
     }
@@ -170,7 +280,7 @@ void PackRows(const QImage& rgb, const Indexed& indexed, int bitCount, uint32_t 
               uint8_t* bits) {
     const int w = rgb.width(), h = rgb.height();
     for (int y = 0; y < h; ++y) {
-        uint8_t* out = bits + size_t(h - 1 - y) * rowBytes;
+        uint8_t* out = bits + size_t(PackedDib::StoredRow(y, h, false)) * rowBytes;
         const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         size_t used = 0;
         switch (bitCount) {
@@ -243,27 +353,19 @@ QByteArray PackImage(const QImage& image, int bitCount, bool rle, qsizetype lead
     }
     const bool encode = rle && (bitCount == 4 || bitCount == 8);
     const QByteArray runs = encode ? EncodeRle(indexed, w, h, bitCount == 4) : QByteArray();
-    const auto rowBytes = uint32_t(RowBytes(w, bitCount));
+    const auto rowBytes = uint32_t(PackedDib::RowBytes(w, bitCount));
     const qsizetype bitsSize = encode ? runs.size() : qsizetype(rowBytes) * h;
+    PackedDib::InfoHeader info;
+    info.width = w;
+    info.height = h;
+    info.bitCount = bitCount;
+    info.compression =
+        encode ? (bitCount == 4 ? PackedDib::BI_RLE4 : PackedDib::BI_RLE8) : PackedDib::BI_RGB;
+    info.sizeImage = uint32_t(bitsSize);
+    info.colorsUsed = bitCount <= 8 ? uint32_t(indexed.table.size()) : 0;
     QByteArray header;
-    PutU32(header, PackedDib::kInfoHeaderSize);
-    PutU32(header, uint32_t(w));
-    PutU32(header, uint32_t(h));
-    PutU16(header, 1);
-    PutU16(header, uint16_t(bitCount));
-    PutU32(header,
-           encode ? (bitCount == 4 ? PackedDib::BI_RLE4 : PackedDib::BI_RLE8) : PackedDib::BI_RGB);
-    PutU32(header, uint32_t(bitsSize));
-    PutU32(header, 0);
-    PutU32(header, 0);
-    PutU32(header, bitCount <= 8 ? uint32_t(indexed.table.size()) : 0);
-    PutU32(header, 0);
-    for (QRgb c : indexed.table) {
-        header.append(char(qBlue(c)));
-        header.append(char(qGreen(c)));
-        header.append(char(qRed(c)));
-        header.append('\0');
-    }
+    PackedDib::AppendInfoHeader(header, info);
+    PackedDib::AppendColorTable(header, indexed.table.data(), indexed.table.size());
     QByteArray out(lead + header.size() + bitsSize, Qt::Uninitialized);
     std::copy(header.cbegin(), header.cend(), out.begin() + lead);
     auto* bits = reinterpret_cast<uint8_t*>(out.data() + lead + header.size());
@@ -284,11 +386,8 @@ PackedDib PackedDib::FromImage(const QImage& image, int bitCount, bool rle) {
 QByteArray PackedDib::BmpFileFromImage(const QImage& image, int bitCount, bool rle) {
     QByteArray file = PackImage(image, bitCount, rle, kFileHeaderSize);
     const uint32_t entries = ColorEntries(file.sliced(kFileHeaderSize, kInfoHeaderSize));
-    QByteArray head;
-    head.append("BM");
-    PutU32(head, uint32_t(file.size()));
-    PutU32(head, 0);
-    PutU32(head, kFileHeaderSize + kInfoHeaderSize + 4 * entries);
+    const QByteArray head =
+        BmpFileHeader(uint32_t(file.size()), kFileHeaderSize + kInfoHeaderSize + 4 * entries);
     std::copy(head.cbegin(), head.cend(), file.begin());
     return file;
 }
@@ -310,24 +409,20 @@ PackedDib::Layout PackedDib::ReadLayout(const QByteArray& data, qsizetype header
         return fail("its header is incomplete");
     }
     dib.headerSize = U32At(data, headerAt);
-    switch (dib.headerSize) {
-    case 40:
-    case 52:
-    case 56:
-    case 108:
-    case 124:
-        break;
-    default:
+    if (!IsInfoHeaderSize(dib.headerSize)) {
         return fail("its header is not an info header of a known size");
     }
-    if (size - headerAt < dib.headerSize) {
-        return fail("its header is incomplete");
+    HeaderFields fields;
+    if (const char* fault =
+            ReadHeaderFields(reinterpret_cast<const uint8_t*>(data.constData()) + headerAt,
+                             size_t(size - headerAt), fields)) {
+        return fail(fault);
     }
     const QByteArray header = data.mid(headerAt, kInfoHeaderSize);
-    dib.width = int32_t(U32At(header, 4));
-    dib.height = int32_t(U32At(header, 8));
-    dib.bitCount = int(U32At(header, 14) & 0xFFFF);
-    dib.compression = U32At(header, 16);
+    dib.width = fields.width;
+    dib.height = fields.height;
+    dib.bitCount = fields.bitCount;
+    dib.compression = fields.compression;
     if (!IsDibBitCount(dib.bitCount)) {
         return fail("its bit count is not supported");
     }
@@ -341,28 +436,25 @@ PackedDib::Layout PackedDib::ReadLayout(const QByteArray& data, qsizetype header
     // The masks: in a longer header after the 40 bytes (alpha from 56 on), behind a
     // 40-byte header for bit fields only.
     qint64 tableAt = headerAt + dib.headerSize;
-    int maskCount = 0;
-    qint64 masksAt = headerAt + kInfoHeaderSize;
-    if (dib.headerSize > kInfoHeaderSize) {
-        maskCount = dib.headerSize >= 56 ? 4 : 3;
-    } else if (bitFields) {
-        maskCount = dib.compression == BI_ALPHABITFIELDS ? 4 : 3;
+    if (bitFields && fields.maskCount == 0) {
+        const int maskCount = dib.compression == BI_ALPHABITFIELDS ? 4 : 3;
         tableAt += 4 * maskCount;
         if (tableAt > size) {
             return fail("its bit fields are incomplete");
         }
+        for (int i = 0; i < maskCount; ++i) {
+            fields.masks[size_t(i)] = U32At(data, headerAt + kInfoHeaderSize + 4 * i);
+        }
     }
     if (bitFields) {
-        for (int i = 0; i < maskCount; ++i) {
-            dib.masks[size_t(i)] = U32At(data, masksAt + 4 * i);
-        }
+        dib.masks = fields.masks;
     } else if (dib.bitCount == 16) {
         dib.masks = {0x7C00, 0x03E0, 0x001F, 0};
     } else if (dib.bitCount == 32) {
         dib.masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
     }
     dib.tableAt = tableAt;
-    const uint32_t used = U32At(header, 32);
+    const uint32_t used = fields.colorsUsed;
     dib.tableEntries = used != 0 ? used : dib.bitCount <= 8 ? 1u << dib.bitCount : 0;
     if (dib.bitCount <= 8 && dib.tableEntries > (1u << dib.bitCount)) {
         return fail("its colour table is too large");
@@ -377,7 +469,7 @@ PackedDib::Layout PackedDib::ReadLayout(const QByteArray& data, qsizetype header
     }
     const bool uncompressed = dib.compression == BI_RGB || bitFields;
     const int64_t rows = std::abs(int64_t{dib.height});
-    const int64_t row = RowBytes(dib.width, dib.bitCount);
+    const int64_t row = PackedDib::RowBytes(dib.width, dib.bitCount);
     // Divided rather than multiplied: the product of a 32-bit width and height overflows.
     if (uncompressed ? row > (size - dib.bitsAt) / rows
                      : ImageSize(header) > uint64_t(size - dib.bitsAt)) {
@@ -391,14 +483,21 @@ PackedDib PackedDib::FromLayout(const QByteArray& data, const Layout& dib) {
     if (!dib.fault.isEmpty()) {
         Damaged(dib.fault);
     }
+    const qsizetype tableEnd = dib.tableAt + 4 * qsizetype(dib.tableEntries);
+    const uint32_t statedSize = U32At(data, dib.headerAt + 20);
+    // A packed DIB already in the program's form is taken as it is, without a copy.
+    if (dib.headerAt == 0 && dib.headerSize == kInfoHeaderSize && dib.bitsAt == tableEnd &&
+        dib.bitsAt + dib.bitsSize == data.size() &&
+        (statedSize == 0 || statedSize == uint32_t(dib.bitsSize))) {
+        return PackedDib(data);
+    }
     QByteArray header = data.mid(dib.headerAt, kInfoHeaderSize);
     const bool bitFields = dib.compression == BI_BITFIELDS || dib.compression == BI_ALPHABITFIELDS;
     // What follows the 40-byte header: the masks of bit fields, then the colour table.
     QByteArray masksAndTable;
     if (dib.headerSize == kInfoHeaderSize) {
         masksAndTable =
-            data.mid(dib.headerAt + kInfoHeaderSize, dib.tableAt + 4 * qsizetype(dib.tableEntries) -
-                                                         dib.headerAt - kInfoHeaderSize);
+            data.mid(dib.headerAt + kInfoHeaderSize, tableEnd - dib.headerAt - kInfoHeaderSize);
     } else {
         const bool alpha = bitFields && dib.masks[3] != 0;
         const bool table = dib.bitCount <= 8;
@@ -426,12 +525,13 @@ PackedDib PackedDib::FromPacked(const QByteArray& bytes) {
 }
 
 PackedDib::Layout PackedDib::ReadBmpLayout(const QByteArray& file) {
-    if (file.size() < qsizetype(kFileHeaderSize) || !file.startsWith("BM")) {
+    uint32_t fileSize = 0, bitsAt = 0;
+    if (!ReadBmpFileHeader(file, fileSize, bitsAt)) {
         Layout dib;
-        dib.fault = QStringLiteral("it does not start with \"BM\" and a file header");
+        dib.fault = QLatin1String(kNoBmpFileHeader);
         return dib;
     }
-    return ReadLayout(file, kFileHeaderSize, U32At(file, 10));
+    return ReadLayout(file, kFileHeaderSize, bitsAt);
 }
 
 PackedDib PackedDib::FromBmpFile(const QByteArray& file) {
@@ -447,12 +547,37 @@ QImage PackedDib::ToImage() const {
 }
 
 QByteArray PackedDib::ToBmpFile() const {
-    QByteArray file;
-    file.append("BM");
-    PutU32(file, kFileHeaderSize + uint32_t(m_bytes.size()));
-    PutU32(file, 0);
-    PutU32(file, kFileHeaderSize + HeaderBytes());
-    return file + m_bytes;
+    return BmpFileHeader(kFileHeaderSize + uint32_t(m_bytes.size()),
+                         kFileHeaderSize + HeaderBytes()) +
+           m_bytes;
+}
+
+PackedDib::Rows PackedDib::PictureRows() const {
+    const int64_t rows = std::abs(int64_t{Height()});
+    const int64_t rowBytes = RowBytes(Width(), BitCount());
+    const bool uncompressed = CompressionType() == BI_RGB || CompressionType() == BI_BITFIELDS ||
+                              CompressionType() == BI_ALPHABITFIELDS;
+    const int64_t bitsAt = int64_t{kInfoHeaderSize} + 4 * int64_t{ColorEntries(m_bytes)};
+    if (IsNull() || !uncompressed || rowBytes <= 0 || rows == 0 || bitsAt > m_bytes.size() ||
+        (m_bytes.size() - bitsAt) / rowBytes < rows) {
+        return {};
+    }
+    const bool topDown = Height() < 0;
+    const auto* bits = reinterpret_cast<const uint8_t*>(m_bytes.constData()) + bitsAt;
+    return {bits + StoredRow(0, rows, topDown) * rowBytes,
+            topDown ? ptrdiff_t(rowBytes) : -ptrdiff_t(rowBytes)};
+}
+
+std::vector<QRgb> PackedDib::ColorTable() const {
+    if (IsNull() || BitCount() > 8) {
+        return {};
+    }
+    const uint32_t entries = ColorEntries(m_bytes);
+    if (int64_t{kInfoHeaderSize} + 4 * int64_t{entries} > m_bytes.size()) {
+        return {};
+    }
+    return ReadColorTable(reinterpret_cast<const uint8_t*>(m_bytes.constData()) + kInfoHeaderSize,
+                          entries);
 }
 
 bool PackedDib::WriteBmp(QIODevice& device) const {

@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class QIODevice;
 
@@ -27,6 +29,75 @@ public:
         BI_BITFIELDS = 3,
         BI_ALPHABITFIELDS = 6,
     };
+
+    // The bytes of one row of pixels: whole 32-bit words. At most 2^44 for any 32-bit width
+    // and 16-bit bit count; negative for a negative width.
+    static constexpr int64_t RowBytes(int64_t width, int bitCount) {
+        return (width * bitCount + 31) / 32 * 4;
+    }
+    // Where row y of the picture (0 the top one) is stored among its rows: rows are stored
+    // bottom-up, unless the header's negative height says top-down.
+    static constexpr int64_t StoredRow(int64_t y, int64_t rows, bool topDown) {
+        return topDown ? y : rows - 1 - y;
+    }
+
+    // The 14-byte file header of a BMP file image: "BM", the file's size, two reserved
+    // zero words and the offset of the bits.
+    static QByteArray BmpFileHeader(uint32_t fileSize, uint32_t bitsAt);
+    // Whether the bytes start with the "BM" of a BMP file (the rest of its header unread).
+    static bool HasBmpSignature(const QByteArray& bytes);
+    // The same for the first two bytes at p.
+    static bool HasBmpSignature(const uint8_t* p);
+    // Writes the signature over the first two bytes, which must be there.
+    static void PutBmpSignature(QByteArray& bytes);
+    // Why bytes that ReadBmpFileHeader refuses hold no BMP file.
+    static constexpr const char* kNoBmpFileHeader =
+        "it does not start with \"BM\" and a file header";
+    // The file header's fields: the file's stated size and the offset of its bits; false
+    // when the bytes do not start with "BM" and a whole file header.
+    static bool ReadBmpFileHeader(const QByteArray& bytes, uint32_t& fileSize, uint32_t& bitsAt);
+
+    // The fields of a 40-byte info header that the program writes: one plane, no
+    // resolution, all colours important.
+    struct InfoHeader {
+        int32_t width = 0;
+        int32_t height = 0; // negative for rows stored top-down
+        int bitCount = 0;
+        uint32_t compression = BI_RGB;
+        uint32_t sizeImage = 0;
+        uint32_t colorsUsed = 0;
+    };
+    static void AppendInfoHeader(QByteArray& out, const InfoHeader& header);
+    // Colour-table entries (RGBQUAD: blue, green, red, a zero byte).
+    static void AppendColorTable(QByteArray& out, const QRgb* colors, size_t count);
+    static void PutTableColor(uint8_t* entry, QRgb color);
+    // The opaque colour of an entry of entryBytes (4, or 3 for the RGBTRIPLEs of OS/2).
+    static QRgb TableColor(const uint8_t* entry) { return qRgb(entry[2], entry[1], entry[0]); }
+    static std::vector<QRgb> ReadColorTable(const uint8_t* table, size_t count, int entryBytes = 4);
+
+    // The fields of a DIB header in any of the forms bitmaps are written with: the OS/2
+    // core header (12 bytes: 16-bit sizes, colours of three bytes), the OS/2 2.x headers
+    // (16 and 64 bytes) and the info headers of 40, 52, 56, 108 and 124 bytes, whose colour
+    // masks follow their first 40 bytes (three from 52 bytes on, four from 56).
+    struct HeaderFields {
+        uint32_t size = 0;
+        int32_t width = 0;
+        int32_t height = 0; // negative for rows stored top-down
+        int planes = 0;
+        int bitCount = 0;
+        uint32_t compression = BI_RGB;
+        uint32_t sizeImage = 0;
+        uint32_t colorsUsed = 0;
+        uint32_t colorsImportant = 0;
+        int maskCount = 0; // masks the header itself holds
+        std::array<uint32_t, 4> masks{};
+        int tableEntryBytes = 4;
+    };
+    // Whether a header of the size is an info header (40, 52, 56, 108 or 124 bytes).
+    static bool IsInfoHeaderSize(uint32_t size);
+    // Reads the header at p, of which size bytes are there. Null, or why it cannot be read
+    // ("its header is incomplete", "its header size is unknown").
+    static const char* ReadHeaderFields(const uint8_t* p, size_t size, HeaderFields& fields);
 
     // Where the parts of a DIB lie in a byte array, read from its info header: 40 bytes,
     // or one of the longer forms of 52, 56, 108 and 124 bytes whose colour masks follow
@@ -104,6 +175,16 @@ public:
     uint32_t HeaderBytes() const { return kInfoHeaderSize + 4 * ColorEntries(m_bytes); }
     // The pixel bits.
     QByteArray Bits() const { return m_bytes.mid(HeaderBytes()); }
+
+    // The rows of the bits in the picture's order: the top row and the step from a row to
+    // the one below it. A null top for compressed bits or bits cut short.
+    struct Rows {
+        const uint8_t* top = nullptr;
+        ptrdiff_t step = 0;
+    };
+    Rows PictureRows() const;
+    // The colour table's entries (up to 8 bits a pixel; none above).
+    std::vector<QRgb> ColorTable() const;
 
     // The picture as RGB32 (ARGB32 when bit fields give alpha).
     QImage ToImage() const;

@@ -35,7 +35,7 @@ TEST_F(AnimationTest, NewFramesGoAfterTheCurrentOneAndAreNamedInTurn) {
     MakeFrames(5, 2);
     EXPECT_EQ(FrameNames(), (Names{Name(1), Name(2), Name(3), Name(4), Name(5)}));
     Doc().SetModifiedFlag(false);
-    Doc().OnCommand(clsOrvex::kAddNewFrame);
+    Doc().OnCommand(cmd::kAddNewFrame);
     EXPECT_EQ(Doc().GetFrameCount(), 6);
     EXPECT_EQ(Doc().GetCurrentIndex(), 3);
     EXPECT_EQ(Doc().GetFrame(3)->GetRootObject()->m_name, Name(6));
@@ -55,7 +55,7 @@ TEST_F(AnimationTest, NewFramesGoAfterTheCurrentOneAndAreNamedInTurn) {
 TEST_F(AnimationTest, AThousandFramesIsTheMost) {
     MakeFrames(clsOrvex::kMaxFrames, 0);
     Doc().SetModifiedFlag(false);
-    for (unsigned command : {clsOrvex::kAddNewFrame, clsOrvex::kDuplicateFrame}) {
+    for (unsigned command : {cmd::kAddNewFrame, cmd::kDuplicateFrame}) {
         prompts.ExpectMessageBox(platform::IDOK);
         Doc().OnCommand(command);
         EXPECT_EQ(prompts.Prompts().back().text,
@@ -179,7 +179,7 @@ TEST_F(AnimationTest, DeletingSelectedFramesKeepsOrMovesTheCurrentOne) {
         MakeFrames(5, c.current);
         windows->navigator.selected = c.selected;
         Doc().SetModifiedFlag(false);
-        Doc().OnCommand(clsOrvex::kDeleteFrames);
+        Doc().OnCommand(cmd::kDeleteFrames);
         EXPECT_EQ(FrameNames(), c.remaining) << c.what;
         EXPECT_EQ(Doc().GetCurrentIndex(), c.newCurrent) << c.what;
         EXPECT_EQ(windows->navigator.selected, std::set<int>{c.newCurrent}) << c.what;
@@ -276,7 +276,7 @@ TEST_F(AnimationTest, MoveFramePutsTheCurrentFrameAtTheNumberAndMarksTheChange) 
             move.NumberEdit()->setValue(5);
             dialog.accept();
         },
-        [&] { Doc().OnCommand(clsOrvex::kMoveFrame); });
+        [&] { Doc().OnCommand(cmd::kMoveFrame); });
     EXPECT_EQ(FrameNames(), (Names{Name(1), Name(2), Name(4), Name(5), Name(3), Name(6)}));
     EXPECT_EQ(Doc().GetCurrentIndex(), 2);
     EXPECT_TRUE(Doc().IsModified());
@@ -298,8 +298,7 @@ TEST_F(AnimationTest, WhileTheBackgroundIsEditedTheFrameCommandsLeaveItAlone) {
     Options().ShowDeleteWarning = 0;
     MakeFrames(3, 1);
     app->m_editingBackground = true;
-    for (unsigned command :
-         {clsOrvex::kMoveFrame, clsOrvex::kDeleteFrames, clsOrvex::kInsertFrameTransition}) {
+    for (unsigned command : {cmd::kMoveFrame, cmd::kDeleteFrames, cmd::kInsertFrameTransition}) {
         platform::CommandUpdate update;
         update.id = command;
         ASSERT_TRUE(Doc().OnUpdateCommand(update));
@@ -317,22 +316,21 @@ TEST_F(AnimationTest, UpdateHandlersFollowThePlayStateAndTheFrameCount) {
         EXPECT_TRUE(Doc().OnUpdateCommand(update)) << id;
         return update.enabled;
     };
-    EXPECT_TRUE(enabled(clsOrvex::kAddNewFrame));
-    EXPECT_FALSE(enabled(clsOrvex::kDeleteFrames)); // one frame
+    EXPECT_TRUE(enabled(cmd::kAddNewFrame));
+    EXPECT_FALSE(enabled(cmd::kDeleteFrames)); // one frame
     Doc().AddFrame(true, false);
-    EXPECT_TRUE(enabled(clsOrvex::kDeleteFrames));
-    EXPECT_TRUE(enabled(clsOrvex::kMoveFrame));
-    EXPECT_FALSE(enabled(clsOrvex::kFileSaveAs)); // no layout view
+    EXPECT_TRUE(enabled(cmd::kDeleteFrames));
+    EXPECT_TRUE(enabled(cmd::kMoveFrame));
+    EXPECT_FALSE(enabled(cmd::kFileSaveAs)); // no layout view
     Doc().SetPlayState(AnimationDocument::kPlaying);
-    for (unsigned id :
-         {clsOrvex::kAddNewFrame, clsOrvex::kDuplicateFrame, clsOrvex::kDeleteFrames,
-          clsOrvex::kMoveFrame, clsOrvex::kInsertFrameTransition, clsOrvex::kAnimationProperties,
-          clsOrvex::kPreviewInBrowser, clsOrvex::kFrameProperties}) {
+    for (unsigned id : {cmd::kAddNewFrame, cmd::kDuplicateFrame, cmd::kDeleteFrames,
+                        cmd::kMoveFrame, cmd::kInsertFrameTransition, cmd::kAnimationProperties,
+                        cmd::kPreviewInBrowser, cmd::kFrameProperties}) {
         EXPECT_FALSE(enabled(id)) << id;
     }
     Doc().SetPlayState(clsOrvex::kStopped);
-    EXPECT_TRUE(enabled(clsOrvex::kAddNewFrame));
-    EXPECT_TRUE(enabled(clsOrvex::kDuplicateFrame));
+    EXPECT_TRUE(enabled(cmd::kAddNewFrame));
+    EXPECT_TRUE(enabled(cmd::kDuplicateFrame));
 }
 
 TEST_F(AnimationTest, InsertTransitionStoresTheChoiceAndInsertsTheSteps) {
@@ -375,7 +373,7 @@ TEST_F(AnimationTest, AnimationPropertiesMarkEveryStoredChange) {
         Doc().SetModifiedFlag(false);
         windows->navigator.allRefreshes = 0;
         windows->animationProperties = c.edit;
-        Doc().OnCommand(clsOrvex::kAnimationProperties);
+        Doc().OnCommand(cmd::kAnimationProperties);
         EXPECT_EQ(Doc().IsModified(), c.modified) << c.what;
         EXPECT_EQ(windows->navigator.allRefreshes > 0, c.thumbnails) << c.what;
     }

@@ -145,7 +145,7 @@ TEST(AnimProperties, OkReturnsCorrectedValuesAndStoresTheCheckBoxCancelNothing) 
 
 TEST_F(AppCommandsTest, TheAnimationPropertiesCommandStoresTheValuesAndSavesTheOptions) {
     Start();
-    ASSERT_TRUE(Route(clsOrvexApp::kFileNew));
+    ASSERT_TRUE(Route(cmd::kFileNew));
     AnswerDialog<clsAnimProperties>([](clsAnimProperties& dialog) {
         EXPECT_FALSE(dialog.IsNewFileMode());
         Control<QSpinBox>(dialog, clsAnimProperties::kWidth)->setValue(480);
@@ -153,7 +153,7 @@ TEST_F(AppCommandsTest, TheAnimationPropertiesCommandStoresTheValuesAndSavesTheO
         Control<QSpinBox>(dialog, clsAnimProperties::kRepeatTimes)->setValue(3);
         dialog.accept();
     });
-    ASSERT_TRUE(Route(clsOrvex::kAnimationProperties));
+    ASSERT_TRUE(Route(cmd::kAnimationProperties));
     EXPECT_EQ(app->Options().PageSizeX, 480);
     EXPECT_EQ(app->Options().RepeatType, 1);
     EXPECT_EQ(app->Options().RepeatTimes, 3);
@@ -340,19 +340,19 @@ TEST(OptionsDialog, FoldersJoinTheirHistoryAtOnceAndDisabledRowsStillStoreTheirT
 
 TEST_F(AppCommandsTest, TheOptionsCommandSavesTheOptionsAfterOkOnly) {
     Start();
-    ASSERT_TRUE(Route(clsOrvexApp::kFileNew));
+    ASSERT_TRUE(Route(cmd::kFileNew));
     AnswerDialog<clsOptionSheetDlg>([](clsOptionSheetDlg& dialog) {
         Control<QCheckBox>(*dialog.Sheet()->General(), clsOptionsGeneralDlg::kBackup)->click();
         dialog.reject();
     });
-    ASSERT_TRUE(Route(clsOrvexApp::kOptions));
+    ASSERT_TRUE(Route(cmd::kOptions));
     EXPECT_EQ(app->Options().Backup, 0);
     EXPECT_FALSE(Stored("Backup").has_value());
     AnswerDialog<clsOptionSheetDlg>([](clsOptionSheetDlg& dialog) {
         Control<QCheckBox>(*dialog.Sheet()->General(), clsOptionsGeneralDlg::kBackup)->click();
         dialog.accept();
     });
-    ASSERT_TRUE(Route(clsOrvexApp::kOptions));
+    ASSERT_TRUE(Route(cmd::kOptions));
     EXPECT_EQ(app->Options().Backup, 1);
     EXPECT_EQ(Stored("Backup").value_or(0).toInt(), 1);
 }
@@ -362,8 +362,7 @@ TEST_F(AppCommandsTest, TheOptionsCommandSavesTheOptionsAfterOkOnly) {
 TEST_F(AppCommandsTest, TheHelpCommandsOpenTheirPagesAndTheAboutBoxItsButtons) {
     Start();
     RecordingOpener opener;
-    for (unsigned id :
-         {clsOrvexApp::kHelpFile, clsOrvexApp::kHelpIndex, clsOrvexApp::kMakerWebPage}) {
+    for (unsigned id : {cmd::kHelpFile, cmd::kHelpIndex, cmd::kMakerWebPage}) {
         EXPECT_TRUE(Query(id).enabled) << id;
         ASSERT_TRUE(Route(id));
     }
@@ -372,7 +371,7 @@ TEST_F(AppCommandsTest, TheHelpCommandsOpenTheirPagesAndTheAboutBoxItsButtons) {
     EXPECT_TRUE(opener.Opened()[1].toLocalFile().endsWith("/help/help-index.htm"));
     EXPECT_EQ(opener.Opened()[2].scheme(), "https");
     prompts.ExpectMessageBox(platform::IDOK);
-    ASSERT_TRUE(Route(clsOrvexApp::kFiveEasySteps));
+    ASSERT_TRUE(Route(cmd::kFiveEasySteps));
     EXPECT_EQ(prompts.Prompts().back().text.section('\n', 0, 0), "5 Easy Steps to Create");
 
     AnswerDialog<clsAboutDlg>([this, &opener](clsAboutDlg& dialog) {
@@ -387,7 +386,7 @@ TEST_F(AppCommandsTest, TheHelpCommandsOpenTheirPagesAndTheAboutBoxItsButtons) {
         EXPECT_EQ(opener.Opened().size(), 5);
         dialog.accept();
     });
-    ASSERT_TRUE(Route(clsOrvexApp::kAbout));
+    ASSERT_TRUE(Route(cmd::kAbout));
     EXPECT_EQ(opener.Opened()[3], opener.Opened()[0]);
     EXPECT_EQ(opener.Opened()[4], opener.Opened()[2]);
     EXPECT_TRUE(prompts.AllAnswered());

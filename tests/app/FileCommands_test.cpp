@@ -37,16 +37,16 @@ QSpinBox* Spin(QDialog& dialog, int id) {
 TEST_F(AppCommandsTest, FileNewWithoutTheDialogMakesOneFrameWithTheOptionsAndReplacesTheOpenOne) {
     Start();
     ASSERT_EQ(Document(), nullptr);
-    EXPECT_FALSE(Query(clsOrvexApp::kOptions).enabled) << "no animation open";
+    EXPECT_FALSE(Query(cmd::kOptions).enabled) << "no animation open";
     app->Options().PageSizeX = 200;
-    ASSERT_TRUE(Route(clsOrvexApp::kFileNew));
+    ASSERT_TRUE(Route(cmd::kFileNew));
     clsOrvex* first = Document();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetFrameCount(), 1);
     EXPECT_FALSE(first->IsModified());
     EXPECT_EQ(app->Options().PageSizeX, 200);
 
-    ASSERT_TRUE(Route(clsOrvexApp::kFileNew));
+    ASSERT_TRUE(Route(cmd::kFileNew));
     ASSERT_NE(Document(), nullptr);
     EXPECT_NE(Document(), first);
     QApplication::processEvents();
@@ -56,13 +56,13 @@ TEST_F(AppCommandsTest, FileNewWithoutTheDialogMakesOneFrameWithTheOptionsAndRep
 
     // While the preview plays, neither New nor Open is offered.
     Document()->AddFrame(true, false);
-    EXPECT_TRUE(Query(clsOrvexApp::kFileNew).enabled);
+    EXPECT_TRUE(Query(cmd::kFileNew).enabled);
     Main()->OnPreviewToggle();
-    EXPECT_FALSE(Query(clsOrvexApp::kFileNew).enabled);
-    EXPECT_FALSE(Query(clsOrvexApp::kFileOpen).enabled);
-    EXPECT_FALSE(Query(clsOrvexApp::kOptions).enabled);
+    EXPECT_FALSE(Query(cmd::kFileNew).enabled);
+    EXPECT_FALSE(Query(cmd::kFileOpen).enabled);
+    EXPECT_FALSE(Query(cmd::kOptions).enabled);
     Main()->OnPreviewToggle();
-    EXPECT_TRUE(Query(clsOrvexApp::kFileOpen).enabled);
+    EXPECT_TRUE(Query(cmd::kFileOpen).enabled);
 }
 
 TEST_F(AppCommandsTest, FileNewWithTheDialogTakesItsValuesAndItsCancelLeavesNoAnimation) {
@@ -76,7 +76,7 @@ TEST_F(AppCommandsTest, FileNewWithTheDialogTakesItsValuesAndItsCancelLeavesNoAn
         Spin(dialog, clsAnimProperties::kDisplayTime)->setValue(50);
         PressButton(dialog, "&OK");
     });
-    ASSERT_TRUE(Route(clsOrvexApp::kFileNew));
+    ASSERT_TRUE(Route(cmd::kFileNew));
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(app->Options().PageSize(), platform::Size(400, 300));
     EXPECT_EQ(app->Options().DisplayTimes, 50);
@@ -89,7 +89,7 @@ TEST_F(AppCommandsTest, FileNewWithTheDialogTakesItsValuesAndItsCancelLeavesNoAn
         Spin(dialog, clsAnimProperties::kWidth)->setValue(500);
         PressButton(dialog, "&Cancel");
     });
-    ASSERT_TRUE(Route(clsOrvexApp::kFileNew));
+    ASSERT_TRUE(Route(cmd::kFileNew));
     EXPECT_EQ(Document(), nullptr);
     EXPECT_EQ(app->Options().PageSizeX, 400);
 }
@@ -118,7 +118,7 @@ TEST_F(AppCommandsTest, FileOpenChecksTheExtensionAndTheFileAndKeepsThePathsCase
             prompts.ExpectMessageBox(platform::IDOK);
         }
         const size_t before = prompts.Prompts().size();
-        ASSERT_TRUE(Route(clsOrvexApp::kFileOpen));
+        ASSERT_TRUE(Route(cmd::kFileOpen));
         const auto& shown = prompts.Prompts();
         ASSERT_EQ(shown.size(), before + (c.message.isEmpty() ? 1 : 2));
         EXPECT_EQ(shown[before].kind, RecordedPrompt::Kind::OpenFile);
@@ -142,13 +142,13 @@ TEST_F(AppCommandsTest, FileOpenStartsInTheLastUsedOrTheFixedFolderAndMovesThem)
     // Last-used mode: a missing file still moves the last-used folder, not the fixed one.
     prompts.ExpectPath(QStringLiteral("/elsewhere/none.qlr"));
     prompts.ExpectMessageBox(platform::IDOK);
-    Route(clsOrvexApp::kFileOpen);
+    Route(cmd::kFileOpen);
     EXPECT_EQ(prompts.Prompts()[0].folder, "/last/");
     EXPECT_EQ(o.OptionsLastUsedDir, "/elsewhere/");
     EXPECT_EQ(o.OptionsBookFileDir, "/books/");
     // An opened file moves both.
     prompts.ExpectPath(path);
-    Route(clsOrvexApp::kFileOpen);
+    Route(cmd::kFileOpen);
     EXPECT_EQ(prompts.Prompts()[2].folder, "/elsewhere/");
     EXPECT_EQ(o.OptionsLastUsedDir, Folder());
     EXPECT_EQ(o.OptionsBookFileDir, Folder());
@@ -157,13 +157,13 @@ TEST_F(AppCommandsTest, FileOpenStartsInTheLastUsedOrTheFixedFolderAndMovesThem)
     o.OptionsDefaultDirType = 1;
     o.OptionsBookFileDir = QStringLiteral("/books/");
     prompts.ExpectPath(path);
-    Route(clsOrvexApp::kFileOpen);
+    Route(cmd::kFileOpen);
     EXPECT_EQ(prompts.Prompts()[3].folder, "/books/");
     EXPECT_EQ(o.OptionsLastUsedDir, Folder());
     EXPECT_EQ(o.OptionsBookFileDir, "/books/");
     // A cancelled dialog changes nothing.
     prompts.ExpectPath(std::nullopt);
-    Route(clsOrvexApp::kFileOpen);
+    Route(cmd::kFileOpen);
     EXPECT_EQ(o.OptionsBookFileDir, "/books/");
     EXPECT_NE(Document(), nullptr);
 }

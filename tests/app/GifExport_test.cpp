@@ -273,10 +273,10 @@ TEST_F(GifExportTest, TheCommandsProposeNamesAfterTheDocument) {
         // Cancelled: nothing is written.
         const std::optional<QString> cancelled;
         prompts.ExpectPath(cancelled);
-        EXPECT_TRUE(Doc().OnCommand(clsOrvex::kSaveAsGif));
+        EXPECT_TRUE(Doc().OnCommand(cmd::kSaveAsGif));
         const QString page = dir.filePath(QStringLiteral("page"));
         prompts.ExpectPath(page);
-        EXPECT_TRUE(Doc().OnCommand(clsOrvex::kExportHtml));
+        EXPECT_TRUE(Doc().OnCommand(cmd::kExportHtml));
         ASSERT_EQ(prompts.Prompts().size(), before + 2);
         EXPECT_EQ(prompts.Prompts()[before].fileName, c.gif);
         EXPECT_EQ(prompts.Prompts()[before + 1].fileName, c.page);
@@ -288,7 +288,7 @@ TEST_F(GifExportTest, TheCommandsProposeNamesAfterTheDocument) {
     // Save as GIF with a path writes it.
     const QString gif = dir.filePath(QStringLiteral("out.GIF"));
     prompts.ExpectPath(gif);
-    Doc().OnCommand(clsOrvex::kSaveAsGif);
+    Doc().OnCommand(cmd::kSaveAsGif);
     EXPECT_TRUE(ReadFile(gif).startsWith("GIF89a"));
     EXPECT_TRUE(Saved(gif));
 }
@@ -357,7 +357,7 @@ TEST_F(GifExportTest, ThePageGetsTheHtmExtension) {
     for (const Case c : {Case{"page", "page.htm"}, Case{"page.gif", "page.gif.htm"},
                          Case{"page.html", "page.html"}, Case{"PAGE.HTM", "PAGE.HTM"}}) {
         prompts.ExpectPath(dir.filePath(QString::fromUtf8(c.typed)));
-        Doc().OnCommand(clsOrvex::kExportHtml);
+        Doc().OnCommand(cmd::kExportHtml);
         EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.written)))) << c.typed;
     }
 }
@@ -371,7 +371,7 @@ TEST_F(GifExportTest, ThePreviewWritesTwoTemporaryFilesAndOpensThePageOnce) {
         opened.push_back(url);
         return true;
     });
-    Doc().OnCommand(clsOrvex::kPreviewInBrowser);
+    Doc().OnCommand(cmd::kPreviewInBrowser);
     platform::SetUrlOpener(previous);
     qputenv("TMPDIR", previousTemp);
 

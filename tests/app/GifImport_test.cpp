@@ -10,6 +10,7 @@
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "platform/PackedDib.h"
+#include "support/Bytes.h"
 #include "support/Giflib.h"
 
 #include <QDir>
@@ -72,11 +73,8 @@ protected:
 
     QString WriteGif(const testsupport::GiflibFile& file) {
         windows->ForgetProgress();
-        const QString path = dir.filePath(QStringLiteral("anim.gif"));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(testsupport::WriteWithGiflib(file));
-        return path;
+        return testsupport::WriteFile(dir.filePath(QStringLiteral("anim.gif")),
+                                      testsupport::WriteWithGiflib(file));
     }
 
     QTemporaryDir dir;
@@ -173,11 +171,7 @@ TEST_F(GifImportTest, ADamagedPictureEndsTheImportAndKeepsTheFramesBefore) {
     const qsizetype last = bytes.lastIndexOf(QByteArray("\x2C\x01\x00\x01\x00", 5));
     ASSERT_GT(last, 0);
     bytes[last + 10] = 0;
-    const QString path = dir.filePath(QStringLiteral("damaged.gif"));
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
+    const QString path = testsupport::WriteFile(dir.filePath(QStringLiteral("damaged.gif")), bytes);
     windows->ForgetProgress();
     prompts.ExpectMessageBox(platform::IDNO);
     view->InsertObjectAt(0, 0, kToolImage, path);

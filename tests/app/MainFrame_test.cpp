@@ -76,7 +76,7 @@ TEST(MainFrame, OpeningAMenuEnablesOnlyHandledCommands) {
     clsMainFrame frame;
     QMenu* file = frame.menuBar()->actions()[0]->menu();
     QAction* newAction = frame.Router().Action(cmd::kFileNew);
-    QAction* exitAction = frame.Router().Action(clsMainFrame::kExit);
+    QAction* exitAction = frame.Router().Action(cmd::kExit);
     newAction->setEnabled(true);
     exitAction->setEnabled(false);
 
@@ -94,8 +94,7 @@ TEST(MainFrame, StatusBarShowsThePromptOfTheHoveredItem) {
 TEST(MainFrame, ExitClosesTheWindowAndEndsTheEventLoop) {
     clsMainFrame frame;
     frame.show();
-    QTimer::singleShot(0, &frame,
-                       [&frame] { frame.Router().Action(clsMainFrame::kExit)->trigger(); });
+    QTimer::singleShot(0, &frame, [&frame] { frame.Router().Action(cmd::kExit)->trigger(); });
     // Only a safeguard against a hang: a working Exit ends the loop at once with 0.
     QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
@@ -215,11 +214,11 @@ TEST_F(MainFrameWithAnimation, TheMenuBarFollowsWhetherAnAnimationIsOpen) {
 TEST_F(MainFrameWithAnimation, BackgroundEditingMarksTheTitleAndTwiceGivesItBack) {
     QMdiSubWindow* frame = main->GetActiveChildFrame();
     const QString title = frame->windowTitle();
-    main->Router().Route(clsMainFrame::kBackground);
+    main->Router().Route(cmd::kBackground);
     EXPECT_TRUE(app->m_editingBackground);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("///// Background ///// ") + title);
     EXPECT_EQ(document->GetCurrentFrame(), &document->Background());
-    main->Router().Route(clsMainFrame::kBackground);
+    main->Router().Route(cmd::kBackground);
     EXPECT_EQ(frame->windowTitle(), title);
     EXPECT_FALSE(app->m_editingBackground);
 }
@@ -230,10 +229,10 @@ TEST_F(MainFrameWithAnimation, TheTitleFollowsTheNameTheAnimationIsSavedUnder) {
     const QString named = QStringLiteral("walk.qlr (%1/)").arg(dir.path());
     QMdiSubWindow* frame = main->GetActiveChildFrame();
     // Saved while the background is edited, the new name goes behind the mark.
-    main->Router().Route(clsMainFrame::kBackground);
+    main->Router().Route(cmd::kBackground);
     ASSERT_TRUE(document->DoSave(path));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("///// Background ///// ") + named);
-    main->Router().Route(clsMainFrame::kBackground);
+    main->Router().Route(cmd::kBackground);
     EXPECT_EQ(frame->windowTitle(), named);
 }
 

@@ -189,7 +189,7 @@ TEST_F(ArrangeE2e, GroupUngroupRegroupAndRotate) {
     EXPECT_DOUBLE_EQ(At(0)->GetTracker()->m_dAngle, 90.0);
     EXPECT_DOUBLE_EQ(At(1)->GetTracker()->m_dAngle, 90.0);
     EXPECT_NE(RectAt(1), Rect(20, 20, 80, 60)) << "the members turn about the frame's centre";
-    EXPECT_FALSE(Main()->Router().Query(clsLumenView::kRotateRight).enabled);
+    EXPECT_FALSE(Main()->Router().Query(cmd::kRotateRight).enabled);
     ChooseMenuItem(QLatin1Char('o'), QStringLiteral("rn"));
     EXPECT_DOUBLE_EQ(At(0)->GetTracker()->m_dAngle, 0.0);
     EXPECT_DOUBLE_EQ(At(1)->GetTracker()->m_dAngle, 0.0);

@@ -23,11 +23,12 @@
 #include "platform/StringTable.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
+#include "support/Bytes.h"
 #include "support/Giflib.h"
+#include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,10 +61,8 @@ std::vector<clsBitmapObj*> ImagesOn(clsPage* frame) {
 
 TEST_F(E2eTest, APlacedPictureIsEditedFromThePropertySheetAndUndone) {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Sky.png"));
-    QImage sky(40, 30, QImage::Format_RGB32);
-    sky.fill(QColor(100, 150, 250));
-    ASSERT_TRUE(sky.save(path, "PNG"));
+    const QString path = testsupport::WriteOneColourPng(folder.filePath(QStringLiteral("Sky.png")),
+                                                        40, 30, qRgb(100, 150, 250));
     testsupport::ScriptedPrompts prompts;
     // The double click below puts the picture in the Property Sheet, whose button opens
     // the Image Editor; with double-click editing on (as the program comes) it would open
@@ -85,7 +84,7 @@ TEST_F(E2eTest, APlacedPictureIsEditedFromThePropertySheetAndUndone) {
 
     // A double click puts it in the Property Sheet, Alt+Enter shows the sheet's bar; "..."
     // of Edit Image opens the Image Editor at once.
-    ChooseTool(clsLumenView::kToolSelect);
+    ChooseTool(cmd::kToolSelect);
     DoubleClick(ClientOf({55, 55}));
     PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
     ASSERT_NE(bar, nullptr);
@@ -130,11 +129,8 @@ class PlacedPictureTest : public SavedAnimationTest {
 protected:
     // A picture file of one colour.
     QString WritePicture(const char* name, int width, int height, QRgb colour) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QImage picture(width, height, QImage::Format_RGB32);
-        picture.fill(colour);
-        EXPECT_TRUE(picture.save(path, "PNG"));
-        return path;
+        return testsupport::WriteOneColourPng(dir.filePath(QString::fromLatin1(name)), width,
+                                              height, colour);
     }
     int UndoSteps() { return View()->CanUndo() ? View()->GetUndoDepth() + 1 : 0; }
 };
@@ -153,7 +149,7 @@ TEST_F(PlacedPictureTest, EditImageFromTheObjectMenuIsOneUndoStep) {
     clsBitmapObj* image = ImagesOn(Document()->GetCurrentPage())[0];
     const platform::Rect placed = image->GetBoundRect(false);
     ASSERT_EQ(placed.Width(), 40);
-    ChooseTool(clsLumenView::kToolSelect);
+    ChooseTool(cmd::kToolSelect);
     Click(ClientOf({150, 225})); // nothing selected
     Click(ClientOf(placed.CenterPoint()));
     ASSERT_EQ(View()->GetFocusedObject(), image);
@@ -200,7 +196,7 @@ TEST_F(PlacedPictureTest, EachEditingOfAPictureIsAnUndoStepOfItsOwn) {
     PlaceWithTool(clsBitmapObj::kToolId, ClientOf({150, 100}));
     ASSERT_EQ(ImagesOn(Document()->GetCurrentPage()).size(), 1u);
     const platform::Rect placed = ImagesOn(Document()->GetCurrentPage())[0]->GetBoundRect(false);
-    ChooseTool(clsLumenView::kToolSelect);
+    ChooseTool(cmd::kToolSelect);
     Click(ClientOf({150, 225})); // nothing selected
     Click(ClientOf(placed.CenterPoint()));
     ASSERT_NE(View()->GetFocusedObject(), nullptr);
@@ -242,11 +238,8 @@ TEST_F(PlacedPictureTest, AnAnimatedGifPlacedWithTheImageToolAddsAFrameForEachFu
     for (int i = 0; i < 3; ++i) {
         gif.images.push_back(testsupport::SolidImage(0, 0, 16, 12, uint8_t(i + 1), 0, delays[i]));
     }
-    const QString blink = dir.filePath(QStringLiteral("blink.gif"));
-    QFile file(blink);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(testsupport::WriteWithGiflib(gif));
-    file.close();
+    const QString blink = testsupport::WriteFile(dir.filePath(QStringLiteral("blink.gif")),
+                                                 testsupport::WriteWithGiflib(gif));
 
     OpenAtWork(path);
     Key(Qt::Key_F9); // the second frame

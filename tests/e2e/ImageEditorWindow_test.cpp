@@ -13,6 +13,7 @@
 #include "paint/PaintBitmapEditDlg.h"
 #include "paint/PaintCtrl.h"
 #include "paint/PaintToolsBar.h"
+#include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -73,10 +74,8 @@ void ExpectWholeCaptions(clsPaintBitmapEditDlg* editor) {
 
 TEST_F(E2eTest, TheImageEditorShowsItsWholeToolsBarAndWholeCaptions) {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Sky.png"));
-    QImage sky(40, 30, QImage::Format_RGB32);
-    sky.fill(QColor(100, 150, 250));
-    ASSERT_TRUE(sky.save(path, "PNG"));
+    const QString path = testsupport::WriteOneColourPng(folder.filePath(QStringLiteral("Sky.png")),
+                                                        40, 30, qRgb(100, 150, 250));
     testsupport::ScriptedPrompts prompts;
     // A double click on a picture opens the Image Editor.
     Store("IsDoubleClickingEdit", 1);
@@ -84,7 +83,7 @@ TEST_F(E2eTest, TheImageEditorShowsItsWholeToolsBarAndWholeCaptions) {
     ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
     prompts.ExpectPath(path);
     PlaceWithTool(clsBitmapObj::kToolId, ClientOf({60, 40}));
-    ChooseTool(clsLumenView::kToolSelect);
+    ChooseTool(cmd::kToolSelect);
 
     const QFont systemFont = QApplication::font();
     QFont larger = systemFont;

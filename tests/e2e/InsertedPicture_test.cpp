@@ -9,12 +9,12 @@
 #include "app/PageView.h"
 #include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
+#include "support/Bytes.h"
 #include "support/Giflib.h"
+#include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,11 +32,8 @@ class InsertedPictureTest : public E2eTest, public ::testing::WithParamInterface
 protected:
     QString WritePicture(bool animated) {
         if (!animated) {
-            const QString path = dir.filePath(QStringLiteral("Sky.png"));
-            QImage sky(30, 20, QImage::Format_RGB32);
-            sky.fill(QColor(100, 150, 250));
-            EXPECT_TRUE(sky.save(path, "PNG"));
-            return path;
+            return testsupport::WriteOneColourPng(dir.filePath(QStringLiteral("Sky.png")), 30, 20,
+                                                  qRgb(100, 150, 250));
         }
         testsupport::GiflibFile gif;
         gif.width = 30;
@@ -46,11 +43,8 @@ protected:
         for (uint8_t index = 1; index <= 3; ++index) {
             gif.images.push_back(testsupport::SolidImage(0, 0, 30, 20, index, 1, 20));
         }
-        const QString path = dir.filePath(QStringLiteral("blink.gif"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(testsupport::WriteWithGiflib(gif));
-        return path;
+        return testsupport::WriteFile(dir.filePath(QStringLiteral("blink.gif")),
+                                      testsupport::WriteWithGiflib(gif));
     }
 
     QTemporaryDir dir;

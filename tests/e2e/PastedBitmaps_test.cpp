@@ -64,7 +64,7 @@ TEST_F(E2eTest, BitmapsOfOtherProgramsArePastedOnThePageAndIntoTheImageEditor) {
     clsOwnedObjArray& objects = Document()->GetCurrentFrame()->GetObjects();
     ASSERT_EQ(objects.GetSize(), 1);
     EXPECT_EQ(objects[0]->GetBoundRect(false).GetSize(), platform::Size(20, 10));
-    ChooseTool(clsLumenView::kToolSelect);
+    ChooseTool(cmd::kToolSelect);
     Click(ClientOf(objects[0]->GetBoundRect(false).CenterPoint()));
 
     // Object > Edit Image; Ctrl+V in the editor pastes the clipboard's bitmap at the

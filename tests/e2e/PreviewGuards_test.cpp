@@ -40,14 +40,14 @@ TEST_F(PreviewGuardsTest, FramesAreNeitherAddedNorCopiedWhileThePreviewPlays) {
     ASSERT_EQ(Document()->GetFrameCount(), 2);
     Key(Qt::Key_F5);
     ASSERT_TRUE(Main()->IsPreviewPlaying());
-    EXPECT_FALSE(Enabled(clsOrvex::kAddNewFrame));
-    EXPECT_FALSE(Enabled(clsOrvex::kDuplicateFrame));
+    EXPECT_FALSE(Enabled(cmd::kAddNewFrame));
+    EXPECT_FALSE(Enabled(cmd::kDuplicateFrame));
     Key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(Document()->GetFrameCount(), 2);
     Key(Qt::Key_Escape);
     ASSERT_FALSE(Main()->IsPreviewPlaying());
-    EXPECT_TRUE(Enabled(clsOrvex::kAddNewFrame));
-    EXPECT_TRUE(Enabled(clsOrvex::kDuplicateFrame));
+    EXPECT_TRUE(Enabled(cmd::kAddNewFrame));
+    EXPECT_TRUE(Enabled(cmd::kDuplicateFrame));
     Key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(Document()->GetFrameCount(), 3);
 }

@@ -94,15 +94,15 @@ TEST_F(ArrangeTest, EveryCommandArrangesThreeBoxesAsOneStep) {
         Rect second;
         Rect third;
     } const cases[] = {
-        {clsLumenView::kAlignLeft, {100, 150, 140, 170}, {100, 60, 110, 140}},
-        {clsLumenView::kAlignRight, {120, 150, 160, 170}, {150, 60, 160, 140}},
-        {clsLumenView::kAlignTop, {20, 40, 60, 60}, {250, 40, 260, 120}},
-        {clsLumenView::kAlignBottom, {20, 80, 60, 100}, {250, 20, 260, 100}},
-        {clsLumenView::kAlignHorzMiddle, {110, 150, 150, 170}, {125, 60, 135, 140}},
-        {clsLumenView::kAlignVertMiddle, {20, 60, 60, 80}, {250, 30, 260, 110}},
-        {clsLumenView::kSameWidth, {20, 150, 80, 170}, {250, 60, 310, 140}},
-        {clsLumenView::kSameHeight, {20, 150, 60, 210}, {250, 60, 260, 120}},
-        {clsLumenView::kSameSize, {20, 150, 80, 210}, {250, 60, 310, 120}},
+        {cmd::kAlignLeft, {100, 150, 140, 170}, {100, 60, 110, 140}},
+        {cmd::kAlignRight, {120, 150, 160, 170}, {150, 60, 160, 140}},
+        {cmd::kAlignTop, {20, 40, 60, 60}, {250, 40, 260, 120}},
+        {cmd::kAlignBottom, {20, 80, 60, 100}, {250, 20, 260, 100}},
+        {cmd::kAlignHorzMiddle, {110, 150, 150, 170}, {125, 60, 135, 140}},
+        {cmd::kAlignVertMiddle, {20, 60, 60, 80}, {250, 30, 260, 110}},
+        {cmd::kSameWidth, {20, 150, 80, 170}, {250, 60, 310, 140}},
+        {cmd::kSameHeight, {20, 150, 60, 210}, {250, 60, 260, 120}},
+        {cmd::kSameSize, {20, 150, 80, 210}, {250, 60, 310, 120}},
     };
     TestBox* first = Box({100, 40, 160, 100});
     TestBox* second = Box({20, 150, 60, 170});
@@ -129,16 +129,16 @@ TEST_F(ArrangeTest, EveryCommandArrangesThreeBoxesAsOneStep) {
 
 TEST_F(ArrangeTest, AlignmentsNeedASelectionListAndAnEditableView) {
     TestBox* a = Box({10, 10, 30, 30});
-    EXPECT_FALSE(Update(clsLumenView::kAlignLeft).enabled);
+    EXPECT_FALSE(Update(cmd::kAlignLeft).enabled);
     f.Select({a});
-    EXPECT_FALSE(Update(clsLumenView::kAlignLeft).enabled) << "one object alone";
-    EXPECT_TRUE(Update(clsLumenView::kCenterHorizontal).enabled);
-    EXPECT_TRUE(Update(clsLumenView::kBringToFront).enabled);
+    EXPECT_FALSE(Update(cmd::kAlignLeft).enabled) << "one object alone";
+    EXPECT_TRUE(Update(cmd::kCenterHorizontal).enabled);
+    EXPECT_TRUE(Update(cmd::kBringToFront).enabled);
     EXPECT_TRUE(Update(clsLumenView::kFirstLayoutDropDown).enabled);
     f.animation.playState = AnimationDocument::kPlaying;
-    EXPECT_FALSE(Update(clsLumenView::kCenterHorizontal).enabled);
+    EXPECT_FALSE(Update(cmd::kCenterHorizontal).enabled);
     EXPECT_FALSE(Update(clsLumenView::kFirstLayoutDropDown).enabled);
-    EXPECT_FALSE(Update(clsLumenView::kZoomBox).enabled);
+    EXPECT_FALSE(Update(cmd::kZoomBox).enabled);
 }
 
 TEST_F(ArrangeTest, GroupsAreAlignedAndScaledAsAWhole) {
@@ -152,7 +152,7 @@ TEST_F(ArrangeTest, GroupsAreAlignedAndScaledAsAWhole) {
     // The focused object in a group: its group is the reference and stays; the other
     // group moves by one offset; the plain box aligns to the group's frame.
     f.Select({b, a, c, d, e});
-    f.view->OnCommand(clsLumenView::kAlignLeft);
+    f.view->OnCommand(cmd::kAlignLeft);
     EXPECT_EQ(RectOf(a), Rect(100, 40, 120, 60));
     EXPECT_EQ(RectOf(b), Rect(130, 50, 160, 100));
     EXPECT_EQ(RectOf(c), Rect(100, 200, 110, 210));
@@ -161,7 +161,7 @@ TEST_F(ArrangeTest, GroupsAreAlignedAndScaledAsAWhole) {
 
     // Same size: the other group's members scale from its top-left corner to the
     // reference's 60 by 60.
-    f.view->OnCommand(clsLumenView::kSameSize);
+    f.view->OnCommand(cmd::kSameSize);
     EXPECT_EQ(RectOf(c), Rect(100, 200, 115, 212));
     EXPECT_EQ(RectOf(d), Rect(130, 224, 160, 260));
     EXPECT_EQ(c->GetOwnGroupInfo()->m_groupFrame, Rect(100, 200, 160, 260));
@@ -171,19 +171,19 @@ TEST_F(ArrangeTest, CenterInFrameMovesTheWholeSelection) {
     TestBox* a = Box({10, 20, 50, 60});
     TestBox* b = Box({70, 30, 90, 100});
     f.Select({a});
-    f.view->OnCommand(clsLumenView::kCenterHorizontal);
+    f.view->OnCommand(cmd::kCenterHorizontal);
     EXPECT_EQ(RectOf(a), Rect(180, 20, 220, 60)) << "only the focused object";
     EXPECT_EQ(RectOf(b), Rect(70, 30, 90, 100));
     f.view->SetGridOn(true);
-    f.view->OnCommand(clsLumenView::kCenterVertical);
+    f.view->OnCommand(cmd::kCenterVertical);
     EXPECT_EQ(RectOf(a), Rect(180, 130, 220, 170)) << "the grid changes nothing";
 
     // Bounds 10,20 - 90,100 in a 400 by 300 frame: moved by 150 across, then 90 down.
     a->SetRect({10, 20, 50, 60});
     f.Select({a, b});
     f.view->undoCodes.clear();
-    f.view->OnCommand(clsLumenView::kCenterHorizontal);
-    f.view->OnCommand(clsLumenView::kCenterVertical);
+    f.view->OnCommand(cmd::kCenterHorizontal);
+    f.view->OnCommand(cmd::kCenterVertical);
     EXPECT_EQ(RectOf(a), Rect(160, 110, 200, 150));
     EXPECT_EQ(RectOf(b), Rect(220, 120, 240, 190));
     EXPECT_EQ(f.view->undoCodes.size(), 2u);
@@ -194,8 +194,8 @@ TEST_F(ArrangeTest, SpaceEvenlySharesTheGapsInOrderOfTheEdges) {
     TestBox* b = Box({0, 20, 10, 30});
     TestBox* c = Box({15, 40, 25, 50});
     f.Select({a, b, c});
-    ASSERT_TRUE(Update(clsLumenView::kSpaceAcross).enabled);
-    f.view->OnCommand(clsLumenView::kSpaceAcross);
+    ASSERT_TRUE(Update(cmd::kSpaceAcross).enabled);
+    f.view->OnCommand(cmd::kSpaceAcross);
     // Union 0 to 110, gap (110 - 30) / 2 = 40.
     EXPECT_EQ(RectOf(b), Rect(0, 20, 10, 30));
     EXPECT_EQ(RectOf(c), Rect(50, 40, 60, 50));
@@ -206,7 +206,7 @@ TEST_F(ArrangeTest, SpaceEvenlySharesTheGapsInOrderOfTheEdges) {
     a->SetRect({0, 0, 10, 20});
     b->SetRect({0, 2, 10, 22});
     c->SetRect({0, 31, 10, 51});
-    f.view->OnCommand(clsLumenView::kSpaceDown);
+    f.view->OnCommand(cmd::kSpaceDown);
     EXPECT_EQ(RectOf(a), Rect(0, 0, 10, 20));
     EXPECT_EQ(RectOf(b), Rect(0, 16, 10, 36));
     EXPECT_EQ(RectOf(c), Rect(0, 32, 10, 52));
@@ -218,16 +218,16 @@ TEST_F(ArrangeTest, SpaceEvenlyRefusesTwoObjectsAndGroups) {
     TestBox* c = Box({45, 0, 55, 10});
     TestBox* d = Box({200, 0, 210, 10});
     f.Select({a, b});
-    EXPECT_FALSE(Update(clsLumenView::kSpaceAcross).enabled);
+    EXPECT_FALSE(Update(cmd::kSpaceAcross).enabled);
     // Run anyway (a key can come before the next update): nothing changes, no step.
-    f.view->OnCommand(clsLumenView::kSpaceAcross);
+    f.view->OnCommand(cmd::kSpaceAcross);
     EXPECT_EQ(RectOf(b), Rect(40, 0, 50, 10));
     EXPECT_TRUE(f.view->undoCodes.empty());
 
     MakeGroup(c, d);
     f.Select({a, b, c, d});
-    EXPECT_FALSE(Update(clsLumenView::kSpaceDown).enabled);
-    f.view->OnCommand(clsLumenView::kSpaceAcross);
+    EXPECT_FALSE(Update(cmd::kSpaceDown).enabled);
+    f.view->OnCommand(cmd::kSpaceAcross);
     EXPECT_EQ(RectOf(b), Rect(40, 0, 50, 10));
     EXPECT_TRUE(f.view->undoCodes.empty());
 }
@@ -238,14 +238,14 @@ TEST_F(ArrangeTest, OrderCommandsKeepTheSelectedObjectsInTheirOrder) {
         std::vector<QString> selected;
         std::vector<QString> order;
     } const cases[] = {
-        {clsLumenView::kBringForward, {"B", "C"}, {"B", "C", "A", "D"}},
-        {clsLumenView::kBringForward, {"A", "B"}, {"A", "B", "C", "D"}},
-        {clsLumenView::kBringForward, {"A", "C"}, {"A", "C", "B", "D"}},
-        {clsLumenView::kSendBackward, {"B", "C"}, {"A", "D", "B", "C"}},
-        {clsLumenView::kSendBackward, {"C", "D"}, {"A", "B", "C", "D"}},
-        {clsLumenView::kBringToFront, {"D", "B"}, {"B", "D", "A", "C"}},
-        {clsLumenView::kSendToBack, {"A", "C"}, {"B", "D", "A", "C"}},
-        {clsLumenView::kSendToBack, {"C"}, {"A", "B", "D", "C"}},
+        {cmd::kBringForward, {"B", "C"}, {"B", "C", "A", "D"}},
+        {cmd::kBringForward, {"A", "B"}, {"A", "B", "C", "D"}},
+        {cmd::kBringForward, {"A", "C"}, {"A", "C", "B", "D"}},
+        {cmd::kSendBackward, {"B", "C"}, {"A", "D", "B", "C"}},
+        {cmd::kSendBackward, {"C", "D"}, {"A", "B", "C", "D"}},
+        {cmd::kBringToFront, {"D", "B"}, {"B", "D", "A", "C"}},
+        {cmd::kSendToBack, {"A", "C"}, {"B", "D", "A", "C"}},
+        {cmd::kSendToBack, {"C"}, {"A", "B", "D", "C"}},
     };
     for (const Case& c : cases) {
         f.view->ClearSelection();
@@ -271,7 +271,7 @@ TEST_F(ArrangeTest, BringToFrontOfOneObjectLeavesItFocusedAlone) {
     Box({0, 0, 10, 10}, "A");
     TestBox* b = Box({0, 0, 10, 10}, "B");
     f.Select({b});
-    f.view->OnCommand(clsLumenView::kBringToFront);
+    f.view->OnCommand(cmd::kBringToFront);
     EXPECT_EQ(Order(), (std::vector<QString>{"B", "A"}));
     EXPECT_EQ(f.view->GetFocusIndex(), 0);
     EXPECT_TRUE(f.view->GetSelectionList().IsEmpty());

@@ -104,7 +104,7 @@ TEST_F(ClipboardTest, CopyWritesTheCountThenTheObjectsBackToFrontWithClassTags) 
     clsLumenObj* middle = Add(kToolEllipse, Rect(60, 10, 120, 50));
     clsLumenObj* back = Add(kToolRectangle, Rect(20, 60, 70, 90));
     Select({middle, front, back});
-    View().OnCommand(clsLumenView::kEditCopy);
+    View().OnCommand(cmd::kEditCopy);
 
     ASSERT_NE(Clipboard(), nullptr);
     const QByteArray expected = testsupport::Bytes()
@@ -129,7 +129,7 @@ TEST_F(ClipboardTest, ACopiedLineIsNotAttachedAndAFocusedObjectAloneIsCopied) {
     clsLumenObj* line = Add(kToolLine, Rect(20, 60, 100, 125));
     line->GetLineEndLink()->m_ends[0] = {QStringLiteral("Box"), 3};
     Select({line});
-    View().OnCommand(clsLumenView::kEditCopy);
+    View().OnCommand(cmd::kEditCopy);
 
     const auto copied = ReadObjectPayload(Clipboard()->data(kObjectsMime));
     ASSERT_EQ(copied.size(), 1u);
@@ -177,9 +177,9 @@ TEST_F(ClipboardTest, PasteKeepsVisibleObjectsInPlaceSelectsThemAndUndoesInOneSt
     clsLumenObj* a = Add(kToolRectangle, Rect(10, 10, 50, 40));
     clsLumenObj* b = Add(kToolEllipse, Rect(60, 20, 90, 60));
     Select({a, b});
-    View().OnCommand(clsLumenView::kEditCopy);
-    ASSERT_TRUE(Enabled(clsLumenView::kEditPaste));
-    View().OnCommand(clsLumenView::kEditPaste);
+    View().OnCommand(cmd::kEditCopy);
+    ASSERT_TRUE(Enabled(cmd::kEditPaste));
+    View().OnCommand(cmd::kEditPaste);
 
     ASSERT_EQ(Objects().GetSize(), 4);
     // The back-most copy went on the page first; the front-most copy is in front.
@@ -188,15 +188,15 @@ TEST_F(ClipboardTest, PasteKeepsVisibleObjectsInPlaceSelectsThemAndUndoesInOneSt
     EXPECT_EQ(View().GetSelectionList().GetSize(), 2);
     EXPECT_EQ(View().GetFocusedObject(), Objects()[1]) << "the first pasted object";
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kInsert});
-    View().OnCommand(clsLumenView::kEditUndo);
+    View().OnCommand(cmd::kEditUndo);
     EXPECT_EQ(Objects().GetSize(), 2);
 }
 
 TEST_F(ClipboardTest, PastedObjectsOutOfViewAndDroppedObjectsAreCentredOnThePoint) {
     clsLumenObj* box = Add(kToolRectangle, Rect(380, 10, 440, 50)); // partly beyond 400
     Select({box});
-    View().OnCommand(clsLumenView::kEditCopy);
-    View().OnCommand(clsLumenView::kEditPaste);
+    View().OnCommand(cmd::kEditCopy);
+    View().OnCommand(cmd::kEditPaste);
     const QSize client = View().viewport()->size();
     EXPECT_EQ(Objects()[0]->GetBoundRect(false).CenterPoint(),
               Point(client.width() / 2, client.height() / 2))
@@ -216,9 +216,9 @@ TEST_F(ClipboardTest, EachPasteOfAGroupMakesAGroupOfItsOwn) {
     clsLumenObj* b = Add(kToolRectangle, Rect(60, 10, 90, 40));
     a->m_groupId = b->m_groupId = 3;
     Select({a, b});
-    View().OnCommand(clsLumenView::kEditCopy);
-    View().OnCommand(clsLumenView::kEditPaste);
-    View().OnCommand(clsLumenView::kEditPaste);
+    View().OnCommand(cmd::kEditCopy);
+    View().OnCommand(cmd::kEditPaste);
+    View().OnCommand(cmd::kEditPaste);
 
     ASSERT_EQ(Objects().GetSize(), 6);
     const int first = Objects()[2]->m_groupId;
@@ -251,17 +251,17 @@ TEST_F(ClipboardTest, ARefusedFirstObjectStillTakesTheStepAndClearsTheOldSelecti
     EXPECT_EQ(Objects()[0]->GetBoundRect(false), rect);
     EXPECT_EQ(View().GetFocusedObject(), Objects()[0]);
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kInsert});
-    View().OnCommand(clsLumenView::kEditUndo);
+    View().OnCommand(cmd::kEditUndo);
     EXPECT_EQ(Objects().GetSize(), 1);
 }
 
 TEST_F(ClipboardTest, PastingOrDroppingOnlyObjectsTooSmallForAPageChangesNothing) {
     clsLumenObj* box = Add(kToolRectangle, Rect(200, 200, 240, 240));
     Select({box});
-    View().OnCommand(clsLumenView::kEditCopy);
-    View().OnCommand(clsLumenView::kEditPaste);
-    View().OnCommand(clsLumenView::kEditPaste);
-    View().OnCommand(clsLumenView::kEditUndo); // a step to undo and one to redo
+    View().OnCommand(cmd::kEditCopy);
+    View().OnCommand(cmd::kEditPaste);
+    View().OnCommand(cmd::kEditPaste);
+    View().OnCommand(cmd::kEditUndo); // a step to undo and one to redo
     ASSERT_EQ(Objects().GetSize(), 2);
     clsLumenObj* kept = Objects()[1]; // Undo rebuilt the page
     Select({kept});
@@ -281,7 +281,7 @@ TEST_F(ClipboardTest, PastingOrDroppingOnlyObjectsTooSmallForAPageChangesNothing
     const auto data = DataWith(kObjectsMime, WriteObjectPayload(listed));
     QGuiApplication::clipboard()->setMimeData(
         DataWith(kObjectsMime, data->data(kObjectsMime)).release());
-    View().OnCommand(clsLumenView::kEditPaste);
+    View().OnCommand(cmd::kEditPaste);
     EXPECT_FALSE(View().PasteObjectsFromData(*data, nullptr));
     EXPECT_FALSE(View().OnDrop(*data, Point(100, 100)));
 
@@ -295,11 +295,11 @@ TEST_F(ClipboardTest, PastingOrDroppingOnlyObjectsTooSmallForAPageChangesNothing
 TEST_F(ClipboardTest, ADamagedPayloadOnTheClipboardChangesNothing) {
     clsLumenObj* box = Add(kToolRectangle, Rect(10, 10, 50, 40));
     Select({box});
-    View().OnCommand(clsLumenView::kEditCopy);
+    View().OnCommand(cmd::kEditCopy);
     const QByteArray sound = Clipboard()->data(kObjectsMime);
     for (const QByteArray& damaged : {sound.left(sound.size() / 2), QByteArray("\x05\x00", 2)}) {
         QGuiApplication::clipboard()->setMimeData(DataWith(kObjectsMime, damaged).release());
-        View().OnCommand(clsLumenView::kEditPaste);
+        View().OnCommand(cmd::kEditPaste);
         EXPECT_EQ(Objects().GetSize(), 1);
         EXPECT_EQ(View().GetFocusedObject(), box);
         EXPECT_TRUE(f.view->undoCodes.empty());
@@ -318,12 +318,12 @@ TEST_F(ClipboardTest, DeleteRemovesWhatMayGoAsOneStepAndKeepsNoStepWhenNothingWe
     leader->SetGroupInfo(std::move(record));
 
     Select({leader, member});
-    View().OnCommand(clsLumenView::kEditDelete);
+    View().OnCommand(cmd::kEditDelete);
     EXPECT_EQ(Objects().GetSize(), 3);
     EXPECT_TRUE(f.view->undoCodes.empty());
 
     Select({leader, free, member});
-    View().OnCommand(clsLumenView::kEditDelete);
+    View().OnCommand(cmd::kEditDelete);
     EXPECT_EQ(Objects().GetSize(), 2);
     EXPECT_EQ(Objects().Find(free), -1);
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kDelete});
@@ -336,33 +336,33 @@ TEST_F(ClipboardTest, CutCopiesThenDeletesAndNothingRunsWhileThePreviewPlays) {
     Select({box});
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     Play();
-    EXPECT_FALSE(Enabled(clsLumenView::kEditCut));
-    EXPECT_FALSE(Enabled(clsLumenView::kEditCopy));
-    View().OnCommand(clsLumenView::kEditCut);
+    EXPECT_FALSE(Enabled(cmd::kEditCut));
+    EXPECT_FALSE(Enabled(cmd::kEditCopy));
+    View().OnCommand(cmd::kEditCut);
     EXPECT_EQ(Objects().GetSize(), 1);
     EXPECT_EQ(Clipboard()->text(), QStringLiteral("kept"));
 
     f.animation.playState = 0;
-    ASSERT_TRUE(Enabled(clsLumenView::kEditCut));
-    View().OnCommand(clsLumenView::kEditCut);
+    ASSERT_TRUE(Enabled(cmd::kEditCut));
+    View().OnCommand(cmd::kEditCut);
     EXPECT_EQ(Objects().GetSize(), 0);
     EXPECT_TRUE(Clipboard()->hasFormat(kObjectsMime));
-    View().OnCommand(clsLumenView::kEditUndo);
+    View().OnCommand(cmd::kEditUndo);
     EXPECT_EQ(Objects().GetSize(), 1);
 }
 
 TEST_F(ClipboardTest, SelectAllListsEveryObjectWithTheFocusFirst) {
     clsLumenObj* only = Add(kToolRectangle, Rect(10, 10, 50, 40));
-    ASSERT_TRUE(Enabled(clsLumenView::kEditSelectAll));
-    View().OnCommand(clsLumenView::kEditSelectAll);
+    ASSERT_TRUE(Enabled(cmd::kEditSelectAll));
+    View().OnCommand(cmd::kEditSelectAll);
     EXPECT_EQ(View().GetFocusedObject(), only);
     ASSERT_EQ(View().GetSelectionList().GetSize(), 1);
-    EXPECT_FALSE(Enabled(clsLumenView::kEditSelectAll));
+    EXPECT_FALSE(Enabled(cmd::kEditSelectAll));
 
     clsLumenObj* second = Add(kToolRectangle, Rect(60, 10, 90, 40));
     View().DeselectAll(false);
     Select({second});
-    View().OnCommand(clsLumenView::kEditSelectAll);
+    View().OnCommand(cmd::kEditSelectAll);
     EXPECT_EQ(View().GetFocusedObject(), second);
     ASSERT_EQ(View().GetSelectionList().GetSize(), 2);
     EXPECT_EQ(View().GetSelectionList()[0], second);
@@ -383,7 +383,7 @@ TEST_F(ClipboardTest, DroppedTextLandsOnThePointAndPastedTextKeepsItsPlace) {
     auto defaults = View().CreateObjectForTool(kToolText);
     defaults->InitNew(&View(), nullptr, true);
     QGuiApplication::clipboard()->setText(QStringLiteral("Again"));
-    View().OnCommand(clsLumenView::kEditPaste);
+    View().OnCommand(cmd::kEditPaste);
     ASSERT_EQ(Objects().GetSize(), 2);
     EXPECT_EQ(Objects()[0]->GetBoundRect(false), defaults->GetBoundRect(false));
 }

@@ -64,7 +64,7 @@ protected:
         c = f.AddBox(Rect(200, 20, 260, 70), RGB(0, 0, 200), QStringLiteral("c"));
         // An earlier edit the user made: the history is not empty.
         f.Select({b});
-        Route(clsLumenView::kBringToFront);
+        Route(cmd::kBringToFront);
         f.Select({a, b, refusing, c});
     }
     ~EditStepTest() override { RefusingBox::s_refuseNext = false; }
@@ -127,13 +127,13 @@ TEST_F(EditStepTest, ACommandRefusedHalfWayLeavesPageSelectionAndHistoryAsTheyWe
         std::vector<QString> selected; // the first focused
         unsigned command;
     } cases[] = {
-        {"align left", {"a", "b", "refusing", "c"}, clsLumenView::kAlignLeft},
-        {"make same size", {"c", "a", "b", "refusing"}, clsLumenView::kSameSize},
-        {"space across", {"a", "b", "refusing", "c"}, clsLumenView::kSpaceAcross},
-        {"rotate right", {"a", "b", "refusing", "c"}, clsLumenView::kRotateRight},
-        {"group", {"refusing", "a", "b"}, clsLumenView::kGroup},
+        {"align left", {"a", "b", "refusing", "c"}, cmd::kAlignLeft},
+        {"make same size", {"c", "a", "b", "refusing"}, cmd::kSameSize},
+        {"space across", {"a", "b", "refusing", "c"}, cmd::kSpaceAcross},
+        {"rotate right", {"a", "b", "refusing", "c"}, cmd::kRotateRight},
+        {"group", {"refusing", "a", "b"}, cmd::kGroup},
         // The second of three pasted objects cannot be added.
-        {"paste", {"b", "c"}, clsLumenView::kEditPaste},
+        {"paste", {"b", "c"}, cmd::kEditPaste},
     };
     payload({a, refusing, c});
     for (const auto& test : cases) {

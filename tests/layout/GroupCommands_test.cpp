@@ -72,35 +72,35 @@ protected:
 
 TEST_F(GroupCommandsTest, RegroupBringsTheOldRecordBackUnderANewId) {
     f.Select({a, b});
-    ASSERT_TRUE(Enabled(clsLumenView::kGroup));
-    EXPECT_FALSE(Enabled(clsLumenView::kUngroup));
-    f.view->OnCommand(clsLumenView::kGroup);
+    ASSERT_TRUE(Enabled(cmd::kGroup));
+    EXPECT_FALSE(Enabled(cmd::kUngroup));
+    f.view->OnCommand(cmd::kGroup);
     ASSERT_EQ(a->m_groupId, 1);
     EXPECT_EQ(b->m_groupId, 1);
     clsGroupInfo* record = a->GetOwnGroupInfo();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_groupFrame, Rect(20, 20, 140, 80));
     record->m_groupName = QStringLiteral("Pair");
-    EXPECT_FALSE(Enabled(clsLumenView::kGroup)) << "already one group";
-    EXPECT_TRUE(Enabled(clsLumenView::kUngroup));
-    EXPECT_FALSE(Enabled(clsLumenView::kRegroup));
+    EXPECT_FALSE(Enabled(cmd::kGroup)) << "already one group";
+    EXPECT_TRUE(Enabled(cmd::kUngroup));
+    EXPECT_FALSE(Enabled(cmd::kRegroup));
 
-    f.view->OnCommand(clsLumenView::kUngroup);
+    f.view->OnCommand(cmd::kUngroup);
     EXPECT_EQ(a->m_groupId, -1);
     EXPECT_EQ(b->m_groupId, -1);
     EXPECT_EQ(a->GetOwnGroupInfo(), nullptr);
     EXPECT_EQ(f.view->GetSelectionList().GetSize(), 2) << "the objects stay selected";
-    ASSERT_TRUE(Enabled(clsLumenView::kRegroup));
+    ASSERT_TRUE(Enabled(cmd::kRegroup));
 
     f.view->DeselectAll(false);
     f.view->undoCodes.clear();
-    f.view->OnCommand(clsLumenView::kRegroup);
+    f.view->OnCommand(cmd::kRegroup);
     EXPECT_EQ(a->m_groupId, 2);
     EXPECT_EQ(b->m_groupId, 2);
     ASSERT_NE(a->GetOwnGroupInfo(), nullptr);
     EXPECT_EQ(a->GetOwnGroupInfo()->m_groupName, QStringLiteral("Pair"));
     EXPECT_EQ(f.view->GetFocusedObject(), a);
-    EXPECT_FALSE(Enabled(clsLumenView::kRegroup));
+    EXPECT_FALSE(Enabled(cmd::kRegroup));
 
     // One Undo restores the ungrouped state.
     const int depth = f.view->GetUndoDepth();
@@ -112,40 +112,40 @@ TEST_F(GroupCommandsTest, RegroupBringsTheOldRecordBackUnderANewId) {
 
 TEST_F(GroupCommandsTest, RegroupIsForgottenByADeleteOrAnUndo) {
     f.Select({a, b});
-    f.view->OnCommand(clsLumenView::kGroup);
-    f.view->OnCommand(clsLumenView::kUngroup);
-    ASSERT_TRUE(Enabled(clsLumenView::kRegroup));
+    f.view->OnCommand(cmd::kGroup);
+    f.view->OnCommand(cmd::kUngroup);
+    ASSERT_TRUE(Enabled(cmd::kRegroup));
     clsEditStep(*f.view, clsUndoSnapshot::kDelete).Commit();
-    EXPECT_FALSE(Enabled(clsLumenView::kRegroup));
+    EXPECT_FALSE(Enabled(cmd::kRegroup));
 
     f.view->ClearSelection();
     f.Select({f.Objects()[0], f.Objects()[1]});
-    f.view->OnCommand(clsLumenView::kGroup);
-    f.view->OnCommand(clsLumenView::kUngroup);
-    ASSERT_TRUE(Enabled(clsLumenView::kRegroup));
+    f.view->OnCommand(cmd::kGroup);
+    f.view->OnCommand(cmd::kUngroup);
+    ASSERT_TRUE(Enabled(cmd::kRegroup));
     f.view->OnEditUndo();
-    EXPECT_FALSE(Enabled(clsLumenView::kRegroup));
+    EXPECT_FALSE(Enabled(cmd::kRegroup));
 }
 
 TEST_F(GroupCommandsTest, ALockedGroupCanNeitherBeGroupedNorUngrouped) {
     f.Select({a, b});
-    f.view->OnCommand(clsLumenView::kGroup);
+    f.view->OnCommand(cmd::kGroup);
     a->GetOwnGroupInfo()->m_symbol = 1;
-    EXPECT_FALSE(Enabled(clsLumenView::kUngroup));
+    EXPECT_FALSE(Enabled(cmd::kUngroup));
     f.Select({a, b, c});
-    EXPECT_FALSE(Enabled(clsLumenView::kGroup));
+    EXPECT_FALSE(Enabled(cmd::kGroup));
     a->GetOwnGroupInfo()->m_symbol = 0;
-    EXPECT_TRUE(Enabled(clsLumenView::kGroup));
+    EXPECT_TRUE(Enabled(cmd::kGroup));
     f.animation.playState = AnimationDocument::kPlaying;
-    EXPECT_FALSE(Enabled(clsLumenView::kGroup));
+    EXPECT_FALSE(Enabled(cmd::kGroup));
 }
 
 TEST_F(GroupCommandsTest, UngroupEndsFreeRotation) {
     f.Select({a, b});
-    f.view->OnCommand(clsLumenView::kGroup);
-    f.view->OnCommand(clsLumenView::kFreeRotate);
+    f.view->OnCommand(cmd::kGroup);
+    f.view->OnCommand(cmd::kFreeRotate);
     ASSERT_TRUE(f.view->IsFreeRotateMode());
-    f.view->OnCommand(clsLumenView::kUngroup);
+    f.view->OnCommand(cmd::kUngroup);
     EXPECT_FALSE(f.view->IsFreeRotateMode());
 }
 
@@ -193,17 +193,17 @@ TEST_F(GroupCommandsTest, LinesThatMayNotLeaveTheirGroupAreNotJoined) {
 TEST_F(GroupCommandsTest, RotateRightTurnsByAQuarterWithinAHalfTurn) {
     f.Select({a});
     a->SetAngle(170.0);
-    ASSERT_TRUE(Enabled(clsLumenView::kRotateRight));
-    f.view->OnCommand(clsLumenView::kRotateRight);
+    ASSERT_TRUE(Enabled(cmd::kRotateRight));
+    f.view->OnCommand(cmd::kRotateRight);
     EXPECT_DOUBLE_EQ(AngleOf(a), -100.0);
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kRotate});
 
     // Every selected object must rotate, none grouped.
     f.Select({a, b});
-    EXPECT_TRUE(Enabled(clsLumenView::kRotateRight));
+    EXPECT_TRUE(Enabled(cmd::kRotateRight));
     f.view->MakeGroup(f.view->GetSelectionList(), false);
-    EXPECT_FALSE(Enabled(clsLumenView::kRotateRight));
-    EXPECT_TRUE(Enabled(clsLumenView::kFreeRotate)) << "a group whose members rotate";
+    EXPECT_FALSE(Enabled(cmd::kRotateRight));
+    EXPECT_TRUE(Enabled(cmd::kFreeRotate)) << "a group whose members rotate";
 }
 
 TEST_F(GroupCommandsTest, AnglesFromTheFormatBarAreKeptWithinAHalfTurn) {
@@ -242,8 +242,8 @@ TEST_F(GroupCommandsTest, UnrotateTurnsAGroupBackAboutItsCentre) {
     EXPECT_DOUBLE_EQ(AngleOf(a), 90.0);
     EXPECT_NE(a->GetBoundRect(false), Rect(20, 20, 60, 60));
     f.view->undoCodes.clear();
-    ASSERT_TRUE(Enabled(clsLumenView::kUnrotate));
-    f.view->OnCommand(clsLumenView::kUnrotate);
+    ASSERT_TRUE(Enabled(cmd::kUnrotate));
+    f.view->OnCommand(cmd::kUnrotate);
     EXPECT_DOUBLE_EQ(AngleOf(a), 0.0);
     EXPECT_DOUBLE_EQ(AngleOf(b), 0.0);
     EXPECT_EQ(a->GetBoundRect(false), Rect(20, 20, 60, 60));

@@ -96,11 +96,11 @@ TEST_F(ImageEditTest, CancelLeavesThePictureAndTheHistory) {
 
 TEST_F(ImageEditTest, TheEditImageCommandServesASingleSelectedImage) {
     platform::CommandUpdate update;
-    update.id = clsLumenView::kEditImage;
+    update.id = cmd::kEditImage;
     ASSERT_TRUE(f.view->OnUpdateCommand(update));
     EXPECT_TRUE(update.enabled);
     AnswerEditor(true);
-    EXPECT_TRUE(f.view->OnCommand(clsLumenView::kEditImage));
+    EXPECT_TRUE(f.view->OnCommand(cmd::kEditImage));
     EXPECT_EQ(PicturePixel(2, 1), qRgb(255, 0, 0));
     EXPECT_EQ(f.view->undoCodes.size(), 1u);
 

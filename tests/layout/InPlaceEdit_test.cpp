@@ -178,21 +178,21 @@ TEST_F(InPlaceEditTest, EditCommandsActOnTheOpenControl) {
     ASSERT_TRUE(Editor().BeginEdit(30, 30, text, QChar()));
     Control()->selectAll();
     bool enabled = false;
-    ASSERT_TRUE(Editor().QueryCommand(clsInPlaceEdit::kEditCopy, &enabled));
+    ASSERT_TRUE(Editor().QueryCommand(cmd::kEditCopy, &enabled));
     EXPECT_TRUE(enabled);
-    EXPECT_TRUE(Editor().EndEdit(true, clsInPlaceEdit::kEditCopy));
+    EXPECT_TRUE(Editor().EndEdit(true, cmd::kEditCopy));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hi"));
-    EXPECT_TRUE(Editor().EndEdit(true, clsInPlaceEdit::kEditClear));
+    EXPECT_TRUE(Editor().EndEdit(true, cmd::kEditDelete));
     EXPECT_EQ(Control()->toPlainText(), QString());
-    ASSERT_TRUE(Editor().QueryCommand(clsInPlaceEdit::kEditUndo, &enabled));
+    ASSERT_TRUE(Editor().QueryCommand(cmd::kEditUndo, &enabled));
     EXPECT_TRUE(enabled);
-    EXPECT_TRUE(Editor().EndEdit(true, clsInPlaceEdit::kEditUndo));
+    EXPECT_TRUE(Editor().EndEdit(true, cmd::kEditUndo));
     EXPECT_EQ(Control()->toPlainText(), QStringLiteral("Hi"));
     Control()->moveCursor(QTextCursor::End);
-    EXPECT_TRUE(Editor().EndEdit(true, clsInPlaceEdit::kEditPaste));
+    EXPECT_TRUE(Editor().EndEdit(true, cmd::kEditPaste));
     EXPECT_EQ(Control()->toPlainText(), QStringLiteral("HiHi"));
     Control()->selectAll();
-    EXPECT_TRUE(Editor().EndEdit(true, clsInPlaceEdit::kEditCut));
+    EXPECT_TRUE(Editor().EndEdit(true, cmd::kEditCut));
     EXPECT_EQ(Control()->toPlainText(), QString());
     // Select All and Redo do nothing.
     ASSERT_TRUE(Editor().QueryCommand(cmd::kEditSelectAll, &enabled));
@@ -202,10 +202,10 @@ TEST_F(InPlaceEditTest, EditCommandsActOnTheOpenControl) {
     EXPECT_TRUE(f.view->undoCodes.empty());
 
     // Any other command ends the editing with the text.
-    EXPECT_TRUE(Editor().EndEdit(true, clsLumenView::kAlignLeft));
+    EXPECT_TRUE(Editor().EndEdit(true, cmd::kAlignLeft));
     EXPECT_FALSE(Editor().IsEditing());
     EXPECT_EQ(text->m_text, QString());
-    EXPECT_FALSE(Editor().QueryCommand(clsInPlaceEdit::kEditCopy, &enabled));
+    EXPECT_FALSE(Editor().QueryCommand(cmd::kEditCopy, &enabled));
 }
 
 TEST_F(InPlaceEditTest, APressBesideTheTextEndsTheEditingWithIt) {

@@ -376,7 +376,7 @@ TEST_P(ZoomedInteractionTest, ToolClickInsertsTheDefaultSizeCentredAndNamed) {
     EXPECT_EQ(added->GetBoundRect(false), Rect(0, 0, 100, 100));
     EXPECT_EQ(added->GetName(), "Object1");
     EXPECT_EQ(View().GetFocusIndex(), 0);
-    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect); // back to Select
+    EXPECT_EQ(frame.tool, cmd::kToolSelect); // back to Select
     frame.tool = cmd::kToolRectangle;
     Press(Point(150, 150), {Move(Point(170, 190)), Release(Point(170, 190))});
     EXPECT_EQ(f.Objects()[0]->GetBoundRect(false), Rect(150, 150, 170, 190));
@@ -548,7 +548,7 @@ TEST_F(InteractionTest, PromptsFollowTheSelection) {
     frame.tool = cmd::kToolRectangle;
     View().OnSetCursor(Point(5, 5));
     EXPECT_EQ(View().GetCursorId(), clsLumenView::kCursorCross);
-    frame.tool = clsLumenView::kToolSelect;
+    frame.tool = cmd::kToolSelect;
     View().OnSetCursor(Point(5, 5));
     EXPECT_EQ(View().GetCursorId(), clsLumenView::kCursorOpenHand);
 }
@@ -577,10 +577,8 @@ TEST_P(ZoomedInteractionTest, MouseMovesLookForAnchorsOnlyWithALineToolThatMakes
         bool snapPoints;
         bool shown;
     } cases[] = {
-        {clsLumenView::kToolLine, true, true, true},
-        {clsLumenView::kToolConnector, true, true, true},
-        {clsLumenView::kToolLine, true, false, false},
-        {clsLumenView::kToolLine, false, true, false},
+        {cmd::kToolLine, true, true, true},       {clsLumenView::kToolConnector, true, true, true},
+        {cmd::kToolLine, true, false, false},     {cmd::kToolLine, false, true, false},
         {cmd::kToolRectangle, true, true, false},
     };
     for (const auto& c : cases) {
@@ -596,7 +594,7 @@ TEST_P(ZoomedInteractionTest, MouseMovesLookForAnchorsOnlyWithALineToolThatMakes
         View().TrackAnchorHover(150, 120);
     }
     View().RegisterTool(cmd::kToolRectangle, &TestBox::classInfo);
-    frame.tool = clsLumenView::kToolSelect;
+    frame.tool = cmd::kToolSelect;
 }
 
 TEST_P(ZoomedInteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesInsertion) {
@@ -627,7 +625,7 @@ TEST_P(ZoomedInteractionTest, TrackHooksRunAroundEveryLoopAndCompletionDecidesIn
     EXPECT_EQ(f.Objects().GetSize(), 3);
     EXPECT_TRUE(f.view->undoCodes.empty());
     EXPECT_EQ(View().GetFocusIndex(), -1);
-    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
+    EXPECT_EQ(frame.tool, cmd::kToolSelect);
 }
 
 TEST_P(ZoomedInteractionTest, AnImageWithoutAPictureIsNotInsertedAndANewTextShowsItsName) {
@@ -678,7 +676,7 @@ TEST_F(InteractionTest, InsertingAnImageFileGivesThePictureSizeOrNothing) {
     EXPECT_EQ(image->GetBoundRect(false).GetSize(), platform::Size(30, 10));
     EXPECT_EQ(View().GetFocusIndex(), 0);
     EXPECT_EQ(f.view->undoCodes, std::vector<unsigned>{clsUndoSnapshot::kInsert});
-    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
+    EXPECT_EQ(frame.tool, cmd::kToolSelect);
 
     // A file that cannot be loaded (the loader reports it) inserts nothing.
     testsupport::ScriptedPrompts prompts;
@@ -687,12 +685,12 @@ TEST_F(InteractionTest, InsertingAnImageFileGivesThePictureSizeOrNothing) {
     View().InsertObjectAt(150, 150, cmd::kToolImage, dir.filePath(QStringLiteral("none.png")));
     EXPECT_EQ(f.Objects().GetSize(), 3);
     EXPECT_EQ(View().GetFocusIndex(), -1);
-    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
+    EXPECT_EQ(frame.tool, cmd::kToolSelect);
 }
 
 TEST_P(ZoomedInteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolyline) {
-    View().RegisterTool(clsLumenView::kToolPolyline, &clsLineObj::classInfo);
-    frame.tool = clsLumenView::kToolPolyline;
+    View().RegisterTool(cmd::kToolPolyline, &clsLineObj::classInfo);
+    frame.tool = cmd::kToolPolyline;
     // The first segment is dragged with the button held; each further one follows the
     // mouse to the next release; a segment back at the start closes the drawing.
     f.view->scripts = {{Move(Point(80, 100)), Release(Point(80, 100))},
@@ -728,7 +726,7 @@ TEST_P(ZoomedInteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolylin
         View().DeselectAll(false);
         View().RemoveObjectAt(0);
     }
-    frame.tool = clsLumenView::kToolPolyline;
+    frame.tool = cmd::kToolPolyline;
     f.view->scripts = {{Move(Point(80, 100)), Release(Point(80, 100))},
                        {Move(Point(80, 140)), Release(Point(80, 140))},
                        {Move(Point(60, 160)), {LoopStep::kCancel, {}}}};
@@ -736,14 +734,14 @@ TEST_P(ZoomedInteractionTest, PolylineIsDrawnPointByPointAndJoinedIntoOnePolylin
     ASSERT_EQ(f.Objects().GetSize(), 3);
     ASSERT_NE(dynamic_cast<clsPolyLineObj*>(f.Objects()[0]), nullptr);
     EXPECT_EQ(static_cast<clsPolyLineObj*>(f.Objects()[0])->GetVertexCount(), 3);
-    frame.tool = clsLumenView::kToolPolyline;
+    frame.tool = cmd::kToolPolyline;
     f.view->scripts = {{Move(Point(24, 104)), Release(Point(24, 104))},
                        {{LoopStep::kCancel, {}}}}; // not reached
     View().HandleLButtonDown(Qt::NoModifier, Client(Point(20, 100)));
     EXPECT_EQ(f.view->scripts.size(), 1u);
     f.view->scripts.clear();
     EXPECT_EQ(f.Objects().GetSize(), 3);
-    EXPECT_EQ(frame.tool, clsLumenView::kToolSelect);
+    EXPECT_EQ(frame.tool, cmd::kToolSelect);
 }
 
 TEST_P(ZoomedInteractionTest, RotatingByDragIsOneRotateStepThatUndoes) {
@@ -859,14 +857,14 @@ TEST_P(ZoomedInteractionTest, DoubleClicksSyncThePropertySheetAndPrompt) {
 
 TEST_F(InteractionTest, GridCommandTogglesTheGridAndItsOption) {
     platform::CommandUpdate update;
-    update.id = clsLumenView::kGrid;
-    View().OnCommand(clsLumenView::kGrid);
+    update.id = cmd::kGrid;
+    View().OnCommand(cmd::kGrid);
     EXPECT_TRUE(View().IsGridOn());
     EXPECT_TRUE(f.env.options.SnapToGrid);
     EXPECT_EQ(View().GetGridX(), f.env.options.GridWidth);
     View().OnUpdateCommand(update);
     EXPECT_EQ(update.check, platform::CommandUpdate::kChecked);
-    View().OnCommand(clsLumenView::kGrid);
+    View().OnCommand(cmd::kGrid);
     EXPECT_FALSE(View().IsGridOn());
     EXPECT_FALSE(f.env.options.SnapToGrid);
     EXPECT_EQ(View().GetGridX(), 1);
@@ -902,7 +900,7 @@ TEST_F(InteractionTest, GridSettingsRefusesValuesOutOfRangeAndOkStoresBoth) {
         edits[1]->setText("20");
         clickOk(*dialog);
     });
-    View().OnCommand(clsLumenView::kGridSettings);
+    View().OnCommand(cmd::kGridSettings);
     EXPECT_EQ(rounds, 2);
     ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_EQ(prompts.Prompts()[0].text, "Please enter an integer between 2 and 100.");

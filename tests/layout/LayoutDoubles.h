@@ -45,7 +45,7 @@ public:
     void OnDocumentSaved(const QString&) override {}
     unsigned GetCurrentTool() const override { return tool; }
     void SelectTool(unsigned t) override { tool = t; }
-    unsigned tool = clsLumenView::kToolSelect;
+    unsigned tool = cmd::kToolSelect;
 };
 
 class TestPageView : public PageViewDouble<clsFreeHandView> {
@@ -53,7 +53,7 @@ public:
     using PageViewDouble::PageViewDouble;
     platform::Point GetCanvasOrigin() const override { return canvasOrigin; }
     // The frame view draws polylines point by point.
-    bool IsMultiPointTool(unsigned tool) const override { return tool == kToolPolyline; }
+    bool IsMultiPointTool(unsigned tool) const override { return tool == cmd::kToolPolyline; }
     // With a script, every loop is fed its next steps instead of the mouse; a script
     // that runs out releases where it last moved.
     bool RunTrackingLoop(clsTrackingLoop& loop) override;

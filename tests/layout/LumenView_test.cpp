@@ -72,28 +72,28 @@ TEST_F(LumenViewTest, ObjectsArePaintedBackToFrontAtEveryZoom) {
 TEST_F(LumenViewTest, ZoomCommandsStepThroughTheListWithinTheLimits) {
     EXPECT_EQ(View().GetMinZoom(), 10);
     EXPECT_EQ(View().GetMaxZoom(), 1000);
-    View().OnCommand(clsLumenView::kZoomIn);
+    View().OnCommand(cmd::kZoomIn);
     EXPECT_EQ(View().GetZoom(), 125);
-    View().OnCommand(clsLumenView::kZoom100);
-    View().OnCommand(clsLumenView::kZoomOut);
+    View().OnCommand(cmd::kZoom100);
+    View().OnCommand(cmd::kZoomOut);
     EXPECT_EQ(View().GetZoom(), 75);
     EXPECT_EQ(f.env.statusTexts.last(), "The frame is centered in the window when not zoomed.");
 
     platform::CommandUpdate update;
-    update.id = clsLumenView::kZoomIn;
+    update.id = cmd::kZoomIn;
     View().SetZoom(1000);
     ASSERT_TRUE(View().OnUpdateCommand(update));
     EXPECT_FALSE(update.enabled);
-    View().OnCommand(clsLumenView::kZoomIn);
+    View().OnCommand(cmd::kZoomIn);
     EXPECT_EQ(View().GetZoom(), 1000);
 
     View().SetZoom(10);
     update = platform::CommandUpdate();
-    update.id = clsLumenView::kZoomOut;
+    update.id = cmd::kZoomOut;
     View().OnUpdateCommand(update);
     EXPECT_FALSE(update.enabled);
     update = platform::CommandUpdate();
-    update.id = clsLumenView::kZoom100;
+    update.id = cmd::kZoom100;
     View().OnUpdateCommand(update);
     EXPECT_TRUE(update.enabled);
     f.animation.playState = AnimationDocument::kPlaying;

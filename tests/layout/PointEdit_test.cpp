@@ -31,7 +31,7 @@ protected:
     PointEditTest() : ViewInFrameTest(QSize(240, 180), QSize(240, 180)) { TurnGridOff(); }
     void EditPoints() {
         if (!View().IsPointEditMode()) {
-            View().OnCommand(clsLumenView::kEditPoints);
+            View().OnCommand(cmd::kEditPoints);
         }
     }
 
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Zoom, ZoomedPointEditTest, ::testing::Values(50, 100, 3
 
 TEST_P(ZoomedPointEditTest, DraggingAVertexIsOneUndoStepAndADropOnItsNeighbourMerges) {
     AddPolyline({{20, 20}, {80, 20}, {80, 80}, {140, 80}});
-    View().OnCommand(clsLumenView::kEditPoints);
+    View().OnCommand(cmd::kEditPoints);
     ASSERT_TRUE(View().IsPointEditMode());
     EXPECT_EQ(f.env.statusTexts.last(), Text(clsPolyLineObj::kHintPointEditMode));
 
@@ -159,7 +159,7 @@ TEST_P(ZoomedPointEditTest, APressThatEditsNoPointLeavesPointEditMode) {
     TestBox* box = f.AddBox(Rect(150, 100, 200, 140), RGB(0, 255, 0));
     AddPolyline({{20, 20}, {80, 20}});
     Focus(f.Objects().Find(box));
-    View().OnCommand(clsLumenView::kEditPoints);
+    View().OnCommand(cmd::kEditPoints);
     ASSERT_TRUE(View().IsPointEditMode());
     Press({170, 120}, {});
     EXPECT_FALSE(View().IsPointEditMode());
@@ -168,7 +168,7 @@ TEST_P(ZoomedPointEditTest, APressThatEditsNoPointLeavesPointEditMode) {
 
     // On a polyline, a press away from its points and segments leaves the mode too.
     Focus(0);
-    View().OnCommand(clsLumenView::kEditPoints);
+    View().OnCommand(cmd::kEditPoints);
     Press({50, 60}, {});
     EXPECT_FALSE(View().IsPointEditMode());
     EXPECT_FALSE(View().CanUndo());
@@ -178,13 +178,13 @@ TEST_P(ZoomedPointEditTest, APressThatEditsNoPointLeavesPointEditMode) {
 TEST_F(PointEditTest, OpenCloseTogglesTheSelectedPolylineAsAnUndoStep) {
     AddPolyline({{20, 20}, {80, 20}, {80, 80}});
     platform::CommandUpdate update;
-    update.id = clsLumenView::kOpenClosePolyline;
+    update.id = cmd::kOpenClosePolyline;
     ASSERT_TRUE(View().OnUpdateCommand(update));
     EXPECT_TRUE(update.enabled);
     EXPECT_EQ(update.check, platform::CommandUpdate::kChecked); // open
 
     const int refills = f.view->refills;
-    View().OnCommand(clsLumenView::kOpenClosePolyline);
+    View().OnCommand(cmd::kOpenClosePolyline);
     EXPECT_TRUE(Poly()->IsClosed());
     EXPECT_EQ(f.view->refills, refills + 1);
     View().OnUpdateCommand(update);
@@ -198,7 +198,7 @@ TEST_F(PointEditTest, OpenCloseTogglesTheSelectedPolylineAsAnUndoStep) {
     Focus(1);
     View().OnUpdateCommand(update);
     EXPECT_FALSE(update.enabled);
-    update.id = clsLumenView::kEditPoints;
+    update.id = cmd::kEditPoints;
     View().OnUpdateCommand(update);
     EXPECT_FALSE(update.enabled);
 }
@@ -210,7 +210,7 @@ TEST_P(ZoomedPointEditTest, PointEditModeShowsVertexHandlesAndVertexCursors) {
     const QPoint corner = Poly()->GetTracker()->GetHandleRect(0, true).CenterPoint().ToQPoint();
     EXPECT_EQ(Shown().pixelColor(corner), handleFill);
 
-    View().OnCommand(clsLumenView::kEditPoints);
+    View().OnCommand(cmd::kEditPoints);
     const QImage image = Shown();
     const QColor mark = QGuiApplication::palette().color(QPalette::ButtonText);
     for (Point vertex : {Point(20, 20), Point(80, 20), Point(80, 80)}) {
@@ -311,7 +311,7 @@ TEST_F(PointEditTest, TheDraggedPointStaysInTheViewAndMeetsTheGridOrItsNeighbour
 
 TEST_F(PointEditTest, ShiftOverAVertexTurnsTheCursorIntoTheDeleteCursor) {
     AddPolyline({{20, 20}, {80, 20}, {80, 80}});
-    View().OnCommand(clsLumenView::kEditPoints);
+    View().OnCommand(cmd::kEditPoints);
     QCursor::setPos(f.view->viewport()->mapToGlobal(View().DocToClient({80, 20}).ToQPoint()));
     if (f.view->viewport()->mapFromGlobal(QCursor::pos()) !=
         View().DocToClient({80, 20}).ToQPoint()) {

@@ -111,8 +111,8 @@ TEST_F(TrackerTest, AspectRuleSkipsAStartingRectangleWithoutWidth) {
 }
 
 TEST_F(TrackerTest, ShiftKeepsTheStartingAspectRatioAndAltSkipsTheGrid) {
-    f.view->OnCommand(clsLumenView::kGrid); // the fixture host starts with the grid on
-    f.view->OnCommand(clsLumenView::kGrid);
+    f.view->OnCommand(cmd::kGrid); // the fixture host starts with the grid on
+    f.view->OnCommand(cmd::kGrid);
     ASSERT_TRUE(f.view->IsGridOn());
     tracker->m_rectLast = Rect(40, 40, 100, 80); // 3:2
     Rect r(40, 40, 130, 95);

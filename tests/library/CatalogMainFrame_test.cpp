@@ -71,7 +71,7 @@ protected:
 
 TEST_F(CatalogMainFrameTest, WithoutABarTheLibraryCommandsFindNoHandler) {
     EXPECT_FALSE(Query(kViewLibrary).enabled);
-    EXPECT_FALSE(Query(clsCatalogManager::kNewLibrary).enabled);
+    EXPECT_FALSE(Query(cmd::kNewLibrary).enabled);
     EXPECT_EQ(AskActiveLibrary(m_frame.Router(), nullptr), -3);
     m_frame.OnShowLibraryBar(); // nothing to show
     EXPECT_EQ(m_frame.GetLibraryBar(), nullptr);
@@ -96,12 +96,12 @@ TEST_F(CatalogMainFrameTest, ViewLibraryShowsAndHidesTheBarExceptWhileThePreview
 
     // Open Library reaches the pane first and shows the hidden bar with the library.
     m_prompts.ExpectPath(m_path);
-    ASSERT_TRUE(m_frame.Router().Route(clsCatalogManager::kOpenLibrary));
+    ASSERT_TRUE(m_frame.Router().Route(cmd::kOpenLibrary));
     EXPECT_FALSE(m_frame.GetLibraryBar()->isHidden());
     EXPECT_EQ(Pane().GetTitle(0), "lib");
     EXPECT_EQ(m_env.options.OpenLibraries, QStringList({m_path}));
     // The item window's commands come through the same way.
-    ASSERT_TRUE(m_frame.Router().Route(clsCatalogWnd::kViewNamesOnly));
+    ASSERT_TRUE(m_frame.Router().Route(cmd::kViewNamesOnly));
     EXPECT_EQ(Pane().GetItemWindow()->GetViewMode(), 2);
 }
 

@@ -111,15 +111,15 @@ TEST_F(CatalogWndTest, CellsFollowTheViewModeAndTheClientWidth) {
     EXPECT_EQ(m_wnd->GetItemRect(1, clsCatalogWnd::kIconBox), QRect(75 - 19, v, 38, 38));
     EXPECT_EQ(m_wnd->GetItemRect(1, clsCatalogWnd::kNameBox), QRect(50, v + 40, 50, 2 * lh + 4));
 
-    m_wnd->OnCommand(clsCatalogWnd::kViewIconsOnly);
+    m_wnd->OnCommand(cmd::kViewIconsOnly);
     EXPECT_EQ(m_wnd->GetColumns(), 5);
     EXPECT_EQ(m_wnd->GetItemRect(4, clsCatalogWnd::kIconBox), QRect(160 + 20 - 19, 1, 38, 38));
 
-    m_wnd->OnCommand(clsCatalogWnd::kViewNamesOnly);
+    m_wnd->OnCommand(cmd::kViewNamesOnly);
     EXPECT_EQ(m_wnd->GetColumns(), 1);
     EXPECT_EQ(m_wnd->GetItemRect(2, clsCatalogWnd::kCell), QRect(0, 2 * (lh + 4), 200, lh + 4));
 
-    m_wnd->OnCommand(clsCatalogWnd::kViewIconsAndNames);
+    m_wnd->OnCommand(cmd::kViewIconsAndNames);
     m_wnd->resize(30, 300); // narrower than one cell: still one column, no margin
     EXPECT_EQ(m_wnd->GetColumns(), 1);
     EXPECT_EQ(m_wnd->GetItemRect(1, clsCatalogWnd::kCell).topLeft(), QPoint(0, tall));
@@ -238,25 +238,25 @@ TEST_F(CatalogWndTest, DataDroppedFromElsewhereBecomesANewItem) {
 
 TEST_F(CatalogWndTest, CommandsCopyPasteAndRemove) {
     platform::CommandUpdate update;
-    update.id = clsCatalogWnd::kCopy;
+    update.id = cmd::kLibraryCopy;
     ASSERT_TRUE(m_wnd->OnUpdateCommand(update));
     EXPECT_FALSE(update.enabled); // nothing selected
 
     m_wnd->SelectItem(3);
-    m_wnd->OnCommand(clsCatalogWnd::kCopy);
+    m_wnd->OnCommand(cmd::kLibraryCopy);
     EXPECT_TRUE(
         QGuiApplication::clipboard()->mimeData()->hasFormat(platform::kLibraryObjectMimeType));
-    m_wnd->OnCommand(clsCatalogWnd::kPaste);
-    m_wnd->OnCommand(clsCatalogWnd::kPaste);
+    m_wnd->OnCommand(cmd::kLibraryPaste);
+    m_wnd->OnCommand(cmd::kLibraryPaste);
     EXPECT_EQ(FileNames(), "One,Two,Three,Four,Five,Four,Four");
     EXPECT_EQ(m_wnd->GetSelectedIndex(), 6);
 
     m_wnd->SelectItem(0);
-    m_wnd->OnCommand(clsCatalogWnd::kRemove);
+    m_wnd->OnCommand(cmd::kLibraryRemove);
     EXPECT_EQ(FileNames(), "Two,Three,Four,Five,Four,Four");
     EXPECT_EQ(m_wnd->GetSelectedIndex(), -1);
 
-    update.id = clsCatalogWnd::kViewNamesOnly;
+    update.id = cmd::kViewNamesOnly;
     m_wnd->OnCommand(update.id);
     ASSERT_TRUE(m_wnd->OnUpdateCommand(update));
     EXPECT_EQ(update.check, platform::CommandUpdate::kChecked);
@@ -273,11 +273,11 @@ TEST_F(CatalogWndTest, AReadOnlyLibraryRefusesChangesButCopies) {
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, NameOf(1));
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, NameOf(1));
     EXPECT_FALSE(m_wnd->IsRenaming());
-    for (unsigned id : {clsCatalogWnd::kRemove, clsCatalogWnd::kPaste, clsCatalogWnd::kCopy}) {
+    for (unsigned id : {cmd::kLibraryRemove, cmd::kLibraryPaste, cmd::kLibraryCopy}) {
         platform::CommandUpdate update;
         update.id = id;
         ASSERT_TRUE(m_wnd->OnUpdateCommand(update));
-        EXPECT_EQ(update.enabled, id == clsCatalogWnd::kCopy) << id;
+        EXPECT_EQ(update.enabled, id == cmd::kLibraryCopy) << id;
     }
     QMimeData data;
     data.setText("x");

@@ -1,6 +1,7 @@
 // The packed-DIB class: building from pictures at every bit count, its bytes, and BMP
 // file images in both directions.
 
+#include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
 #include "platform/imagekit/ImageKitError.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using platform::PackedDib;
+using platform::U32At;
 using testsupport::Bytes;
 using testsupport::SameBytes;
 
@@ -204,4 +206,100 @@ TEST(PackedDibTest, TakesTheLongerHeadersAndBitFieldsOfOtherPrograms) {
     for (const QByteArray& data : {fields24, cutMasks}) {
         EXPECT_THROW(PackedDib::FromPacked(data), platform::imagekit::ImageKitError);
     }
+}
+
+// Every form of header reads into the same fields: the OS/2 core header with its 16-bit
+// sizes, the OS/2 2.x headers without masks, and the info headers with their masks.
+TEST(PackedDibTest, ReadsTheFieldsOfEveryHeaderForm) {
+    struct Case {
+        QByteArray header;
+        int32_t height;
+        int maskCount;
+        int tableEntryBytes;
+    };
+    const QByteArray masks = Bytes().u32(0xF800).u32(0x07E0).u32(0x001F).u32(0xFF000000).data();
+    // 7 x -5 (top-down) at 16 bits, compression 3, 24 bytes of bits, 2 used, 1 important.
+    const QByteArray info =
+        Bytes().i32(7).i32(-5).u16(1).u16(16).u32(3).u32(24).u32(0).u32(0).u32(2).u32(1).data();
+    const Case cases[] = {
+        {Bytes().u32(12).u16(7).u16(0xFFFB).u16(1).u16(16).data(), -5, 0, 3},
+        {Bytes().u32(16).i32(7).i32(-5).u16(1).u16(16).data(), -5, 0, 4},
+        {Bytes().u32(40).raw(info).data(), -5, 0, 4},
+        {Bytes().u32(52).raw(info).raw(masks.left(12)).data(), -5, 3, 4},
+        {Bytes().u32(56).raw(info).raw(masks).data(), -5, 4, 4},
+        {Bytes().u32(64).raw(info).raw(QByteArray(24, '\x55')).data(), -5, 0, 4},
+        {Bytes().u32(108).raw(info).raw(masks).raw(QByteArray(52, 0)).data(), -5, 4, 4},
+        {Bytes().u32(124).raw(info).raw(masks).raw(QByteArray(68, 0)).data(), -5, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header.size());
+        PackedDib::HeaderFields fields;
+        ASSERT_EQ(PackedDib::ReadHeaderFields(reinterpret_cast<const uint8_t*>(c.header.data()),
+                                              size_t(c.header.size()), fields),
+                  nullptr);
+        EXPECT_EQ(fields.size, uint32_t(c.header.size()));
+        EXPECT_EQ(fields.width, 7);
+        EXPECT_EQ(fields.height, c.height);
+        EXPECT_EQ(fields.planes, 1);
+        EXPECT_EQ(fields.bitCount, 16);
+        EXPECT_EQ(fields.tableEntryBytes, c.tableEntryBytes);
+        const bool info40 = c.header.size() >= 40;
+        EXPECT_EQ(fields.compression, info40 ? 3u : 0u);
+        EXPECT_EQ(fields.sizeImage, info40 ? 24u : 0u);
+        EXPECT_EQ(fields.colorsUsed, info40 ? 2u : 0u);
+        EXPECT_EQ(fields.colorsImportant, info40 ? 1u : 0u);
+        ASSERT_EQ(fields.maskCount, c.maskCount);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(fields.masks[size_t(i)], i < c.maskCount ? U32At(masks, 4 * i) : 0u);
+        }
+    }
+    // An unknown size, and a header cut short of its size.
+    PackedDib::HeaderFields fields;
+    const QByteArray unknown = Bytes().u32(41).raw(info).raw(QByteArray(1, 0));
+    const QByteArray cut = Bytes().u32(108).raw(info).raw(masks);
+    for (const QByteArray& data : {unknown, cut, QByteArray(3, 0)}) {
+        EXPECT_NE(PackedDib::ReadHeaderFields(reinterpret_cast<const uint8_t*>(data.data()),
+                                              size_t(data.size()), fields),
+                  nullptr);
+    }
+}
+
+// The rows of a DIB, top row first, whether it stores them bottom-up or top-down; none for
+// compressed bits or bits cut short.
+TEST(PackedDibTest, GivesItsRowsTopRowFirstWhateverTheStoredOrder) {
+    const PackedDib bottomUp = PackedDib::FromImage(FourColours(), 24);
+    QByteArray topDownBytes = bottomUp.Bytes();
+    qToLittleEndian<int32_t>(-3, topDownBytes.data() + 8);
+    // The rows of 5 x 3 bytes padded to 16, in reverse order.
+    for (int row = 0; row < 3; ++row) {
+        const QByteArray stored = bottomUp.Bytes().mid(40 + 16 * (2 - row), 16);
+        std::copy(stored.begin(), stored.end(), topDownBytes.begin() + 40 + 16 * row);
+    }
+    const PackedDib topDown = PackedDib::FromPacked(topDownBytes);
+    for (const PackedDib* dib : {&bottomUp, &topDown}) {
+        const PackedDib::Rows rows = dib->PictureRows();
+        ASSERT_NE(rows.top, nullptr);
+        const QImage picture = FourColours();
+        for (int y = 0; y < 3; ++y) {
+            const uint8_t* row = rows.top + y * rows.step;
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]), picture.pixel(x, y))
+                    << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(PackedDib::FromImage(FourColours(), 8, true).PictureRows().top, nullptr);
+    EXPECT_EQ(PackedDib().PictureRows().top, nullptr);
+}
+
+// A packed DIB in the form the program writes is taken as it is; one with more bytes than
+// its bits, or a stated size that differs, is made into that form.
+TEST(PackedDibTest, TakesADibInItsOwnFormWithoutACopy) {
+    const QByteArray own = PackedDib::FromImage(FourColours(), 8).Bytes();
+    EXPECT_EQ(PackedDib::FromPacked(own).Bytes().constData(), own.constData());
+    const PackedDib trimmed = PackedDib::FromPacked(own + QByteArray(7, '\x11'));
+    EXPECT_TRUE(SameBytes(own, trimmed.Bytes()));
+    QByteArray wrongSize = own;
+    qToLittleEndian<uint32_t>(999, wrongSize.data() + 20);
+    EXPECT_TRUE(SameBytes(own, PackedDib::FromPacked(wrongSize).Bytes()));
 }

@@ -54,7 +54,7 @@ void SheetFixture::PressAltEnter() {
 }
 
 platform::CommandUpdate SheetFixture::PropertiesState() const {
-    return router.Query(clsLumenView::kProperties);
+    return router.Query(cmd::kProperties);
 }
 
 clsPropSheetWnd* SheetFixture::Sheet() const {

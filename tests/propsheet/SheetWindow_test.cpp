@@ -43,7 +43,7 @@ TEST(SheetWindow, AltEnterHidesAndShowsTheBar) {
 
     // While the frame view handles its right button the command does nothing.
     f.view->SetCommandLock(0);
-    f.view->OnCommand(clsLumenView::kProperties);
+    f.view->OnCommand(cmd::kProperties);
     EXPECT_TRUE(f.bar->IsBarVisible());
 }
 

@@ -104,7 +104,7 @@ QUILLARET_SCENE("main-window") {
 QUILLARET_SCENE("main-window-background") {
     auto scene = std::make_unique<ProgramScene>();
     scene->MakeFrames();
-    scene->Main()->Router().Route(clsMainFrame::kBackground);
+    scene->Main()->Router().Route(cmd::kBackground);
     scene->resize(scene->Main()->size());
     return scene;
 }

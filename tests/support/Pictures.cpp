@@ -11,6 +11,13 @@ QImage RedBlue() {
     return image;
 }
 
+QString WriteOneColourPng(const QString& path, int width, int height, QRgb colour) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
+    return path;
+}
+
 QByteArray RedBlueBmp() {
     return Bytes()
         .ascii("BM")

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -14,6 +15,9 @@ namespace testsupport {
 QImage RedBlue();
 // Its 24-bit BMP file image, written out by hand.
 QByteArray RedBlueBmp();
+// Writes a PNG file of width x height pixels of one colour at the path (a failure fails
+// the test); returns the path.
+QString WriteOneColourPng(const QString& path, int width, int height, QRgb colour);
 // A 70-byte BMP file image whose header claims 16000 x 16000 pixels of 24 bits.
 QByteArray HugeClaimBmp();
 

@@ -1,6 +1,7 @@
 #include "app/gif/GifFrameComposer.h"
 
 #include "image/ExtDib.h"
+#include "platform/PackedDib.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
@@ -34,8 +35,8 @@ qint64 DecoderBytes(const QImage& image) {
 } // namespace
 
 qint64 clsGifFrameComposer::StoredBytes(QSize size) {
-    const qint64 rowBytes = (qint64(size.width()) * 3 + 3) / 4 * 4;
-    return 14 + 40 + rowBytes * size.height();
+    return platform::PackedDib::kFileHeaderSize + platform::PackedDib::kInfoHeaderSize +
+           platform::PackedDib::RowBytes(size.width(), 24) * size.height();
 }
 
 clsGifFrameComposer::clsGifFrameComposer(const QImage& firstPicture, kit::ImageBudget& budget)

@@ -86,18 +86,12 @@ QByteArray GifEncodeRasterFrame(const platform::PackedDib& raster, int delay,
         raster.CompressionType() != platform::PackedDib::BI_RGB) {
         return {};
     }
-    const QByteArray& dib = raster.Bytes();
     const int64_t width = raster.Width();
     const int64_t height = std::abs(int64_t{raster.Height()});
-    const uint32_t entries = platform::PackedDib::ColorEntries(dib);
-    if (width <= 0 || height <= 0 || width > kMaxGifSide || height > kMaxGifSide || entries > 256) {
-        return {};
-    }
-    // Rows of the raster, each padded to 4 bytes.
-    const size_t stride = (static_cast<size_t>(width) * 8 + 31) / 32 * 4;
-    const size_t bitsAt = platform::PackedDib::kInfoHeaderSize + 4 * size_t{entries};
-    if (static_cast<size_t>(dib.size()) < bitsAt ||
-        (static_cast<size_t>(dib.size()) - bitsAt) / stride < static_cast<size_t>(height)) {
+    const std::vector<QRgb> table = raster.ColorTable();
+    const platform::PackedDib::Rows rows = raster.PictureRows();
+    if (width <= 0 || height <= 0 || width > kMaxGifSide || height > kMaxGifSide ||
+        table.size() > 256 || rows.top == nullptr) {
         return {};
     }
     GifFrame frame;
@@ -107,18 +101,11 @@ QByteArray GifEncodeRasterFrame(const platform::PackedDib& raster, int delay,
     frame.top = top;
     frame.delay = delay;
     frame.palette.fill(qRgb(0, 0, 0));
-    const auto* quad =
-        reinterpret_cast<const uint8_t*>(dib.constData()) + platform::PackedDib::kInfoHeaderSize;
-    for (uint32_t i = 0; i < entries; ++i, quad += 4) {
-        frame.palette[i] = qRgb(quad[2], quad[1], quad[0]);
-    }
-    const auto* bits = reinterpret_cast<const uint8_t*>(dib.constData()) + bitsAt;
-    // A positive height stores the rows bottom-up; the GIF wants the top row first.
-    const bool bottomUp = raster.Height() > 0;
+    std::copy(table.begin(), table.end(), frame.palette.begin());
+    // The GIF takes the rows top row first, one after the other.
     std::vector<uint8_t> pixels(static_cast<size_t>(width * height));
     for (int64_t row = 0; row < height; ++row) {
-        const size_t from = static_cast<size_t>(bottomUp ? height - 1 - row : row) * stride;
-        std::copy_n(bits + from, width, pixels.begin() + row * width);
+        std::copy_n(rows.top + row * rows.step, width, pixels.begin() + row * width);
     }
     frame.pixels = pixels.data();
     // The reduction keeps the transparent colour's own entry; colours of the picture that

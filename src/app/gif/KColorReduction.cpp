@@ -6,6 +6,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
 
+#include <algorithm>
 #include <climits>
 
 KColorReduction::KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder,
@@ -49,28 +50,26 @@ QByteArray KColorReduction::Convert(const QByteArray& source, platform::COLORREF
     }
     const int width = image.Width();
     const int rows = image.Rows();
-    const int64_t stride = (int64_t(width) + 3) / 4 * 4;
+    const int64_t stride = platform::PackedDib::RowBytes(width, 8);
     if (stride * rows > INT32_MAX - kHeaderBytes) {
         return {};
     }
-    QByteArray dib(qsizetype(kHeaderBytes + stride * rows), '\0');
-    auto* header = reinterpret_cast<uint8_t*>(dib.data());
+    // The header; the table and the rows are filled in place.
+    platform::PackedDib::InfoHeader info;
+    info.width = width;
     // A top-down source (negative height) gives a top-down result.
-    const int32_t storedHeight = image.m_nRowStep > 0 ? -rows : rows;
-    const auto put32 = [header](int at, uint32_t v) { qToLittleEndian(v, header + at); };
-    put32(0, 40);
-    put32(4, uint32_t(width));
-    put32(8, uint32_t(storedHeight));
-    qToLittleEndian<uint16_t>(1, header + 12);
-    qToLittleEndian<uint16_t>(8, header + 14);
-    uint8_t* table = header + 40;
+    info.height = image.m_nRowStep > 0 ? -rows : rows;
+    info.bitCount = 8;
+    QByteArray head;
+    platform::PackedDib::AppendInfoHeader(head, info);
+    QByteArray dib(qsizetype(kHeaderBytes + stride * rows), '\0');
+    std::copy(head.cbegin(), head.cend(), dib.begin());
+    auto* header = reinterpret_cast<uint8_t*>(dib.data());
+    uint8_t* table = header + platform::PackedDib::kInfoHeaderSize;
     uint32_t skipped = KPaletteGen::kNoColor;
     if (!platform::IsColorNone(transparent)) {
         skipped = platform::ToQRgb(transparent) & 0x00FFFFFFu;
-        uint8_t* entry = table + 4 * kTransparentIndex;
-        entry[0] = uint8_t(skipped);
-        entry[1] = uint8_t(skipped >> 8);
-        entry[2] = uint8_t(skipped >> 16);
+        platform::PackedDib::PutTableColor(table + 4 * kTransparentIndex, skipped);
     }
     KReductionWorkspace ownWorkspace;
     KReductionWorkspace& workspace = m_pWorkspace ? *m_pWorkspace : ownWorkspace;

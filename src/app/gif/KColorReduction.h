@@ -6,15 +6,12 @@
 #include "app/gif/KPaletteGen.h"
 #include "app/gif/KPixelMapper.h"
 #include "platform/Color.h"
+#include "platform/PackedDib.h"
 
 #include <QByteArray>
 #include <vector>
 
 class QImage;
-
-namespace platform {
-class PackedDib;
-}
 
 // What reductions made one after another share, so that each does not ask for fresh memory:
 // the palette's octree and the nearest-colour finder, with their room. One reduction at a
@@ -29,7 +26,7 @@ public:
     // The most colours the palette holds.
     static constexpr int kMaxColors = 236;
     // Header and 256-entry colour table of the result.
-    static constexpr int kHeaderBytes = 40 + 256 * 4;
+    static constexpr int kHeaderBytes = platform::PackedDib::kInfoHeaderSize + 256 * 4;
     // The entry that holds the transparent colour exactly, when one is given.
     static constexpr int kTransparentIndex = 255;
 
@@ -38,8 +35,8 @@ public:
 
     // The 8-bit packed DIB of the source (BITMAPINFO followed by the bits): width and
     // height (its sign kept, so the rows keep their order) of the source, a 256-entry
-    // colour table whose first entries are the palette (the rest 0), rows of
-    // (width + 3) / 4 x 4 bytes. Empty for a source whose header cannot be read, whose bits do
+    // colour table whose first entries are the palette (the rest 0), rows of width bytes
+    // padded to 4. Empty for a source whose header cannot be read, whose bits do
     // not fit, or whose format is not walked (run-length encoded, other bit fields).
     // With a transparent colour, its pixels take entry kTransparentIndex, which holds that
     // colour exactly; the palette is made from the other pixels and no other pixel takes

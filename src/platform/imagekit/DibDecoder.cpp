@@ -1,6 +1,7 @@
 #include "platform/imagekit/DibDecoder.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/PackedDib.h"
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
@@ -14,8 +15,9 @@
 namespace platform::imagekit {
 namespace {
 
-constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_JPEG = 4, BI_PNG = 5,
-                   BI_ALPHABITFIELDS = 6;
+using enum PackedDib::Compression;
+// Bits that are a JPEG or PNG file, which only this decoder reads.
+constexpr uint32_t BI_JPEG = 4, BI_PNG = 5;
 
 struct DibHeader {
     qint64 width = 0;
@@ -32,49 +34,33 @@ struct DibHeader {
 DibHeader ReadHeader(ByteReader& r) {
     DibHeader h;
     const size_t start = r.Pos();
-    const uint32_t headerSize = r.U32();
-    const bool core = headerSize == 12;
-    if (core) {
-        h.width = r.U16();
-        h.height = r.I16();
-        if (r.U16() != 1) {
-            r.Damaged("the plane count is not 1");
+    PackedDib::HeaderFields fields;
+    if (const char* fault = PackedDib::ReadHeaderFields(r.Data() + start, r.Left(), fields)) {
+        r.Damaged(fault);
+    }
+    const uint32_t headerSize = fields.size;
+    if (fields.planes != 1) {
+        r.Damaged("the plane count is not 1");
+    }
+    h.width = fields.width;
+    h.height = fields.height;
+    h.bitCount = fields.bitCount;
+    h.compression = fields.compression;
+    h.sizeImage = fields.sizeImage;
+    h.masks = fields.masks;
+    if (headerSize >= PackedDib::kInfoHeaderSize) {
+        const uint32_t used = fields.colorsUsed;
+        // OS/2 2.x: compression 3 and 4 mean Huffman and RLE24 there.
+        if (headerSize == 64 && (h.compression == 3 || h.compression == 4)) {
+            r.Damaged("OS/2 Huffman and RLE24 compression are not supported");
         }
-        h.bitCount = r.U16();
-    } else if (headerSize == 16 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
-               headerSize == 64 || headerSize == 108 || headerSize == 124) {
-        h.width = r.I32();
-        h.height = r.I32();
-        if (r.U16() != 1) {
-            r.Damaged("the plane count is not 1");
+        if (h.bitCount <= 8 && used > (1u << h.bitCount)) {
+            r.Damaged("the colour table is larger than the bit count allows");
         }
-        h.bitCount = r.U16();
-        if (headerSize >= 40) {
-            h.compression = r.U32();
-            h.sizeImage = r.U32();
-            r.Skip(8); // resolution: not used
-            const uint32_t used = r.U32();
-            r.Skip(4); // important colours
-            if (headerSize == 64) {
-                // OS/2 2.x: compression 3 and 4 mean Huffman and RLE24 there.
-                if (h.compression == 3 || h.compression == 4) {
-                    r.Damaged("OS/2 Huffman and RLE24 compression are not supported");
-                }
-            } else if (headerSize >= 52) {
-                for (int i = 0; i < (headerSize >= 56 ? 4 : 3); ++i) {
-                    h.masks[static_cast<size_t>(i)] = r.U32();
-                }
-            }
-            if (h.bitCount <= 8 && used > (1u << h.bitCount)) {
-                r.Damaged("the colour table is larger than the bit count allows");
-            }
-            if (used > 256) {
-                r.Damaged("the colour table is too large");
-            }
-            h.palette.resize(used);
+        if (used > 256) {
+            r.Damaged("the colour table is too large");
         }
-    } else {
-        r.Damaged("the header size is unknown");
+        h.palette.resize(used);
     }
     if (h.height < 0) {
         h.height = -h.height;
@@ -120,10 +106,9 @@ DibHeader ReadHeader(ByteReader& r) {
         if (h.palette.empty()) {
             h.palette.resize(size_t(1) << h.bitCount);
         }
-        for (QRgb& c : h.palette) {
-            const uint8_t* p = r.Take(core ? 3 : 4);
-            c = qRgb(p[2], p[1], p[0]);
-        }
+        const auto entryBytes = size_t(fields.tableEntryBytes);
+        h.palette = PackedDib::ReadColorTable(r.Take(h.palette.size() * entryBytes),
+                                              h.palette.size(), int(entryBytes));
     } else {
         // A colour table of a true-colour picture is only a hint for palette devices.
         r.Skip(std::min(r.Left(), h.palette.size() * 4));
@@ -157,7 +142,13 @@ struct Channel {
 };
 
 qint64 RowBytes(const DibHeader& h) {
-    return (h.width * h.bitCount + 31) / 32 * 4;
+    return PackedDib::RowBytes(h.width, h.bitCount);
+}
+
+// The scan line of the picture that stored row row (counted from the start of the bits)
+// fills.
+int PictureRow(const DibHeader& h, qint64 row) {
+    return static_cast<int>(PackedDib::StoredRow(row, h.height, h.topDown));
 }
 
 // Whether RLE data of the byte count can cover the picture: two bytes code at most 255
@@ -180,8 +171,7 @@ void DecodeRows(const DibHeader& h, ByteReader& r, QImage& image) {
     const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
     for (qint64 row = 0; row < h.height; ++row) {
         const uint8_t* src = r.Take(static_cast<size_t>(rowBytes));
-        const int y = static_cast<int>(h.topDown ? row : h.height - 1 - row);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(PictureRow(h, row)));
         for (qint64 x = 0; x < h.width; ++x) {
             switch (h.bitCount) {
             case 1:
@@ -249,7 +239,8 @@ void DecodeRle(const DibHeader& h, ByteReader& r, QImage& image) {
         }
     }
     for (qint64 row = 0; row < h.height; ++row) {
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(h.height - 1 - row)));
+        // Compressed rows are always bottom-up.
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(PictureRow(h, row)));
         for (qint64 col = 0; col < h.width; ++col) {
             out[col] = PaletteColour(h, r, indices[static_cast<size_t>(row * h.width + col)]);
         }
@@ -307,12 +298,11 @@ QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon, ImageBudget& budge
         return image;
     }
     // The AND mask; an icon without one (some writers leave it out) is opaque.
-    const qint64 maskRow = (h.width + 31) / 32 * 4;
+    const qint64 maskRow = PackedDib::RowBytes(h.width, 1);
     const bool hasMask = maskRow * h.height <= static_cast<qint64>(r.Left());
     for (qint64 row = 0; row < h.height; ++row) {
         const uint8_t* bits = hasMask ? r.Take(static_cast<size_t>(maskRow)) : nullptr;
-        auto* out = reinterpret_cast<QRgb*>(
-            image.scanLine(static_cast<int>(h.topDown ? row : h.height - 1 - row)));
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(PictureRow(h, row)));
         for (qint64 x = 0; x < h.width; ++x) {
             const bool clear = bits != nullptr && ((bits[x / 8] >> (7 - x % 8)) & 1) != 0;
             out[x] = clear ? 0u : (out[x] | 0xFF000000u);
@@ -325,11 +315,12 @@ QImage DecodeDib(ByteReader& r, size_t bitsOffset, bool icon, ImageBudget& budge
 
 QImage DecodeBmp(const QByteArray& data, ImageBudget& budget) {
     ByteReader r(data, "bitmap");
-    if (r.Left() < 14 || r.U16() != 0x4D42) {
-        r.Damaged("it does not start with \"BM\"");
+    uint32_t fileSize = 0; // not used
+    uint32_t bitsOffset = 0;
+    if (!PackedDib::ReadBmpFileHeader(data, fileSize, bitsOffset)) {
+        r.Damaged(PackedDib::kNoBmpFileHeader);
     }
-    r.Skip(8); // file size and reserved words: not used
-    const uint32_t bitsOffset = r.U32();
+    r.Seek(PackedDib::kFileHeaderSize);
     if (bitsOffset < 14 + 12 || bitsOffset > r.Size()) {
         r.Damaged("the offset of the pixels lies outside the file");
     }

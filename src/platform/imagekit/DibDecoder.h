@@ -12,7 +12,7 @@ namespace platform::imagekit {
 
 class ImageBudget;
 
-// A BMP file image ("BM", file header, DIB). RGB32, or ARGB32 when the bit fields give
+// A BMP file image (file header, DIB). RGB32, or ARGB32 when the bit fields give
 // an alpha mask. ImageKitError when it cannot be decoded.
 QImage DecodeBmp(const QByteArray& data, ImageBudget& budget);
 

@@ -279,6 +279,38 @@ TEST(GifWriterTest, ARasterTakesTheReductionsOwnTransparentEntry) {
     }
 }
 
+// An 8-bit raster stored bottom-up (positive height) or top-down (negative height) gives
+// the GIF its rows top row first: 3 x 2 pixels, the top row 1 2 3, the bottom row 4 5 6.
+TEST(GifWriterTest, ARasterGivesItsRowsTopRowFirstWhateverItsStoredOrder) {
+    const std::vector<uint8_t> top = {1, 2, 3}, bottom = {4, 5, 6};
+    for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        Bytes dib;
+        dib.u32(40).i32(3).i32(topDown ? -2 : 2).u16(1).u16(8).u32(0).u32(0).u32(0).u32(0);
+        dib.u32(8).u32(0);
+        for (int i = 0; i < 8; ++i) {
+            dib.raw({uint8_t(10 * i), uint8_t(20 * i), uint8_t(30 * i), 0});
+        }
+        // Each row padded to 4 bytes.
+        const std::vector<uint8_t>& first = topDown ? top : bottom;
+        const std::vector<uint8_t>& second = topDown ? bottom : top;
+        dib.raw({first[0], first[1], first[2], 0}).raw({second[0], second[1], second[2], 0});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rows.gif"));
+        clsGifWriter writer(path);
+        ASSERT_TRUE(writer.WriteGifHeader(3, 2, 0, 0));
+        ASSERT_TRUE(writer.WriteGifFrame(platform::PackedDib::FromPacked(dib.data()), 0,
+                                         platform::kColorNone, 0, 0));
+        ASSERT_TRUE(writer.WriteGifTrailer());
+        const std::optional<testsupport::GiflibFile> gif =
+            testsupport::ReadWithGiflib(ReadFile(path));
+        ASSERT_TRUE(gif);
+        ASSERT_EQ(gif->images.size(), 1u);
+        EXPECT_EQ(gif->images[0].indices, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(gif->images[0].localPalette[5], qRgb(150, 100, 50));
+    }
+}
+
 TEST(GifWriterTest, AFourFrameAnimationReadsBackInGiflib) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("anim.gif"));
