@@ -462,6 +462,7 @@ void UserSession::Save(bool as) {
     // Saved, the animation has no changes left.
     m_model.modified = false;
     ASSERT_TRUE(Check("the save"));
+    m_saved = m_model.frames;
     CheckReopened(path);
 }
 
@@ -478,23 +479,52 @@ void UserSession::OpenWhileOpen() {
 void UserSession::CloseAndReopen() {
     QString path = Document()->GetPathName();
     if (m_model.modified) {
-        // Closing after an edit asks whether to save; Cancel keeps the animation open.
-        m_prompts->ExpectMessageBox(platform::IDCANCEL);
+        // Closing after an edit asks whether to save: Cancel keeps the animation open, Yes
+        // saves it first (asking for a name when it has none), No drops the changes. An
+        // animation never saved is not dropped: nothing would be left to reopen.
+        const int answer = Random(0, path.isEmpty() ? 1 : 2);
+        const int button = answer == 0   ? platform::IDCANCEL
+                           : answer == 1 ? platform::IDYES
+                                         : platform::IDNO;
+        Log(answer == 0   ? "  closing asks to save: Cancel"
+            : answer == 1 ? "  closing asks to save: Yes"
+                          : "  closing asks to save: No");
+        m_prompts->ExpectMessageBox(button);
+        if (button == platform::IDYES && path.isEmpty()) {
+            path = NewPath("session", "qlr");
+            m_prompts->ExpectPath(path);
+        }
         Menu(QLatin1Char('f'), QStringLiteral("c"));
         EXPECT_TRUE(m_prompts->AllAnswered()) << "closing after an edit asks to save";
-        ASSERT_NE(Document(), nullptr) << "Cancel keeps the animation open";
-        ASSERT_TRUE(Check("closing cancelled"));
+        if (button == platform::IDCANCEL) {
+            ASSERT_NE(Document(), nullptr) << "Cancel keeps the animation open";
+            ASSERT_TRUE(Check("closing cancelled"));
+        } else {
+            ASSERT_EQ(Document(), nullptr) << "closing after the answer";
+            ASSERT_TRUE(QFile::exists(path));
+            if (button == platform::IDYES) {
+                m_model.modified = false;
+                m_saved = m_model.frames;
+            } else {
+                // The file as it was last saved comes back.
+                m_model.frames = m_saved;
+                m_model.modified = false;
+            }
+        }
     }
-    if (path.isEmpty() || Document()->IsModified()) {
-        Save(path.isEmpty());
-        path = Document()->GetPathName();
+    if (Document() != nullptr) {
+        if (path.isEmpty() || Document()->IsModified()) {
+            Save(path.isEmpty());
+            path = Document()->GetPathName();
+        }
+        Menu(QLatin1Char('f'), QStringLiteral("c"));
+        ASSERT_EQ(Document(), nullptr);
     }
-    Menu(QLatin1Char('f'), QStringLiteral("c"));
-    ASSERT_EQ(Document(), nullptr);
     // The file is the first of the recent files.
     Menu(QLatin1Char('f'), QStringLiteral("1"));
     SettleAfterOpen();
     ASSERT_NE(Document(), nullptr);
+    ASSERT_EQ(Document()->GetPathName(), path) << "the file closed is the first recent file";
     m_model.Go(0);
     ResetBaseline();
 }
@@ -695,6 +725,7 @@ void UserSession::Property() {
     // What the row does to the page, taken as the model's page once the step is recorded.
     const SessionModel::Frame before = m_model.Page();
     if (name.find("Color") != std::string::npos) {
+        Log("  " + name);
         object.properties[name] = std::to_string(ChooseColourInRow(at, true));
     } else if (row.choice) {
         if (const std::optional<QVariant> chosen = ChooseInRow(at)) {
@@ -713,10 +744,6 @@ void UserSession::Property() {
         if (name == "Left" || name == "Top") {
             // The object moves: the other edge follows, the size and angle stay.
             m_model.MoveBy({place}, name == "Left" ? Point(value - old, 0) : Point(0, value - old));
-            if (object.kind == "clsTextObj") {
-                // A text fits its words anew where it lands.
-                object.rect.reset();
-            }
             LinesMayFollow();
         } else if (name == "Width" || name == "Height") {
             const bool plainBox = (object.kind == "clsRectObj" || object.kind == "clsCircleObj") &&
@@ -732,11 +759,17 @@ void UserSession::Property() {
             LinesMayFollow();
         } else {
             object.properties[name] = std::to_string(value);
-            if (object.kind == "clsTextObj") {
-                // A text's box fits its words inside its border.
-                object.rect.reset();
-            }
         }
+    }
+    if (object.kind == "clsTextObj") {
+        // Every row updates the text, and an update grows its box to fit its words inside
+        // its border: a new text, given its name without an update, may widen at the first.
+        object.rect.reset();
+    } else if (object.kind == "clsLineObj") {
+        // Every row updates the line, and an update snaps an end lying within reach of an
+        // anchor to it.
+        object.rect.reset();
+        object.angle.reset();
     }
     TakeChange(latest, before);
     BackToView();

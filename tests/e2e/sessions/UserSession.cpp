@@ -221,6 +221,7 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
                             const std::function<std::optional<SessionAction>()>& next) {
     m_failuresBefore = FailuresSoFar();
     m_model = SessionModel{};
+    m_saved.clear();
     m_clipboard.clear();
     m_steps.clear();
     m_kept.clear();
@@ -258,6 +259,9 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
         m_model.undoLimit = globals.m_bMultiLevelUndo ? globals.m_nUndoLevels + 1 : 1;
         ResetBaseline();
         clean = Check("start");
+        if (start == SessionStart::Sample) {
+            m_saved = m_model.frames;
+        }
     }
     for (std::optional<SessionAction> action; clean && (action = next());) {
         // The numbers a step chooses are kept on its line from here on.
