@@ -9,6 +9,7 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
+#include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
@@ -668,15 +669,17 @@ void UserSession::EditText() {
     ASSERT_FALSE(View()->GetInPlaceEdit().IsEditing());
     const int place = SelectedPlaces().front();
     if (RecordIfTaken(latest)) {
-        // The text fits its new words.
+        // The text fits its new words, and lines caught by its anchors follow.
         m_model.Page().objects[size_t(place)].rect.reset();
+        LinesMayFollow();
     }
 }
 
 namespace {
 
 // The rows of the Property Sheet a session sets for one object: typed numbers, from low to
-// high, or choices.
+// high, or choices, and the text of a text object. Rows are added at the end, so that a kept
+// session picks the rows it picked when it was kept.
 struct RowToSet {
     const char* name;
     int low;
@@ -698,6 +701,12 @@ const RowToSet kObjectRows[] = {
     {"Transparent Color", 0, 0, true},
     {"Keep Aspect Ratio", 0, 0, true},
     {"Layout", 0, 0, true},
+    {"Text", 0, 0, false},
+    {"Alignment", 0, 0, true},
+    {"Arrowhead", 0, 0, true},
+    {"Arrowhead Type", 0, 0, true},
+    {"Arrowhead Height", 2, 99, false},
+    {"Arrowhead Length", 2, 99, false},
 };
 
 } // namespace
@@ -727,6 +736,12 @@ void UserSession::Property() {
     if (name.find("Color") != std::string::npos) {
         Log("  " + name);
         object.properties[name] = std::to_string(ChooseColourInRow(at, true));
+    } else if (name == "Text") {
+        // The words typed over the text shown.
+        const QString words = QStringLiteral("words %1").arg(Random(1, 99));
+        Log("  Text " + words.toStdString());
+        TypeIntoRow(at, words);
+        object.properties[name] = words.toStdString();
     } else if (row.choice) {
         if (const std::optional<QVariant> chosen = ChooseInRow(at)) {
             object.properties[name] = std::to_string(chosen->toInt());
@@ -764,7 +779,9 @@ void UserSession::Property() {
     if (object.kind == "clsTextObj") {
         // Every row updates the text, and an update grows its box to fit its words inside
         // its border: a new text, given its name without an update, may widen at the first.
+        // Lines caught by its anchors follow.
         object.rect.reset();
+        LinesMayFollow();
     } else if (object.kind == "clsLineObj") {
         // Every row updates the line, and an update snaps an end lying within reach of an
         // anchor to it.
@@ -821,6 +838,11 @@ void UserSession::FrameProperty() {
     }
     TakeChange(latest, before);
     BackToView();
+    if (Random(0, 3) == 3) {
+        // The user takes the change back at once.
+        Log("  taken back with Undo");
+        Undo();
+    }
 }
 
 void UserSession::Order() {
@@ -888,6 +910,15 @@ void UserSession::EditImage() {
     if (SelectKind("clsBitmapObj") == nullptr) {
         return;
     }
+    // The picture's pixels as the page holds them.
+    const int place = SelectedPlaces().front();
+    const auto pixels = [this, place] {
+        auto* picture =
+            dynamic_cast<clsBitmapObj*>(Document()->GetCurrentPage()->GetObjects()[place]);
+        QSize size;
+        return picture != nullptr ? picture->Picture().SelectIntoDC(&size) : QImage();
+    };
+    const QImage before = pixels();
     // The drawing tools of the Image Editor's Tools bar.
     static const unsigned kPaintTools[] = {
         clsPaintToolsBar::kPen,
@@ -906,14 +937,31 @@ void UserSession::EditImage() {
     const QPoint from(Random(1, 10), Random(1, 8));
     const QPoint to(Random(11, 22), Random(9, 16));
     Log("  tool " + clsPaintToolsBar::ToolTipText(tool).toStdString());
+    // The drawing kept, taken back with Undo, or taken back and given again with Redo.
+    static const std::vector<unsigned> kAfterwards[] = {
+        {}, {clsPaintToolsBar::kUndo}, {clsPaintToolsBar::kUndo, clsPaintToolsBar::kRedo}};
+    const std::vector<unsigned>& then = kAfterwards[Random(0, 2)];
+    if (!then.empty()) {
+        Log(then.size() == 1 ? "  then Undo" : "  then Undo and Redo");
+    }
     const QByteArray page = DocumentBytes();
     bool taken = false;
+    bool drawn = false;
     EXPECT_TRUE(WithDialog(
-        [tool, from, to](QDialog* dialog) { DrawWithToolAndAccept(dialog, tool, from, to); },
+        [tool, from, to, &then, &drawn](QDialog* dialog) {
+            DrawWithToolAndAccept(dialog, tool, from, to, then, &drawn);
+        },
         [this, &taken] { taken = ObjectCommand(cmd::kEditImage, QStringLiteral("i")); }))
         << "Edit Image opens the Image Editor on the picture picked";
     const bool changed = DocumentBytes() != page;
     Log(changed ? "  the picture changed" : "  the picture stayed as it was");
+    // Undo leaves the picture's pixels as they were; Redo gives back what the drawing did.
+    // (A selection dragged out changes no pixel in the editor.)
+    if (!then.empty() && tool != clsPaintToolsBar::kAreaSelection) {
+        EXPECT_EQ(pixels() != before, drawn && then.size() == 2)
+            << (then.size() == 1 ? "Undo in the Image Editor"
+                                 : "Undo and Redo in the Image Editor");
+    }
     // OK ends the editing as an undo step of its own, never merged into the step before.
     if (changed) {
         EXPECT_TRUE(taken) << "the edit changed the page without an undo step";

@@ -9,6 +9,7 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
+#include "objects/BaseLineObj.h"
 #include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenObj.h"
@@ -489,8 +490,30 @@ std::string HeldProperty(clsLumenObj& object, const std::string& row) {
     if ((row == "Border Width" || row == "Line Width") && object.GetLineWidth(&width)) {
         return std::to_string(width);
     }
-    if (auto* text = dynamic_cast<clsTextObj*>(&object); text != nullptr && row == "Text Color") {
-        return std::to_string(text->m_textColor);
+    if (auto* text = dynamic_cast<clsTextObj*>(&object); text != nullptr) {
+        if (row == "Text Color") {
+            return std::to_string(text->m_textColor);
+        }
+        if (row == "Text") {
+            return text->m_text.toStdString();
+        }
+        if (row == "Alignment") {
+            return std::to_string(text->m_alignment);
+        }
+    }
+    if (auto* line = dynamic_cast<clsBaseLineObj*>(&object); line != nullptr) {
+        if (row == "Arrowhead") {
+            return std::to_string(line->m_arrowhead);
+        }
+        if (row == "Arrowhead Type") {
+            return std::to_string(line->m_arrowheadType);
+        }
+        if (row == "Arrowhead Height") {
+            return std::to_string(line->m_arrowheadHeight);
+        }
+        if (row == "Arrowhead Length") {
+            return std::to_string(line->m_arrowheadLength);
+        }
     }
     if (picture != nullptr && row == "Opacity (0-100)") {
         return std::to_string(picture->m_opacity);
@@ -778,12 +801,13 @@ void UserSession::EndEditingOpenedByPress() {
     }
     if (way != 2) {
         m_model.Record();
-        // The text may have grown to its words.
+        // The text may have grown to its words, and lines caught by its anchors follow.
         for (SessionModel::Object& object : m_model.Page().objects) {
             if (object.kind == "clsTextObj") {
                 object.rect.reset();
             }
         }
+        LinesMayFollow();
     }
 }
 
