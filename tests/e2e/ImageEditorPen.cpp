@@ -13,19 +13,31 @@ void DrawPenStrokeAndAccept(QDialog* dialog, QPoint from, QPoint to) {
     DrawWithToolAndAccept(dialog, clsPaintToolsBar::kPen, from, to);
 }
 
-void DrawWithToolAndAccept(QDialog* dialog, unsigned tool, QPoint from, QPoint to) {
+namespace {
+
+// The user clicks the command's button where the Tools bar shows it; false when it is not
+// shown.
+bool ClickToolsButton(clsPaintToolsBar& tools, unsigned command) {
+    const QRect button = tools.GetItemRect(tools.CommandToIndex(int(command)));
+    const bool shown = !button.isEmpty() && tools.Strip()->visibleRegion().contains(button);
+    EXPECT_TRUE(shown) << "the Tools bar shows its button " << command;
+    if (shown) {
+        QTest::mouseClick(tools.Strip(), Qt::LeftButton, {}, button.center());
+    }
+    return shown;
+}
+
+} // namespace
+
+void DrawWithToolAndAccept(QDialog* dialog, unsigned tool, QPoint from, QPoint to,
+                           const std::vector<unsigned>& then, bool* drawn) {
     auto* editor = dynamic_cast<clsPaintBitmapEditDlg*>(dialog);
     ASSERT_NE(editor, nullptr) << "the Image Editor is open";
     clsPaintToolsBar& tools = editor->ToolsBar();
-    const QRect button = tools.GetItemRect(tools.CommandToIndex(int(tool)));
-    // The user clicks the button where the bar shows it.
-    const bool shown = !button.isEmpty() && tools.Strip()->visibleRegion().contains(button);
-    EXPECT_TRUE(shown) << "the Tools bar shows its button " << tool;
-    if (!shown) {
+    if (!ClickToolsButton(tools, tool)) {
         dialog->reject();
         return;
     }
-    QTest::mouseClick(tools.Strip(), Qt::LeftButton, {}, button.center());
     bool enabled = false;
     bool checked = false;
     EXPECT_TRUE(tools.OnUpdateToolButton(tool, &enabled, &checked) && checked)
@@ -35,10 +47,20 @@ void DrawWithToolAndAccept(QDialog* dialog, unsigned tool, QPoint from, QPoint t
     QWidget* picture = paint.viewport();
     const QPoint a = paint.ImageToClient(platform::Point(from.x(), from.y())).ToQPoint();
     const QPoint b = paint.ImageToClient(platform::Point(to.x(), to.y())).ToQPoint();
+    const QImage before = paint.GetImage().ToImage();
     QTest::mousePress(picture, Qt::LeftButton, {}, a);
     QTest::mouseMove(picture, (a + b) / 2);
     QTest::mouseMove(picture, b);
     QTest::mouseRelease(picture, Qt::LeftButton, {}, b);
+    if (drawn != nullptr) {
+        *drawn = paint.GetImage().ToImage() != before;
+    }
+    for (unsigned command : then) {
+        if (!ClickToolsButton(tools, command)) {
+            dialog->reject();
+            return;
+        }
+    }
     auto* box = editor->findChild<QDialogButtonBox*>();
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -3,6 +3,7 @@
 // the paint tools share.
 
 #include <QPoint>
+#include <vector>
 
 class QDialog;
 
@@ -11,5 +12,7 @@ class QDialog;
 void DrawPenStrokeAndAccept(QDialog* dialog, QPoint from, QPoint to);
 // The same with the tool of the Tools bar's command (a drag from one point to the other,
 // a click at the first for a fill), which the bar shows where it can be clicked and checks
-// once chosen.
-void DrawWithToolAndAccept(QDialog* dialog, unsigned tool, QPoint from, QPoint to);
+// once chosen; then the buttons of the further commands (Undo, Redo) clicked in turn before
+// OK. Whether the drawing changed the picture in the editor goes to *drawn when given.
+void DrawWithToolAndAccept(QDialog* dialog, unsigned tool, QPoint from, QPoint to,
+                           const std::vector<unsigned>& then = {}, bool* drawn = nullptr);

@@ -187,6 +187,24 @@ TEST_P(ZoomedInteractionTest, ASelectedObjectDraggedByItsMiddleMovesByTheDrag) {
     }
 }
 
+// A move keeps the size to the pixel, also where the edges are odd page pixels that fall
+// between two screen pixels at 50 per cent: whether the press picks the object and drags it
+// at once, or drags the object picked before.
+TEST_P(ZoomedInteractionTest, AMoveKeepsTheSizeOfAnObjectWithOddEdges) {
+    const Rect odd(21, 23, 94, 62);
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked ? "focused" : "picked by the press");
+        front->SetRect(odd);
+        front->Update(true, 0);
+        const Point from = odd.CenterPoint();
+        Press(from,
+              {Move(Point(from.x + 30, from.y + 16)), Release(Point(from.x + 30, from.y + 16))});
+        const Rect moved = front->GetBoundRect(false);
+        EXPECT_NE(moved.TopLeft(), odd.TopLeft());
+        EXPECT_EQ(moved.GetSize(), odd.GetSize());
+    }
+}
+
 TEST_P(ZoomedInteractionTest, DraggingAFreeLineIsOneUndoStepLikeAnyObject) {
     // A line with neither end attached to an object.
     auto made = std::make_unique<clsLineObj>();

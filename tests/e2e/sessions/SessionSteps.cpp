@@ -9,6 +9,7 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
+#include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
@@ -462,6 +463,7 @@ void UserSession::Save(bool as) {
     // Saved, the animation has no changes left.
     m_model.modified = false;
     ASSERT_TRUE(Check("the save"));
+    m_saved = m_model.frames;
     CheckReopened(path);
 }
 
@@ -478,23 +480,52 @@ void UserSession::OpenWhileOpen() {
 void UserSession::CloseAndReopen() {
     QString path = Document()->GetPathName();
     if (m_model.modified) {
-        // Closing after an edit asks whether to save; Cancel keeps the animation open.
-        m_prompts->ExpectMessageBox(platform::IDCANCEL);
+        // Closing after an edit asks whether to save: Cancel keeps the animation open, Yes
+        // saves it first (asking for a name when it has none), No drops the changes. An
+        // animation never saved is not dropped: nothing would be left to reopen.
+        const int answer = Random(0, path.isEmpty() ? 1 : 2);
+        const int button = answer == 0   ? platform::IDCANCEL
+                           : answer == 1 ? platform::IDYES
+                                         : platform::IDNO;
+        Log(answer == 0   ? "  closing asks to save: Cancel"
+            : answer == 1 ? "  closing asks to save: Yes"
+                          : "  closing asks to save: No");
+        m_prompts->ExpectMessageBox(button);
+        if (button == platform::IDYES && path.isEmpty()) {
+            path = NewPath("session", "qlr");
+            m_prompts->ExpectPath(path);
+        }
         Menu(QLatin1Char('f'), QStringLiteral("c"));
         EXPECT_TRUE(m_prompts->AllAnswered()) << "closing after an edit asks to save";
-        ASSERT_NE(Document(), nullptr) << "Cancel keeps the animation open";
-        ASSERT_TRUE(Check("closing cancelled"));
+        if (button == platform::IDCANCEL) {
+            ASSERT_NE(Document(), nullptr) << "Cancel keeps the animation open";
+            ASSERT_TRUE(Check("closing cancelled"));
+        } else {
+            ASSERT_EQ(Document(), nullptr) << "closing after the answer";
+            ASSERT_TRUE(QFile::exists(path));
+            if (button == platform::IDYES) {
+                m_model.modified = false;
+                m_saved = m_model.frames;
+            } else {
+                // The file as it was last saved comes back.
+                m_model.frames = m_saved;
+                m_model.modified = false;
+            }
+        }
     }
-    if (path.isEmpty() || Document()->IsModified()) {
-        Save(path.isEmpty());
-        path = Document()->GetPathName();
+    if (Document() != nullptr) {
+        if (path.isEmpty() || Document()->IsModified()) {
+            Save(path.isEmpty());
+            path = Document()->GetPathName();
+        }
+        Menu(QLatin1Char('f'), QStringLiteral("c"));
+        ASSERT_EQ(Document(), nullptr);
     }
-    Menu(QLatin1Char('f'), QStringLiteral("c"));
-    ASSERT_EQ(Document(), nullptr);
     // The file is the first of the recent files.
     Menu(QLatin1Char('f'), QStringLiteral("1"));
     SettleAfterOpen();
     ASSERT_NE(Document(), nullptr);
+    ASSERT_EQ(Document()->GetPathName(), path) << "the file closed is the first recent file";
     m_model.Go(0);
     ResetBaseline();
 }
@@ -638,15 +669,17 @@ void UserSession::EditText() {
     ASSERT_FALSE(View()->GetInPlaceEdit().IsEditing());
     const int place = SelectedPlaces().front();
     if (RecordIfTaken(latest)) {
-        // The text fits its new words.
+        // The text fits its new words, and lines caught by its anchors follow.
         m_model.Page().objects[size_t(place)].rect.reset();
+        LinesMayFollow();
     }
 }
 
 namespace {
 
 // The rows of the Property Sheet a session sets for one object: typed numbers, from low to
-// high, or choices.
+// high, or choices, and the text of a text object. Rows are added at the end, so that a kept
+// session picks the rows it picked when it was kept.
 struct RowToSet {
     const char* name;
     int low;
@@ -668,6 +701,12 @@ const RowToSet kObjectRows[] = {
     {"Transparent Color", 0, 0, true},
     {"Keep Aspect Ratio", 0, 0, true},
     {"Layout", 0, 0, true},
+    {"Text", 0, 0, false},
+    {"Alignment", 0, 0, true},
+    {"Arrowhead", 0, 0, true},
+    {"Arrowhead Type", 0, 0, true},
+    {"Arrowhead Height", 2, 99, false},
+    {"Arrowhead Length", 2, 99, false},
 };
 
 } // namespace
@@ -695,7 +734,14 @@ void UserSession::Property() {
     // What the row does to the page, taken as the model's page once the step is recorded.
     const SessionModel::Frame before = m_model.Page();
     if (name.find("Color") != std::string::npos) {
+        Log("  " + name);
         object.properties[name] = std::to_string(ChooseColourInRow(at, true));
+    } else if (name == "Text") {
+        // The words typed over the text shown.
+        const QString words = QStringLiteral("words %1").arg(Random(1, 99));
+        Log("  Text " + words.toStdString());
+        TypeIntoRow(at, words);
+        object.properties[name] = words.toStdString();
     } else if (row.choice) {
         if (const std::optional<QVariant> chosen = ChooseInRow(at)) {
             object.properties[name] = std::to_string(chosen->toInt());
@@ -713,10 +759,6 @@ void UserSession::Property() {
         if (name == "Left" || name == "Top") {
             // The object moves: the other edge follows, the size and angle stay.
             m_model.MoveBy({place}, name == "Left" ? Point(value - old, 0) : Point(0, value - old));
-            if (object.kind == "clsTextObj") {
-                // A text fits its words anew where it lands.
-                object.rect.reset();
-            }
             LinesMayFollow();
         } else if (name == "Width" || name == "Height") {
             const bool plainBox = (object.kind == "clsRectObj" || object.kind == "clsCircleObj") &&
@@ -732,11 +774,19 @@ void UserSession::Property() {
             LinesMayFollow();
         } else {
             object.properties[name] = std::to_string(value);
-            if (object.kind == "clsTextObj") {
-                // A text's box fits its words inside its border.
-                object.rect.reset();
-            }
         }
+    }
+    if (object.kind == "clsTextObj") {
+        // Every row updates the text, and an update grows its box to fit its words inside
+        // its border: a new text, given its name without an update, may widen at the first.
+        // Lines caught by its anchors follow.
+        object.rect.reset();
+        LinesMayFollow();
+    } else if (object.kind == "clsLineObj") {
+        // Every row updates the line, and an update snaps an end lying within reach of an
+        // anchor to it.
+        object.rect.reset();
+        object.angle.reset();
     }
     TakeChange(latest, before);
     BackToView();
@@ -788,6 +838,11 @@ void UserSession::FrameProperty() {
     }
     TakeChange(latest, before);
     BackToView();
+    if (Random(0, 3) == 3) {
+        // The user takes the change back at once.
+        Log("  taken back with Undo");
+        Undo();
+    }
 }
 
 void UserSession::Order() {
@@ -855,6 +910,15 @@ void UserSession::EditImage() {
     if (SelectKind("clsBitmapObj") == nullptr) {
         return;
     }
+    // The picture's pixels as the page holds them.
+    const int place = SelectedPlaces().front();
+    const auto pixels = [this, place] {
+        auto* picture =
+            dynamic_cast<clsBitmapObj*>(Document()->GetCurrentPage()->GetObjects()[place]);
+        QSize size;
+        return picture != nullptr ? picture->Picture().SelectIntoDC(&size) : QImage();
+    };
+    const QImage before = pixels();
     // The drawing tools of the Image Editor's Tools bar.
     static const unsigned kPaintTools[] = {
         clsPaintToolsBar::kPen,
@@ -873,14 +937,31 @@ void UserSession::EditImage() {
     const QPoint from(Random(1, 10), Random(1, 8));
     const QPoint to(Random(11, 22), Random(9, 16));
     Log("  tool " + clsPaintToolsBar::ToolTipText(tool).toStdString());
+    // The drawing kept, taken back with Undo, or taken back and given again with Redo.
+    static const std::vector<unsigned> kAfterwards[] = {
+        {}, {clsPaintToolsBar::kUndo}, {clsPaintToolsBar::kUndo, clsPaintToolsBar::kRedo}};
+    const std::vector<unsigned>& then = kAfterwards[Random(0, 2)];
+    if (!then.empty()) {
+        Log(then.size() == 1 ? "  then Undo" : "  then Undo and Redo");
+    }
     const QByteArray page = DocumentBytes();
     bool taken = false;
+    bool drawn = false;
     EXPECT_TRUE(WithDialog(
-        [tool, from, to](QDialog* dialog) { DrawWithToolAndAccept(dialog, tool, from, to); },
+        [tool, from, to, &then, &drawn](QDialog* dialog) {
+            DrawWithToolAndAccept(dialog, tool, from, to, then, &drawn);
+        },
         [this, &taken] { taken = ObjectCommand(cmd::kEditImage, QStringLiteral("i")); }))
         << "Edit Image opens the Image Editor on the picture picked";
     const bool changed = DocumentBytes() != page;
     Log(changed ? "  the picture changed" : "  the picture stayed as it was");
+    // Undo leaves the picture's pixels as they were; Redo gives back what the drawing did.
+    // (A selection dragged out changes no pixel in the editor.)
+    if (!then.empty() && tool != clsPaintToolsBar::kAreaSelection) {
+        EXPECT_EQ(pixels() != before, drawn && then.size() == 2)
+            << (then.size() == 1 ? "Undo in the Image Editor"
+                                 : "Undo and Redo in the Image Editor");
+    }
     // OK ends the editing as an undo step of its own, never merged into the step before.
     if (changed) {
         EXPECT_TRUE(taken) << "the edit changed the page without an undo step";

@@ -9,6 +9,7 @@
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
+#include "objects/BaseLineObj.h"
 #include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenObj.h"
@@ -221,6 +222,7 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
                             const std::function<std::optional<SessionAction>()>& next) {
     m_failuresBefore = FailuresSoFar();
     m_model = SessionModel{};
+    m_saved.clear();
     m_clipboard.clear();
     m_steps.clear();
     m_kept.clear();
@@ -258,6 +260,9 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
         m_model.undoLimit = globals.m_bMultiLevelUndo ? globals.m_nUndoLevels + 1 : 1;
         ResetBaseline();
         clean = Check("start");
+        if (start == SessionStart::Sample) {
+            m_saved = m_model.frames;
+        }
     }
     for (std::optional<SessionAction> action; clean && (action = next());) {
         // The numbers a step chooses are kept on its line from here on.
@@ -485,8 +490,30 @@ std::string HeldProperty(clsLumenObj& object, const std::string& row) {
     if ((row == "Border Width" || row == "Line Width") && object.GetLineWidth(&width)) {
         return std::to_string(width);
     }
-    if (auto* text = dynamic_cast<clsTextObj*>(&object); text != nullptr && row == "Text Color") {
-        return std::to_string(text->m_textColor);
+    if (auto* text = dynamic_cast<clsTextObj*>(&object); text != nullptr) {
+        if (row == "Text Color") {
+            return std::to_string(text->m_textColor);
+        }
+        if (row == "Text") {
+            return text->m_text.toStdString();
+        }
+        if (row == "Alignment") {
+            return std::to_string(text->m_alignment);
+        }
+    }
+    if (auto* line = dynamic_cast<clsBaseLineObj*>(&object); line != nullptr) {
+        if (row == "Arrowhead") {
+            return std::to_string(line->m_arrowhead);
+        }
+        if (row == "Arrowhead Type") {
+            return std::to_string(line->m_arrowheadType);
+        }
+        if (row == "Arrowhead Height") {
+            return std::to_string(line->m_arrowheadHeight);
+        }
+        if (row == "Arrowhead Length") {
+            return std::to_string(line->m_arrowheadLength);
+        }
     }
     if (picture != nullptr && row == "Opacity (0-100)") {
         return std::to_string(picture->m_opacity);
@@ -774,12 +801,13 @@ void UserSession::EndEditingOpenedByPress() {
     }
     if (way != 2) {
         m_model.Record();
-        // The text may have grown to its words.
+        // The text may have grown to its words, and lines caught by its anchors follow.
         for (SessionModel::Object& object : m_model.Page().objects) {
             if (object.kind == "clsTextObj") {
                 object.rect.reset();
             }
         }
+        LinesMayFollow();
     }
 }
 

@@ -252,6 +252,8 @@ private:
     std::mt19937 m_rng;
     SessionModel m_model;
     std::vector<SessionModel::Object> m_clipboard;
+    // The frames of the animation's file as it was last saved or opened.
+    std::vector<SessionModel::Frame> m_saved;
     QByteArray m_baseline; // the bytes Undo all the way back reaches
     std::vector<std::string> m_steps;
     // The session as a kept step list: its start, then each step and the numbers it chose.
