@@ -1,5 +1,6 @@
 #include "platform/imagekit/ImageBudget.h"
 
+#include "platform/HugePages.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format fo
     if (image.isNull()) {
         OutOfMemory(formatName);
     }
+    AdviseHugePages(image);
     return image;
 }
 
