@@ -21,8 +21,9 @@ namespace {
 QImage ConvertIndexed(const QImage& image, QImage::Format format, const char* formatName) {
     QImage indices(256, 1, QImage::Format_Indexed8);
     indices.setColorTable(image.colorTable());
+    uchar* const row = indices.scanLine(0);
     for (int i = 0; i < 256; ++i) {
-        indices.scanLine(0)[i] = uchar(i);
+        row[i] = uchar(i);
     }
     const QImage colours = indices.convertToFormat(format);
     QImage converted(image.width(), image.height(), format);
@@ -78,8 +79,11 @@ QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format fo
 QImage ImageBudget::ConvertImage(const QImage& image, QImage::Format format,
                                  const char* formatName) {
     ChargeWork(qint64(image.width()) * image.height(), formatName);
+    // A picture smaller than a huge page gains nothing from its own conversion.
+    constexpr qint64 kHugePage = qint64(2) << 20;
     if (image.format() == QImage::Format_Indexed8 &&
-        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32)) {
+        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) &&
+        qint64(image.width()) * image.height() * 4 >= kHugePage) {
         return ConvertIndexed(image, format, formatName);
     }
     QImage converted = image.convertToFormat(format);
