@@ -59,11 +59,18 @@ soak: deps $(BUILD_ROOT)/asan/build.ninja
 	cmake --build $(BUILD_ROOT)/asan -j $(JOBS) --target test_e2e_sessions
 	QUILLARET_SOAK_WITHOUT="$(WITHOUT)" QUILLARET_SOAK_START="$(START)" ./scripts/run-soak $(BUILD_ROOT)/asan $(SEEDS) $(STEPS) $(FIRST_SEED) $(SOAK_JOBS) $(SEED)
 
+# Every comparison of the benchmarks in one run, each printing its ratios; the run goes on
+# after one fails, so that all figures are shown, and fails at the end.
+BENCH_BIN = $(BUILD_ROOT)/bench/bench
 bench: bench-deps
 	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON
 	cmake --build $(BUILD_ROOT)/bench -j $(JOBS)
-	./$(BUILD_ROOT)/bench/bench/limits/limits
-	./$(BUILD_ROOT)/bench/bench/real-content/real-content
+	status=0; \
+	./$(BENCH_BIN)/limits/limits || status=1; \
+	./$(BENCH_BIN)/real-content/real-content || status=1; \
+	./bench/export_compare.py $(BENCH_BIN)/gif-export || status=1; \
+	./$(BENCH_BIN)/bench_OpenSave || status=1; \
+	exit $$status
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

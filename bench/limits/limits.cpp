@@ -6,8 +6,9 @@
 // offscreen platform, warmed by a small insert first, and prints the processor seconds
 // (user and system) beside the elapsed ones, which a busy machine stretches, and the most
 // memory it held above what the program held before, until the input was accepted or
-// refused and the view was painted. The program fails when a worst case takes more than
-// 1.5 times the processor time or the peak memory of the real case of its kind.
+// refused and the view was painted. Every case runs in each of three rounds, and the
+// program fails when the median of a worst case's rounds takes more than 1.5 times the
+// processor time or the peak memory of the real case of its kind in the same round.
 //
 //   limits                 every case, one line each
 //   limits NAME FILE       one case on its file (what the first form runs in each child)
@@ -22,15 +23,24 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
 namespace kit = platform::imagekit;
 
 constexpr double kMaxRatio = 1.5;
+// Rounds of every case; a case is judged by the median of its rounds' ratios.
+constexpr int kRounds = 3;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 enum class Kind { Picture, Import };
 enum class Entry { ImageTool, Paste };
@@ -174,44 +184,83 @@ int RunCase(const Case& test, const QString& path, QApplication& application) {
     return 0;
 }
 
-// Runs every case in a child process on a file written beforehand; prints each with its
-// ratios to the real case of its kind, and fails when a worst case is beyond them.
+// Runs every case in a child process on a file written beforehand, in rounds: each round
+// runs every case once, so that a worst case and the real case of its kind see nearly the
+// same machine. Prints each case with the medians of its costs and of its rounds' ratios to
+// the real case of its kind, and fails when a worst case's median ratio is beyond them.
 int RunAll(const QString& program) {
     QTemporaryDir files;
-    std::map<Kind, programruns::Cost> realCases;
+    const QList<Case> cases = Cases();
+    struct Rounds {
+        std::vector<programruns::Cost> costs;
+        std::vector<double> cpuRatios;
+        std::vector<double> peakRatios;
+        programruns::Outcome last;
+        bool failed = false;
+    };
+    std::vector<Rounds> results(size_t(cases.size()));
+    for (int round = 1; round <= kRounds; ++round) {
+        std::printf("round %d of %d\n", round, kRounds);
+        std::fflush(stdout);
+        std::map<Kind, programruns::Cost> realCases;
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const Case& test = cases[i];
+            Rounds& result = results[size_t(i)];
+            const QString path = files.filePath(QLatin1String(test.name) + QLatin1Char('.') +
+                                                QLatin1String(test.extension));
+            if (!programruns::WriteFile(path, test.make())) {
+                std::printf("%-30s cannot write its file\n", test.name);
+                return 2;
+            }
+            const std::optional<programruns::Outcome> outcome =
+                programruns::RunChild(program, test.name, path);
+            QFile::remove(path);
+            if (!outcome) {
+                result.failed = true;
+                continue;
+            }
+            const programruns::Cost& cost = outcome->cost;
+            if (test.real) {
+                realCases[test.kind] = cost;
+            }
+            const programruns::Cost& real = realCases[test.kind];
+            result.costs.push_back(cost);
+            result.cpuRatios.push_back(real.cpu > 0 ? cost.cpu / real.cpu : 0);
+            result.peakRatios.push_back(real.peakMb > 0 ? cost.peakMb / real.peakMb : 0);
+            result.last = *outcome;
+        }
+    }
+    std::printf("medians of %d rounds; x cpu and x peak: the rounds' ratios to the real case of "
+                "the kind\n",
+                kRounds);
     std::printf("%-30s %7s %7s %8s %6s %6s   outcome\n", "case", "cpu s", "wall s", "peak MB",
                 "x cpu", "x peak");
-    std::fflush(stdout);
     int failures = 0;
-    for (const Case& test : Cases()) {
-        const QString path = files.filePath(QLatin1String(test.name) + QLatin1Char('.') +
-                                            QLatin1String(test.extension));
-        if (!programruns::WriteFile(path, test.make())) {
-            std::printf("%-30s cannot write its file\n", test.name);
-            return 2;
-        }
-        const std::optional<programruns::Outcome> outcome =
-            programruns::RunChild(program, test.name, path);
-        QFile::remove(path);
-        if (!outcome) {
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& test = cases[i];
+        Rounds& result = results[size_t(i)];
+        if (result.failed) {
             std::printf("%-30s failed\n", test.name);
             ++failures;
             continue;
         }
-        const programruns::Cost& cost = outcome->cost;
-        if (test.real) {
-            realCases[test.kind] = cost;
-        }
-        const programruns::Cost& real = realCases[test.kind];
-        const double cpuRatio = real.cpu > 0 ? cost.cpu / real.cpu : 0;
-        const double peakRatio = real.peakMb > 0 ? cost.peakMb / real.peakMb : 0;
+        const auto median = [&](auto field) {
+            std::vector<double> values;
+            for (const programruns::Cost& cost : result.costs) {
+                values.push_back(cost.*field);
+            }
+            return Median(values);
+        };
+        const double cpuRatio = Median(result.cpuRatios);
+        const double peakRatio = Median(result.peakRatios);
         const bool over = !test.real && (cpuRatio > kMaxRatio || peakRatio > kMaxRatio);
         failures += over ? 1 : 0;
-        std::printf("%-30s %7.2f %7.2f %8.0f %6.2f %6.2f   %s%s\n", test.name, cost.cpu, cost.wall,
-                    cost.peakMb, cpuRatio, peakRatio, over ? "OVER: " : "",
-                    qPrintable(outcome->Describe().left(160)));
-        std::fflush(stdout);
+        std::printf("%-30s %7.2f %7.2f %8.0f %6.2f %6.2f   %s%s\n", test.name,
+                    median(&programruns::Cost::cpu), median(&programruns::Cost::wall),
+                    median(&programruns::Cost::peakMb), cpuRatio, peakRatio, over ? "OVER: " : "",
+                    qPrintable(result.last.Describe().left(160)));
     }
+    std::fflush(stdout);
     return failures == 0 ? 0 : 1;
 }
 

@@ -43,14 +43,19 @@ int ClampOpacity(int percent) {
 bool g_applyingAspect = false;
 
 // The picture with key pixels cleared (exactly that colour), or at the constant alpha of
-// the opacity, for drawing over the page.
-QImage Prepared(const QImage& cache, platform::COLORREF transparent, int opacity) {
+// the opacity, for drawing over the page. An RGB32 picture no one else holds is prepared in
+// its own pixels: every pixel's alpha is written below, so it only changes its format.
+QImage Prepared(QImage image, platform::COLORREF transparent, int opacity) {
     const bool keyed = !platform::IsColorNone(transparent);
-    if (!keyed && opacity >= 100 && cache.format() == QImage::Format_RGB32) {
+    if (!keyed && opacity >= 100 && image.format() == QImage::Format_RGB32) {
         // Opaque already: drawn as it is.
-        return cache;
+        return image;
     }
-    QImage image = cache.convertToFormat(QImage::Format_ARGB32);
+    if (image.format() == QImage::Format_RGB32) {
+        image.reinterpretAsFormat(QImage::Format_ARGB32);
+    } else {
+        image.convertTo(QImage::Format_ARGB32);
+    }
     const QRgb key = platform::ToQRgb(transparent) & 0xFFFFFF;
     const uint32_t alpha = uint32_t(clsExtDib::OpacityToAlpha(opacity)) << 24;
     // One loop for each case, so that the loop without a key runs on whole vectors.
@@ -264,7 +269,7 @@ void clsBitmapObj::RefreshCache(bool force) {
         if (HasDecodedPixels() && m_decodedIsRendering) {
             // The pixels of the file loaded are the rendering: the picture is not decoded
             // again.
-            PutDrawnPicture(m_decoded);
+            PutDrawnPicture(std::move(m_decoded));
         } else if (HasDecodedPixels()) {
             // The pixels given with the picture (which their giver may go on drawing on)
             // tell the rendering's size; the picture is decoded when first drawn.
@@ -362,14 +367,14 @@ QImage clsBitmapObj::DrawnPicture() {
         return picture;
     }
     QSize size;
-    const QImage decoded = m_picture->SelectIntoDC(&size);
-    return PutDrawnPicture(decoded);
+    return PutDrawnPicture(m_picture->SelectIntoDC(&size));
 }
 
-QImage clsBitmapObj::PutDrawnPicture(const QImage& decoded) {
+QImage clsBitmapObj::PutDrawnPicture(QImage decoded) {
     m_cachedWidth = decoded.width();
     m_cachedHeight = decoded.height();
-    QImage picture = decoded.isNull() ? QImage() : Prepared(decoded, m_transparent, m_opacity);
+    QImage picture =
+        decoded.isNull() ? QImage() : Prepared(std::move(decoded), m_transparent, m_opacity);
     m_preparedTransparent = m_transparent;
     m_preparedOpacity = m_opacity;
     DrawnPictures().Put(this, picture);

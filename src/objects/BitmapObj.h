@@ -99,8 +99,8 @@ private:
     // drawn pictures or made now (its size then noted as the rendering's).
     QImage DrawnPicture();
     // The decoded picture prepared for drawing and kept in the cache of drawn pictures, its
-    // size noted as the rendering's.
-    QImage PutDrawnPicture(const QImage& decoded);
+    // size noted as the rendering's; prepared in the decoded pixels when it holds them alone.
+    QImage PutDrawnPicture(QImage decoded);
 
     std::unique_ptr<clsExtDib> m_picture;
     // The picture given in place of a file until AcquireContent takes it, and its pixels

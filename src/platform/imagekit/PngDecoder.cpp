@@ -1,6 +1,12 @@
 // libpng reports fatal errors through its error callback, which jumps back to the
 // setjmp of the running phase (png_jmpbuf). The phases hold no C++ objects with
 // destructors; the image, the row table and the read structures live in DecodePng.
+//
+// The pixels of an 8-bit RGB picture without interlacing or transparency, as photographs and
+// screenshots are, are decoded without libpng: its image data is inflated in one call by
+// libdeflate, many times faster than zlib inflating a row at a time, into the picture's own
+// memory, where the rows are unfiltered and then spread to 32 bits a pixel. Anything that
+// does not decode exactly that way is left to libpng, which reads it or gives its message.
 
 #include "platform/imagekit/PngDecoder.h"
 
@@ -9,7 +15,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <libdeflate.h>
+#include <memory>
 #include <png.h>
 #include <vector>
 
@@ -48,6 +57,9 @@ struct Header {
     png_uint_32 width;
     png_uint_32 height;
     bool alpha;
+    // 8-bit RGB, not interlaced, without a transparency chunk: the rows libpng would read
+    // are three bytes a pixel after a filter byte, to be spread to RGB32.
+    bool plainRgb;
 };
 
 bool ReadHeader(png_structp png, png_infop info, const ImageLimits& limits, Header* header) {
@@ -71,8 +83,10 @@ bool ReadHeader(png_structp png, png_infop info, const ImageLimits& limits, Head
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_bgr(png);
-    header->alpha =
-        (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    header->alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
+    header->plainRgb = colour == PNG_COLOR_TYPE_RGB && depth == 8 &&
+                       interlace == PNG_INTERLACE_NONE && !transparency;
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -88,6 +102,162 @@ bool ReadPixels(png_structp png, png_infop info, png_bytepp rows) {
     }
     png_read_image(png, rows);
     png_read_end(png, info);
+    return true;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The image data of the file (its IDAT chunks, which follow each other) in one piece:
+// pointed to in the file when it is one chunk, gathered into joined otherwise. Every
+// chunk up to the end chunk must be whole, and every critical chunk's checksum right, as
+// libpng asks; nothing when they are not.
+struct ImageData {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    std::vector<uint8_t> joined;
+};
+
+bool FindImageData(const QByteArray& file, ImageData& data) {
+    const auto* p = reinterpret_cast<const uint8_t*>(file.constData());
+    const size_t size = size_t(file.size());
+    std::vector<std::pair<size_t, size_t>> parts; // offset and length of each IDAT's data
+    bool afterData = false;
+    for (size_t at = 8;;) {
+        if (size - at < 12) {
+            return false; // the file ends before its end chunk
+        }
+        const size_t length = BigEndian32(p + at);
+        if (length > size - at - 12) {
+            return false;
+        }
+        const uint8_t* type = p + at + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        const auto crc = uint32_t(libdeflate_crc32(0, type, length + 4));
+        if (critical && crc != BigEndian32(type + 4 + length)) {
+            return false;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (afterData) {
+                return false; // image data after other chunks that followed it
+            }
+            parts.emplace_back(at + 8, length);
+        } else if (!parts.empty()) {
+            afterData = true;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + length;
+    }
+    if (parts.empty()) {
+        return false;
+    }
+    if (parts.size() == 1) {
+        data.bytes = p + parts[0].first;
+        data.size = parts[0].second;
+        return true;
+    }
+    for (const auto& [offset, length] : parts) {
+        data.joined.insert(data.joined.end(), p + offset, p + offset + length);
+    }
+    data.bytes = data.joined.data();
+    data.size = data.joined.size();
+    return true;
+}
+
+// The Paeth predictor of the filter: of left, up and upper left, the one nearest to
+// left + up - upper left.
+uint8_t Paeth(int left, int up, int upLeft) {
+    const int p = left + up - upLeft;
+    const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+    return uint8_t(pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft);
+}
+
+// Undoes the filter of one row of bytes (three a pixel) against the row above it
+// (nullptr for the first row, which has zeros above). False for an unknown filter.
+bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes) {
+    constexpr size_t kPixel = 3;
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = kPixel; i < bytes; ++i) {
+            row[i] = uint8_t(row[i] + row[i - kPixel]);
+        }
+        return true;
+    case 2:
+        if (above != nullptr) {
+            for (size_t i = 0; i < bytes; ++i) {
+                row[i] = uint8_t(row[i] + above[i]);
+            }
+        }
+        return true;
+    case 3:
+        for (size_t i = 0; i < bytes; ++i) {
+            const int left = i >= kPixel ? row[i - kPixel] : 0;
+            const int up = above != nullptr ? above[i] : 0;
+            row[i] = uint8_t(row[i] + ((left + up) >> 1));
+        }
+        return true;
+    case 4:
+        for (size_t i = 0; i < bytes; ++i) {
+            const int left = i >= kPixel ? row[i - kPixel] : 0;
+            const int up = above != nullptr ? above[i] : 0;
+            const int upLeft = i >= kPixel && above != nullptr ? above[i - kPixel] : 0;
+            row[i] = uint8_t(row[i] + Paeth(left, up, upLeft));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Decompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// The pixels of a plain RGB picture (Header::plainRgb) into the RGB32 image of its size.
+// The rows as stored (a filter byte and three bytes a pixel) fit in the image's memory:
+// they are inflated there, unfiltered from the top, and spread to four bytes a pixel from
+// the bottom, each row from its right end, so no byte is overwritten before it is read.
+// False when the data does not inflate to exactly those rows or a row's filter is unknown.
+bool DecodePlainRgb(const QByteArray& file, QImage& image) {
+    ImageData data;
+    if (!FindImageData(file, data)) {
+        return false;
+    }
+    const size_t width = size_t(image.width()), height = size_t(image.height());
+    const size_t stored = 1 + 3 * width;
+    if (size_t(image.bytesPerLine()) != 4 * width ||
+        stored * height > size_t(image.sizeInBytes())) {
+        return false;
+    }
+    const std::unique_ptr<libdeflate_decompressor, Decompressor> inflater(
+        libdeflate_alloc_decompressor());
+    uint8_t* const bits = image.bits();
+    if (!inflater || libdeflate_zlib_decompress(inflater.get(), data.bytes, data.size, bits,
+                                                stored * height, nullptr) != LIBDEFLATE_SUCCESS) {
+        return false;
+    }
+    for (size_t y = 0; y < height; ++y) {
+        uint8_t* row = bits + y * stored;
+        if (!Unfilter(row[0], row + 1, y > 0 ? row + 1 - stored : nullptr, stored - 1)) {
+            return false;
+        }
+    }
+    for (size_t y = height; y-- > 0;) {
+        const uint8_t* from = bits + y * stored + 1;
+        uint8_t* to = bits + y * 4 * width;
+        for (size_t x = width; x-- > 0;) {
+            const uint8_t red = from[3 * x], green = from[3 * x + 1], blue = from[3 * x + 2];
+            to[4 * x] = blue;
+            to[4 * x + 1] = green;
+            to[4 * x + 2] = red;
+            to[4 * x + 3] = 0xFF;
+        }
+    }
     return true;
 }
 
@@ -127,6 +297,9 @@ QImage DecodePng(const QByteArray& data, ImageBudget& budget) {
     QImage image =
         budget.AllocateImage(header.width, header.height,
                              header.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, "PNG");
+    if (header.plainRgb && DecodePlainRgb(data, image)) {
+        return image;
+    }
     std::vector<png_bytep> rows(static_cast<size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y) {
         rows[static_cast<size_t>(y)] = image.scanLine(y);

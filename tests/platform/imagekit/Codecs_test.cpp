@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -79,6 +80,56 @@ QByteArray PngChunk(const char* type, const QByteArray& data, qint64 declared = 
     }
     return ::testing::AssertionFailure() << std::hex << "pixel " << actual << " differs from "
                                          << expected << " by " << std::dec << d;
+}
+
+// A picture of gradients beside a pattern of few levels, so that every filter leaves bytes
+// to add back and the predictors meet ties.
+QImage Busy(int w, int h) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int level = ((x * x * 3 + y * 7 + x * y) % 5) * 60;
+            picture.setPixel(x, y,
+                             x < w / 2 ? qRgb((x * 7 + y * 3) & 255, (x * x + y * 11) & 255,
+                                              (x * y * 5 + 17) & 255)
+                                       : qRgb(level, 255 - level, (level * 3) & 255));
+        }
+    }
+    return picture;
+}
+
+void AppendTo(png_structp png, png_bytep data, size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+// The picture as an 8-bit RGB PNG written by libpng with only the filters given, in image
+// data chunks of at most 64 bytes, interlaced or not.
+QByteArray WriteRgbPng(const QImage& picture, int filters, bool interlaced) {
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendTo, nullptr);
+    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8,
+                 PNG_COLOR_TYPE_RGB, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+    png_set_compression_buffer_size(png, 64);
+    png_write_info(png, info);
+    std::vector<std::vector<png_byte>> rows(size_t(picture.height()));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            rows[size_t(y)].insert(rows[size_t(y)].end(),
+                                   {png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))});
+        }
+        pointers.push_back(rows[size_t(y)].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 QByteArray WriteTiff(const QString& path, uint16_t compression, int w, int h) {
@@ -205,6 +256,58 @@ TEST(PngDecoderTest, DecodesAlphaPaletteAndSixteenBitGrey) {
         ASSERT_EQ(image.size(), QSize(5, 3));
         EXPECT_TRUE(Near(image.pixel(2, 1), c.expected, 0));
         EXPECT_TRUE(Near(image.pixel(0, 0), qRgb(255, 255, 255), 0));
+    }
+}
+
+TEST(PngDecoderTest, DecodesRgbRowsOfEveryFilterInManyChunks) {
+    const QImage source = Busy(37, 23);
+    struct Case {
+        const char* name;
+        int filters;
+        bool interlaced;
+    };
+    const Case cases[] = {
+        {"none", PNG_FILTER_NONE, false},   {"sub", PNG_FILTER_SUB, false},
+        {"up", PNG_FILTER_UP, false},       {"average", PNG_FILTER_AVG, false},
+        {"paeth", PNG_FILTER_PAETH, false}, {"all, interlaced", PNG_ALL_FILTERS, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray png = WriteRgbPng(source, c.filters, c.interlaced);
+        ASSERT_GT(png.count("IDAT"), 1);
+        ImageBudget budget;
+        const QImage image = DecodePng(png, budget);
+        ASSERT_EQ(image.size(), source.size());
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width(); ++x) {
+                ASSERT_EQ(image.pixel(x, y), source.pixel(x, y)) << x << ", " << y;
+            }
+        }
+    }
+    // Damaged image data is refused, whichever chunk holds the damage.
+    const QByteArray png = WriteRgbPng(source, PNG_FILTER_PAETH, false);
+    const qsizetype lastData = png.lastIndexOf("IDAT") + 4;
+    QByteArray badChecksum = png;
+    badChecksum[lastData] = char(badChecksum[lastData] ^ 0x55);
+    const QByteArray missingEnd = png.left(png.indexOf("IEND") - 4);
+    // A row with an unknown filter (5), its checksums right.
+    QByteArray row(1, char(5));
+    for (int x = 0; x < 4; ++x) {
+        const QRgb c = source.pixel(x, 0);
+        row.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    QByteArray packed(qsizetype(compressBound(uLong(row.size()))), Qt::Uninitialized);
+    uLongf packedSize = uLongf(packed.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                       reinterpret_cast<const Bytef*>(row.constData()), uLong(row.size())),
+              Z_OK);
+    const QByteArray badFilter =
+        QByteArray("\x89PNG\r\n\x1a\n", 8) +
+        PngChunk("IHDR", QByteArray("\0\0\0\4\0\0\0\1\x08\x02\0\0\0", 13)) +
+        PngChunk("IDAT", packed.left(qsizetype(packedSize))) + PngChunk("IEND", {});
+    for (const QByteArray& data : {badChecksum, missingEnd, badFilter}) {
+        ExpectRefused(DecodePng, data);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -475,4 +476,48 @@ TEST(GifDecoderTest, CorpusFilesDecodeLikeGiflibOrAreRefused) {
         ++compared;
     }
     EXPECT_GT(compared, 20);
+}
+
+TEST(GifDecoderTest, AnIndexedPictureConvertsToTheColoursOfQtsConversion) {
+    // A picture large enough to be given huge pages, its indices running over all 256.
+    QImage indexed(1024, 768, QImage::Format_Indexed8);
+    for (int y = 0; y < indexed.height(); ++y) {
+        for (int x = 0; x < indexed.width(); ++x) {
+            indexed.scanLine(y)[x] = uchar((x * 3 + y) & 0xFF);
+        }
+    }
+    std::vector<QRgb> withTransparent = Palette(256);
+    withTransparent[7] = qRgba(10, 20, 30, 0);
+    struct Case {
+        const char* name;
+        QList<QRgb> table;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {"full table with a transparent entry, RGB32",
+         {withTransparent.begin(), withTransparent.end()},
+         QImage::Format_RGB32},
+        {"the same, ARGB32",
+         {withTransparent.begin(), withTransparent.end()},
+         QImage::Format_ARGB32},
+        {"a table shorter than the indices",
+         {qRgb(1, 2, 3), qRgba(4, 5, 6, 0)},
+         QImage::Format_RGB32},
+        {"no table", {}, QImage::Format_RGB32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        indexed.setColorTable(c.table);
+        ImageBudget budget;
+        const QImage converted = budget.ConvertImage(indexed, c.format, "GIF");
+        const QImage expected = indexed.convertToFormat(c.format);
+        ASSERT_EQ(converted.format(), expected.format());
+        ASSERT_EQ(converted.size(), expected.size());
+        for (int y = 0; y < expected.height(); ++y) {
+            ASSERT_EQ(std::memcmp(converted.constScanLine(y), expected.constScanLine(y),
+                                  size_t(expected.width()) * 4),
+                      0)
+                << "row " << y;
+        }
+    }
 }
