@@ -273,6 +273,9 @@ void clsLumenView::ChangeOrder(unsigned command) {
     m_nFocus = objects.Find(focused);
     step->Commit();
     EndSelectionChange(false);
+    // No object changed, so none redraws the frame's thumbnail: the new stacking is drawn
+    // here.
+    RefreshThumbnails();
 }
 
 void clsLumenView::ChangeOrderStep(unsigned command) {

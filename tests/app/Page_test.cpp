@@ -111,6 +111,48 @@ TEST_F(PageTest, AThumbnailIsDrawnWhenFirstShown) {
     EXPECT_EQ(frame->GetThumbnail().cacheKey(), shown.cacheKey());
 }
 
+TEST_F(PageTest, TheThumbnailFollowsAChangeOfOrder) {
+    ShowInView();
+    windows->navigatorVisible = true;
+    Options().PageSizeX = 40;
+    Options().PageSizeY = 30;
+    // A green box over the blue one's lower right corner; the thumbnail is 3 times the page.
+    clsPage* frame = RedFrameWithBlueBox();
+    auto over = std::make_unique<clsRectObj>();
+    const Rect rect(20, 20, 40, 30);
+    over->InitNew(view.get(), &rect, false);
+    over->m_fillColor = platform::RGB(0, 255, 0);
+    over->m_lineColor = platform::kColorNone;
+    frame->GetObjects().InsertAt(0, std::move(over));
+    frame->DrawThumbnail();
+    const QPoint overlap(75, 75);
+    ASSERT_EQ(frame->GetThumbnail().pixel(overlap), qRgb(0, 255, 0));
+
+    struct Step {
+        int focus; // the object picked, by its place from the front
+        unsigned command;
+        QRgb shown;
+    };
+    const Step steps[] = {
+        {0, cmd::kSendToBack, qRgb(0, 0, 255)},
+        {0, cmd::kSendBackward, qRgb(0, 255, 0)},
+        {1, cmd::kBringToFront, qRgb(0, 0, 255)},
+        {1, cmd::kBringForward, qRgb(0, 255, 0)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        windows->navigator.invalidated.clear();
+        view->OnSelectFromPropertySheet(step.focus);
+        if (step.command == cmd::kSendToBack || step.command == cmd::kBringToFront) {
+            view->ChangeOrder(step.command);
+        } else {
+            view->ChangeOrderStep(step.command);
+        }
+        EXPECT_EQ(frame->GetThumbnail().pixel(overlap), step.shown);
+        EXPECT_EQ(windows->navigator.invalidated, std::vector<int>{0});
+    }
+}
+
 TEST_F(PageTest, ThePreviewConvertsEachCaptureOnce) {
     ShowInView();
     Options().PageSizeX = 40;
