@@ -5,16 +5,10 @@
 
 namespace platform {
 
-namespace {
-
-constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-
-} // namespace
-
 void AdviseHugePages(void* data, std::size_t bytes) {
     const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+    const std::uintptr_t first = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHugePageBytes - 1);
     if (data == nullptr || end <= first) {
         return;
     }

@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// The size of a huge page: a buffer smaller than it gains nothing from the advice.
+inline constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
+
 // Asks for huge pages for the whole 2 MiB pages inside the bytes; nothing for a smaller
 // range or where the system does not offer them. The contents are kept.
 void AdviseHugePages(void* data, std::size_t bytes);

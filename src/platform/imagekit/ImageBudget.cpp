@@ -80,10 +80,9 @@ QImage ImageBudget::ConvertImage(const QImage& image, QImage::Format format,
                                  const char* formatName) {
     ChargeWork(qint64(image.width()) * image.height(), formatName);
     // A picture smaller than a huge page gains nothing from its own conversion.
-    constexpr qint64 kHugePage = qint64(2) << 20;
     if (image.format() == QImage::Format_Indexed8 &&
         (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) &&
-        qint64(image.width()) * image.height() * 4 >= kHugePage) {
+        qint64(image.width()) * image.height() * 4 >= qint64(kHugePageBytes)) {
         return ConvertIndexed(image, format, formatName);
     }
     QImage converted = image.convertToFormat(format);
