@@ -296,7 +296,7 @@ public:
     // --- undo and redo ---
     virtual bool CanMergeUndo(const clsUndoSnapshot* record, const clsUndoSnapshot* current) const;
     // Takes the record over; none empties the undo side.
-    void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
+    virtual void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo);
     // An edit of the action's kind was made: the document is modified, and an edit that adds,
     // deletes or reorders objects forgets what the last Ungroup kept.
     void NoteEdit(unsigned actionCode);

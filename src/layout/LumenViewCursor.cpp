@@ -3,6 +3,7 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/GridSettingsDlg.h"
 #include "layout/InPlaceEdit.h"
@@ -15,6 +16,7 @@
 #include "objects/LumenObj.h"
 #include "objects/ObjUtil.h"
 #include "objects/PolyLineObj.h"
+#include "objects/UndoSnapshot.h"
 #include "platform/StringTable.h"
 
 #include <QCursor>
@@ -22,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <optional>
 
 using platform::Point;
 using platform::Rect;
@@ -387,9 +390,20 @@ void clsLumenView::OnEditPoints() {
 }
 
 void clsLumenView::OnOpenClosePolyline() {
-    if (clsLumenObj* single = GetSingleSelectedObject()) {
-        single->ToggleClosed(Point(-1, 1));
+    clsLumenObj* single = GetSingleSelectedObject();
+    if (!single) {
+        return;
+    }
+    std::optional<clsEditStep> step =
+        clsEditStep::TryOpen(*this, clsUndoSnapshot::kEditPoints, true);
+    if (!step) {
+        return;
+    }
+    if (single->ToggleClosed(Point(-1, 1))) {
+        step->Commit();
         viewport()->update();
+    } else {
+        step->Dismiss();
     }
 }
 

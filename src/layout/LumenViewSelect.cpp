@@ -1,6 +1,7 @@
 // Selection on the page: what a press of the left button picks, the rubber band, Ctrl+click
 // and Tab.
 
+#include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/LumenDoc.h"
@@ -8,10 +9,12 @@
 #include "layout/RectTrackLoop.h"
 #include "objects/GroupInfo.h"
 #include "objects/LumenObj.h"
+#include "objects/UndoSnapshot.h"
 #include "objects/properties/PropList.h"
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <optional>
 
 using platform::Point;
 using platform::Rect;
@@ -67,9 +70,18 @@ void clsLumenView::HandleLButtonDown(Qt::KeyboardModifiers modifiers, Point poin
         return;
     }
     if (m_bPointEdit && m_nFocus >= 0 && !HasSelection()) {
-        // The focused object edits its points; one that declines the press ends the mode.
+        // The focused object edits its points, as one step; one that declines the press
+        // ends the mode.
+        std::optional<clsEditStep> step =
+            clsEditStep::TryOpen(*this, clsUndoSnapshot::kEditPoints, true);
+        if (!step) {
+            return;
+        }
         clsLumenObj* focused = GetFocusedObject();
-        if (!focused || !focused->OnPointEditPress(point, IsKeyHeld(Qt::ShiftModifier))) {
+        if (focused && focused->OnPointEditPress(point, IsKeyHeld(Qt::ShiftModifier))) {
+            step->Commit();
+        } else {
+            step->Dismiss();
             OnEditPoints();
         }
         return;

@@ -17,7 +17,6 @@ class clsLumenObj;
 class clsLumenViewObj;
 class clsObjArray;
 class clsOwnedObjArray;
-class clsUndoSnapshot;
 
 // A frame's page: its drawing objects (index 0 front-most) and its root object.
 class LayoutPage {
@@ -104,8 +103,6 @@ public:
 
     // Whether the polylines' points are being edited.
     virtual bool IsPointEditMode() const = 0;
-    // Takes the record over as the newest undo step.
-    virtual void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) = 0;
     // Drags a vertex with the mouse, showing the rubber band through its neighbours;
     // answers the client point where it was dropped, or nothing when the drag was
     // cancelled, could not start or ended where it started.

@@ -207,13 +207,15 @@ public:
         return false;
     }
 
-    // Point editing. A press in the view's point-edit mode (client point): false when the
-    // object edits no points, and the view then leaves the mode.
+    // Point editing. A press in the view's point-edit mode (client point): true when it
+    // changed the points (the view records the change as one undo step); false when the
+    // object edits no points or the press changed nothing, and the view then leaves the mode.
     virtual bool OnPointEditPress(platform::Point /*client*/, bool /*shift*/) { return false; }
     // The cursor the view sets over a page point in point-edit mode; 0 for none.
     virtual int SetVertexCursor(platform::Point /*pt*/, bool /*shift*/) const { return 0; }
-    // Opens a closed outline or closes an open one; nothing in the base.
-    virtual void ToggleClosed(platform::Point /*pt*/) {}
+    // Opens a closed outline or closes an open one; false when nothing changed (always in
+    // the base).
+    virtual bool ToggleClosed(platform::Point /*pt*/) { return false; }
 
     // Selection.
     // Draws the selection marks with a painter in device coordinates: the tracker's handles.

@@ -8,7 +8,6 @@
 #include "objects/ObjRotTracker.h"
 #include "objects/ObjUtil.h"
 #include "objects/SmoothDrawing.h"
-#include "objects/UndoSnapshot.h"
 #include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveError.h"
@@ -407,13 +406,9 @@ void clsPolyLineObj::MergeCloseVertices(bool insertion, int i) {
     }
 }
 
-void clsPolyLineObj::ToggleClosed(Point pt) {
+bool clsPolyLineObj::ToggleClosed(Point pt) {
     if (m_outline.empty() || !m_tracker || m_tracker->m_dAngle != 0.0) {
-        return;
-    }
-    LayoutViewServices* view = GetView();
-    if (view) {
-        view->AddUndo(std::make_unique<clsUndoSnapshot>(view, clsUndoSnapshot::kEditPoints), false);
+        return false;
     }
     if (IsClosed()) {
         const int count = GetVertexCount();
@@ -437,9 +432,10 @@ void clsPolyLineObj::ToggleClosed(Point pt) {
     NormalizePoints(true);
     Update(true, 0);
     // Fill Color and the arrowhead properties follow the closure.
-    if (view) {
+    if (LayoutViewServices* view = GetView()) {
         view->RefreshPropertySheet();
     }
+    return true;
 }
 
 bool clsPolyLineObj::EditVertexAt(Point client, bool shift) {
@@ -447,7 +443,6 @@ bool clsPolyLineObj::EditVertexAt(Point client, bool shift) {
     if (!view) {
         return false;
     }
-    auto record = std::make_unique<clsUndoSnapshot>(view, clsUndoSnapshot::kEditPoints);
     const Point p = view->ClientToDoc(client);
     const int v = HitTestVertex(p);
     const int segment = v == -1 ? HitTestSegment(p) : -1;
@@ -471,7 +466,6 @@ bool clsPolyLineObj::EditVertexAt(Point client, bool shift) {
             DeleteVertex(v);
             NormalizePoints(true);
             Update(true, 0);
-            view->AddUndo(std::move(record), false);
             return true;
         }
     }
@@ -508,7 +502,6 @@ bool clsPolyLineObj::EditVertexAt(Point client, bool shift) {
     MergeCloseVertices(insertion, insertion ? segment : v);
     NormalizePoints(true);
     Update(true, 0);
-    view->AddUndo(std::move(record), false);
     return true;
 }
 

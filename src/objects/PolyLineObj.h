@@ -81,16 +81,15 @@ public:
     // removes one of a pair of neighbours that came together.
     void MergeCloseVertices(bool insertion, int i);
     // Opens a closed polyline (at the vertex under the point when there is one) or closes
-    // an open one, as an undo step of the view.
-    void ToggleClosed(platform::Point pt) override;
+    // an open one; a turned polyline stays as it is.
+    bool ToggleClosed(platform::Point pt) override;
     // A press in point-edit mode edits a vertex.
     bool OnPointEditPress(platform::Point client, bool shift) override {
         return EditVertexAt(client, shift);
     }
     // The press on a vertex (client point): Shift deletes it when the polyline can spare
     // it; otherwise the vertex, or a new one on the segment under the point, is dragged.
-    // Each change is one undo step; false when the press hit no vertex or segment or
-    // changed nothing.
+    // False when the press hit no vertex or segment or changed nothing.
     bool EditVertexAt(platform::Point client, bool shift);
     // Over a vertex: the move cursor, or with Shift the delete cursor; over a segment the
     // add cursor.

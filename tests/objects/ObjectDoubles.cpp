@@ -10,10 +10,6 @@
 
 QUILLARET_IMPLEMENT_SERIAL(TestShape, clsLumenDrawObj, 0);
 
-void FakeView::AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool /*keepRedo*/) {
-    undo.push_back(std::move(record));
-}
-
 bool FakeView::EditBitmapValue(clsExtDib& picture) {
     if (!editedPicture) {
         return false;

@@ -81,7 +81,6 @@ public:
     void SetUpdating(bool) override {}
     void RefreshThumbnails() override {}
     bool IsPointEditMode() const override { return pointEdit; }
-    void AddUndo(std::unique_ptr<clsUndoSnapshot> record, bool keepRedo) override;
     // Drops the vertex at the scripted point; without one the drag is cancelled.
     std::optional<platform::Point> DragVertex(const VertexDrag& drag) override {
         drags.push_back(drag);
@@ -113,7 +112,6 @@ public:
     int zoomRefits = 0;
     bool pointEdit = false;
     QString statusHint; // the last hint shown
-    std::vector<std::unique_ptr<clsUndoSnapshot>> undo;
     std::optional<platform::Point> drop;
     std::vector<VertexDrag> drags;
     int sheetRefills = 0;

@@ -297,14 +297,9 @@ TEST_F(PolyLineObj, PressingAVertexOrSegmentEditsItAsOneUndoStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clsPolyLineObj* poly = Poly(c.vertices);
-        view.undo.clear();
         view.drop = c.drop;
         EXPECT_EQ(poly->OnPointEditPress(c.press, c.shift), c.edited);
         EXPECT_EQ(Vertices(*poly), c.after);
-        ASSERT_EQ(view.undo.size(), c.edited ? 1u : 0u);
-        if (c.edited) {
-            EXPECT_EQ(view.undo[0]->GetActionCode(), clsUndoSnapshot::kEditPoints);
-        }
     }
 }
 
@@ -366,10 +361,13 @@ TEST_F(PolyLineObj, VertexCursorsAndHandlesInPointEditMode) {
     EXPECT_FALSE(Painted(image, 36, 44));
 }
 
-TEST_F(PolyLineObj, OpenCloseIsOneUndoStepAndRefreshesTheSheet) {
+TEST_F(PolyLineObj, OpenCloseSaysWhetherItChangedAndRefreshesTheSheet) {
     clsPolyLineObj* pentagon = Poly(kPentagon);
-    pentagon->ToggleClosed({-1, 1});
-    ASSERT_EQ(view.undo.size(), 1u);
-    EXPECT_EQ(view.undo[0]->GetActionCode(), clsUndoSnapshot::kEditPoints);
+    EXPECT_TRUE(pentagon->ToggleClosed({-1, 1}));
+    EXPECT_EQ(view.sheetRefills, 1);
+    // A turned polyline keeps its outline.
+    pentagon->SetAngle(30.0);
+    EXPECT_FALSE(pentagon->ToggleClosed({-1, 1}));
+    EXPECT_FALSE(pentagon->IsClosed());
     EXPECT_EQ(view.sheetRefills, 1);
 }
