@@ -20,12 +20,13 @@ inline constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 // the hundred side by side) get huge pages that way. The contents are kept.
 void AdviseHugePages(void* data, std::size_t bytes);
 
-// Makes the allocator keep picture buffers up to kHeapBufferBytes in its heap, grown
+// Makes the allocator keep buffers below kHeapBufferBytes in its heap, grown
 // kHeapGrowthBytes at a time, instead of a mapping of its own for each, which a buffer
-// smaller than a huge page never gets huge pages in. Set once for the program, before its
-// first pictures.
-inline constexpr std::size_t kHeapBufferBytes = std::size_t(32) << 20;
-inline constexpr std::size_t kHeapGrowthBytes = std::size_t(64) << 20;
+// smaller than a huge page never gets huge pages in (a larger one gets them for the whole
+// huge pages inside it: three quarters of it and more from this size on). Set once for the
+// program, before its first pictures.
+inline constexpr std::size_t kHeapBufferBytes = std::size_t(8) << 20;
+inline constexpr std::size_t kHeapGrowthBytes = std::size_t(16) << 20;
 void KeepPictureBuffersInHeap();
 
 // The same for a picture's pixels and an array's bytes, which must not be shared.
