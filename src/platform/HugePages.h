@@ -26,7 +26,7 @@ void AdviseHugePages(void* data, std::size_t bytes);
 // huge pages inside it: three quarters of it and more from this size on). Set once for the
 // program, before its first pictures.
 inline constexpr std::size_t kHeapBufferBytes = std::size_t(8) << 20;
-inline constexpr std::size_t kHeapGrowthBytes = std::size_t(16) << 20;
+inline constexpr std::size_t kHeapGrowthBytes = std::size_t(64) << 20;
 void KeepPictureBuffersInHeap();
 
 // The same for a picture's pixels and an array's bytes, which must not be shared.
