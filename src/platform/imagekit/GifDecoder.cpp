@@ -308,8 +308,8 @@ size_t GifDecoder::DecodeLzw(int minCodeSize, size_t blocks, uint8_t* out, size_
             length = defining ? previousLength + 1 : m_length[code];
             const size_t kept = std::min(length, count - done);
             if (count - done >= length + 16) {
-                // The previous string ends where this one starts: its first index is
-                // written after it.
+                // A string being defined is the previous one, which ends where it is
+                // written, followed by its first index.
                 CopyString(out, from, done, defining ? previousLength : length);
                 if (defining) {
                     out[done + previousLength] = out[previous];

@@ -93,9 +93,9 @@ private:
     ImageBudget& m_budget;
 
     std::vector<uint8_t> m_indices;
-    // The LZW string table: where each code's string was first written in the output, and
-    // its length. Every string a code stands for is written out whole before the code is
-    // defined, so it is copied from there.
+    // The LZW string table: where in the output each code's string stands, and its length.
+    // A code stands for the string written before the code was defined followed by the
+    // index written right after it, so its string is copied from there.
     std::array<uint32_t, 4096> m_start{};
     std::array<uint16_t, 4096> m_length{};
 };
