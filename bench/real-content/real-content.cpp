@@ -9,6 +9,7 @@
 // picture's RGB32 bytes (insert) or the frames' pixels at three bytes a pixel (import).
 //
 //   real-content              every case, one line each
+//   real-content PREFIX       the cases whose names start with it (import, insert-jpeg, ...)
 //   real-content NAME FILE    one of the program's cases on its file (run in each child)
 
 #include "../ProgramRuns.h"
@@ -62,32 +63,38 @@ QByteArray Encoded(const QImage& picture, const char* format) {
     return out;
 }
 
-// The files of the cases, made once in the folder and kept for later runs.
-bool MakeFiles(const QDir& folder) {
-    const auto make = [&](const char* name, const std::function<QByteArray()>& bytes) {
-        const QString path = folder.filePath(QLatin1String(name));
-        if (QFile::exists(path)) {
-            return true;
-        }
-        std::printf("making %s\n", name);
-        std::fflush(stdout);
-        return programruns::WriteFile(path + QStringLiteral(".part"), bytes()) &&
-               QFile::rename(path + QStringLiteral(".part"), path);
-    };
+// How each file of the cases is made.
+const std::map<QString, std::function<QByteArray()>>& FileMakers() {
     using realcontent::Clip;
     using realcontent::Photo;
     using testsupport::WriteJpeg;
     using testsupport::WriteWithGiflib;
-    return make("photo-24mpx.jpg", [] { return WriteJpeg(Photo(6000, 4000, 1), false); }) &&
-           make("photo-24mpx.bmp", [] { return Encoded(Photo(6000, 4000, 1), "BMP"); }) &&
-           make("photo-48mpx.jpg", [] { return WriteJpeg(Photo(8000, 6000, 2), false); }) &&
-           make("photo-48mpx-progressive.jpg",
-                [] { return WriteJpeg(Photo(8000, 6000, 2), false, true); }) &&
-           make("photo-36mpx.png", [] { return Encoded(Photo(7360, 4912, 3), "PNG"); }) &&
-           make("clip-380x472x298.gif", [] { return WriteWithGiflib(Clip(472, 298, 380)); }) &&
-           make("clip-300x640x480.gif", [] { return WriteWithGiflib(Clip(640, 480, 300)); }) &&
-           make("clip-1000x640x480.gif", [] { return WriteWithGiflib(Clip(640, 480, 1000)); }) &&
-           make("clip-600x800x600.gif", [] { return WriteWithGiflib(Clip(800, 600, 600)); });
+    static const std::map<QString, std::function<QByteArray()>> makers = {
+        {"photo-24mpx.jpg", [] { return WriteJpeg(Photo(6000, 4000, 1), false); }},
+        {"photo-24mpx.bmp", [] { return Encoded(Photo(6000, 4000, 1), "BMP"); }},
+        {"photo-48mpx.jpg", [] { return WriteJpeg(Photo(8000, 6000, 2), false); }},
+        {"photo-48mpx-progressive.jpg",
+         [] { return WriteJpeg(Photo(8000, 6000, 2), false, true); }},
+        {"photo-36mpx.png", [] { return Encoded(Photo(7360, 4912, 3), "PNG"); }},
+        {"clip-380x472x298.gif", [] { return WriteWithGiflib(Clip(472, 298, 380)); }},
+        {"clip-300x640x480.gif", [] { return WriteWithGiflib(Clip(640, 480, 300)); }},
+        {"clip-1000x640x480.gif", [] { return WriteWithGiflib(Clip(640, 480, 1000)); }},
+        {"clip-600x800x600.gif", [] { return WriteWithGiflib(Clip(800, 600, 600)); }},
+    };
+    return makers;
+}
+
+// The file of the case, made once in the folder and kept for later runs.
+bool MakeFile(const QDir& folder, const char* name) {
+    const QString path = folder.filePath(QLatin1String(name));
+    if (QFile::exists(path)) {
+        return true;
+    }
+    std::printf("making %s\n", name);
+    std::fflush(stdout);
+    return programruns::WriteFile(path + QStringLiteral(".part"),
+                                  FileMakers().at(QLatin1String(name))()) &&
+           QFile::rename(path + QStringLiteral(".part"), path);
 }
 
 // The child: the program warmed by inserting a small photograph (and previewing it), then
@@ -192,12 +199,22 @@ Seconds Ffmpeg(const QString& path) {
 }
 
 int RunAll(const QString& program) {
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString prefix = arguments.size() > 1 ? arguments[1] : QString();
+    std::vector<const Case*> chosen;
+    for (const Case& test : kCases) {
+        if (QLatin1String(test.name).startsWith(prefix)) {
+            chosen.push_back(&test);
+        }
+    }
     QDir folder(QCoreApplication::applicationDirPath());
     folder.mkpath(QStringLiteral("real-content-files"));
     folder.cd(QStringLiteral("real-content-files"));
-    if (!MakeFiles(folder)) {
-        std::printf("the files cannot be made in %s\n", qPrintable(folder.path()));
-        return 2;
+    for (const Case* test : chosen) {
+        if (!MakeFile(folder, test->file)) {
+            std::printf("the files cannot be made in %s\n", qPrintable(folder.path()));
+            return 2;
+        }
     }
     std::printf("%-30s %7s %7s %8s %8s | %-17s %7s %7s | %6s %6s   outcome\n", "case", "cpu s",
                 "wall s", "x peak", "x held", "compared with", "cpu s", "wall s", "x cpu",
@@ -205,7 +222,8 @@ int RunAll(const QString& program) {
     std::fflush(stdout);
     std::map<QString, Seconds> ours;
     int failures = 0;
-    for (const Case& test : kCases) {
+    for (const Case* chosenCase : chosen) {
+        const Case& test = *chosenCase;
         const QString path = folder.filePath(QLatin1String(test.file));
         const std::optional<programruns::Outcome> outcome =
             programruns::RunChild(program, test.name, path);

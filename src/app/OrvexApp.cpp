@@ -14,6 +14,7 @@
 #include "controls/ImageFilePreviewDlg.h"
 #include "platform/AppPaths.h"
 #include "platform/Document.h"
+#include "platform/HugePages.h"
 #include "platform/PromptService.h"
 #include "platform/SaveFile.h"
 #include "propsheet/PropSheetWnd.h"
@@ -72,6 +73,7 @@ bool clsOrvexApp::InitInstance(const QStringList& arguments) {
     // A write past the file-size limit fails ("File too large") instead of ending the
     // program with the unsaved animation: the save reports it and keeps the old file.
     std::signal(SIGXFSZ, SIG_IGN);
+    platform::KeepPictureBuffersInHeap();
     QCoreApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillaret"));
     LoadOptions();

@@ -14,8 +14,20 @@ namespace platform {
 inline constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 
 // Asks for huge pages for the whole 2 MiB pages inside the bytes; nothing for a smaller
-// range or where the system does not offer them. The contents are kept.
+// range or where the system does not offer them. Bytes in the allocator's heap are advised
+// from the huge page that holds their start to the heap's end, where the buffers allocated
+// after them lie too: pictures smaller than a huge page (the frames of a GIF clip, held by
+// the hundred side by side) get huge pages that way. The contents are kept.
 void AdviseHugePages(void* data, std::size_t bytes);
+
+// Makes the allocator keep buffers below kHeapBufferBytes in its heap, grown
+// kHeapGrowthBytes at a time, instead of a mapping of its own for each, which a buffer
+// smaller than a huge page never gets huge pages in (a larger one gets them for the whole
+// huge pages inside it: three quarters of it and more from this size on). Set once for the
+// program, before its first pictures.
+inline constexpr std::size_t kHeapBufferBytes = std::size_t(8) << 20;
+inline constexpr std::size_t kHeapGrowthBytes = std::size_t(64) << 20;
+void KeepPictureBuffersInHeap();
 
 // The same for a picture's pixels and an array's bytes, which must not be shared.
 void AdviseHugePages(QImage& image);

@@ -3,6 +3,8 @@
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <new>
 
@@ -96,27 +98,16 @@ void GifDecoder::DoExtension(uint8_t label) {
     SkipDataBlocks();
 }
 
-void GifDecoder::SkipDataBlocks() {
+size_t GifDecoder::SkipDataBlocks() {
+    const size_t start = m_in.Pos();
     while (!m_in.AtEnd()) {
         const uint8_t length = m_in.U8();
         if (length == 0) {
-            return;
+            break;
         }
         m_in.Skip(std::min<size_t>(length, m_in.Left()));
     }
-}
-
-void GifDecoder::ReadDataBlocks() {
-    m_codeBytes.clear();
-    while (!m_in.AtEnd()) {
-        const uint8_t length = m_in.U8();
-        if (length == 0) {
-            return;
-        }
-        const size_t n = std::min<size_t>(length, m_in.Left());
-        const uint8_t* bytes = m_in.Take(n);
-        m_codeBytes.insert(m_codeBytes.end(), bytes, bytes + n);
-    }
+    return start;
 }
 
 std::optional<GifImage> GifDecoder::ReadNextImage() {
@@ -147,7 +138,7 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
         if (minCodeSize < 1 || minCodeSize > 8) {
             Damaged("an image has an invalid LZW code size");
         }
-        ReadDataBlocks();
+        const size_t blocks = SkipDataBlocks();
         if (width == 0 || height == 0) {
             if (!m_imageRead) {
                 Damaged("its first picture has no pixels");
@@ -176,7 +167,7 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
             indices = m_indices.data();
         }
         const size_t count = static_cast<size_t>(pixels);
-        const size_t decoded = DecodeLzw(minCodeSize, indices, count);
+        const size_t decoded = DecodeLzw(minCodeSize, blocks, indices, count);
         image.complete = decoded == count;
         if (!image.complete) {
             const int fill = m_state.transparent ? m_state.transparentIndex : m_backgroundIndex;
@@ -198,39 +189,89 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
     return std::nullopt;
 }
 
-size_t GifDecoder::DecodeLzw(int minCodeSize, uint8_t* out, size_t count) {
+namespace {
+
+// The bits of the code stream, read from the data sub-blocks in place: each block a
+// length byte and that many bytes, up to the terminator or the end of the data.
+class CodeBits {
+public:
+    CodeBits(const uint8_t* blocks, const uint8_t* end) : m_p(blocks), m_end(end) {}
+
+    // The next code of the size; false when the data ends first.
+    bool Next(int size, int& code) {
+        if (m_count < size) {
+            Fill();
+            if (m_count < size) {
+                return false;
+            }
+        }
+        code = static_cast<int>(m_bits & ((1u << size) - 1));
+        m_bits >>= size;
+        m_count -= size;
+        return true;
+    }
+
+private:
+    // Adds whole bytes while more than 56 bits are free. The bits above the count are left
+    // holding the bytes that follow (a word read at once), which adding them again keeps.
+    void Fill() {
+        while (m_count <= 56) {
+            if (m_blockLeft == 0) {
+                if (m_p >= m_end || *m_p == 0) {
+                    return; // the terminator or the end of the file
+                }
+                const uint8_t length = *m_p++;
+                m_blockLeft = std::min<size_t>(length, size_t(m_end - m_p));
+                continue;
+            }
+            if (m_blockLeft >= 8) {
+                m_bits |= qFromLittleEndian<uint64_t>(m_p) << m_count;
+                const size_t bytes = size_t(64 - m_count) / 8;
+                m_p += bytes;
+                m_blockLeft -= bytes;
+                m_count += int(bytes) * 8;
+                return;
+            }
+            m_bits |= uint64_t(*m_p++) << m_count;
+            m_count += 8;
+            --m_blockLeft;
+        }
+    }
+
+    const uint8_t* m_p;
+    const uint8_t* m_end;
+    size_t m_blockLeft = 0;
+    uint64_t m_bits = 0;
+    int m_count = 0;
+};
+
+// Copies a string of the output to its end, where room for 16 bytes more is known to be.
+// Read and written 16 bytes at a time: the bytes past the string are rewritten later.
+inline void CopyString(uint8_t* out, size_t from, size_t to, size_t length) {
+    for (size_t i = 0; i < length; i += 16) {
+        uint8_t chunk[16];
+        std::memcpy(chunk, out + from + i, sizeof chunk);
+        std::memcpy(out + to + i, chunk, sizeof chunk);
+    }
+}
+
+} // namespace
+
+size_t GifDecoder::DecodeLzw(int minCodeSize, size_t blocks, uint8_t* out, size_t count) {
     const int clearCode = 1 << minCodeSize;
     const int endCode = clearCode + 1;
-    for (int code = 0; code < clearCode; ++code) {
-        m_prefix[code] = 0;
-        m_suffix[code] = static_cast<uint8_t>(code);
-        m_first[code] = static_cast<uint8_t>(code);
-        m_length[code] = 1;
-    }
     int codeSize = minCodeSize + 1;
     int nextCode = clearCode + 2;
     int oldCode = -1; // none since the last clear code
+    // Where the previous code's string was written, and its length.
+    size_t previous = 0;
+    size_t previousLength = 0;
 
-    const uint8_t* data = m_codeBytes.data();
-    const size_t size = m_codeBytes.size();
-    size_t pos = 0;
-    uint64_t bits = 0;
-    int bitCount = 0;
+    const auto* data = reinterpret_cast<const uint8_t*>(m_data.constData());
+    CodeBits codes(data + blocks, data + m_in.Pos());
     size_t done = 0;
-    while (done < count) {
-        if (bitCount < codeSize) {
-            while (bitCount <= 56 && pos < size) {
-                bits |= uint64_t(data[pos++]) << bitCount;
-                bitCount += 8;
-            }
-            if (bitCount < codeSize) {
-                break; // the data ends without an end code
-            }
-        }
-        const int code = static_cast<int>(bits & ((1u << codeSize) - 1));
-        bits >>= codeSize;
-        bitCount -= codeSize;
-
+    int code = 0;
+    while (done < count && codes.Next(codeSize, code)) {
         if (code == clearCode) {
             codeSize = minCodeSize + 1;
             nextCode = clearCode + 2;
@@ -246,6 +287,8 @@ size_t GifDecoder::DecodeLzw(int minCodeSize, uint8_t* out, size_t count) {
             if (code >= clearCode) {
                 break;
             }
+            previous = done;
+            previousLength = 1;
             out[done++] = static_cast<uint8_t>(code);
             oldCode = code;
             continue;
@@ -253,35 +296,43 @@ size_t GifDecoder::DecodeLzw(int minCodeSize, uint8_t* out, size_t count) {
         if (code > nextCode) {
             break; // refers to a string that does not exist yet
         }
+        // The string: a single index, one written before, or (for the code being defined
+        // right now) the previous string followed by its own first index. Past the end of
+        // the picture only its start is kept.
+        size_t length = 1;
+        if (code < clearCode) {
+            out[done] = static_cast<uint8_t>(code);
+        } else {
+            const bool defining = code == nextCode;
+            const size_t from = defining ? previous : m_start[code];
+            length = defining ? previousLength + 1 : m_length[code];
+            const size_t kept = std::min(length, count - done);
+            if (count - done >= length + 16) {
+                // A string being defined is the previous one, which ends where it is
+                // written, followed by its first index.
+                CopyString(out, from, done, defining ? previousLength : length);
+                if (defining) {
+                    out[done + previousLength] = out[previous];
+                }
+            } else {
+                for (size_t i = 0; i < kept; ++i) {
+                    out[done + i] = out[from + i];
+                }
+            }
+            length = kept;
+        }
         if (nextCode < kMaxCodes) {
             // The new string is the previous one followed by the first index of this one,
-            // which for the code being defined right now is the previous one's first.
-            const int first = code < nextCode ? m_first[code] : m_first[oldCode];
-            m_prefix[nextCode] = static_cast<uint16_t>(oldCode);
-            m_suffix[nextCode] = static_cast<uint8_t>(first);
-            m_first[nextCode] = m_first[oldCode];
-            m_length[nextCode] = static_cast<uint16_t>(m_length[oldCode] + 1);
+            // which stands right after it in the output.
+            m_start[nextCode] = static_cast<uint32_t>(previous);
+            m_length[nextCode] = static_cast<uint16_t>(previousLength + 1);
             ++nextCode;
             if (nextCode == (1 << codeSize) && codeSize < 12) {
                 ++codeSize;
             }
         }
-        // Write the string backwards from its last index; past the end of the picture
-        // only its start is kept.
-        size_t length = m_length[code];
-        int c = code;
-        if (length > count - done) {
-            for (size_t skip = length - (count - done); skip > 0; --skip) {
-                c = m_prefix[c];
-            }
-            length = count - done;
-        }
-        uint8_t* p = out + done + length;
-        while (p > out + done + 1) {
-            *--p = m_suffix[c];
-            c = m_prefix[c];
-        }
-        out[done] = m_suffix[c];
+        previous = done;
+        previousLength = length;
         done += length;
         oldCode = code;
     }

@@ -74,13 +74,12 @@ private:
 
     void ReadColorTable(ColorTable& table, int count);
     void DoExtension(uint8_t label);
-    // Gathers the data sub-blocks up to the terminator (or the end of the file) into
-    // m_codeBytes.
-    void ReadDataBlocks();
-    // Skips the data sub-blocks up to the terminator or the end of the file.
-    void SkipDataBlocks();
-    // Decodes m_codeBytes into count indices; the number of indices decoded.
-    size_t DecodeLzw(int minCodeSize, uint8_t* out, size_t count);
+    // Skips the data sub-blocks up to the terminator (or the end of the file); where they
+    // start.
+    size_t SkipDataBlocks();
+    // Decodes the code stream of the data sub-blocks from `blocks` to the file position
+    // into count indices; the number of indices decoded.
+    size_t DecodeLzw(int minCodeSize, size_t blocks, uint8_t* out, size_t count);
 
     QByteArray m_data;
     ByteReader m_in;
@@ -93,12 +92,11 @@ private:
     GifState m_state;
     ImageBudget& m_budget;
 
-    std::vector<uint8_t> m_codeBytes;
     std::vector<uint8_t> m_indices;
-    // The LZW string table: each code's prefix code, last index, first index and length.
-    std::array<uint16_t, 4096> m_prefix{};
-    std::array<uint8_t, 4096> m_suffix{};
-    std::array<uint8_t, 4096> m_first{};
+    // The LZW string table: where in the output each code's string stands, and its length.
+    // A code stands for the string written before the code was defined followed by the
+    // index written right after it, so its string is copied from there.
+    std::array<uint32_t, 4096> m_start{};
     std::array<uint16_t, 4096> m_length{};
 };
 

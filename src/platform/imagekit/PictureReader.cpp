@@ -1,5 +1,6 @@
 #include "platform/imagekit/PictureReader.h"
 
+#include "platform/HugePages.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/IconDecoder.h"
@@ -137,8 +138,10 @@ QByteArray ReadPictureFile(const QString& path) {
     if (file.size() > kMaxPictureFileBytes) {
         throw ImageKitError(QStringLiteral("The file %1 is too large to be a picture.").arg(path));
     }
-    QByteArray data = file.readAll();
-    if (data.size() != file.size()) {
+    // Read into memory advised for huge pages: a file of a long clip is tens of megabytes.
+    QByteArray data(file.size(), Qt::Uninitialized);
+    AdviseHugePages(data);
+    if (file.read(data.data(), data.size()) != data.size()) {
         throw ImageKitError(QStringLiteral("The file %1 cannot be read.").arg(path));
     }
     return data;

@@ -87,6 +87,36 @@ QByteArray CodeStream(std::initializer_list<std::pair<int, int>> codes) {
     return blocks.append('\0');
 }
 
+// The file's first image again, its code stream cut into data sub-blocks whose lengths
+// run through 1 to maxBlock bytes, behind the file's header and global table.
+QByteArray Reblocked(const QByteArray& file, int maxBlock) {
+    const auto byte = [&](qsizetype at) { return static_cast<uint8_t>(file[at]); };
+    const auto skipBlocks = [&](qsizetype at) {
+        while (byte(at) != 0) {
+            at += 1 + byte(at);
+        }
+        return at + 1;
+    };
+    qsizetype at = 13 + ((byte(10) & 0x80) ? 3 * (2 << (byte(10) & 7)) : 0);
+    const QByteArray head = file.left(at);
+    while (byte(at) == 0x21) {
+        at = skipBlocks(at + 2);
+    }
+    const qsizetype descriptorAt = at;
+    at += 10 + ((byte(at + 9) & 0x80) ? 3 * (2 << (byte(at + 9) & 7)) : 0);
+    QByteArray out = head + file.mid(descriptorAt, at + 1 - descriptorAt);
+    QByteArray codes;
+    for (++at; byte(at) != 0; at += 1 + byte(at)) {
+        codes += file.mid(at + 1, byte(at));
+    }
+    int length = 1;
+    for (qsizetype from = 0; from < codes.size(); from += length, length = length % maxBlock + 1) {
+        const QByteArray part = codes.mid(from, length);
+        out.append(static_cast<char>(part.size())).append(part);
+    }
+    return out.append('\0').append('\x3B');
+}
+
 // A GIF89a file of one image with a 4-colour global table: black, red, green, blue.
 Bytes FourColourHeader(int width, int height) {
     Bytes b;
@@ -153,6 +183,31 @@ TEST(GifDecoderTest, GiflibFilesDecodeToTheirIndices) {
         EXPECT_TRUE(image->complete);
         ExpectPixels(image->picture, file.images[0], palette);
         EXPECT_FALSE(decoder.ReadNextImage());
+    }
+}
+
+TEST(GifDecoderTest, CodesSplitOverSubBlocksOfAnyLengthDecodeAlike) {
+    // Noise fills the string table and clears it; two colours in long runs give strings of
+    // hundreds of indices. Blocks of 1 to 9 bytes end at every bit of a code.
+    std::vector<uint8_t> runs(300 * 40);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i] = (i / 97) & 1;
+    }
+    const GiflibImage images[] = {Image(120, 90, Noise(120 * 90, 256, 11)), Image(300, 40, runs)};
+    for (const GiflibImage& picture : images) {
+        SCOPED_TRACE(picture.width);
+        GiflibFile file;
+        file.width = picture.width;
+        file.height = picture.height;
+        file.globalPalette = Palette(256);
+        file.images.push_back(picture);
+        const QByteArray whole = testsupport::WriteWithGiflib(file);
+        for (int maxBlock : {1, 2, 9}) {
+            SCOPED_TRACE(maxBlock);
+            const GifImage image = FirstImage(Reblocked(whole, maxBlock));
+            EXPECT_TRUE(image.complete);
+            ExpectPixels(image.picture, picture, file.globalPalette);
+        }
     }
 }
 
