@@ -110,6 +110,7 @@ bool clsOrvex::SaveAnimationAsGif(QString path) {
                 clsPage* frame = GetFrame(i);
                 queue.Add(frame->RenderExportPicture(), frame->GetRootObject()->m_displayTime,
                           options.TransColor);
+                frame->ReleaseDrawnPictures();
             }
             encoded = queue.TakeResults();
         }

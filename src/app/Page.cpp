@@ -10,6 +10,7 @@
 #include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenView.h"
+#include "objects/BitmapObj.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "platform/Archive.h"
@@ -184,6 +185,15 @@ void clsPage::SetExportRaster(platform::PackedDib raster) {
 
 QImage clsPage::RenderExportPicture() {
     return GetActivePageView() ? RenderPage(true) : QImage();
+}
+
+void clsPage::ReleaseDrawnPictures() {
+    clsOwnedObjArray& objects = GetObjects();
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        if (const auto* image = dynamic_cast<const clsBitmapObj*>(objects[i])) {
+            clsBitmapObj::DrawnPictures().Remove(image);
+        }
+    }
 }
 
 QImage clsPage::PreviewPicture() {

@@ -77,6 +77,13 @@ public:
     // and the reduced raster taken as the export raster.
     QImage RenderExportPicture();
     void SetExportRaster(platform::PackedDib raster);
+    // Drops the pictures that the frame's own image objects keep ready to draw (they are
+    // decoded again when next drawn). An export renders each frame once: without this the
+    // cache of drawn pictures would keep every frame's picture up to its budget of hundreds
+    // of megabytes, each in memory fresh from the kernel, where dropped the next frame's
+    // picture takes the same memory again. The background frame's images, drawn under
+    // every frame, stay ready.
+    void ReleaseDrawnPictures();
     // Empty until captured; an 8-bit DIB with a 256-entry table of at most 236 colours.
     const platform::PackedDib& GetExportRaster() const { return m_exportRaster; }
     // The export raster as the preview draws it, converted once and kept while the cache of

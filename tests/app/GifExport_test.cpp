@@ -4,6 +4,7 @@
 #include "AnimationFixture.h"
 
 #include "app/ScopedAppFlag.h"
+#include "objects/BitmapObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
 #include "platform/UrlOpener.h"
@@ -172,6 +173,56 @@ TEST_F(GifExportTest, TheFileAndTheFramesRastersAreThoseOfOneThread) {
     const std::optional<testsupport::GiflibFile> gif = testsupport::ReadWithGiflib(many.first);
     ASSERT_TRUE(gif);
     EXPECT_EQ(gif->images.size(), 6u);
+}
+
+TEST_F(GifExportTest, FramePicturesAreLetGoOfAndDrawnAgainAsTheyWere) {
+    // Each frame shows a picture of its own over a picture on the background frame.
+    MakeBoxFrames({10, 10, 10});
+    const auto addPicture = [&](clsPage& page, const Rect& rect, QRgb color) {
+        auto picture = std::make_unique<clsBitmapObj>();
+        QImage pixels(rect.Width(), rect.Height(), QImage::Format_RGB32);
+        pixels.fill(color);
+        picture->Picture().CreateFromBitmap(pixels, 24, false);
+        picture->m_layout = clsBitmapObj::kLayoutFixed;
+        picture->InitNew(view.get(), &rect, false);
+        clsBitmapObj* added = picture.get();
+        page.GetObjects().Add(std::move(picture));
+        return added;
+    };
+    const clsBitmapObj* under =
+        addPicture(Doc().Background(), Rect(0, 20, 40, 30), qRgb(200, 100, 0));
+    std::vector<const clsBitmapObj*> pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures.push_back(
+            addPicture(*Doc().GetFrame(i), Rect(20, 0, 40, 16), qRgb(0, 60 * i, 250)));
+    }
+    const QString first = dir.filePath(QStringLiteral("first.gif"));
+    const QString second = dir.filePath(QStringLiteral("second.gif"));
+
+    ASSERT_TRUE(Doc().SaveAnimationAsGif(first));
+
+    // The frames' pictures are not held once written; the one under every frame is.
+    PictureCache& drawn = clsBitmapObj::DrawnPictures();
+    for (const clsBitmapObj* picture : pictures) {
+        EXPECT_FALSE(drawn.Contains(picture));
+    }
+    EXPECT_TRUE(drawn.Contains(under));
+    // Drawn again from their stored pictures, the frames are written as before.
+    ASSERT_TRUE(Doc().SaveAnimationAsGif(second));
+    EXPECT_TRUE(ReadFile(first) == ReadFile(second));
+    const std::optional<testsupport::GiflibFile> gif =
+        testsupport::ReadWithGiflib(ReadFile(second));
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->images.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const testsupport::GiflibImage& image = gif->images[i];
+        const auto colorAt = [&](int x, int y) {
+            return image.localPalette[image.indices[size_t(y * 40 + x)]];
+        };
+        EXPECT_EQ(colorAt(30, 8), qRgb(0, 60 * int(i), 250));
+        EXPECT_EQ(colorAt(5, 25), qRgb(200, 100, 0));
+    }
 }
 
 TEST_F(GifExportTest, AFailedWriteIsReportedAndSavedIsNotShown) {

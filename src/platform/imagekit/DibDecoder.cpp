@@ -169,35 +169,38 @@ QRgb PaletteColour(const DibHeader& h, ByteReader& r, unsigned index) {
 void DecodeRows(const DibHeader& h, ByteReader& r, QImage& image) {
     const qint64 rowBytes = RowBytes(h);
     const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
+    // The format is chosen once a row, so that each row is one tight loop over its pixels.
     for (qint64 row = 0; row < h.height; ++row) {
         const uint8_t* src = r.Take(static_cast<size_t>(rowBytes));
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(PictureRow(h, row)));
-        for (qint64 x = 0; x < h.width; ++x) {
-            switch (h.bitCount) {
-            case 1:
-            case 2:
-            case 4:
-            case 8: {
+        switch (h.bitCount) {
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+            for (qint64 x = 0; x < h.width; ++x) {
                 const qint64 bit = x * h.bitCount;
                 const unsigned byte = src[bit / 8];
                 const unsigned index =
                     (byte >> (8 - h.bitCount - bit % 8)) & ((1u << h.bitCount) - 1);
                 out[x] = PaletteColour(h, r, index);
-                break;
             }
-            case 24:
+            break;
+        case 24:
+            for (qint64 x = 0; x < h.width; ++x) {
                 out[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-                break;
-            case 16:
-            case 32: {
+            }
+            break;
+        case 16:
+        case 32:
+            for (qint64 x = 0; x < h.width; ++x) {
                 const uint32_t px = h.bitCount == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
                 out[x] =
                     qRgba(red.Get(px, 0), green.Get(px, 0), blue.Get(px, 0), alpha.Get(px, 255));
-                break;
             }
-            default:
-                break;
-            }
+            break;
+        default:
+            break;
         }
     }
 }
