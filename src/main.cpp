@@ -1,12 +1,10 @@
 #include "app/OrvexApp.h"
 #include "controls/IconSet.h"
-#include "platform/FreedMemory.h"
 #include "platform/Serializable.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    platform::KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     // Every window of the program shows the program's icon; the desktop entry names the
     // same icon in the icon theme.

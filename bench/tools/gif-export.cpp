@@ -9,7 +9,7 @@
 
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
-#include "platform/FreedMemory.h"
+#include "platform/HugePages.h"
 #include "platform/PackedDib.h"
 #include "platform/StderrPrompts.h"
 #include "platform/imagekit/ImageBudget.h"
@@ -49,8 +49,8 @@ platform::PackedDib ReducedFrame(const QString& path, KReductionWorkspace& works
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program does.
-    platform::KeepFreedMemoryForReuse();
+    // The heap as the program sets it up.
+    platform::KeepPictureBuffersInHeap();
     QCoreApplication application(argc, argv);
     platform::StderrPrompts prompts;
     QStringList arguments = QCoreApplication::arguments().mid(1);

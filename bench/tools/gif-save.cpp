@@ -16,7 +16,6 @@
 #include "app/OrvexApp.h"
 #include "app/PageView.h"
 #include "objects/DrawingTools.h"
-#include "platform/FreedMemory.h"
 #include "platform/Serializable.h"
 #include "platform/StderrPrompts.h"
 
@@ -56,8 +55,6 @@ bool MakeAnimation(clsOrvexApp& app, const QString& path, const QStringList& pic
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program does.
-    platform::KeepFreedMemoryForReuse();
     const bench::OwnSettings settings;
     QApplication application(argc, argv);
     platform::StderrPrompts prompts;

@@ -28,6 +28,7 @@ void AdviseHugePages(void* data, std::size_t bytes) {
 void KeepPictureBuffersInHeap() {
     mallopt(M_MMAP_THRESHOLD, int(kHeapBufferBytes));
     mallopt(M_TOP_PAD, int(kHeapGrowthBytes));
+    mallopt(M_TRIM_THRESHOLD, int(kHeapGrowthBytes));
 }
 
 void AdviseHugePages(QImage& image) {

@@ -23,8 +23,11 @@ void AdviseHugePages(void* data, std::size_t bytes);
 // Makes the allocator keep buffers below kHeapBufferBytes in its heap, grown
 // kHeapGrowthBytes at a time, instead of a mapping of its own for each, which a buffer
 // smaller than a huge page never gets huge pages in (a larger one gets them for the whole
-// huge pages inside it: three quarters of it and more from this size on). Set once for the
-// program, before its first pictures.
+// huge pages inside it: three quarters of it and more from this size on). Up to
+// kHeapGrowthBytes freed at the heap's end stay there too, so that frame after frame (an
+// export, an import) takes the pages the last frame's buffers left instead of fresh ones,
+// each a fault into the kernel when first touched. Fixed values also stop the library from
+// moving these limits by itself. Set once for the program, before its first pictures.
 inline constexpr std::size_t kHeapBufferBytes = std::size_t(8) << 20;
 inline constexpr std::size_t kHeapGrowthBytes = std::size_t(64) << 20;
 void KeepPictureBuffersInHeap();
