@@ -186,10 +186,14 @@ void UserSession::Move() {
     bool byTheMiddle = shown.width() >= 24 && shown.height() >= 24 &&
                        (kind == "clsRectObj" || kind == "clsCircleObj" || kind == "clsBitmapObj");
     const std::vector<int> places = SelectedPlaces();
-    // The view moves the object's box on the screen with the pointer and takes the page
-    // place under the box's corner: at 50 per cent an odd place goes to the even one left
-    // of or above it.
-    const Point corner = focused->GetBoundRect(false).TopLeft();
+    // The view moves the box around the selected objects on the screen with the pointer
+    // and takes the page place under the box's corner: at 50 per cent an odd place goes to
+    // the even one left of or above it.
+    Rect box = focused->GetBoundRect(false);
+    for (clsLumenObj* selected : Selected()) {
+        box.UnionRect(box, selected->GetBoundRect(false));
+    }
+    const Point corner = box.TopLeft();
     const Point movedCorner = PageOf(ClientOf(corner) + (to - from));
     const Point by(movedCorner.x - corner.x, movedCorner.y - corner.y);
     Log("  by (" + std::to_string(by.x) + "," + std::to_string(by.y) + ")" +
