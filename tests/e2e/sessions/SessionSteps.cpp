@@ -74,7 +74,7 @@ std::string KindOfTool(unsigned tool) {
 
 // An object the model knows only by its kind until the next comparison.
 SessionModel::Object Unplaced(const std::string& kind) {
-    return SessionModel::Object{kind, {}, {}, {}, 0};
+    return SessionModel::Object{kind, {}, {}, {}, {}};
 }
 
 // A frame the program made (a transition's steps, a GIF's further images): one picture.
@@ -790,7 +790,7 @@ void UserSession::Property() {
                     Document()->GetCurrentPage()->GetObjects()[place]->GetBoundRect(false);
                 EXPECT_EQ(name == "Left" ? outline.left : outline.top, value)
                     << "the typed side of the turned outline";
-                object.slack = 1;
+                object.slack = name == "Left" ? Point(1, 0) : Point(0, 1);
             }
             LinesMayFollow();
         } else if (name == "Width" || name == "Height") {
