@@ -150,6 +150,11 @@ bool clsOrvex::SaveAnimationAsGif(QString path) {
         ShowCannotCreateFileMessage(path);
     }
     RefreshPageView();
+    // The selection was cleared for the capture: the sheet shows the frame, not the objects
+    // that were selected.
+    if (clsLumenView* view = GetActivePageView()) {
+        view->UpdatePropertySheet();
+    }
     return written;
 }
 

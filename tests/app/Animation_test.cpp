@@ -268,6 +268,18 @@ TEST_F(AnimationTest, DeletingOrMovingTheCurrentFrameDropsItsSelectionInTheView)
 
 TEST_F(AnimationTest, MoveFramePutsTheCurrentFrameAtTheNumberAndMarksTheChange) {
     MakeFrames(6, 2);
+    // Each frame shown for as many tenths of a second as its number: the time travels with
+    // the frame.
+    for (int i = 0; i < 6; ++i) {
+        Doc().GetFrame(i)->GetRootObject()->m_displayTime = 10 * (i + 1);
+    }
+    const auto times = [this] {
+        std::vector<int> shown;
+        for (int i = 0; i < Doc().GetFrameCount(); ++i) {
+            shown.push_back(Doc().GetFrame(i)->GetRootObject()->m_displayTime);
+        }
+        return shown;
+    };
     Doc().SetModifiedFlag(false);
     WithDialog(
         [](QDialog& dialog) {
@@ -278,6 +290,7 @@ TEST_F(AnimationTest, MoveFramePutsTheCurrentFrameAtTheNumberAndMarksTheChange) 
         },
         [&] { Doc().OnCommand(cmd::kMoveFrame); });
     EXPECT_EQ(FrameNames(), (Names{Name(1), Name(2), Name(4), Name(5), Name(3), Name(6)}));
+    EXPECT_EQ(times(), (std::vector<int>{10, 20, 40, 50, 30, 60}));
     EXPECT_EQ(Doc().GetCurrentIndex(), 2);
     EXPECT_TRUE(Doc().IsModified());
     // Forward to the front.
@@ -288,6 +301,7 @@ TEST_F(AnimationTest, MoveFramePutsTheCurrentFrameAtTheNumberAndMarksTheChange) 
         },
         [&] { Doc().OnMoveFrame(); });
     EXPECT_EQ(FrameNames(), (Names{Name(4), Name(1), Name(2), Name(5), Name(3), Name(6)}));
+    EXPECT_EQ(times(), (std::vector<int>{40, 10, 20, 50, 30, 60}));
     // Its own place, or Cancel: nothing changes.
     Doc().SetModifiedFlag(false);
     WithDialog([](QDialog& dialog) { dialog.reject(); }, [&] { Doc().OnMoveFrame(); });

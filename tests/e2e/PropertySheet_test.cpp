@@ -1,6 +1,6 @@
 // The Property Sheet as a user works with it: values typed into its rows change the object
 // on the page, and Undo and Redo take the change back and give it again; it shows the rows
-// of what is current, also after the preview; Tab starts an edit.
+// of what is current, also after the preview and after Save as GIF; Tab starts an edit.
 
 #include "E2eFixture.h"
 
@@ -17,8 +17,10 @@
 #include "objects/properties/PropObj.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TurnedObjectTest,
                                            TypedPosition{kToolRectangle, "45", "Top", -30},
                                            TypedPosition{kToolEllipse, "70", "Left", 13},
                                            TypedPosition{kToolText, "300", "Top", 5}));
+
+// Save as GIF clears the selection, so that no selection marks reach the frames: the sheet
+// then shows the frame, and a click on the object picks it again.
+TEST_F(PropertySheetTest, AfterSaveAsGifTheSheetShowsTheFrameAndAClickPicksTheObject) {
+    Start();
+    ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({100, 60}), ClientOf({150, 90}), ClientOf({200, 120})});
+    ChooseTool(kToolSelect);
+    Click(ClientOf({300, 200}));
+    Click(ClientOf({150, 90}));
+    ShowPropertySheet();
+    ASSERT_GE(RowOf(QStringLiteral("Left")), 0);
+
+    QTemporaryDir dir;
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectPath(dir.filePath(QStringLiteral("still.gif")));
+    ChooseMenuItem('f', QStringLiteral("g"));
+    ASSERT_TRUE(prompts.AllAnswered());
+    EXPECT_EQ(View()->GetFocusedObject(), nullptr);
+    EXPECT_GE(RowOf(QStringLiteral("Display Time (1/100th sec)")), 0) << "the frame's rows";
+    EXPECT_LT(RowOf(QStringLiteral("Left")), 0) << "no row of the rectangle";
+
+    Click(ClientOf({150, 90}));
+    EXPECT_EQ(View()->GetFocusedObject(), Frontmost()) << "the click picks the rectangle";
+    EXPECT_GE(RowOf(QStringLiteral("Left")), 0);
+}
 
 TEST_F(PropertySheetTest, AfterThePreviewTheSheetShowsTheCurrentFrame) {
     Start();

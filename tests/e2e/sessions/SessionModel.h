@@ -32,6 +32,12 @@ struct SessionModel {
         std::optional<double> angle;
         // Values of the Property Sheet's rows the user set, by the row's name.
         std::map<std::string, std::string> properties;
+        // How many pixels across and down the unturned rectangle may lie away from the
+        // model's at the next comparison, its size the same: a turned outline's points are
+        // truncated toward zero, so an outline moved to a typed side may take its unturned
+        // rectangle a pixel further or less far than the side moved. None after that
+        // comparison.
+        platform::Point slack{0, 0};
     };
 
     struct Frame {

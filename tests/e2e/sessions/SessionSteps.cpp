@@ -74,7 +74,7 @@ std::string KindOfTool(unsigned tool) {
 
 // An object the model knows only by its kind until the next comparison.
 SessionModel::Object Unplaced(const std::string& kind) {
-    return SessionModel::Object{kind, {}, {}, {}};
+    return SessionModel::Object{kind, {}, {}, {}, {}};
 }
 
 // A frame the program made (a transition's steps, a GIF's further images): one picture.
@@ -186,10 +186,14 @@ void UserSession::Move() {
     bool byTheMiddle = shown.width() >= 24 && shown.height() >= 24 &&
                        (kind == "clsRectObj" || kind == "clsCircleObj" || kind == "clsBitmapObj");
     const std::vector<int> places = SelectedPlaces();
-    // The view moves the object's box on the screen with the pointer and takes the page
-    // place under the box's corner: at 50 per cent an odd place goes to the even one left
-    // of or above it.
-    const Point corner = focused->GetBoundRect(false).TopLeft();
+    // The view moves the box around the selected objects on the screen with the pointer
+    // and takes the page place under the box's corner: at 50 per cent an odd place goes to
+    // the even one left of or above it.
+    Rect box = focused->GetBoundRect(false);
+    for (clsLumenObj* selected : Selected()) {
+        box.UnionRect(box, selected->GetBoundRect(false));
+    }
+    const Point corner = box.TopLeft();
     const Point movedCorner = PageOf(ClientOf(corner) + (to - from));
     const Point by(movedCorner.x - corner.x, movedCorner.y - corner.y);
     Log("  by (" + std::to_string(by.x) + "," + std::to_string(by.y) + ")" +
@@ -198,13 +202,22 @@ void UserSession::Move() {
     // that changes the page is a step of its own.
     const bool mayMerge = places.size() > 1;
     // The press picks the frontmost object under it, which may lie in front of the one
-    // picked before.
+    // picked before; a member of a group picks the whole group, and the drag moves it.
     std::vector<int> underThePress = places;
     clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();
+    std::set<int> groups;
     for (int k = 0; k < objects.GetSize(); ++k) {
         if (objects[k]->GetBoundRect(false).PtInRect(PageOf(from))) {
             underThePress.push_back(k);
             byTheMiddle = byTheMiddle && k >= places.front();
+            if (objects[k]->m_groupId >= 0) {
+                groups.insert(objects[k]->m_groupId);
+            }
+        }
+    }
+    for (int k = 0; k < objects.GetSize(); ++k) {
+        if (groups.count(objects[k]->m_groupId) != 0) {
+            underThePress.push_back(k);
         }
     }
     const clsUndoSnapshot* latest = LatestStep();
@@ -568,10 +581,13 @@ void UserSession::Resize() {
         object->m_groupId >= 0) {
         return;
     }
+    // The tracker gives the handle on the whole zoomed canvas; the view shows that canvas
+    // scrolled.
     const QPoint handle = object->GetTracker()
                               ->GetHandleRect(clsObjRotTracker::kHitBottomRight, true)
                               .ToQRect()
-                              .center();
+                              .center() -
+                          View()->GetScrollPosition().ToQPoint();
     const QPoint to = ClientOf(VisiblePoint());
     if (!Viewport()->rect().contains(handle) || (to - handle).manhattanLength() < 8) {
         return;
@@ -669,8 +685,14 @@ void UserSession::EditText() {
     ASSERT_FALSE(View()->GetInPlaceEdit().IsEditing());
     const int place = SelectedPlaces().front();
     if (RecordIfTaken(latest)) {
+        // The character that started the editor goes after the text's words, the rest
+        // after it.
+        SessionModel::Object& edited = m_model.Page().objects[size_t(place)];
+        if (const auto words = edited.properties.find("Text"); words != edited.properties.end()) {
+            words->second += "quill";
+        }
         // The text fits its new words, and lines caught by its anchors follow.
-        m_model.Page().objects[size_t(place)].rect.reset();
+        edited.rect.reset();
         LinesMayFollow();
     }
 }
@@ -759,6 +781,17 @@ void UserSession::Property() {
         if (name == "Left" || name == "Top") {
             // The object moves: the other edge follows, the size and angle stay.
             m_model.MoveBy({place}, name == "Left" ? Point(value - old, 0) : Point(0, value - old));
+            const bool shape = object.kind == "clsRectObj" || object.kind == "clsCircleObj" ||
+                               object.kind == "clsBitmapObj";
+            if (shape && object.angle.value_or(0.0) != 0.0) {
+                // The sheet shows a turned shape's outline, and the typed side of the
+                // outline lands where it was typed.
+                const Rect outline =
+                    Document()->GetCurrentPage()->GetObjects()[place]->GetBoundRect(false);
+                EXPECT_EQ(name == "Left" ? outline.left : outline.top, value)
+                    << "the typed side of the turned outline";
+                object.slack = name == "Left" ? Point(1, 0) : Point(0, 1);
+            }
             LinesMayFollow();
         } else if (name == "Width" || name == "Height") {
             const bool plainBox = (object.kind == "clsRectObj" || object.kind == "clsCircleObj") &&

@@ -62,16 +62,13 @@ INSTANTIATE_TEST_SUITE_P(Fixed, SessionSeed, ::testing::ValuesIn(kSeeds),
                                     std::to_string(info.param.seed);
                          });
 
-// The sessions kept because they failed once, each replayed step by step as it was taken:
-// those of the folder itself pass; those of its subfolder "open" still fail and wait for
-// their fault to be settled, so they run only when asked for.
-std::vector<std::string> KeptSessions(const QString& subfolder = {}) {
+// The sessions kept because they failed once, each replayed step by step as it was taken.
+std::vector<std::string> KeptSessions() {
     std::vector<std::string> names;
-    const QDir kept(QDir(QStringLiteral(QUILLARET_KEPT_SESSIONS_DIR)).filePath(subfolder));
-    const QString prefix = subfolder.isEmpty() ? QString() : subfolder + QLatin1Char('/');
+    const QDir kept(QStringLiteral(QUILLARET_KEPT_SESSIONS_DIR));
     for (const QString& name :
          kept.entryList({QStringLiteral("*.steps")}, QDir::Files, QDir::Name)) {
-        names.push_back((prefix + name.chopped(6)).toStdString());
+        names.push_back(name.chopped(6).toStdString());
     }
     return names;
 }
@@ -92,9 +89,6 @@ std::string KeptSessionName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, KeptSession, ::testing::ValuesIn(KeptSessions()), KeptSessionName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Open, KeptSession,
-                         ::testing::ValuesIn(KeptSessions(QStringLiteral("open"))),
-                         KeptSessionName);
 
 // QUILLARET_SOAK_SEED replays one session; QUILLARET_SOAK_SEEDS runs that many from
 // QUILLARET_SOAK_FIRST; QUILLARET_SOAK_STEPS steps each; QUILLARET_SOAK_WITHOUT names step

@@ -577,7 +577,7 @@ void UserSession::CompareFrame(int index, clsPage& held, std::ostream& problems)
         // The objects in the order the program put them, their geometry taken anew.
         frame.objects.clear();
         for (int k = 0; k < objects.GetSize(); ++k) {
-            frame.objects.push_back(SessionModel::Object{KindOf(objects[k]), {}, {}, {}});
+            frame.objects.push_back(SessionModel::Object{KindOf(objects[k]), {}, {}, {}, {}});
         }
         frame.orderKnown = true;
     }
@@ -590,7 +590,14 @@ void UserSession::CompareFrame(int index, clsPage& held, std::ostream& problems)
             problems << what << " is a " << KindOf(&shown) << "\n";
             continue;
         }
-        CompareValue(object.rect, UnturnedRect(shown), what + " rectangle", problems,
+        const Rect unturned = UnturnedRect(shown);
+        if (object.rect && object.rect->GetSize() == unturned.GetSize() &&
+            std::abs(object.rect->left - unturned.left) <= object.slack.x &&
+            std::abs(object.rect->top - unturned.top) <= object.slack.y) {
+            object.rect = unturned;
+        }
+        object.slack = Point(0, 0);
+        CompareValue(object.rect, unturned, what + " rectangle", problems,
                      [](const Rect& r) { return Describe(r); });
         CompareValue(object.angle, AngleOf(shown), what + " angle", problems, Number);
         for (const auto& [row, value] : object.properties) {
