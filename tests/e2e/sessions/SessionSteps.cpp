@@ -775,7 +775,10 @@ void UserSession::Property() {
         const QAbstractItemModel* rows = ShowPropertySheet()->ListBox()->model();
         const int old = rows->index(at, 1).data().toString().toInt();
         int value = Random(row.low, row.high);
-        value = value == old ? value + 1 : value;
+        // A new value within the row's range.
+        if (value == old) {
+            value = value < row.high ? value + 1 : value - 1;
+        }
         Log("  " + name + " " + std::to_string(value) + " (was " + std::to_string(old) + ")");
         TypeIntoRow(at, QString::number(value));
         if (name == "Left" || name == "Top") {
