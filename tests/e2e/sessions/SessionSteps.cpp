@@ -571,6 +571,19 @@ void UserSession::ExportGif() {
     EXPECT_EQ(giflibDelays, delays) << "giflib";
 }
 
+namespace {
+
+// The object's size is taken from the program at the next comparison. A circle whose new
+// size is round has no angle left, so a circle's angle is taken anew too.
+void SizeTakenAnew(SessionModel::Object& object) {
+    object.rect.reset();
+    if (object.kind == "clsCircleObj") {
+        object.angle.reset();
+    }
+}
+
+} // namespace
+
 void UserSession::Resize() {
     if (!SelectRandom() || Selected().size() != 1) {
         return;
@@ -598,7 +611,7 @@ void UserSession::Resize() {
     RecordIfTaken(latest);
     // The size follows the minimum, the aspect ratio of a picture or a turned object, and
     // a text's words: it is taken from the program.
-    m_model.Page().objects[size_t(place)].rect.reset();
+    SizeTakenAnew(m_model.Page().objects[size_t(place)]);
     LinesMayFollow();
 }
 
@@ -805,7 +818,7 @@ void UserSession::Property() {
                 (name == "Width" ? r.right : r.bottom) = (name == "Width" ? r.left : r.top) + value;
             } else {
                 // A picture keeps its aspect ratio, a text fits its words, a line its ends.
-                object.rect.reset();
+                SizeTakenAnew(object);
             }
             LinesMayFollow();
         } else {
