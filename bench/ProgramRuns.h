@@ -24,12 +24,14 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <vector>
 
 namespace programruns {
 
@@ -113,6 +115,12 @@ inline Cost Measure(const std::function<void()>& step) {
     malloc_trim(0);
     cost.heldMb = (StatusKb("VmRSS:") - before) / 1024;
     return cost;
+}
+
+// The middle of the values (the upper one of the two middles of an even count).
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes) {

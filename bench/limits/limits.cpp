@@ -37,11 +37,6 @@ constexpr double kMaxRatio = 1.5;
 // Rounds of every case; a case is judged by the median of its rounds' ratios.
 constexpr int kRounds = 3;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 enum class Kind { Picture, Import };
 enum class Entry { ImageTool, Paste };
 
@@ -249,10 +244,10 @@ int RunAll(const QString& program) {
             for (const programruns::Cost& cost : result.costs) {
                 values.push_back(cost.*field);
             }
-            return Median(values);
+            return programruns::Median(values);
         };
-        const double cpuRatio = Median(result.cpuRatios);
-        const double peakRatio = Median(result.peakRatios);
+        const double cpuRatio = programruns::Median(result.cpuRatios);
+        const double peakRatio = programruns::Median(result.peakRatios);
         const bool over = !test.real && (cpuRatio > kMaxRatio || peakRatio > kMaxRatio);
         failures += over ? 1 : 0;
         std::printf("%-30s %7.2f %7.2f %8.0f %6.2f %6.2f   %s%s\n", test.name,

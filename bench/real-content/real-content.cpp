@@ -4,7 +4,8 @@
 // ffmpeg's decoding of the same file (-f null), and the picture-open dialog's preview of a
 // photograph beside its insert. Each of the program's cases runs in a process of its own,
 // warmed by a small insert first; each peer runs once to warm it (and the file's pages)
-// before the run that is measured. Processor seconds (user and system) are printed beside
+// before the run that is measured, and the cases run in rounds, each case beside its peer,
+// showing the medians of the rounds. Processor seconds (user and system) are printed beside
 // the elapsed ones, and the ratios beside their targets; memory is measured against the
 // picture's RGB32 bytes (insert) or the frames' pixels at three bytes a pixel (import).
 //
@@ -198,6 +199,31 @@ Seconds Ffmpeg(const QString& path) {
             match.captured(3).toDouble()};
 }
 
+// Rounds of every case; each case shows the medians of its rounds.
+constexpr int kRounds = 3;
+
+// The median of one field over the rounds.
+template <typename Item> double MedianOf(const std::vector<Item>& items, double Item::*field) {
+    std::vector<double> values;
+    for (const Item& item : items) {
+        values.push_back(item.*field);
+    }
+    return programruns::Median(values);
+}
+
+// What the rounds of one case gave: the program's costs, its peer's seconds, the ratios of
+// the two, and the last round's outcome.
+struct Rounds {
+    std::vector<programruns::Cost> costs;
+    std::vector<Seconds> peers;
+    std::vector<double> ratios;
+    programruns::Outcome last;
+    bool failed = false;
+};
+
+// Runs every case and its peer in turns, in rounds: each round runs every case once, so that
+// the program and its peer see nearly the same machine. Prints each case with the medians of
+// its rounds and the median of its rounds' ratios beside the target.
 int RunAll(const QString& program) {
     const QStringList arguments = QCoreApplication::arguments();
     const QString prefix = arguments.size() > 1 ? arguments[1] : QString();
@@ -216,41 +242,64 @@ int RunAll(const QString& program) {
             return 2;
         }
     }
+    std::map<QString, Rounds> results;
+    for (int round = 1; round <= kRounds; ++round) {
+        std::printf("round %d of %d\n", round, kRounds);
+        std::fflush(stdout);
+        for (const Case* test : chosen) {
+            Rounds& result = results[QLatin1String(test->name)];
+            const QString path = folder.filePath(QLatin1String(test->file));
+            const std::optional<programruns::Outcome> outcome =
+                programruns::RunChild(program, test->name, path);
+            if (!outcome) {
+                result.failed = true;
+                continue;
+            }
+            const QString peerName = QLatin1String(test->peer);
+            // A case measured against another case of the program takes that case's cost of
+            // the same round.
+            const Seconds peer = peerName == QLatin1String("pillow")   ? Pillow(path)
+                                 : peerName == QLatin1String("ffmpeg") ? Ffmpeg(path)
+                                 : results[peerName].costs.empty()
+                                     ? Seconds{}
+                                     : Seconds{results[peerName].costs.back().cpu,
+                                               results[peerName].costs.back().wall};
+            result.costs.push_back(outcome->cost);
+            result.peers.push_back(peer);
+            result.ratios.push_back(peer.cpu > 0 ? outcome->cost.cpu / peer.cpu : 0);
+            result.last = *outcome;
+        }
+    }
+    std::printf("medians of %d rounds; x cpu: the median of the rounds' processor-time ratios\n",
+                kRounds);
     std::printf("%-30s %7s %7s %8s %8s | %-17s %7s %7s | %6s %6s   outcome\n", "case", "cpu s",
                 "wall s", "x peak", "x held", "compared with", "cpu s", "wall s", "x cpu",
                 "target");
-    std::fflush(stdout);
-    std::map<QString, Seconds> ours;
     int failures = 0;
-    for (const Case* chosenCase : chosen) {
-        const Case& test = *chosenCase;
-        const QString path = folder.filePath(QLatin1String(test.file));
-        const std::optional<programruns::Outcome> outcome =
-            programruns::RunChild(program, test.name, path);
-        if (!outcome) {
-            std::printf("%-30s failed\n", test.name);
+    for (const Case* test : chosen) {
+        const Rounds& result = results[QLatin1String(test->name)];
+        if (result.failed) {
+            std::printf("%-30s failed\n", test->name);
             ++failures;
             continue;
         }
-        const programruns::Cost& cost = outcome->cost;
-        const Seconds own{cost.cpu, cost.wall};
-        ours[QLatin1String(test.name)] = own;
         // Memory against the picture's RGB32 bytes, or an import's against its frames'
         // pixels at three bytes a pixel.
-        const double pixelsMb = double(test.width) * test.height * test.frames / (1 << 20);
-        const double unit = test.step == Step::Import ? 3 * pixelsMb : 4 * pixelsMb;
-        const QString peerName = QLatin1String(test.peer);
-        const Seconds peer = peerName == QLatin1String("pillow")   ? Pillow(path)
-                             : peerName == QLatin1String("ffmpeg") ? Ffmpeg(path)
-                                                                   : ours[peerName];
-        const double ratio = peer.cpu > 0 ? own.cpu / peer.cpu : 0;
-        const bool over = peer.cpu <= 0 || ratio > test.target;
+        const double pixelsMb = double(test->width) * test->height * test->frames / (1 << 20);
+        const double unit = test->step == Step::Import ? 3 * pixelsMb : 4 * pixelsMb;
+        const double peerCpu = MedianOf(result.peers, &Seconds::cpu);
+        const double ratio = programruns::Median(result.ratios);
+        const bool over = peerCpu <= 0 || ratio > test->target;
         std::printf("%-30s %7.2f %7.2f %8.2f %8.2f | %-17s %7.2f %7.2f | %6.2f %6.2f   %s%s\n",
-                    test.name, own.cpu, own.wall, cost.peakMb / unit, cost.heldMb / unit,
-                    qPrintable(peerName.left(17)), peer.cpu, peer.wall, ratio, test.target,
-                    over ? "OVER: " : "", qPrintable(outcome->Describe().left(140)));
-        std::fflush(stdout);
+                    test->name, MedianOf(result.costs, &programruns::Cost::cpu),
+                    MedianOf(result.costs, &programruns::Cost::wall),
+                    MedianOf(result.costs, &programruns::Cost::peakMb) / unit,
+                    MedianOf(result.costs, &programruns::Cost::heldMb) / unit,
+                    qPrintable(QLatin1String(test->peer).left(17)), peerCpu,
+                    MedianOf(result.peers, &Seconds::wall), ratio, test->target,
+                    over ? "OVER: " : "", qPrintable(result.last.Describe().left(140)));
     }
+    std::fflush(stdout);
     // Ratios to peers on a shared machine are reported, not judged: the run fails only when
     // a case could not run.
     return failures == 0 ? 0 : 1;
