@@ -74,7 +74,9 @@ void ClickOnPicture(clsPaintCtrl& paint, QPoint p) {
 // Opens the drop-down with its arrow and clicks the item; the colour its cell shows in
 // the middle.
 std::optional<QRgb> PickInDropDown(clsCoolCombo& combo, int index) {
-    QTest::mousePress(&combo, Qt::LeftButton, {}, combo.ArrowRect().center());
+    // A whole click: a press left without its release keeps the button held for the
+    // windows the session clicks afterwards.
+    QTest::mouseClick(&combo, Qt::LeftButton, {}, combo.ArrowRect().center());
     clsCoolComboPopup* popup = combo.Popup();
     EXPECT_NE(popup, nullptr) << "the drop-down's arrow opens its popup";
     if (popup == nullptr) {
@@ -86,6 +88,12 @@ std::optional<QRgb> PickInDropDown(clsCoolCombo& combo, int index) {
         QTest::keyClick(popup, Qt::Key_Escape);
         return std::nullopt;
     }
+    // The popup takes no activation from the editor on a desktop; the offscreen screen
+    // gives it the activation, and none to any window once it closes, which deactivates
+    // the program's windows.
+    combo.window()->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(popup->isVisible()) << "the popup stays open";
     const QRgb shown = popup->grab().toImage().pixel(cell.center());
     QTest::mouseMove(popup, cell.center());
     QTest::mouseClick(popup, Qt::LeftButton, {}, cell.center());
