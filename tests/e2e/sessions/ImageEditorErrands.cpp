@@ -9,6 +9,7 @@
 #include "paint/PaintToolsBar.h"
 #include "paint/ResizeImageDlg.h"
 #include "paint/SpinNumberEdit.h"
+#include "platform/Color.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,8 +75,7 @@ void ClickOnPicture(clsPaintCtrl& paint, QPoint p) {
 // Opens the drop-down with its arrow and clicks the item; the colour its cell shows in
 // the middle.
 std::optional<QRgb> PickInDropDown(clsCoolCombo& combo, int index) {
-    // A whole click: a press left without its release keeps the button held for the
-    // windows the session clicks afterwards.
+    // The popup opens on the press and stays open after the release on the arrow.
     QTest::mouseClick(&combo, Qt::LeftButton, {}, combo.ArrowRect().center());
     clsCoolComboPopup* popup = combo.Popup();
     EXPECT_NE(popup, nullptr) << "the drop-down's arrow opens its popup";
@@ -286,6 +286,17 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
             QTest::keyClicks(typing->VisibleBox(), QStringLiteral("Quill"));
         }
         outcome.within = Dragged(from, to);
+        // The words show in the colour the picker shows, unless every pixel of the box
+        // has that colour already.
+        const platform::COLORREF ink = tools.ColorPicker()->GetColor();
+        const QRgb colour = qRgb(int(ink & 0xFF), int((ink >> 8) & 0xFF), int((ink >> 16) & 0xFF));
+        const QImage box = Rgb(before).copy(*outcome.within);
+        for (int y = 0; y < box.height() && !outcome.changedWithin && !platform::IsColorNone(ink);
+             ++y) {
+            for (int x = 0; x < box.width() && !outcome.changedWithin; ++x) {
+                outcome.changedWithin = (box.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF);
+            }
+        }
         break;
     }
     }
@@ -387,6 +398,10 @@ std::string CheckErrandOutcome(const ErrandOutcome& outcome, const QImage& befor
                 }
             }
         }
+    }
+    if (outcome.changedWithin && old.size() == shown.size() &&
+        Rgb(after).copy(*outcome.within) == old.copy(*outcome.within)) {
+        problems << "no pixel changed inside the box; ";
     }
     if (outcome.stroke && old.size() == shown.size()) {
         const auto [x, row, width] = *outcome.stroke;

@@ -40,6 +40,8 @@ struct ErrandOutcome {
     std::optional<std::pair<QPoint, QRgb>> pixel;
     // The changed pixels lie inside this box.
     std::optional<QRect> within;
+    // Some pixel inside that box changed.
+    bool changedWithin = false;
     // A stroke across the picture at a row: the rows it changes in its middle column are
     // about as many as its width, around the row.
     struct Stroke {
