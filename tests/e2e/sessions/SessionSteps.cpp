@@ -1,5 +1,6 @@
 #include "UserSession.h"
 
+#include "ImageEditorErrands.h"
 #include "ImageEditorPen.h"
 #include "app/BirdsEye.h"
 #include "app/MainFrame.h"
@@ -955,6 +956,33 @@ void UserSession::Transition() {
     ResetBaseline();
 }
 
+namespace {
+
+// The box of a picture given a new size in the Image Editor: the box it had, then updated
+// as a picture is: at the picture's own size in the layout Fixed Original Size when not
+// turned; else, keeping the aspect ratio, the height follows the width when the two differ
+// from the new aspect ratio by two pixels or more, or the width follows a height too low.
+Rect PictureBoxForSize(Rect box, const clsBitmapObj& picture, double angle, QSize size) {
+    const bool fixed = picture.m_layout == clsBitmapObj::kLayoutFixed;
+    if (fixed && angle == 0.0) {
+        box = Rect(box.left, box.top, box.left + size.width(), box.top + size.height());
+    }
+    const float aspect = float(size.width()) / float(size.height());
+    if (picture.m_keepAspectRatio == 0 || fixed || aspect <= 0.01f) {
+        return box;
+    }
+    const int w = box.Width();
+    const int h = box.Height();
+    if (std::abs(int(w - h * double(aspect))) >= 2) {
+        box.bottom = box.top + int(w / double(aspect));
+    } else if (int(w / double(aspect)) > h) {
+        box.right = box.left + int(h * double(aspect));
+    }
+    return box;
+}
+
+} // namespace
+
 void UserSession::EditImage() {
     if (SelectKind("clsBitmapObj") == nullptr) {
         return;
@@ -982,31 +1010,64 @@ void UserSession::EditImage() {
         clsPaintToolsBar::kFloodFill,
         clsPaintToolsBar::kAreaSelection,
     };
-    const unsigned tool = kPaintTools[Random(0, int(std::size(kPaintTools)) - 1)];
+    // The drawing tools, then the bar's further commands (added behind them, so that a kept
+    // session chooses what it chose when it was kept).
+    const int toolCount = int(std::size(kPaintTools));
+    const int choice = Random(0, toolCount + kEditorErrandCount - 1);
+    const std::optional<EditorErrand> errand =
+        choice < toolCount ? std::nullopt : std::optional(EditorErrand(choice - toolCount));
+    const unsigned tool = errand ? 0 : kPaintTools[choice];
     const QPoint from(Random(1, 10), Random(1, 8));
     const QPoint to(Random(11, 22), Random(9, 16));
-    Log("  tool " + clsPaintToolsBar::ToolTipText(tool).toStdString());
+    Log("  " + (errand ? std::string(ErrandName(*errand))
+                       : "tool " + clsPaintToolsBar::ToolTipText(tool).toStdString()));
     // The drawing kept, taken back with Undo, or taken back and given again with Redo.
     static const std::vector<unsigned> kAfterwards[] = {
         {}, {clsPaintToolsBar::kUndo}, {clsPaintToolsBar::kUndo, clsPaintToolsBar::kRedo}};
-    const std::vector<unsigned>& then = kAfterwards[Random(0, 2)];
+    const int afterwards = Random(0, 2);
+    const std::vector<unsigned>& then = kAfterwards[afterwards];
     if (!then.empty()) {
         Log(then.size() == 1 ? "  then Undo" : "  then Undo and Redo");
     }
     const QByteArray page = DocumentBytes();
     bool taken = false;
     bool drawn = false;
+    ErrandOutcome outcome;
     EXPECT_TRUE(WithDialog(
-        [tool, from, to, &then, &drawn](QDialog* dialog) {
-            DrawWithToolAndAccept(dialog, tool, from, to, then, &drawn);
+        [&](QDialog* dialog) {
+            if (errand) {
+                outcome = RunEditorErrand(
+                    dialog, *errand, before, from, to, afterwards,
+                    [this](int low, int high) { return Random(low, high); },
+                    &UserSession::WithDialog);
+            } else {
+                DrawWithToolAndAccept(dialog, tool, from, to, then, &drawn);
+            }
         },
         [this, &taken] { taken = ObjectCommand(cmd::kEditImage, QStringLiteral("i")); }))
         << "Edit Image opens the Image Editor on the picture picked";
     const bool changed = DocumentBytes() != page;
     Log(changed ? "  the picture changed" : "  the picture stayed as it was");
-    // Undo leaves the picture's pixels as they were; Redo gives back what the drawing did.
-    // (A selection dragged out changes no pixel in the editor.)
-    if (!then.empty() && tool != clsPaintToolsBar::kAreaSelection) {
+    if (errand) {
+        // What the user did decides the picture's size and pixels, or where they changed.
+        const QImage after = pixels();
+        EXPECT_EQ(CheckErrandOutcome(outcome, before, after), "") << ErrandName(*errand);
+        SessionModel::Object& object = m_model.Page().objects[size_t(place)];
+        auto* picture =
+            dynamic_cast<clsBitmapObj*>(Document()->GetCurrentPage()->GetObjects()[place]);
+        if (after.size() != before.size() && object.rect && !after.isNull() && picture != nullptr) {
+            // The picture keeps its box, updated for its new size.
+            object.rect =
+                PictureBoxForSize(*object.rect, *picture, object.angle.value_or(0.0), after.size());
+        }
+        if (outcome.copiedPicture) {
+            // The clipboard holds the picture copied in the editor: a paste on the page
+            // makes a picture of it.
+            m_clipboard = {Unplaced("clsBitmapObj")};
+        }
+    } else if (!then.empty() && tool != clsPaintToolsBar::kAreaSelection) {
+        // Undo leaves the picture's pixels as they were; Redo gives back what the drawing
+        // did. (A selection dragged out changes no pixel in the editor.)
         EXPECT_EQ(pixels() != before, drawn && then.size() == 2)
             << (then.size() == 1 ? "Undo in the Image Editor"
                                  : "Undo and Redo in the Image Editor");

@@ -1,0 +1,72 @@
+#pragma once
+// What a session does in the open Image Editor with the Tools bar's commands beyond the
+// drawing tools: Resize/Crop answered in its dialog, Cut, Copy and Paste of an area
+// selection, a colour taken from the picture or chosen in the picker, a line width, eraser
+// width or arrow style chosen in its drop-down, and Add Text typed into its Text Editor.
+// Each errand also works out, from what the user did, what the picture must show after OK.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <optional>
+
+class QDialog;
+struct QMetaObject;
+
+enum class EditorErrand {
+    ResizeTo,
+    CropToSelection,
+    CutAndPaste,
+    CopyAndPaste,
+    SelectColor,
+    ChooseColor,
+    LineWidth,
+    EraserWidth,
+    LineArrow,
+    AddText,
+};
+inline constexpr int kEditorErrandCount = 10;
+
+const char* ErrandName(EditorErrand errand);
+
+// What the picture must show after OK.
+struct ErrandOutcome {
+    // Every pixel, where rules decide them all.
+    std::optional<QImage> pixels;
+    // The size, where a rule decides it and rendering the pixels.
+    std::optional<QSize> size;
+    // A pixel and the colour it must have.
+    std::optional<std::pair<QPoint, QRgb>> pixel;
+    // The changed pixels lie inside this box.
+    std::optional<QRect> within;
+    // Some pixel inside that box changed.
+    bool changedWithin = false;
+    // A stroke across the picture at a row: the rows it changes in its middle column are
+    // about as many as its width, around the row.
+    struct Stroke {
+        int column;
+        int row;
+        int width;
+    };
+    std::optional<Stroke> stroke;
+    // The clipboard now holds a picture.
+    bool copiedPicture = false;
+};
+
+// How the session answers a dialog of the kind that the action opens: true when it did.
+using DialogAnswerer =
+    std::function<bool(const std::function<void(QDialog*)>& answer,
+                       const std::function<void()>& action, const QMetaObject& kind)>;
+
+// Runs the errand in the open Image Editor on the picture it shows (before), with the two
+// picture points the session chose; afterwards 1 clicks Undo, 2 Undo and Redo; then OK.
+// The further numbers the errand needs come from random (low..high inclusive).
+ErrandOutcome RunEditorErrand(QDialog* dialog, EditorErrand errand, const QImage& before,
+                              QPoint from, QPoint to, int afterwards,
+                              const std::function<int(int, int)>& random,
+                              const DialogAnswerer& withDialog);
+
+// The differences of the picture from what the outcome says; empty when there are none.
+std::string CheckErrandOutcome(const ErrandOutcome& outcome, const QImage& before,
+                               const QImage& after);
