@@ -1,6 +1,5 @@
 #include "platform/imagekit/PictureReader.h"
 
-#include "platform/HugePages.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/IconDecoder.h"
@@ -138,10 +137,11 @@ QByteArray ReadPictureFile(const QString& path) {
     if (file.size() > kMaxPictureFileBytes) {
         throw ImageKitError(QStringLiteral("The file %1 is too large to be a picture.").arg(path));
     }
-    // Read into memory advised for huge pages: a file of a long clip is tens of megabytes.
-    QByteArray data(file.size(), Qt::Uninitialized);
-    AdviseHugePages(data);
-    if (file.read(data.data(), data.size()) != data.size()) {
+    // Read into ordinary pages: the file is read once, and where the machine hands freed
+    // memory back to its host, a fresh huge page is a fault in the host too (a pasted 72 MB
+    // bitmap read into huge pages took a third longer to insert).
+    QByteArray data = file.readAll();
+    if (data.size() != file.size()) {
         throw ImageKitError(QStringLiteral("The file %1 cannot be read.").arg(path));
     }
     return data;
