@@ -82,9 +82,10 @@ ImageLimits LimitsFor(PictureFormat format) {
     ImageLimits limits;
     switch (format) {
     case PictureFormat::Jpeg:
-        // Each scan is charged as a pass over the picture: a progressive photo takes ten
-        // scans (twelve with some encoders), and the picture and its conversion two more.
-        limits.maxWork = 16 * kMaxImagePixels;
+        // Each scan is charged as the share of the picture's coefficients it decodes, and
+        // the picture as one pass: libjpeg's progressions make about five passes of a colour
+        // picture (ten scans) and six of a grey one.
+        limits.maxWork = 8 * kMaxImagePixels;
         break;
     case PictureFormat::Gif:
         // The whole file, its further images imported as frames: each pixel of the frames
