@@ -208,28 +208,37 @@ QByteArray RectangleMetafile(int side, int records) {
     return out;
 }
 
-QByteArray EmptyScansJpeg(int side, int scans) {
+QByteArray EmptyScansJpeg(int side, int scans, int components) {
     QByteArray out;
     // One quantisation table of ones.
     WordsBE(out, {0xFFD8, 0xFFDB, 67});
     U8(out, 0);
     out.append(QByteArray(64, char(1)));
-    // Progressive frame of one grey component: precision 8, the size, component 1 with
-    // sampling 1 x 1 and table 0.
-    WordsBE(out, {0xFFC2, 11});
+    // Progressive frame: precision 8, the size, components 1, 2, ... each with sampling
+    // 1 x 1 and table 0.
+    WordsBE(out, {0xFFC2, 8 + 3 * components});
     U8(out, 8);
     WordsBE(out, {side, side});
-    out.append("\x01\x01\x11\x00", 4);
+    U8(out, components);
+    for (int c = 1; c <= components; ++c) {
+        out.append(char(c));
+        out.append("\x11\x00", 2);
+    }
     // A DC table of one code of one bit, for index 0.
     WordsBE(out, {0xFFC4, 20});
     U8(out, 0x00);
     U8(out, 1);
     out.append(QByteArray(15, char(0)));
     U8(out, 0);
-    // DC scans of component 1 with no data: spectral start and end 0, approximation 0.
+    // DC scans of every component with no data: spectral start and end 0, approximation 0.
     for (int i = 0; i < scans; ++i) {
-        WordsBE(out, {0xFFDA, 8});
-        out.append("\x01\x01\x00\x00\x00\x00", 6);
+        WordsBE(out, {0xFFDA, 6 + 2 * components});
+        U8(out, components);
+        for (int c = 1; c <= components; ++c) {
+            out.append(char(c));
+            out.append(char(0));
+        }
+        out.append("\x00\x00\x00", 3);
     }
     WordsBE(out, {0xFFD9});
     return out;

@@ -31,8 +31,9 @@ QByteArray TruncatedFramesGif(int side, int frames);
 // draws `records` rectangles each covering the whole picture.
 QByteArray RectangleMetafile(int side, int records);
 
-// A progressive grey JPEG of side x side pixels with `scans` DC scans that hold no data:
-// each scan is one more pass over the whole picture.
-QByteArray EmptyScansJpeg(int side, int scans);
+// A progressive JPEG of side x side pixels with `scans` DC scans that hold no data: each
+// scan is one more pass over the whole picture. Grey, or `components` components at full
+// resolution, each with its own coefficients as a colour picture without quartered colour.
+QByteArray EmptyScansJpeg(int side, int scans, int components = 1);
 
 } // namespace worstcase

@@ -8,6 +8,7 @@
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -32,8 +33,25 @@ void OnError(j_common_ptr cinfo) {
 
 void OnMessage(j_common_ptr, int) {} // warnings are not shown
 
-// Each scan of a progressive file is one more pass over the whole picture: the monitor
-// charges it to the budget as it starts.
+qint64 ComponentBlocks(const jpeg_component_info& component) {
+    return qint64(component.width_in_blocks) * component.height_in_blocks;
+}
+
+// What decoding a scan of these coefficient blocks costs: the share of the picture's blocks
+// it decodes, counted in pixels of the picture. A scan of every component is one pass over
+// the picture; a scan of the brightness of a colour picture with quartered colour two
+// thirds of one.
+qint64 ScanWork(const jpeg_decompress_struct& cinfo, qint64 scanBlocks) {
+    qint64 allBlocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        allBlocks += ComponentBlocks(cinfo.comp_info[c]);
+    }
+    const qint64 pixels = qint64(cinfo.image_width) * cinfo.image_height;
+    return allBlocks > 0 ? pixels * scanBlocks / allBlocks : pixels;
+}
+
+// Each scan of a progressive file is one more pass over its components' coefficients: the
+// monitor charges it to the budget as it starts.
 struct ProgressMonitor {
     jpeg_progress_mgr pub;
     ImageBudget* budget;
@@ -48,7 +66,11 @@ void OnProgress(j_common_ptr cinfo) {
         refusal = "too many scans";
     }
     while (refusal == nullptr && monitor->scansCharged < d->input_scan_number) {
-        if (!monitor->budget->TryChargeWork(qint64(d->image_width) * d->image_height)) {
+        qint64 blocks = 0;
+        for (int c = 0; c < d->comps_in_scan; ++c) {
+            blocks += ComponentBlocks(*d->cur_comp_info[c]);
+        }
+        if (!monitor->budget->TryChargeWork(ScanWork(*d, blocks))) {
             refusal = "its scans ask for too much work";
         }
         ++monitor->scansCharged;
@@ -61,12 +83,17 @@ void OnProgress(j_common_ptr cinfo) {
 }
 
 // The scans the data holds before the end of the picture, as far as its markers can be
-// followed: at most the scans libjpeg reads. Entropy-coded data runs up to the next marker
-// that is neither a stuffed zero nor a restart.
-qint64 CountScans(const QByteArray& data) {
+// followed (at most the scans libjpeg reads), and the work of decoding them. Entropy-coded
+// data runs up to the next marker that is neither a stuffed zero nor a restart.
+struct Scans {
+    qint64 count = 0;
+    qint64 work = 0;
+};
+
+Scans CountScans(const QByteArray& data, const jpeg_decompress_struct& cinfo) {
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
     const size_t size = static_cast<size_t>(data.size());
-    qint64 scans = 0;
+    Scans scans;
     size_t at = 2; // after the start of the picture
     while (at + 4 <= size && p[at] == 0xFF) {
         const uint8_t marker = p[at + 1];
@@ -85,9 +112,24 @@ qint64 CountScans(const QByteArray& data) {
         if (length < 2) {
             break;
         }
+        if (marker == 0xDA) {
+            // The scan header names its components (libjpeg takes at most four), one
+            // selector and one table byte each.
+            const size_t components = at + 4 < size ? std::min<size_t>(p[at + 4], 4) : 0;
+            qint64 blocks = 0;
+            for (size_t i = 0; i < components && at + 5 + 2 * i < size; ++i) {
+                for (int c = 0; c < cinfo.num_components; ++c) {
+                    if (cinfo.comp_info[c].component_id == p[at + 5 + 2 * i]) {
+                        blocks += ComponentBlocks(cinfo.comp_info[c]);
+                        break;
+                    }
+                }
+            }
+            ++scans.count;
+            scans.work += ScanWork(cinfo, blocks);
+        }
         at += 2 + length;
         if (marker == 0xDA) {
-            ++scans;
             while (at + 1 < size &&
                    !(p[at] == 0xFF && p[at + 1] != 0 && (p[at + 1] < 0xD0 || p[at + 1] > 0xD7))) {
                 ++at;
@@ -178,17 +220,17 @@ QImage DecodeJpegToCover(const QByteArray& data, ImageBudget& budget, QSize cove
     if (!ReadHeader(&d.cinfo, &d.err, &data)) {
         d.Fail();
     }
-    // Every scan is a pass over the whole picture. The scans the data holds are charged
-    // before anything is allocated, so a file whose scans must pass the budget is refused
-    // at once; the monitor charges only scans beyond them.
+    // Every scan is a pass over the coefficients of its components. The scans the data
+    // holds are charged before anything is allocated, so a file whose scans must pass the
+    // budget is refused at once; the monitor charges only scans beyond them.
     if (budget.Limits().AcceptsSize(d.cinfo.image_width, d.cinfo.image_height)) {
-        const qint64 scans = CountScans(data);
-        if (scans > kMaxScans) {
+        const Scans scans = CountScans(data, d.cinfo);
+        if (scans.count > kMaxScans) {
             throw ImageKitError(QStringLiteral("The JPEG file cannot be read: too many scans."),
                                 ImageKitError::Cause::Limit);
         }
-        budget.ChargeWork(scans * d.cinfo.image_width * d.cinfo.image_height, "JPEG");
-        d.progress.scansCharged = static_cast<int>(scans);
+        budget.ChargeWork(scans.work, "JPEG");
+        d.progress.scansCharged = static_cast<int>(scans.count);
     }
     const qint64 width = d.cinfo.image_width, height = d.cinfo.image_height;
     budget.CheckSize(width, height, "JPEG");

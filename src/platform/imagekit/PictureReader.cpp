@@ -1,6 +1,5 @@
 #include "platform/imagekit/PictureReader.h"
 
-#include "platform/HugePages.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/IconDecoder.h"
@@ -83,9 +82,10 @@ ImageLimits LimitsFor(PictureFormat format) {
     ImageLimits limits;
     switch (format) {
     case PictureFormat::Jpeg:
-        // Each scan is charged as a pass over the picture: a progressive photo takes ten
-        // scans (twelve with some encoders), and the picture and its conversion two more.
-        limits.maxWork = 16 * kMaxImagePixels;
+        // Each scan is charged as the share of the picture's coefficients it decodes, and
+        // the picture as one pass: libjpeg's progressions make about five passes of a colour
+        // picture (ten scans) and six of a grey one.
+        limits.maxWork = 8 * kMaxImagePixels;
         break;
     case PictureFormat::Gif:
         // The whole file, its further images imported as frames: each pixel of the frames
@@ -138,10 +138,11 @@ QByteArray ReadPictureFile(const QString& path) {
     if (file.size() > kMaxPictureFileBytes) {
         throw ImageKitError(QStringLiteral("The file %1 is too large to be a picture.").arg(path));
     }
-    // Read into memory advised for huge pages: a file of a long clip is tens of megabytes.
-    QByteArray data(file.size(), Qt::Uninitialized);
-    AdviseHugePages(data);
-    if (file.read(data.data(), data.size()) != data.size()) {
+    // Read into ordinary pages: the file is read once, and where the machine hands freed
+    // memory back to its host, a fresh huge page is a fault in the host too (a pasted 72 MB
+    // bitmap read into huge pages took a third longer to insert).
+    QByteArray data = file.readAll();
+    if (data.size() != file.size()) {
         throw ImageKitError(QStringLiteral("The file %1 cannot be read.").arg(path));
     }
     return data;

@@ -43,7 +43,7 @@ QByteArray WriteJpeg(int w, int h, bool grey, bool progressive = false) {
     return testsupport::WriteJpeg(picture, grey, progressive);
 }
 
-// The file with its last scan repeated: each repeat is one more pass over the picture.
+// The file with its last scan repeated: each repeat is one more scan to decode.
 QByteArray WithRepeatedLastScan(const QByteArray& jpeg, int repeats) {
     const qsizetype sos = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
     const qsizetype eoi = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
@@ -193,7 +193,7 @@ TEST(JpegDecoderTest, RefusesDamagedDataWithoutLeavingTheLibraryInAMess) {
     EXPECT_EQ(DecodeJpeg(good, budget).size(), QSize(32, 16));
 }
 
-TEST(JpegDecoderTest, ChargesEveryScanAsAPassOverThePicture) {
+TEST(JpegDecoderTest, ChargesEveryScanItDecodes) {
     const QByteArray progressive = WriteJpeg(64, 64, false, true);
     ImageLimits limits;
     limits.maxWork = 64 * 64 * 50;

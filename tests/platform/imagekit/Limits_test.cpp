@@ -10,6 +10,8 @@
 #include "platform/imagekit/PictureReader.h"
 
 #include "support/AllocationProbe.h"
+#include "support/JpegWriter.h"
+#include "support/RealContent.h"
 #include "support/WorstCases.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +63,11 @@ TEST(LimitsTest, TheLargestPictureIsAcceptedAndOneMorePixelIsNot) {
     EXPECT_FALSE(limits.AcceptsSize(kSquare + 1, kSquare));
     EXPECT_FALSE(limits.AcceptsSize(16385, 1));
     // Each format's work: a few passes over the largest picture for pictures decoded in one
-    // pass, sixteen scans of it for a JPEG, and for a GIF the frames one import may hold.
+    // pass, eight passes over its coefficients for a JPEG, and for a GIF the frames one
+    // import may hold.
     EXPECT_EQ(limits.maxWork, 4 * kPixels);
     EXPECT_EQ(LimitsFor(PictureFormat::Png).maxWork, 4 * kPixels);
-    EXPECT_EQ(LimitsFor(PictureFormat::Jpeg).maxWork, 16 * kPixels);
+    EXPECT_EQ(LimitsFor(PictureFormat::Jpeg).maxWork, 8 * kPixels);
     EXPECT_EQ(LimitsFor(PictureFormat::Gif).maxWork, qint64(1) << 30);
     EXPECT_EQ(LimitsFor(PictureFormat::Gif).maxPixels, kPixels);
 }
@@ -118,13 +121,13 @@ TEST(LimitsTest, AMetafileWhoseRecordsMustPassTheWorkIsRefusedBeforeItsPicture) 
 }
 
 TEST(LimitsTest, AJpegWhoseScansMustPassTheWorkIsRefusedBeforeItsPicture) {
-    // The picture and 15 scans: 16 passes.
+    // The picture and 7 scans of its one component: 8 passes.
     ImageBudget budget(LimitsFor(PictureFormat::Jpeg));
-    EXPECT_EQ(DecodeJpeg(worstcase::EmptyScansJpeg(kSquare, 15), budget).size(),
+    EXPECT_EQ(DecodeJpeg(worstcase::EmptyScansJpeg(kSquare, 7), budget).size(),
               QSize(kSquare, kSquare));
-    EXPECT_EQ(budget.WorkSpent(), 16 * kPixels);
+    EXPECT_EQ(budget.WorkSpent(), 8 * kPixels);
 
-    for (const int scans : {16, 990}) {
+    for (const int scans : {8, 14, 990}) {
         SCOPED_TRACE(scans);
         const Refusal refusal =
             Read(DecodeJpeg, PictureFormat::Jpeg, worstcase::EmptyScansJpeg(kSquare, scans));
@@ -132,5 +135,54 @@ TEST(LimitsTest, AJpegWhoseScansMustPassTheWorkIsRefusedBeforeItsPicture) {
             << refusal.text.toStdString();
         EXPECT_EQ(refusal.cause, ImageKitError::Cause::Limit);
         EXPECT_LT(refusal.largestAllocation, kSmallAllocation);
+    }
+}
+
+TEST(LimitsTest, AProgressiveColourJpegOfTheLargestPictureIsRead) {
+    // Three components at full resolution: libjpeg holds 2 bytes for each of their
+    // coefficients for the whole picture, 384 MiB, and its own pools beside them.
+    ImageBudget budget(LimitsFor(PictureFormat::Jpeg));
+    EXPECT_EQ(DecodeJpeg(worstcase::EmptyScansJpeg(kSquare, 1, 3), budget).size(),
+              QSize(kSquare, kSquare));
+}
+
+TEST(LimitsTest, AJpegScanIsChargedTheShareOfTheCoefficientsItDecodes) {
+    // The JPEG budget of the largest picture, in the same passes over a 64 x 64 one: the
+    // picture is one pass, a scan its share of the 96 coefficient blocks (64 of brightness,
+    // 16 of each colour at quartered colour; 64 of a grey picture).
+    constexpr int kSide = 64;
+    constexpr qint64 kSmall = qint64(kSide) * kSide;
+    ImageLimits limits = LimitsFor(PictureFormat::Jpeg);
+    limits.maxWork = limits.maxWork / kPixels * kSmall;
+    const QImage photo = realcontent::Photo(kSide, kSide);
+    const qint64 every = kSmall, brightness = kSmall * 64 / 96, colour = kSmall * 16 / 96;
+    struct Case {
+        const char* name;
+        QByteArray file;
+        qint64 work; // -1: refused for its work
+    };
+    const Case cases[] = {
+        {"baseline colour", testsupport::WriteJpeg(photo, false), 2 * every},
+        // libjpeg's scripts, as photo tools write them: DC of every component, brightness
+        // AC 1-5, each colour, brightness AC 6-63, refined brightness, refined DC, each
+        // colour refined, brightness refined last.
+        {"libjpeg's ten colour scans", testsupport::WriteJpeg(photo, false, true),
+         every + 2 * every + 4 * brightness + 4 * colour},
+        {"libjpeg's six grey scans", testsupport::WriteJpeg(photo, true, true), 7 * every},
+        {"seven empty scans", worstcase::EmptyScansJpeg(kSide, 7), 8 * every},
+        {"eight empty scans", worstcase::EmptyScansJpeg(kSide, 8), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBudget budget(limits);
+        try {
+            EXPECT_EQ(DecodeJpeg(c.file, budget).size(), QSize(kSide, kSide));
+            EXPECT_EQ(budget.WorkSpent(), c.work);
+        } catch (const ImageKitError& e) {
+            EXPECT_EQ(c.work, -1) << e.Text().toStdString();
+            EXPECT_TRUE(e.Text().contains(QStringLiteral("too much work")))
+                << e.Text().toStdString();
+            EXPECT_EQ(e.GetCause(), ImageKitError::Cause::Limit);
+        }
     }
 }
