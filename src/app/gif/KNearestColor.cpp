@@ -85,10 +85,8 @@ void KNearestColor::SetTable(const uint8_t* table, int count) {
 KNearestColor::~KNearestColor() = default;
 
 uint64_t KNearestColor::MakeCell(uint32_t cell) const {
-    const std::lock_guard<std::mutex> lock(m_making);
-    if (const uint64_t made = m_cells[cell].load(std::memory_order_acquire)) {
-        return made;
-    }
+    // The list is made without the lock, so that threads mapping side by side do not wait
+    // for each other's lists; the lock is held only to put the list in place.
     const auto& [red, green, blue] = *m_distances;
     const size_t r = cell >> 8, g = (cell >> 4) & 15, b = cell & 15;
     std::array<uint32_t, 256> nearest;
@@ -98,7 +96,8 @@ uint64_t KNearestColor::MakeCell(uint32_t cell) const {
         smallestFarthest = std::min(smallestFarthest, red.farthest[r][i] + green.farthest[g][i] +
                                                           blue.farthest[b][i]);
     }
-    Candidate* const first = m_candidates.get() + m_nCandidates;
+    std::array<Candidate, 256> candidates;
+    Candidate* const first = candidates.data();
     Candidate* last = first;
     for (int i = 0; i < m_count; ++i) {
         if (nearest[size_t(i)] <= smallestFarthest) {
@@ -109,11 +108,20 @@ uint64_t KNearestColor::MakeCell(uint32_t cell) const {
     std::sort(first, last, [](const Candidate& a, const Candidate& b) {
         return a.bound != b.bound ? a.bound < b.bound : a.index < b.index;
     });
-    const uint64_t list = (uint64_t(m_nCandidates) << 32) | uint64_t(last - first + 1);
-    while (last != first && last - first < kSideBySide) {
-        *last++ = *first;
+    const size_t length = size_t(last - first);
+    const std::lock_guard<std::mutex> lock(m_making);
+    if (const uint64_t made = m_cells[cell].load(std::memory_order_acquire)) {
+        return made; // another thread made it meanwhile
     }
-    m_nCandidates += size_t(last - first);
-    m_cells[cell].store(list, std::memory_order_release);
-    return list;
+    Candidate* const list = m_candidates.get() + m_nCandidates;
+    std::copy(first, last, list);
+    // A list shorter than kSideBySide is padded with copies of its first entry.
+    size_t room = length;
+    for (; room != 0 && room < size_t(kSideBySide); ++room) {
+        list[room] = list[0];
+    }
+    const uint64_t made = (uint64_t(m_nCandidates) << 32) | uint64_t(length + 1);
+    m_nCandidates += room;
+    m_cells[cell].store(made, std::memory_order_release);
+    return made;
 }

@@ -20,7 +20,8 @@ uint8_t FindNearestColor(const uint8_t* table, int count, int red, int green, in
 class KNearestColor {
 public:
     // The table (count RGBQUAD entries, at most 256) must outlive the finder. Threads may
-    // share the finder: each cell's list is made once, by the first Find that needs it.
+    // share the finder: a cell's list is made by the first Finds that need it, and the first one
+    // made is kept.
     KNearestColor(const uint8_t* table, int count);
     // A finder for no entries, until it is given a table.
     KNearestColor();
@@ -77,10 +78,10 @@ private:
     struct ChannelDistances;
     static constexpr int kCells = 16 * 16 * 16;
 
-    // Makes the cell's list unless another thread has: every entry whose nearest distance to
-    // the cell is at most the smallest farthest distance of any entry (no other entry can be
-    // nearest to, or tie with the nearest for, a colour in the cell), ordered by that distance
-    // and then by index. Returns the cell's list (see m_cells).
+    // Makes the cell's list and keeps it unless another thread kept one meanwhile: every entry
+    // whose nearest distance to the cell is at most the smallest farthest distance of any entry (no
+    // other entry can be nearest to, or tie with the nearest for, a colour in the cell), ordered by
+    // that distance and then by index. Returns the cell's list (see m_cells).
     uint64_t MakeCell(uint32_t cell) const;
 
     const uint8_t* m_table = nullptr;

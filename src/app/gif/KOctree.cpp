@@ -126,7 +126,8 @@ void KOctree::Clear() {
         m_nodes[depth].clear();
         m_nodeSums[depth].clear();
     }
-    m_leaves.clear();
+    m_leafCounts.clear();
+    m_leafSums.clear();
     m_nodes[0].emplace_back();
     m_nodeSums[0].emplace_back();
     m_nLeaves = 0;
@@ -142,7 +143,8 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
         m_nodes[depth].reserve(std::min(nodes, m_colors.size()));
         m_nodeSums[depth].reserve(std::min(nodes, m_colors.size()));
     }
-    m_leaves.reserve(m_colors.size());
+    m_leafCounts.reserve(m_colors.size());
+    m_leafSums.reserve(m_colors.size());
     // path[d] is the node at depth d of the last leaf's path.
     Path path{};
     uint32_t previousKey = UINT32_MAX;
@@ -163,7 +165,8 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
         Channels sums;
         uint32_t count;
         const uint32_t* const last = LeafSums(first, end, count, sums.red, sums.green, sums.blue);
-        m_leaves.push_back({count, sums});
+        m_leafCounts.push_back(count);
+        m_leafSums.push_back(sums);
         Node& parent = m_nodes[kLeafDepth - 1][path[kLeafDepth - 1]];
         parent.leaves |= uint8_t(1u << parent.children++);
         parent.count += count;
@@ -185,7 +188,7 @@ void KOctree::NewNode(Path& path, int depth) {
     parent.inner |= uint8_t(1u << parent.children++);
     Node node;
     node.first =
-        uint32_t(depth + 1 < kLeafDepth ? m_nodes[size_t(depth + 1)].size() : m_leaves.size());
+        uint32_t(depth + 1 < kLeafDepth ? m_nodes[size_t(depth + 1)].size() : m_leafCounts.size());
     m_nodes[size_t(depth)].push_back(node);
     m_nodeSums[size_t(depth)].emplace_back();
     path[size_t(depth)] = uint32_t(m_nodes[size_t(depth)].size() - 1);
@@ -197,6 +200,16 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
         Node& parent = m_nodes[size_t(d - 1)][path[size_t(d - 1)]];
         if (pass) {
             node.smallest = ReduceAt(d, path[size_t(d)], *pass);
+            if (node.state == State::Inner && node.inner == 0 && kBitCounts[node.leaves] == 1) {
+                // The only child is a leaf, of the node's count and sums, and every fold given
+                // down to the node reaches it. A pass would make the node a leaf when its
+                // count is at most the threshold, and then the parent, in the same pass, sees
+                // a leaf child of that count: what it does with the node as a leaf from now
+                // on. So the node is made a leaf at once, the number of leaves unchanged.
+                node.leaves = 0;
+                node.state = State::Leaf;
+                node.smallest = 0;
+            }
             PackLastChildren(d, node);
             if (node.state == State::Leaf) {
                 const auto place = uint8_t(1u << (path[size_t(d)] - parent.first));
@@ -210,7 +223,7 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
 }
 
 void KOctree::PackLastChildren(int depth, Node& node) {
-    const auto pack = [&node](auto& children, auto* sums) {
+    const auto pack = [&node](auto& children, auto& sums) {
         uint32_t kept = 0;
         uint8_t inner = 0, leaves = 0;
         for (uint32_t present = uint32_t(node.inner | node.leaves); present != 0;
@@ -219,23 +232,19 @@ void KOctree::PackLastChildren(int depth, Node& node) {
             const uint8_t place = uint8_t(1u << kept);
             ((node.inner >> i) & 1u ? inner : leaves) |= place;
             children[node.first + kept] = children[node.first + uint32_t(i)];
-            if (sums) {
-                (*sums)[node.first + kept] = (*sums)[node.first + uint32_t(i)];
-            }
+            sums[node.first + kept] = sums[node.first + uint32_t(i)];
             ++kept;
         }
         children.resize(node.first + kept);
-        if (sums) {
-            sums->resize(node.first + kept);
-        }
+        sums.resize(node.first + kept);
         node.children = uint8_t(kept);
         node.inner = inner;
         node.leaves = leaves;
     };
     if (depth + 1 == kLeafDepth) {
-        pack(m_leaves, static_cast<std::vector<Channels>*>(nullptr));
+        pack(m_leafCounts, m_leafSums);
     } else {
-        pack(m_nodes[size_t(depth + 1)], &m_nodeSums[size_t(depth + 1)]);
+        pack(m_nodes[size_t(depth + 1)], m_nodeSums[size_t(depth + 1)]);
     }
 }
 
@@ -327,8 +336,8 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
         uint32_t count;
         const Channels* sums;
         if constexpr (kLeafChildren) {
-            count = m_leaves[at].count;
-            sums = &m_leaves[at].sums;
+            count = m_leafCounts[at];
+            sums = &m_leafSums[at];
         } else {
             count = m_nodes[Depth + 1][at].count;
             sums = &m_nodeSums[Depth + 1][at];
@@ -357,8 +366,8 @@ template <int Depth> void KOctree::MergeLeaf(uint32_t index, uint32_t count, con
             MergeLeaf<Depth + 1>(at, count, sums);
         }
     } else {
-        m_leaves[at].count += count;
-        m_leaves[at].sums.Add(sums);
+        m_leafCounts[at] += count;
+        m_leafSums[at].Add(sums);
     }
 }
 
@@ -383,8 +392,8 @@ template <int Depth> int KOctree::GenPalette(uint32_t index, uint8_t* out, int r
         if constexpr (Depth + 1 < kLeafDepth) {
             written += GenPalette<Depth + 1>(i, out + 4 * written, room - written);
         } else if (written < room) {
-            const Channels& s = m_leaves[i].sums;
-            WriteEntry(out + 4 * written, m_leaves[i].count, s.red, s.green, s.blue);
+            const Channels& s = m_leafSums[i];
+            WriteEntry(out + 4 * written, m_leafCounts[i], s.red, s.green, s.blue);
             ++written;
         }
     }

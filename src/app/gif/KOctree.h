@@ -11,10 +11,12 @@
 // reduced: the colours are sorted by their path, so that each leaf's pixels lie side by side,
 // and every depth gets its nodes in one array, in path order, so that the children of a node
 // lie side by side in the next depth's array. What a reduction pass reads of a node (its count,
-// its children and the smallest count below it) is kept apart from the channel sums, which
-// only a fold and the palette read. A pass works on a node after its children and touches
-// nothing outside the node's subtree before that, so the first pass is made while the tree is
-// built, on each node as soon as its subtree is complete.
+// its children and the smallest count below it, a leaf's count) is kept apart from the channel
+// sums, which only a fold and the palette read. A pass works on a node after its children and
+// touches nothing outside the node's subtree before that, so the first pass is made while the
+// tree is built, on each node as soon as its subtree is complete. A node whose only child is
+// a leaf is made a leaf then too: the passes would make it one at the threshold at which its
+// parent first looks at it as a leaf, so no pass has to visit it (see AddUpwards).
 
 #include <array>
 #include <cstddef>
@@ -83,12 +85,6 @@ private:
         State state = State::Inner;
     };
 
-    // A leaf at depth 7.
-    struct Leaf {
-        uint32_t count;
-        Channels sums;
-    };
-
     // The bits of the colour interleaved, red, green, blue from the top bit down: the child
     // indices of its path from the root in groups of three, the root's first, then the low
     // bit of each channel. The leaf's key is the code without its lowest three bits.
@@ -149,7 +145,8 @@ private:
     // The nodes of depths 0 (the root) to 6 and their sums, each depth in path order.
     std::array<std::vector<Node>, kLeafDepth> m_nodes;
     std::array<std::vector<Channels>, kLeafDepth> m_nodeSums;
-    // The leaves at depth 7 in path order.
-    std::vector<Leaf> m_leaves;
+    // The counts and sums of the leaves at depth 7 in path order, apart like the nodes'.
+    std::vector<uint32_t> m_leafCounts;
+    std::vector<Channels> m_leafSums;
     int m_nLeaves = 0;
 };

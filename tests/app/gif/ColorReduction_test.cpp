@@ -5,6 +5,7 @@
 
 #include "app/gif/KColorReduction.h"
 #include "app/gif/KNearestColor.h"
+#include "app/gif/KOctree.h"
 #include "app/gif/KPaletteGen.h"
 #include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
@@ -437,6 +438,63 @@ TEST(ColorReduction, RandomPicturesMatchThePlainOctree) {
         ExpectLikeTheRules(width, height, pixels);
         if (HasFatalFailure()) {
             return;
+        }
+    }
+}
+
+// The tree reduced to few leaves, so that it goes through many passes and a pass makes
+// leaves of nodes whose only child is a leaf, of chains of such nodes, and of their parents,
+// and folds into first children that are inner nodes; the palette is the plain octree's at
+// every limit.
+TEST(ColorReduction, FewLeavesMatchThePlainOctree) {
+    std::mt19937 random(7);
+    const auto pixels = [&random](int count, int spread, int colours) {
+        std::vector<Rgb> palette, out;
+        for (int i = 0; i < colours; ++i) {
+            const uint32_t v = random();
+            palette.push_back({uint8_t(64 + v % spread), uint8_t(32 + (v >> 8) % spread),
+                               uint8_t(128 + (v >> 16) % spread)});
+        }
+        // Uneven counts: colour i is drawn about twice as often as colour i + 1.
+        for (int i = 0; i < count; ++i) {
+            size_t k = 0;
+            while (k + 1 < palette.size() && random() % 2 != 0) {
+                ++k;
+            }
+            out.push_back(palette[k]);
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Rgb> pixels;
+    };
+    const std::vector<Case> cases = {
+        {"one colour", std::vector<Rgb>(5, Rgb{9, 200, 77})},
+        {"two colours apart", {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}}},
+        {"two colours of one depth-6 node", {{8, 8, 8}, {8, 8, 8}, {8, 8, 10}}},
+        {"colours near each other", pixels(300, 8, 40)},
+        {"colours far apart", pixels(300, 128, 40)},
+        {"many colours", pixels(2000, 160, 600)},
+    };
+    for (const Case& c : cases) {
+        for (const int limit : {1, 2, 3, 5, 8, 13, 40}) {
+            KOctree tree;
+            for (const Rgb& p : c.pixels) {
+                tree.AddColor(p.r, p.g, p.b);
+            }
+            std::vector<uint8_t> table(4 * size_t(limit));
+            const int n = tree.BuildPalette(table.data(), limit, limit);
+            std::vector<Rgb> palette;
+            for (int i = 0; i < n; ++i) {
+                palette.push_back(
+                    {table[4 * size_t(i) + 2], table[4 * size_t(i) + 1], table[4 * size_t(i)]});
+            }
+            RefOctree reference;
+            for (const Rgb& p : c.pixels) {
+                reference.Add(p);
+            }
+            EXPECT_EQ(palette, reference.Palette(limit)) << c.what << ", " << limit << " leaves";
         }
     }
 }
