@@ -9,7 +9,7 @@
 
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
-#include "platform/HugePages.h"
+#include "platform/PictureHeap.h"
 #include "platform/PackedDib.h"
 #include "platform/StderrPrompts.h"
 #include "platform/imagekit/ImageBudget.h"

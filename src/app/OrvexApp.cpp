@@ -14,7 +14,7 @@
 #include "controls/ImageFilePreviewDlg.h"
 #include "platform/AppPaths.h"
 #include "platform/Document.h"
-#include "platform/HugePages.h"
+#include "platform/PictureHeap.h"
 #include "platform/PromptService.h"
 #include "platform/SaveFile.h"
 #include "propsheet/PropSheetWnd.h"

@@ -1,6 +1,5 @@
 #include "platform/imagekit/ImageBudget.h"
 
-#include "platform/HugePages.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <algorithm>
@@ -13,33 +12,6 @@ namespace {
     throw ImageKitError(QStringLiteral("There is not enough memory to read the %1 picture.")
                             .arg(QLatin1String(formatName)),
                         ImageKitError::Cause::Limit);
-}
-
-// The indexed picture in the format (RGB32 or ARGB32), each pixel the colour that Qt's own
-// conversion gives its index (asked of a row of the 256 indices), in a new picture whose
-// memory is advised for huge pages before it is written.
-QImage ConvertIndexed(const QImage& image, QImage::Format format, const char* formatName) {
-    QImage indices(256, 1, QImage::Format_Indexed8);
-    indices.setColorTable(image.colorTable());
-    uchar* const row = indices.scanLine(0);
-    for (int i = 0; i < 256; ++i) {
-        row[i] = uchar(i);
-    }
-    const QImage colours = indices.convertToFormat(format);
-    QImage converted(image.width(), image.height(), format);
-    if (colours.isNull() || converted.isNull()) {
-        OutOfMemory(formatName);
-    }
-    AdviseHugePages(converted);
-    const auto* table = reinterpret_cast<const QRgb*>(colours.constScanLine(0));
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* from = image.constScanLine(y);
-        auto* to = reinterpret_cast<QRgb*>(converted.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            to[x] = table[from[x]];
-        }
-    }
-    return converted;
 }
 
 } // namespace
@@ -72,19 +44,12 @@ QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format fo
     if (image.isNull()) {
         OutOfMemory(formatName);
     }
-    AdviseHugePages(image);
     return image;
 }
 
 QImage ImageBudget::ConvertImage(const QImage& image, QImage::Format format,
                                  const char* formatName) {
     ChargeWork(qint64(image.width()) * image.height(), formatName);
-    // A picture smaller than a huge page gains nothing from its own conversion.
-    if (image.format() == QImage::Format_Indexed8 &&
-        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) &&
-        qint64(image.width()) * image.height() * 4 >= qint64(kHugePageBytes)) {
-        return ConvertIndexed(image, format, formatName);
-    }
     QImage converted = image.convertToFormat(format);
     if (converted.isNull() && !image.isNull()) {
         OutOfMemory(formatName);

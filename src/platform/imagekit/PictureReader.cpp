@@ -138,9 +138,6 @@ QByteArray ReadPictureFile(const QString& path) {
     if (file.size() > kMaxPictureFileBytes) {
         throw ImageKitError(QStringLiteral("The file %1 is too large to be a picture.").arg(path));
     }
-    // Read into ordinary pages: the file is read once, and where the machine hands freed
-    // memory back to its host, a fresh huge page is a fault in the host too (a pasted 72 MB
-    // bitmap read into huge pages took a third longer to insert).
     QByteArray data = file.readAll();
     if (data.size() != file.size()) {
         throw ImageKitError(QStringLiteral("The file %1 cannot be read.").arg(path));

@@ -534,7 +534,7 @@ TEST(GifDecoderTest, CorpusFilesDecodeLikeGiflibOrAreRefused) {
 }
 
 TEST(GifDecoderTest, AnIndexedPictureConvertsToTheColoursOfQtsConversion) {
-    // A picture large enough to be given huge pages, its indices running over all 256.
+    // A picture of a megabyte and more, its indices running over all 256.
     QImage indexed(1024, 768, QImage::Format_Indexed8);
     for (int y = 0; y < indexed.height(); ++y) {
         for (int x = 0; x < indexed.width(); ++x) {
