@@ -23,6 +23,11 @@ constexpr unsigned kLoadFailed = 26650;
 
 clsExtDib::TransColorSource g_transColorSource = nullptr;
 
+void ReportLoadFailed(const QString& path) {
+    platform::ShowMessage(platform::StringTable::Text(kLoadFailed).arg(path),
+                          platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 COLORREF AnimationTransColor() {
     return g_transColorSource != nullptr ? g_transColorSource() : platform::kColorNone;
 }
@@ -92,8 +97,7 @@ bool clsExtDib::LoadFromFile(const QString& path, int kind, bool report,
             const bool reported =
                 GetLoader() == &LoadPictureCallback && LoaderReads(file.fileName());
             if (report && !reported) {
-                platform::ShowMessage(platform::StringTable::Text(kLoadFailed).arg(path),
-                                      platform::MB_OK | platform::MB_ICONWARNING);
+                ReportLoadFailed(path);
             }
             return false;
         }
@@ -102,8 +106,11 @@ bool clsExtDib::LoadFromFile(const QString& path, int kind, bool report,
     return true;
 }
 
-bool clsExtDib::LoadFromBmpFileImage(QByteArray data, int kind, const QString& path) {
+bool clsExtDib::LoadFromBmpFileImage(QByteArray data, int kind, const QString& path, bool report) {
     if (!TakeBmpFileImage(std::move(data))) {
+        if (report) {
+            ReportLoadFailed(path);
+        }
         return false;
     }
     TakeSource(platform::kColorNone, kind, path);

@@ -34,8 +34,9 @@ public:
     virtual bool LoadFromFile(const QString& path, int kind, bool report,
                               const QString& imageFolder = QString());
     // As LoadFromFile on a BMP file of these bytes at the path, without a file: the same
-    // picture, kind, name and transparent colour.
-    bool LoadFromBmpFileImage(QByteArray data, int kind, const QString& path);
+    // picture, kind, name and transparent colour, and with report the same message for
+    // bytes that are no BMP file.
+    bool LoadFromBmpFileImage(QByteArray data, int kind, const QString& path, bool report = false);
     using clsDib::CopyFrom;
     virtual clsExtDib* CopyFrom(const clsExtDib* other);
     virtual bool IsEqual(const clsExtDib* other) const;

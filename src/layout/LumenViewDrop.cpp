@@ -1,8 +1,8 @@
 // The layout view as a drop target for layout objects, text and pictures, and as the
 // source of a drag of its selection (Alt held) into a library or another page.
 
-#include "common/BmpFile.h"
 #include "common/FileUtil.h"
+#include "image/ExtDib.h"
 #include "layout/LayoutMessages.h"
 #include "layout/LumenView.h"
 #include "layout/ObjectPayload.h"
@@ -18,7 +18,6 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -73,25 +72,20 @@ bool IsReadableBmp(const QByteArray& bmp) {
            platform::imagekit::IsAcceptableSize(dib.width, std::abs(int64_t{dib.height}));
 }
 
-bool WriteBytes(const QByteArray& bytes, const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The picture of the data as a BMP file at the path: the BMP image as offered when it is
+// The picture of the data as the bytes of a BMP file: the BMP image as offered when it is
 // readable, else the data's other picture within the program's size limits converted,
-// else the BMP image as offered, so that reading it says what is wrong with it. False
-// when there is no picture.
-bool WritePictureFile(const QMimeData& data, const QString& path) {
+// else the BMP image as offered, so that reading it says what is wrong with it. Empty when
+// there is no picture.
+QByteArray PictureFileImage(const QMimeData& data) {
     const QByteArray bmp = data.data(QLatin1String(kBmpMimeType));
     if (!bmp.isEmpty() && IsReadableBmp(bmp)) {
-        return WriteBytes(bmp, path);
+        return bmp;
     }
     const QImage image = data.hasImage() ? qvariant_cast<QImage>(data.imageData()) : QImage();
     if (!image.isNull() && platform::imagekit::IsAcceptableSize(image.width(), image.height())) {
-        return SaveDibAsBmpFile(platform::PackedDib::FromImage(image), path);
+        return platform::PackedDib::BmpFileFromImage(image);
     }
-    return !bmp.isEmpty() && WriteBytes(bmp, path);
+    return bmp;
 }
 
 // A single line dropped on the anchor mark attaches its end to that anchor. (Pasted and
@@ -150,12 +144,14 @@ void clsLumenView::DropData(const QMimeData& data, const Point* point) {
         }
     }
     if (OffersPicture(data) && HasTool(kImageToolId)) {
+        // The picture is named as a BMP file of the temporary folder, as a picture taken
+        // from a file is, but taken from the bytes in memory: no file is written.
+        const QByteArray bmp = PictureFileImage(data);
         QString path;
-        if (MakeTempFilePath(path, QStringLiteral(".bmp"))) {
-            if (WritePictureFile(data, path)) {
-                InsertObjectAt(10, 10, kImageToolId, path);
-            }
-            RemoveFile(path, false);
+        clsExtDib picture;
+        if (!bmp.isEmpty() && MakeTempFilePath(path, QStringLiteral(".bmp")) &&
+            picture.LoadFromBmpFileImage(bmp, clsExtDib::kindFile, path, true)) {
+            InsertPictureAt(kImageToolId, picture, QImage());
         }
     }
     if (text) {

@@ -14,6 +14,7 @@
 #include "platform/ClipboardFormats.h"
 #include "support/Bytes.h"
 #include "support/Pictures.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -448,6 +449,17 @@ TEST_F(ClipboardTest, AnUnreadableBmpGivesWayToThePictureBesideIt) {
     ASSERT_TRUE(View().OnDrop(*data, Point(300, 200)));
     ASSERT_EQ(Objects().GetSize(), 2);
     EXPECT_EQ(Objects()[0]->GetBoundRect(false).GetSize(), platform::Size(3, 2));
+
+    // Bytes that are no BMP at all, with nothing beside them: one message, nothing added.
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessageBox(platform::IDOK);
+    data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("image/bmp"), QByteArray("BM not a bitmap"));
+    View().OnDrop(*data, Point(300, 200));
+    EXPECT_EQ(Objects().GetSize(), 2);
+    ASSERT_EQ(prompts.Prompts().size(), 1U);
+    EXPECT_TRUE(prompts.Prompts()[0].text.contains(QStringLiteral("Unable to load file")))
+        << prompts.Prompts()[0].text.toStdString();
 }
 
 // --- the view as drop target and drag source ------------------------------------------------
