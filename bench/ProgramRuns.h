@@ -123,6 +123,15 @@ inline double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The median of one field of the items.
+template <typename Item> double MedianOf(const std::vector<Item>& items, double Item::*field) {
+    std::vector<double> values;
+    for (const Item& item : items) {
+        values.push_back(item.*field);
+    }
+    return Median(values);
+}
+
 inline bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -210,6 +219,14 @@ struct Outcome {
             .arg(messages)
             .arg(lastMessage.isEmpty() ? QString() : QStringLiteral(": ") + lastMessage);
     }
+};
+
+// What the rounds of one case gave: its costs and the last round's outcome; failed when a
+// round could not run.
+struct CaseRounds {
+    std::vector<Cost> costs;
+    Outcome last;
+    bool failed = false;
 };
 
 // Runs the program again with the case's name and file, in a home folder of its own, and

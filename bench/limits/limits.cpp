@@ -186,12 +186,9 @@ int RunCase(const Case& test, const QString& path, QApplication& application) {
 int RunAll(const QString& program) {
     QTemporaryDir files;
     const QList<Case> cases = Cases();
-    struct Rounds {
-        std::vector<programruns::Cost> costs;
+    struct Rounds : programruns::CaseRounds {
         std::vector<double> cpuRatios;
         std::vector<double> peakRatios;
-        programruns::Outcome last;
-        bool failed = false;
     };
     std::vector<Rounds> results(size_t(cases.size()));
     for (int round = 1; round <= kRounds; ++round) {
@@ -239,12 +236,8 @@ int RunAll(const QString& program) {
             ++failures;
             continue;
         }
-        const auto median = [&](auto field) {
-            std::vector<double> values;
-            for (const programruns::Cost& cost : result.costs) {
-                values.push_back(cost.*field);
-            }
-            return programruns::Median(values);
+        const auto median = [&](double programruns::Cost::*field) {
+            return programruns::MedianOf(result.costs, field);
         };
         const double cpuRatio = programruns::Median(result.cpuRatios);
         const double peakRatio = programruns::Median(result.peakRatios);

@@ -202,23 +202,10 @@ Seconds Ffmpeg(const QString& path) {
 // Rounds of every case; each case shows the medians of its rounds.
 constexpr int kRounds = 3;
 
-// The median of one field over the rounds.
-template <typename Item> double MedianOf(const std::vector<Item>& items, double Item::*field) {
-    std::vector<double> values;
-    for (const Item& item : items) {
-        values.push_back(item.*field);
-    }
-    return programruns::Median(values);
-}
-
-// What the rounds of one case gave: the program's costs, its peer's seconds, the ratios of
-// the two, and the last round's outcome.
-struct Rounds {
-    std::vector<programruns::Cost> costs;
+// The rounds of one case with its peer's seconds and the ratios of the two.
+struct Rounds : programruns::CaseRounds {
     std::vector<Seconds> peers;
     std::vector<double> ratios;
-    programruns::Outcome last;
-    bool failed = false;
 };
 
 // Runs every case and its peer in turns, in rounds: each round runs every case once, so that
@@ -287,16 +274,16 @@ int RunAll(const QString& program) {
         // pixels at three bytes a pixel.
         const double pixelsMb = double(test->width) * test->height * test->frames / (1 << 20);
         const double unit = test->step == Step::Import ? 3 * pixelsMb : 4 * pixelsMb;
-        const double peerCpu = MedianOf(result.peers, &Seconds::cpu);
+        const double peerCpu = programruns::MedianOf(result.peers, &Seconds::cpu);
         const double ratio = programruns::Median(result.ratios);
         const bool over = peerCpu <= 0 || ratio > test->target;
         std::printf("%-30s %7.2f %7.2f %8.2f %8.2f | %-17s %7.2f %7.2f | %6.2f %6.2f   %s%s\n",
-                    test->name, MedianOf(result.costs, &programruns::Cost::cpu),
-                    MedianOf(result.costs, &programruns::Cost::wall),
-                    MedianOf(result.costs, &programruns::Cost::peakMb) / unit,
-                    MedianOf(result.costs, &programruns::Cost::heldMb) / unit,
+                    test->name, programruns::MedianOf(result.costs, &programruns::Cost::cpu),
+                    programruns::MedianOf(result.costs, &programruns::Cost::wall),
+                    programruns::MedianOf(result.costs, &programruns::Cost::peakMb) / unit,
+                    programruns::MedianOf(result.costs, &programruns::Cost::heldMb) / unit,
                     qPrintable(QLatin1String(test->peer).left(17)), peerCpu,
-                    MedianOf(result.peers, &Seconds::wall), ratio, test->target,
+                    programruns::MedianOf(result.peers, &Seconds::wall), ratio, test->target,
                     over ? "OVER: " : "", qPrintable(result.last.Describe().left(140)));
     }
     std::fflush(stdout);
