@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -274,7 +275,10 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
     }
     case EditorErrand::AddText: {
         ClickBar(tools, Tools::kAddText);
-        DragOnPicture(paint, Corner(paint, from), Corner(paint, to));
+        // A box for a few letters of a line, as far as the picture has room for it.
+        const QPoint end(std::min(to.x() + 40, before.width()),
+                         std::min(to.y() + 16, before.height()));
+        DragOnPicture(paint, Corner(paint, from), Corner(paint, end));
         clsPaintTextFmtBar* typing = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* bar = qobject_cast<clsPaintTextFmtBar*>(window); bar && bar->isVisible()) {
@@ -282,16 +286,24 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
             }
         }
         EXPECT_NE(typing, nullptr) << "a box drawn with Add Text shows the Text Editor";
+        // Whether the box holds a line of the first letter: a smaller box may clip the words
+        // away.
+        bool roomForALetter = false;
         if (typing != nullptr) {
             QTest::keyClicks(typing->VisibleBox(), QStringLiteral("Quill"));
+            const QFontMetrics metrics(typing->VisibleBox()->currentFont());
+            const QRect box = Dragged(from, end);
+            roomForALetter = box.height() >= metrics.height() &&
+                             box.width() >= metrics.horizontalAdvance(QLatin1Char('Q'));
         }
-        outcome.within = Dragged(from, to);
+        outcome.within = Dragged(from, end);
         // The words show in the colour the picker shows, unless every pixel of the box
         // has that colour already.
         const platform::COLORREF ink = tools.ColorPicker()->GetColor();
         const QRgb colour = qRgb(int(ink & 0xFF), int((ink >> 8) & 0xFF), int((ink >> 16) & 0xFF));
         const QImage box = Rgb(before).copy(*outcome.within);
-        for (int y = 0; y < box.height() && !outcome.changedWithin && !platform::IsColorNone(ink);
+        for (int y = 0; y < box.height() && !outcome.changedWithin && roomForALetter &&
+                        !platform::IsColorNone(ink);
              ++y) {
             for (int x = 0; x < box.width() && !outcome.changedWithin; ++x) {
                 outcome.changedWithin = (box.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF);
