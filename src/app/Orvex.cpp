@@ -6,7 +6,6 @@
 #include "app/OrvexApp.h"
 #include "app/Page.h"
 #include "app/PageFrame.h"
-#include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
@@ -171,15 +170,10 @@ bool clsOrvex::AddImportedFrame(const QString& path, bool afterCurrent, bool tra
 }
 
 bool clsOrvex::AddImportedFrame(const QImage& picture, bool transitionStep) {
-    QString path;
-    if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
-        return false;
-    }
     // The pixels a 24-bit BMP file of the picture decodes to.
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     clsExtDib image;
-    if (!image.LoadFromBmpFileImage(platform::PackedDib::BmpFileFromImage(pixels),
-                                    clsExtDib::kindFile, path)) {
+    if (!image.LoadFromTempBmpFileImage(platform::PackedDib::BmpFileFromImage(pixels))) {
         return false;
     }
     return AddFrameWithImage(true, transitionStep, [&](clsLumenView& view) {

@@ -1,5 +1,6 @@
 #include "image/ExtDib.h"
 
+#include "common/FileUtil.h"
 #include "image/PictureFiles.h"
 #include "platform/Archive.h"
 #include "platform/PromptService.h"
@@ -106,14 +107,18 @@ bool clsExtDib::LoadFromFile(const QString& path, int kind, bool report,
     return true;
 }
 
-bool clsExtDib::LoadFromBmpFileImage(QByteArray data, int kind, const QString& path, bool report) {
+bool clsExtDib::LoadFromTempBmpFileImage(QByteArray data, bool report) {
+    QString path;
+    if (!MakeTempFilePath(path, QStringLiteral(".bmp"))) {
+        return false;
+    }
     if (!TakeBmpFileImage(std::move(data))) {
         if (report) {
             ReportLoadFailed(path);
         }
         return false;
     }
-    TakeSource(platform::kColorNone, kind, path);
+    TakeSource(platform::kColorNone, kindFile, path);
     return true;
 }
 

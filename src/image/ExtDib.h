@@ -33,10 +33,11 @@ public:
     // the file's key colour, else the animation's transparent colour when it has one.
     virtual bool LoadFromFile(const QString& path, int kind, bool report,
                               const QString& imageFolder = QString());
-    // As LoadFromFile on a BMP file of these bytes at the path, without a file: the same
-    // picture, kind, name and transparent colour, and with report the same message for
-    // bytes that are no BMP file.
-    bool LoadFromBmpFileImage(QByteArray data, int kind, const QString& path, bool report = false);
+    // As LoadFromFile (kind kindFile) on a BMP file of these bytes in the temporary folder,
+    // named as a new temporary ".bmp" file is, without writing the file: the same picture,
+    // name and transparent colour, and with report the same message for bytes that are no
+    // BMP file. A picture made in the program (pasted, captured) is named so.
+    bool LoadFromTempBmpFileImage(QByteArray data, bool report = false);
     using clsDib::CopyFrom;
     virtual clsExtDib* CopyFrom(const clsExtDib* other);
     virtual bool IsEqual(const clsExtDib* other) const;

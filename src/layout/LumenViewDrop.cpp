@@ -1,7 +1,6 @@
 // The layout view as a drop target for layout objects, text and pictures, and as the
 // source of a drag of its selection (Alt held) into a library or another page.
 
-#include "common/FileUtil.h"
 #include "image/ExtDib.h"
 #include "layout/LayoutMessages.h"
 #include "layout/LumenView.h"
@@ -147,10 +146,8 @@ void clsLumenView::DropData(const QMimeData& data, const Point* point) {
         // The picture is named as a BMP file of the temporary folder, as a picture taken
         // from a file is, but taken from the bytes in memory: no file is written.
         const QByteArray bmp = PictureFileImage(data);
-        QString path;
         clsExtDib picture;
-        if (!bmp.isEmpty() && MakeTempFilePath(path, QStringLiteral(".bmp")) &&
-            picture.LoadFromBmpFileImage(bmp, clsExtDib::kindFile, path, true)) {
+        if (!bmp.isEmpty() && picture.LoadFromTempBmpFileImage(bmp, true)) {
             InsertPictureAt(kImageToolId, picture, QImage());
         }
     }
