@@ -40,6 +40,14 @@ protected:
         }
         ASSERT_TRUE(bar->IsBarVisible());
     }
+    // The object at the page point picked with the Select tool, after a click beside every
+    // object, and the sheet shown.
+    void PickAndShowSheet(platform::Point page) {
+        ChooseTool(kToolSelect);
+        Click(ClientOf({300, 200}));
+        Click(ClientOf(page));
+        ShowPropertySheet();
+    }
     clsPropListBox* List() const {
         auto* sheet =
             dynamic_cast<clsPropSheetWnd*>(clsFrameworkGlobals::Get().m_pPropSheetBar->GetSheet());
@@ -105,10 +113,7 @@ TEST_P(TurnedObjectTest, TypedLeftOrTopMovesItByTheDifference) {
     if (typed.tool == kToolText) {
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Turned"));
     }
-    ChooseTool(kToolSelect);
-    Click(ClientOf({300, 200}));
-    Click(ClientOf({150, 90}));
-    ShowPropertySheet();
+    PickAndShowSheet({150, 90});
     const QByteArray drawn = DocumentBytes();
     ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("Rotation Angle"), typed.angle));
     clsLumenObj* object = Frontmost();
@@ -152,10 +157,7 @@ TEST_F(PropertySheetTest, AfterSaveAsGifTheSheetShowsTheFrameAndAClickPicksTheOb
     ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
     ChooseTool(kToolRectangle);
     Drag({ClientOf({100, 60}), ClientOf({150, 90}), ClientOf({200, 120})});
-    ChooseTool(kToolSelect);
-    Click(ClientOf({300, 200}));
-    Click(ClientOf({150, 90}));
-    ShowPropertySheet();
+    PickAndShowSheet({150, 90});
     ASSERT_GE(RowOf(QStringLiteral("Left")), 0);
 
     QTemporaryDir dir;
@@ -201,10 +203,7 @@ TEST_F(PropertySheetTest, TabStartsAnEditUnlessItEndedOne) {
     Start();
     ChooseTool(kToolRectangle);
     Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
-    ChooseTool(kToolSelect);
-    Click(ClientOf({300, 200}));
-    Click(ClientOf({80, 60}));
-    ShowPropertySheet();
+    PickAndShowSheet({80, 60});
     clsPropListBox* list = List();
     const auto* rows = qobject_cast<const clsPropListModel*>(list->model());
     ASSERT_NE(rows, nullptr);
