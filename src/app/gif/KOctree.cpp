@@ -40,6 +40,11 @@ uint32_t Unspread(uint32_t code) {
            kUnspread[2][(code >> 16) & 0xFF];
 }
 
+// The leaf's key of a code: its colour bits without the lowest of each channel.
+uint32_t KeyOf(uint32_t code) {
+    return (code >> 3) & 0x1FFFFFu;
+}
+
 // Sorts the codes by their keys (the code without its lowest three bits), in two passes of
 // eleven and ten bits, and returns the number of keys. The order of the codes of one key is
 // left as it comes: a leaf's amounts do not depend on it. scratch is room for the codes.
@@ -48,8 +53,8 @@ size_t SortCodes(std::vector<uint32_t>& codes, std::vector<uint32_t>& scratch) {
     constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
     std::vector<size_t> low(size_t(1) << kLowBits), high(size_t(1) << (24 - 3 - kLowBits));
     for (const uint32_t code : codes) {
-        ++low[(code >> 3) & kLowMask];
-        ++high[code >> (3 + kLowBits)];
+        ++low[KeyOf(code) & kLowMask];
+        ++high[KeyOf(code) >> kLowBits];
     }
     const auto starts = [](std::vector<size_t>& counts) {
         size_t at = 0;
@@ -66,7 +71,7 @@ size_t SortCodes(std::vector<uint32_t>& codes, std::vector<uint32_t>& scratch) {
     }
     uint32_t* const sorted = scratch.data();
     for (const uint32_t code : codes) {
-        sorted[low[(code >> 3) & kLowMask]++] = code;
+        sorted[low[KeyOf(code) & kLowMask]++] = code;
     }
     // The second pass puts the codes of each high part in order of their low parts, so the
     // codes of one key come to their place one after the other: a key is new when it
@@ -75,9 +80,9 @@ size_t SortCodes(std::vector<uint32_t>& codes, std::vector<uint32_t>& scratch) {
     size_t keys = 0;
     for (size_t i = 0; i < codes.size(); ++i) {
         const uint32_t code = sorted[i];
-        const uint32_t part = code >> (3 + kLowBits);
+        const uint32_t part = KeyOf(code) >> kLowBits;
         size_t& at = high[part];
-        keys += at == begins[part] || (codes[at - 1] >> 3) != (code >> 3);
+        keys += at == begins[part] || KeyOf(codes[at - 1]) != KeyOf(code);
         codes[at++] = code;
     }
     return keys;
@@ -85,19 +90,21 @@ size_t SortCodes(std::vector<uint32_t>& codes, std::vector<uint32_t>& scratch) {
 
 // The colours from first that share its key, up to end: they share every bit but the lowest
 // of each channel, so each channel sum is the count times the shared bits plus the number of
-// colours whose lowest bit is set. Returns the end of those colours.
+// pixels whose lowest bit is set. Returns the end of those colours.
 const uint32_t* LeafSums(const uint32_t* first, const uint32_t* end, uint32_t& count, uint32_t& red,
                          uint32_t& green, uint32_t& blue) {
-    const uint32_t key = *first >> 3;
+    const uint32_t key = KeyOf(*first);
     // The lowest bits of red and green counted in the high and low halves.
     uint64_t redGreen = 0;
     blue = 0;
+    count = 0;
     const uint32_t* code = first;
-    for (; code != end && (*code >> 3) == key; ++code) {
-        redGreen += (uint64_t(*code & 4) << 30) | ((*code >> 1) & 1);
-        blue += *code & 1;
+    for (; code != end && KeyOf(*code) == key; ++code) {
+        const uint32_t pixels = (*code >> KOctree::kRunShift) + 1;
+        count += pixels;
+        redGreen += pixels * ((uint64_t(*code & 4) << 30) | ((*code >> 1) & 1));
+        blue += pixels * (*code & 1);
     }
-    count = uint32_t(code - first);
     const uint32_t rgb = Unspread(*first);
     red = uint32_t(redGreen >> 32) + count * ((rgb >> 16) & 0xFE);
     green = uint32_t(redGreen) + count * ((rgb >> 8) & 0xFE);
@@ -150,7 +157,7 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     uint32_t previousKey = UINT32_MAX;
     const uint32_t* const end = m_colors.data() + m_colors.size();
     for (const uint32_t* first = m_colors.data(); first != end;) {
-        const uint32_t key = *first >> 3;
+        const uint32_t key = KeyOf(*first);
         // The nodes from the first depth where this path leaves the last one are new; those
         // of the last path from there down are complete and give their amounts upwards.
         int depth = 1;

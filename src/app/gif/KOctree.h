@@ -39,6 +39,14 @@ public:
     void AddColor(uint8_t red, uint8_t green, uint8_t blue) {
         m_colors.push_back(PathCode(red, green, blue));
     }
+    // Adds pixels of the colour (0xRRGGBB), as many as run (1 to kMaxRun): a picture's runs
+    // of one colour, as in flat areas of a screen, are noted and sorted once.
+    static constexpr uint32_t kMaxRun = 256;
+    static constexpr int kRunShift = 24;
+    void AddColors(uint32_t rgb, uint32_t run) {
+        m_colors.push_back(PathCode(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)) |
+                           ((run - 1) << kRunShift));
+    }
 
     // Reduces the tree to at most maxLeaves leaves and writes one entry a leaf, in
     // depth-first order by child index, as RGBQUAD (blue, green, red, 0) into out, which
@@ -87,7 +95,8 @@ private:
 
     // The bits of the colour interleaved, red, green, blue from the top bit down: the child
     // indices of its path from the root in groups of three, the root's first, then the low
-    // bit of each channel. The leaf's key is the code without its lowest three bits.
+    // bit of each channel. The leaf's key is the code without its lowest three bits. A noted
+    // colour's code holds above that (from kRunShift) the pixels it stands for, less one.
     static uint32_t PathCode(uint8_t red, uint8_t green, uint8_t blue) {
         return (kSpread[red] << 2) | (kSpread[green] << 1) | kSpread[blue];
     }

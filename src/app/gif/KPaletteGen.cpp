@@ -2,16 +2,34 @@
 
 #include "app/gif/KImage.h"
 
-void KPaletteGen::Map24bpp(const uint8_t* row, int width) {
-    for (const uint8_t* end = row + 3 * width; row != end; row += 3) {
-        MapRGB(row[2], row[1], row[0]);
+template <int Bytes> void KPaletteGen::AddRuns(const uint8_t* row, int width) {
+    if (width <= 0) {
+        return;
     }
+    const auto colorAt = [](const uint8_t* pixel) {
+        return (uint32_t(pixel[2]) << 16) | (uint32_t(pixel[1]) << 8) | pixel[0];
+    };
+    uint32_t rgb = colorAt(row), run = 1;
+    for (const uint8_t *pixel = row + Bytes, *end = row + Bytes * width; pixel != end;
+         pixel += Bytes) {
+        const uint32_t next = colorAt(pixel);
+        if (next == rgb && run < KOctree::kMaxRun) {
+            ++run;
+            continue;
+        }
+        AddRun(rgb, run);
+        rgb = next;
+        run = 1;
+    }
+    AddRun(rgb, run);
+}
+
+void KPaletteGen::Map24bpp(const uint8_t* row, int width) {
+    AddRuns<3>(row, width);
 }
 
 void KPaletteGen::Map32bpp(const uint8_t* row, int width) {
-    for (const uint8_t* end = row + 4 * width; row != end; row += 4) {
-        MapRGB(row[2], row[1], row[0]);
-    }
+    AddRuns<4>(row, width);
 }
 
 int GeneratePalette(const QByteArray& packedDib, uint8_t* out, int maxEntries, uint32_t skipped,

@@ -29,6 +29,15 @@ public:
     KOctree& Tree() { return m_tree; }
 
 private:
+    // Adds the pixels of a row of the given bytes a pixel (blue, green, red first), each run
+    // of one colour at once.
+    template <int Bytes> void AddRuns(const uint8_t* row, int width);
+    void AddRun(uint32_t rgb, uint32_t run) {
+        if (rgb != m_skipped) {
+            m_tree.AddColors(rgb, run);
+        }
+    }
+
     KOctree m_ownTree;
     KOctree& m_tree;
     uint32_t m_skipped;

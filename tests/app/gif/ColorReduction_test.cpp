@@ -197,8 +197,8 @@ int ScanNearest(const std::vector<Rgb>& palette, Rgb c) {
 }
 
 // Checks the reduction of the pixels against the plain octree and the full scan.
-void ExpectLikeTheRules(int width, int height, const std::vector<Rgb>& pixels) {
-    const Reduced out = Read(ReduceTo8BitOctree(MakeDib(width, height, pixels)));
+void ExpectLikeTheRules(int width, int height, const std::vector<Rgb>& pixels, int bitCount = 32) {
+    const Reduced out = Read(ReduceTo8BitOctree(MakeDib(width, height, pixels, bitCount)));
     RefOctree reference;
     for (const Rgb& c : pixels) {
         reference.Add(c);
@@ -210,7 +210,7 @@ void ExpectLikeTheRules(int width, int height, const std::vector<Rgb>& pixels) {
     while (!expected.empty() && expected.back() == Rgb{0, 0, 0}) {
         expected.pop_back();
     }
-    ASSERT_EQ(out.palette, expected) << width << "x" << height;
+    ASSERT_EQ(out.palette, expected) << width << "x" << height << " at " << bitCount << " bits";
     for (size_t i = 0; i < pixels.size(); ++i) {
         ASSERT_EQ(out.indices[i], ScanNearest(palette, pixels[i])) << "pixel " << i;
     }
@@ -497,6 +497,48 @@ TEST(ColorReduction, FewLeavesMatchThePlainOctree) {
             EXPECT_EQ(palette, reference.Palette(limit)) << c.what << ", " << limit << " leaves";
         }
     }
+}
+
+// Flat areas, as on a screen: runs of one colour from one pixel to more than a row, longer
+// and shorter than the longest run the tree takes at once, across rows, and beside pixels of
+// the transparent colour. Every pixel of a run is counted: the colours are many, so the
+// counts decide what the reduction folds.
+TEST(ColorReduction, RunsOfOneColourMatchThePlainOctree) {
+    std::mt19937 random(31);
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 1500; ++i) {
+        const uint32_t v = random();
+        colours.push_back({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)});
+    }
+    const int width = 300, height = 200;
+    std::vector<Rgb> pixels;
+    const int lengths[] = {1, 2, 3, 255, 256, 257, 512, 513, 700};
+    while (pixels.size() < size_t(width * height)) {
+        const int length =
+            random() % 4 == 0 ? lengths[random() % std::size(lengths)] : 1 + int(random() % 40);
+        pixels.insert(pixels.end(), size_t(length), colours[random() % colours.size()]);
+    }
+    pixels.resize(size_t(width * height));
+    for (const int bitCount : {24, 32}) {
+        ExpectLikeTheRules(width, height, pixels, bitCount);
+    }
+    // The transparent colour's runs stay out of the palette: it is the plain octree's of the
+    // other pixels.
+    const Rgb transparent{1, 2, 3};
+    for (size_t at = 0; at + 300 < pixels.size(); at += 997) {
+        std::fill_n(pixels.begin() + ptrdiff_t(at), 1 + at % 300, transparent);
+    }
+    RefOctree others;
+    for (const Rgb& c : pixels) {
+        if (!(c == transparent)) {
+            others.Add(c);
+        }
+    }
+    const Reduced out =
+        Read(ReduceTo8BitOctree(MakeDib(width, height, pixels), platform::RGB(1, 2, 3)));
+    ASSERT_EQ(out.palette.size(), 256u);
+    EXPECT_EQ(std::vector<Rgb>(out.palette.begin(), out.palette.begin() + 236),
+              others.Palette(KColorReduction::kMaxColors));
 }
 
 // Large enough to be worked on in several bands at once.
