@@ -14,6 +14,7 @@
 #include "platform/imagekit/ImageKitError.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,17 +169,23 @@ bool FindImageData(const QByteArray& file, ImageData& data) {
 }
 
 // The Paeth predictor of the filter: of left, up and upper left, the one nearest to
-// left + up - upper left.
-uint8_t Paeth(int left, int up, int upLeft) {
-    const int p = left + up - upLeft;
-    const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
-    return uint8_t(pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft);
+// left + up - upper left, ties going to left, then up. Written without branches, which the
+// picture's bytes would make hard to foresee.
+int Paeth(int left, int up, int upLeft) {
+    const int toLeft = std::abs(up - upLeft), toUp = std::abs(left - upLeft),
+              toUpLeft = std::abs(left + up - 2 * upLeft);
+    const int second = toUp <= toUpLeft ? up : upLeft;
+    return toLeft <= std::min(toUp, toUpLeft) ? left : second;
 }
 
 // Undoes the filter of one row of bytes (three a pixel) against the row above it
 // (nullptr for the first row, which has zeros above). False for an unknown filter.
 bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes) {
     constexpr size_t kPixel = 3;
+    // Of the first row, with zeros above, Up adds nothing and Paeth takes the left byte.
+    if (above == nullptr && (filter == 2 || filter == 4)) {
+        filter = filter == 2 ? 0 : 1;
+    }
     switch (filter) {
     case 0:
         return true;
@@ -188,25 +195,34 @@ bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes) 
         }
         return true;
     case 2:
-        if (above != nullptr) {
-            for (size_t i = 0; i < bytes; ++i) {
-                row[i] = uint8_t(row[i] + above[i]);
-            }
+        for (size_t i = 0; i < bytes; ++i) {
+            row[i] = uint8_t(row[i] + above[i]);
         }
         return true;
     case 3:
-        for (size_t i = 0; i < bytes; ++i) {
-            const int left = i >= kPixel ? row[i - kPixel] : 0;
+        for (size_t i = 0; i < std::min(kPixel, bytes); ++i) {
+            row[i] = uint8_t(row[i] + (above != nullptr ? above[i] >> 1 : 0));
+        }
+        for (size_t i = kPixel; i < bytes; ++i) {
             const int up = above != nullptr ? above[i] : 0;
-            row[i] = uint8_t(row[i] + ((left + up) >> 1));
+            row[i] = uint8_t(row[i] + ((row[i - kPixel] + up) >> 1));
         }
         return true;
     case 4:
-        for (size_t i = 0; i < bytes; ++i) {
-            const int left = i >= kPixel ? row[i - kPixel] : 0;
-            const int up = above != nullptr ? above[i] : 0;
-            const int upLeft = i >= kPixel && above != nullptr ? above[i - kPixel] : 0;
-            row[i] = uint8_t(row[i] + Paeth(left, up, upLeft));
+        // The first pixel has zeros on its left: Paeth takes the byte above.
+        for (size_t i = 0; i < std::min(kPixel, bytes); ++i) {
+            row[i] = uint8_t(row[i] + above[i]);
+        }
+        // Pixel by pixel, each channel's left byte kept from the last pixel.
+        if (bytes >= kPixel) {
+            std::array<int, kPixel> left = {row[0], row[1], row[2]};
+            for (size_t i = kPixel; i < bytes; i += kPixel) {
+                for (size_t c = 0; c < kPixel; ++c) {
+                    left[c] =
+                        uint8_t(row[i + c] + Paeth(left[c], above[i + c], above[i + c - kPixel]));
+                    row[i + c] = uint8_t(left[c]);
+                }
+            }
         }
         return true;
     default:
@@ -247,15 +263,16 @@ bool DecodePlainRgb(const QByteArray& file, QImage& image) {
             return false;
         }
     }
+    // Each row is copied aside first, so that its pixels are spread in order of their bytes.
+    std::vector<uint8_t> rowBytes(3 * width);
     for (size_t y = height; y-- > 0;) {
-        const uint8_t* from = bits + y * stored + 1;
+        std::copy_n(bits + y * stored + 1, 3 * width, rowBytes.data());
         uint8_t* to = bits + y * 4 * width;
-        for (size_t x = width; x-- > 0;) {
-            const uint8_t red = from[3 * x], green = from[3 * x + 1], blue = from[3 * x + 2];
-            to[4 * x] = blue;
-            to[4 * x + 1] = green;
-            to[4 * x + 2] = red;
-            to[4 * x + 3] = 0xFF;
+        for (size_t x = 0; x < width; ++x) {
+            const uint8_t* from = rowBytes.data() + 3 * x;
+            const uint32_t pixel =
+                0xFF000000u | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+            std::memcpy(to + 4 * x, &pixel, 4);
         }
     }
     return true;

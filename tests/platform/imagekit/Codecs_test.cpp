@@ -98,6 +98,24 @@ QImage Busy(int w, int h) {
     return picture;
 }
 
+// Channels of a few levels in no order, so that the neighbours a filter predicts from are
+// often as near as each other.
+QImage FewLevels(int w, int h) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    uint32_t state = 12345;
+    const auto level = [&state] {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % 4) * 60;
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int red = level(), green = level();
+            picture.setPixel(x, y, qRgb(red, green, level()));
+        }
+    }
+    return picture;
+}
+
 void AppendTo(png_structp png, png_bytep data, size_t length) {
     static_cast<QByteArray*>(png_get_io_ptr(png))
         ->append(reinterpret_cast<const char*>(data), qsizetype(length));
@@ -271,17 +289,19 @@ TEST(PngDecoderTest, DecodesRgbRowsOfEveryFilterInManyChunks) {
         {"up", PNG_FILTER_UP, false},       {"average", PNG_FILTER_AVG, false},
         {"paeth", PNG_FILTER_PAETH, false}, {"all, interlaced", PNG_ALL_FILTERS, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray png = WriteRgbPng(source, c.filters, c.interlaced);
-        ASSERT_GT(png.count("IDAT"), 1);
-        ImageBudget budget;
-        const QImage image = DecodePng(png, budget);
-        ASSERT_EQ(image.size(), source.size());
-        EXPECT_EQ(image.format(), QImage::Format_RGB32);
-        for (int y = 0; y < source.height(); ++y) {
-            for (int x = 0; x < source.width(); ++x) {
-                ASSERT_EQ(image.pixel(x, y), source.pixel(x, y)) << x << ", " << y;
+    for (const QImage& picture : {source, FewLevels(41, 19)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QByteArray png = WriteRgbPng(picture, c.filters, c.interlaced);
+            ASSERT_GT(png.count("IDAT"), 1);
+            ImageBudget budget;
+            const QImage image = DecodePng(png, budget);
+            ASSERT_EQ(image.size(), picture.size());
+            EXPECT_EQ(image.format(), QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    ASSERT_EQ(image.pixel(x, y), picture.pixel(x, y)) << x << ", " << y;
+                }
             }
         }
     }
