@@ -1,16 +1,16 @@
 // gif-export [--threads N] OUT.gif FRAME...: writes the picture files as an animated GIF
 // with the program's own picture reader, octree reduction to 236 colours and GIF writer,
-// each frame shown for 10 hundredths of a second, looping forever. With several threads
-// the frames are read and reduced side by side; they are written in order by one writer,
-// so the file's bytes are those of one thread. Prints the processor seconds the export took
-// on every thread, then its seconds.
+// each frame shown for 10 hundredths of a second, looping forever. The frames are read and
+// reduced in the program's thread pool, held to N threads (1 unless given), side by side
+// with several; they are written in order by one writer, so the file's bytes are those of
+// one thread. Prints the processor seconds the export took on every thread, then its seconds.
 
 #include "../ProcessorTime.h"
 
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
-#include "platform/PictureHeap.h"
 #include "platform/PackedDib.h"
+#include "platform/PictureHeap.h"
 #include "platform/StderrPrompts.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
@@ -18,12 +18,12 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QThreadPool>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
     std::mutex mutex;
     std::condition_variable done;
     std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(int(threads));
     for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&] {
+        pool->start([&] {
             KReductionWorkspace workspace;
             for (size_t i = next++; i < n; i = next++) {
                 platform::PackedDib frame = ReducedFrame(arguments[qsizetype(i)], workspace);
@@ -110,9 +111,7 @@ int main(int argc, char** argv) {
         }
         written = written && writer.WriteGifTrailer();
     }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    pool->waitForDone();
     if (!written) {
         std::fprintf(stderr, "%s: not written\n", qPrintable(out));
         return 1;

@@ -15,10 +15,12 @@ constexpr long long kMaxBands = 4;
 std::vector<RowBand> SplitRows(int rows, int width) {
     const long long pixels = std::max(0LL, (long long)rows * std::max(width, 1));
     // The processors that the program's thread pool leaves free take one band each, besides
-    // the caller's: while an export keeps the pool busy, each of its frames is one band.
-    const long long processors = std::max(1u, std::thread::hardware_concurrency());
-    const long long free =
-        std::max(0LL, processors - QThreadPool::globalInstance()->activeThreadCount());
+    // the caller's: while an export keeps the pool busy, each of its frames is one band. A
+    // pool held to fewer threads than there are processors holds the bands to as many.
+    const QThreadPool* pool = QThreadPool::globalInstance();
+    const long long processors = std::max(
+        1LL, std::min<long long>(std::thread::hardware_concurrency(), pool->maxThreadCount()));
+    const long long free = std::max(0LL, processors - pool->activeThreadCount());
     const long long byPixels = std::max(1LL, pixels / kMinBandPixels);
     const int count = int(std::min<long long>(
         {byPixels, free + 1, processors, kMaxBands, (long long)std::max(rows, 1)}));

@@ -10,9 +10,9 @@ struct RowBand {
     int end = 0; // one past the last row
 };
 
-// At least one band (rows 0 to rows - 1); more for large pictures, at most four and one a
-// processor that the program's thread pool leaves free (the caller's besides), none smaller
-// than about 128 000 pixels.
+// At least one band (rows 0 to rows - 1); more for large pictures, at most four, at most as
+// many as the processors the program's thread pool may use, and one a processor that the pool
+// leaves free (the caller's besides), none smaller than about 128 000 pixels.
 std::vector<RowBand> SplitRows(int rows, int width);
 // Runs work(i) for every band, each on its own thread but the first, and waits for all;
 // then rethrows the first failure of any band.

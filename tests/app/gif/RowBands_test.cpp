@@ -1,6 +1,7 @@
 // The bands of rows that a picture's mapping is split into: together they cover every row
-// once, in order, and there are no more of them than the processors the thread pool leaves
-// free, so that an export that keeps the pool busy maps each frame on its own thread.
+// once, in order, and there are no more of them than the processors the thread pool may use
+// and leaves free, so that an export that keeps the pool busy maps each frame on its own
+// thread.
 
 #include "app/gif/RowBands.h"
 
@@ -78,4 +79,13 @@ TEST(RowBandsTest, BandsCoverTheRowsAndFollowTheFreeProcessors) {
         EXPECT_EQ(SplitRows(480, 640).size(), 1u);
         EXPECT_EQ(SplitRows(4000, 4000).size(), 1u);
     }
+    // A pool held to fewer threads, idle: no more bands than its threads, so that work held to
+    // one thread is done on one.
+    const int before = QThreadPool::globalInstance()->maxThreadCount();
+    for (const int threads : {1, 3}) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        EXPECT_EQ(int(SplitRows(480, 640).size()), std::min({processors, threads, 2}));
+        EXPECT_EQ(int(SplitRows(4000, 4000).size()), std::min({processors, threads, 4}));
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(before);
 }
