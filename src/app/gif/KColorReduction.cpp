@@ -3,7 +3,6 @@
 #include "app/gif/KImage.h"
 #include "app/gif/KPaletteGen.h"
 #include "app/gif/RowBands.h"
-#include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
 
 #include <algorithm>
@@ -22,8 +21,7 @@ bool KColorReduction::StartLine(int line) {
 void KColorReduction::Map24bpp(const uint8_t* row, int width) {
     uint8_t* out = m_pCurrent;
     for (const uint8_t* end = row + 3 * width; row != end; row += 3) {
-        *out++ = IndexOf((uint32_t(row[2]) << 16) | (uint32_t(row[1]) << 8) | row[0], row[2],
-                         row[1], row[0]);
+        *out++ = IndexOf(PixelColor<3>(row), row[2], row[1], row[0]);
     }
     m_pCurrent = out;
 }
@@ -31,7 +29,7 @@ void KColorReduction::Map24bpp(const uint8_t* row, int width) {
 void KColorReduction::Map32bpp(const uint8_t* row, int width) {
     uint8_t* out = m_pCurrent;
     for (const uint8_t* end = row + 4 * width; row != end; row += 4) {
-        const uint32_t rgb = platform::U32(row) & 0x00FFFFFFu;
+        const uint32_t rgb = PixelColor<4>(row);
         // Colours seen before are answered from the cache.
         CacheEntry& cached = m_cache[(rgb ^ (rgb >> 11)) & (kCacheSize - 1)];
         if (cached.rgb != rgb) {

@@ -1,23 +1,15 @@
 #include "app/gif/KPaletteGen.h"
 
 #include "app/gif/KImage.h"
-#include "platform/ByteOrder.h"
 
 template <int Bytes> void KPaletteGen::AddRuns(const uint8_t* row, int width) {
     if (width <= 0) {
         return;
     }
-    const auto colorAt = [](const uint8_t* pixel) {
-        if constexpr (Bytes == 4) {
-            return platform::U32(pixel) & 0x00FFFFFFu;
-        } else {
-            return (uint32_t(pixel[2]) << 16) | (uint32_t(pixel[1]) << 8) | pixel[0];
-        }
-    };
-    uint32_t rgb = colorAt(row), run = 1;
+    uint32_t rgb = PixelColor<Bytes>(row), run = 1;
     for (const uint8_t *pixel = row + Bytes, *end = row + Bytes * width; pixel != end;
          pixel += Bytes) {
-        const uint32_t next = colorAt(pixel);
+        const uint32_t next = PixelColor<Bytes>(pixel);
         if (next == rgb && run < KOctree::kMaxRun) {
             ++run;
             continue;

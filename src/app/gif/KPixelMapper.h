@@ -4,6 +4,8 @@
 // colour (MapRGB) or a colour-table index (MapIndex). The mappers of this program only read:
 // the walkers never write back into the source.
 
+#include "platform/ByteOrder.h"
+
 #include <cstdint>
 
 class KPixelMapper {
@@ -35,6 +37,15 @@ public:
     void SetSourceTable(const uint8_t* table, int entrySize, int count);
 
 protected:
+    // The colour (0xRRGGBB) of a pixel of 3 or 4 bytes, blue, green, red first.
+    template <int Bytes> static uint32_t PixelColor(const uint8_t* pixel) {
+        if constexpr (Bytes == 4) {
+            return platform::U32(pixel) & 0x00FFFFFFu;
+        } else {
+            return (uint32_t(pixel[2]) << 16) | (uint32_t(pixel[1]) << 8) | pixel[0];
+        }
+    }
+
     // Walks the pixels of 1, 2 or 4 bits, most significant bits first.
     void MapPacked(const uint8_t* row, int width, int bits);
 
