@@ -309,19 +309,27 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
     uint32_t innerSmallest = UINT32_MAX;
     if constexpr (!kLeafChildren) {
         Node* const children = m_nodes[Depth + 1].data() + node.first;
+        // The pass over one child changes nothing in another's subtree, so which children
+        // the pass goes into is known before it goes into the first: noting them in a mask
+        // first spares a hard-to-predict branch a child.
+        uint32_t due = 0;
         for (uint32_t inner = node.inner; inner != 0; inner &= inner - 1) {
             const int i = std::countr_zero(inner);
+            const uint32_t childSmallest = children[i].smallest;
+            due |= uint32_t(childSmallest <= threshold) << i;
+            innerSmallest =
+                std::min(innerSmallest, childSmallest > threshold ? childSmallest : UINT32_MAX);
+        }
+        nextThreshold = std::min(nextThreshold, innerSmallest);
+        for (; due != 0; due &= due - 1) {
+            const int i = std::countr_zero(due);
             Node& child = children[i];
-            if (child.smallest > threshold) {
-                nextThreshold = std::min(nextThreshold, child.smallest);
-            } else {
-                child.smallest = ReduceNode<Depth + 1>(node.first + uint32_t(i), threshold, changed,
-                                                       nextThreshold);
-                if (child.state == State::Leaf) {
-                    node.inner &= uint8_t(~(1u << i));
-                    node.leaves |= uint8_t(1u << i);
-                    continue;
-                }
+            child.smallest =
+                ReduceNode<Depth + 1>(node.first + uint32_t(i), threshold, changed, nextThreshold);
+            if (child.state == State::Leaf) {
+                node.inner &= uint8_t(~(1u << i));
+                node.leaves |= uint8_t(1u << i);
+                continue;
             }
             innerSmallest = std::min(innerSmallest, child.smallest);
         }
@@ -335,23 +343,37 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
         return 0; // the parent no longer looks below a leaf
     }
     uint32_t smallest = node.inner == 0 ? node.count : innerSmallest;
-    // The leaf children in order: a folded one may grow one after it, which is then looked
-    // at with its new count.
+    const auto countAt = [this](uint32_t at) {
+        if constexpr (kLeafChildren) {
+            return m_leafCounts[at];
+        } else {
+            return m_nodes[Depth + 1][at].count;
+        }
+    };
+    // The leaves that may fold are those of a count within the threshold now: a fold only
+    // makes a count larger. They are noted first, as the inner children above.
+    uint32_t dueLeaves = 0;
     for (uint32_t leaves = node.leaves; leaves != 0; leaves &= leaves - 1) {
         const int i = std::countr_zero(leaves);
+        const uint32_t count = countAt(node.first + uint32_t(i));
+        dueLeaves |= uint32_t(count <= threshold) << i;
+        smallest = std::min(smallest, count > threshold ? count : UINT32_MAX);
+    }
+    // They are folded in order: a folded one may grow one after it, which is then looked at
+    // with its new count.
+    for (; dueLeaves != 0; dueLeaves &= dueLeaves - 1) {
+        const int i = std::countr_zero(dueLeaves);
         const uint32_t at = node.first + uint32_t(i);
-        uint32_t count;
-        const Channels* sums;
-        if constexpr (kLeafChildren) {
-            count = m_leafCounts[at];
-            sums = &m_leafSums[at];
-        } else {
-            count = m_nodes[Depth + 1][at].count;
-            sums = &m_nodeSums[Depth + 1][at];
-        }
+        const uint32_t count = countAt(at);
         if (count > threshold) {
             smallest = std::min(smallest, count);
             continue;
+        }
+        const Channels* sums;
+        if constexpr (kLeafChildren) {
+            sums = &m_leafSums[at];
+        } else {
+            sums = &m_nodeSums[Depth + 1][at];
         }
         node.leaves &= uint8_t(~(1u << i));
         --m_nLeaves;
