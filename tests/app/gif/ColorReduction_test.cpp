@@ -12,6 +12,7 @@
 #include "support/Bytes.h"
 
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -337,6 +338,39 @@ TEST(ColorReduction, NearestColourFinderMatchesTheFullScan) {
         for (int r = 0; r < 256; r += 5) {
             for (int g = 1; g < 256; g += 6) {
                 for (int b = 2; b < 256; b += 7) {
+                    ASSERT_EQ(finder.Find(uint8_t(r), uint8_t(g), uint8_t(b)),
+                              FindNearestColor(table.data(), count, r, g, b))
+                        << count << " entries, colour " << r << "," << g << "," << b;
+                }
+            }
+        }
+    }
+}
+
+// One finder given table after table, longer and shorter, most of lengths that do not fill
+// its groups of four, with entries at 0 and 255 and repeats of earlier entries (so that ties
+// decide): it must give the full scan's answer for colours across the whole range, its ends
+// included, whatever it was given before.
+TEST(ColorReduction, AFinderGivenTableAfterTableMatchesTheFullScan) {
+    std::mt19937 random(9);
+    KNearestColor finder;
+    for (const int count : {256, 5, 1, 236, 2, 3, 7}) {
+        std::vector<uint8_t> table(4 * size_t(count));
+        for (int i = 0; i < count; ++i) {
+            uint8_t* entry = table.data() + 4 * i;
+            if (i > 0 && random() % 4 == 0) {
+                std::copy_n(table.data() + 4 * (random() % unsigned(i)), 4, entry);
+                continue;
+            }
+            for (int channel = 0; channel < 3; ++channel) {
+                const unsigned pick = random() % 4;
+                entry[channel] = pick == 0 ? 0 : pick == 1 ? 255 : uint8_t(random());
+            }
+        }
+        finder.SetTable(table.data(), count);
+        for (int r = 0; r < 256; r += 3) {
+            for (int g = 0; g < 256; g += 5) {
+                for (int b = 0; b < 256; b += 17) {
                     ASSERT_EQ(finder.Find(uint8_t(r), uint8_t(g), uint8_t(b)),
                               FindNearestColor(table.data(), count, r, g, b))
                         << count << " entries, colour " << r << "," << g << "," << b;
