@@ -2,8 +2,8 @@
 // The nearest entry of a colour table to a colour, by squared distance in RGB, ties going
 // to the lowest index: FindNearestColor scans the whole table; KNearestColor gives the same
 // answers faster by scanning only the entries that can be nearest to anything in the colour's
-// cell (a 16 x 16 x 16 block of colours), four at a time, nearest to the cell first, and
-// stopping at the first four that cannot come closer than the best found.
+// cell (a 16 x 16 x 16 block of colours), four at a time (eight with AVX2), nearest to the
+// cell first, and stopping at the first four that cannot come closer than the best found.
 
 #include <algorithm>
 #include <array>
@@ -12,9 +12,15 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// KNearestColor::FindWide is there: eight entries at a time with AVX2 where the processor has it.
+#define KNEARESTCOLOR_HAS_AVX2 1
+#include <immintrin.h>
 #endif
 
 // The index of the nearest of count RGBQUAD entries (blue, green, red, reserved) to the
@@ -39,18 +45,30 @@ public:
     void SetTable(const uint8_t* table, int count);
 
     uint8_t Find(uint8_t red, uint8_t green, uint8_t blue) const {
-        const uint32_t cell = (uint32_t(red >> 4) << 8) | (uint32_t(green >> 4) << 4) | (blue >> 4);
-        uint64_t list = m_cells[cell].load(std::memory_order_acquire);
-        if (list == 0) {
-            list = MakeCell(cell);
-        }
-        const Quad* const first = m_quads.get() + (list >> 32);
-        const Quad* const end = first + (uint32_t(list) - 1);
+        const auto [first, end] = List(red, green, blue);
         if (first == end) {
             return 0; // no entries
         }
         return Nearest(first, end, uint32_t(red) << 4, uint32_t(green) << 4, uint32_t(blue) << 4);
     }
+
+#ifdef KNEARESTCOLOR_HAS_AVX2
+    // Whether the processor has AVX2, which FindWide needs.
+    static bool HasWide() {
+        return __builtin_cpu_supports("avx2");
+    }
+    // Find with AVX2, eight entries at a time: only where HasWide. It is inlined only into
+    // functions compiled for AVX2 too.
+    __attribute__((target("avx2"))) uint8_t FindWide(uint8_t red, uint8_t green,
+                                                     uint8_t blue) const {
+        const auto [first, end] = List(red, green, blue);
+        if (first == end) {
+            return 0; // no entries
+        }
+        return NearestWide(first, end, uint32_t(red) << 4, uint32_t(green) << 4,
+                           uint32_t(blue) << 4);
+    }
+#endif
 
 private:
     // Four entries of a cell's list side by side, as their distances are computed: each
@@ -119,6 +137,61 @@ private:
         }
         return uint8_t(best);
 #endif
+    }
+
+#ifdef KNEARESTCOLOR_HAS_AVX2
+    // Eight 16-bit lanes from a, then eight from b.
+    __attribute__((target("avx2"))) static __m256i Both(const int16_t* a, const int16_t* b) {
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(a))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(b)), 1);
+    }
+    // The keys of two quads side by side, as Nearest's.
+    __attribute__((target("avx2"))) static __m256i
+    WideKeys(const Quad& a, const Quad& b, __m256i colourRedGreen, __m256i colourBlue) {
+        const __m256i redGreen = _mm256_sub_epi16(Both(a.redGreen, b.redGreen), colourRedGreen);
+        const __m256i blueIndex = _mm256_sub_epi16(Both(a.blueIndex, b.blueIndex), colourBlue);
+        const __m256i blueOne = _mm256_or_si256(
+            _mm256_and_si256(blueIndex, _mm256_set1_epi32(0xFFFF)), _mm256_set1_epi32(0x10000));
+        return _mm256_add_epi32(_mm256_madd_epi16(redGreen, redGreen),
+                                _mm256_madd_epi16(blueIndex, blueOne));
+    }
+
+    // Nearest with two quads at a time; the second of the last pair is the first again when
+    // the quads are odd in number.
+    __attribute__((target("avx2"))) static uint8_t NearestWide(const Quad* first, const Quad* end,
+                                                               uint32_t red16, uint32_t green16,
+                                                               uint32_t blue16) {
+        const __m256i colourRedGreen = _mm256_set1_epi32(int((green16 << 16) | red16));
+        const __m256i colourBlue = _mm256_set1_epi32(int(blue16));
+        __m256i best =
+            WideKeys(first[0], first + 1 < end ? first[1] : first[0], colourRedGreen, colourBlue);
+        for (const Quad* pair = first + 2; pair < end; pair += 2) {
+            const __m256i bound = _mm256_broadcastsi128_si256(
+                _mm_load_si128(reinterpret_cast<const __m128i*>(pair->bound)));
+            if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(bound, best)) != 0) {
+                break;
+            }
+            best = _mm256_min_epi32(best, WideKeys(pair[0], pair + 1 < end ? pair[1] : pair[0],
+                                                   colourRedGreen, colourBlue));
+        }
+        __m128i lanes =
+            _mm_min_epi32(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
+        lanes = _mm_min_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
+        lanes = _mm_min_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
+        return uint8_t(_mm_cvtsi128_si32(lanes));
+    }
+#endif
+
+    // The colour's cell's quads, the list made first if it is not yet.
+    std::pair<const Quad*, const Quad*> List(uint8_t red, uint8_t green, uint8_t blue) const {
+        const uint32_t cell = (uint32_t(red >> 4) << 8) | (uint32_t(green >> 4) << 4) | (blue >> 4);
+        uint64_t list = m_cells[cell].load(std::memory_order_acquire);
+        if (list == 0) {
+            list = MakeCell(cell);
+        }
+        const Quad* const first = m_quads.get() + (list >> 32);
+        return {first, first + (uint32_t(list) - 1)};
     }
 
     struct ChannelDistances;
