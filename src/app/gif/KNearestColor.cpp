@@ -120,7 +120,7 @@ uint64_t KNearestColor::MakeCell(uint32_t cell) const {
     smallestFarthest = SmallestInEveryLane(smallestFarthest);
     for (size_t i = 0; i < count; i += 4) {
         const __m128i nearest = sum(&ChannelDistances::nearest, i);
-        // The lowest bit of each 32-bit lane kept: few are.
+        // One bit for each entry kept (the lowest of its lane's four in the byte mask); few are.
         unsigned kept =
             ~unsigned(_mm_movemask_epi8(_mm_cmpgt_epi32(nearest, smallestFarthest))) & 0x1111u;
         if (kept != 0) {
