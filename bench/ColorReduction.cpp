@@ -4,10 +4,15 @@
 // medians of single calls are compared, in processor time and in wall time, and the
 // machine's load average is reported beside them. The reduction works in one workspace
 // from call to call, as an export's worker does.
+// Then the nearest-colour search alone, on the photograph-like frame's palette: every
+// pixel's colour found with KNearestColor::Find (SSE2) and with FindWide (AVX2), side by
+// side in one run, where the processor has AVX2.
 
 #include "ProcessorTime.h"
 
 #include "app/gif/KColorReduction.h"
+#include "app/gif/KNearestColor.h"
+#include "app/gif/KPaletteGen.h"
 #include "platform/PackedDib.h"
 
 #include <QDir>
@@ -18,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <stdlib.h>
@@ -137,5 +143,79 @@ void BM_OctreeNoisy1600x1200(benchmark::State& state) {
     Reduce(state, QStringLiteral("noisy1600x1200"), frame);
 }
 BENCHMARK(BM_OctreeNoisy1600x1200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef KNEARESTCOLOR_HAS_AVX2
+
+// The colours of every pixel found in a finder given the table anew, so that its cells' lists
+// are made as in a reduction; the sum of the indices.
+template <uint8_t (KNearestColor::*find)(uint8_t, uint8_t, uint8_t) const>
+unsigned FindEvery(KNearestColor& finder, const uint8_t* table, int count,
+                   const std::vector<QRgb>& pixels) {
+    finder.SetTable(table, count);
+    unsigned sum = 0;
+    for (const QRgb pixel : pixels) {
+        sum += (finder.*find)(uint8_t(qRed(pixel)), uint8_t(qGreen(pixel)), uint8_t(qBlue(pixel)));
+    }
+    return sum;
+}
+unsigned FindEveryWithSse2(KNearestColor& finder, const uint8_t* table, int count,
+                           const std::vector<QRgb>& pixels) {
+    return FindEvery<&KNearestColor::Find>(finder, table, count, pixels);
+}
+// Flattened, so that FindWide is inlined into the loop, as in the reduction's.
+__attribute__((target("avx2"), flatten)) unsigned
+FindEveryWithAvx2(KNearestColor& finder, const uint8_t* table, int count,
+                  const std::vector<QRgb>& pixels) {
+    return FindEvery<&KNearestColor::FindWide>(finder, table, count, pixels);
+}
+
+void BM_NearestPhoto640x480(benchmark::State& state) {
+    if (!KNearestColor::HasWide()) {
+        state.SkipWithError("the processor has no AVX2");
+        return;
+    }
+    const QImage frame = PhotoLikeFrame(640, 480);
+    std::vector<uint8_t> table(256 * 4);
+    const int count = GeneratePalette(platform::PackedDib::FromImage(frame, 32).Bytes(),
+                                      table.data(), KColorReduction::kMaxColors);
+    std::vector<QRgb> pixels;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        pixels.insert(pixels.end(), line, line + frame.width());
+    }
+    KNearestColor finder;
+    // Both warmed; the two must agree (on the sum of their indices).
+    if (FindEveryWithSse2(finder, table.data(), count, pixels) !=
+        FindEveryWithAvx2(finder, table.data(), count, pixels)) {
+        state.SkipWithError("the two ways gave different indices");
+        return;
+    }
+    // The two ways in turns: processor time of this thread and wall time of each.
+    std::vector<double> processor[2], wall[2];
+    for (auto _ : state) {
+        for (int way = 0; way < 2; ++way) {
+            const double startProcessor = bench::ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(way == 0
+                                         ? FindEveryWithSse2(finder, table.data(), count, pixels)
+                                         : FindEveryWithAvx2(finder, table.data(), count, pixels));
+            wall[way].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            processor[way].push_back(bench::ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) -
+                                     startProcessor);
+        }
+    }
+    double load = 0;
+    getloadavg(&load, 1);
+    state.counters["sse2_cpu_ms"] = Median(processor[0]) * 1000;
+    state.counters["avx2_cpu_ms"] = Median(processor[1]) * 1000;
+    state.counters["avx2_per_sse2_cpu"] = Median(processor[1]) / Median(processor[0]);
+    state.counters["sse2_wall_ms"] = Median(wall[0]) * 1000;
+    state.counters["avx2_wall_ms"] = Median(wall[1]) * 1000;
+    state.counters["load_avg"] = load;
+}
+BENCHMARK(BM_NearestPhoto640x480)->Unit(benchmark::kMillisecond);
+
+#endif
 
 } // namespace

@@ -26,7 +26,8 @@ void KColorReduction::Map24bpp(const uint8_t* row, int width) {
     m_pCurrent = out;
 }
 
-void KColorReduction::Map32bpp(const uint8_t* row, int width) {
+template <KColorReduction::FindFunction find>
+void KColorReduction::MapThroughCache(const uint8_t* row, int width) {
     uint8_t* out = m_pCurrent;
     for (const uint8_t* end = row + 4 * width; row != end; row += 4) {
         const uint32_t rgb = PixelColor<4>(row);
@@ -34,12 +35,30 @@ void KColorReduction::Map32bpp(const uint8_t* row, int width) {
         CacheEntry& cached = m_cache[(rgb ^ (rgb >> 11)) & (kCacheSize - 1)];
         if (cached.rgb != rgb) {
             cached.rgb = rgb;
-            cached.index = IndexOf(rgb, row[2], row[1], row[0]);
+            cached.index = IndexOf<find>(rgb, row[2], row[1], row[0]);
         }
         *out++ = cached.index;
     }
     m_pCurrent = out;
 }
+
+void KColorReduction::Map32bpp(const uint8_t* row, int width) {
+#ifdef KNEARESTCOLOR_HAS_AVX2
+    if (m_wide) {
+        Map32bppWide(row, width);
+        return;
+    }
+#endif
+    MapThroughCache<&KNearestColor::Find>(row, width);
+}
+
+#ifdef KNEARESTCOLOR_HAS_AVX2
+// Flattened, so that FindWide is inlined into the loop, compiled for AVX2 as it is.
+__attribute__((target("avx2"), flatten)) void KColorReduction::Map32bppWide(const uint8_t* row,
+                                                                            int width) {
+    MapThroughCache<&KNearestColor::FindWide>(row, width);
+}
+#endif
 
 QByteArray KColorReduction::Convert(const QByteArray& source, platform::COLORREF transparent) {
     KImage image;

@@ -59,10 +59,20 @@ private:
     // of the transparent colour (0xRRGGBB) take kTransparentIndex.
     KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder, uint32_t transparent);
 
+    // The finder's member function that a mapping uses.
+    using FindFunction = uint8_t (KNearestColor::*)(uint8_t, uint8_t, uint8_t) const;
+
+    template <FindFunction find = &KNearestColor::Find>
     uint8_t IndexOf(uint32_t rgb, uint8_t red, uint8_t green, uint8_t blue) const {
         return rgb == m_transparent ? uint8_t(kTransparentIndex)
-                                    : m_pFinder->Find(red, green, blue);
+                                    : (m_pFinder->*find)(red, green, blue);
     }
+    // Map32bpp with the finder's find.
+    template <FindFunction find> void MapThroughCache(const uint8_t* row, int width);
+#ifdef KNEARESTCOLOR_HAS_AVX2
+    // Map32bpp with KNearestColor::FindWide, compiled for AVX2.
+    void Map32bppWide(const uint8_t* row, int width);
+#endif
 
     // The answers for the colours seen last, by a hash of the colour.
     struct CacheEntry {
@@ -78,6 +88,9 @@ private:
     const KNearestColor* m_pFinder = nullptr;
     uint32_t m_transparent = KPaletteGen::kNoColor;
     std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(kCacheSize);
+#ifdef KNEARESTCOLOR_HAS_AVX2
+    bool m_wide = KNearestColor::HasWide();
+#endif
 };
 
 // ReduceTo8BitOctree: KColorReduction(workspace).Convert(source, transparent).

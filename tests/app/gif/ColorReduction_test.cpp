@@ -12,6 +12,7 @@
 #include "support/Bytes.h"
 
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -216,6 +217,22 @@ void ExpectLikeTheRules(int width, int height, const std::vector<Rgb>& pixels, i
     }
 }
 
+// The finder's ways to find, each to give the same answers: Find, and FindWide where the
+// processor has AVX2.
+struct FindWay {
+    const char* name;
+    uint8_t (KNearestColor::*find)(uint8_t, uint8_t, uint8_t) const;
+};
+std::vector<FindWay> FindWays() {
+    std::vector<FindWay> ways{{"Find", &KNearestColor::Find}};
+#ifdef KNEARESTCOLOR_HAS_AVX2
+    if (KNearestColor::HasWide()) {
+        ways.push_back({"FindWide", &KNearestColor::FindWide});
+    }
+#endif
+    return ways;
+}
+
 } // namespace
 
 TEST(ColorReduction, FollowsTheRulesOfTheOctree) {
@@ -315,11 +332,13 @@ TEST(ColorReduction, NearestColourTiesGoToTheLowestIndex) {
     table[4 * 3 + 2] = 90, table[4 * 3 + 1] = 100, table[4 * 3] = 100;
     table[4 * 7 + 2] = 110, table[4 * 7 + 1] = 100, table[4 * 7] = 100;
     EXPECT_EQ(FindNearestColor(table, 8, 100, 100, 100), 3);
-    EXPECT_EQ(KNearestColor(table, 8).Find(100, 100, 100), 3);
     // Clamped before the scan; no entries gives 0.
     EXPECT_EQ(FindNearestColor(table, 8, 300, -5, 0), 0);
     EXPECT_EQ(FindNearestColor(table, 0, 1, 2, 3), 0);
-    EXPECT_EQ(KNearestColor(table, 0).Find(1, 2, 3), 0);
+    for (const FindWay& way : FindWays()) {
+        EXPECT_EQ((KNearestColor(table, 8).*way.find)(100, 100, 100), 3) << way.name;
+        EXPECT_EQ((KNearestColor(table, 0).*way.find)(1, 2, 3), 0) << way.name;
+    }
 }
 
 // Tables whose entries sit on a coarse grid, with repeats, so that many colours lie equally
@@ -333,13 +352,52 @@ TEST(ColorReduction, NearestColourFinderMatchesTheFullScan) {
                 table[4 * size_t(i) + size_t(channel)] = uint8_t(17 * (random() % 16));
             }
         }
-        const KNearestColor finder(table.data(), count);
-        for (int r = 0; r < 256; r += 5) {
-            for (int g = 1; g < 256; g += 6) {
-                for (int b = 2; b < 256; b += 7) {
-                    ASSERT_EQ(finder.Find(uint8_t(r), uint8_t(g), uint8_t(b)),
-                              FindNearestColor(table.data(), count, r, g, b))
-                        << count << " entries, colour " << r << "," << g << "," << b;
+        for (const FindWay& way : FindWays()) {
+            const KNearestColor finder(table.data(), count);
+            for (int r = 0; r < 256; r += 5) {
+                for (int g = 1; g < 256; g += 6) {
+                    for (int b = 2; b < 256; b += 7) {
+                        ASSERT_EQ((finder.*way.find)(uint8_t(r), uint8_t(g), uint8_t(b)),
+                                  FindNearestColor(table.data(), count, r, g, b))
+                            << way.name << ", " << count << " entries, colour " << r << "," << g
+                            << "," << b;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// One finder given table after table, longer and shorter, most of lengths that do not fill
+// its groups of four, with entries at 0 and 255 and repeats of earlier entries (so that ties
+// decide): it must give the full scan's answer for colours across the whole range, its ends
+// included, whatever it was given before.
+TEST(ColorReduction, AFinderGivenTableAfterTableMatchesTheFullScan) {
+    for (const FindWay& way : FindWays()) {
+        std::mt19937 random(9);
+        KNearestColor finder;
+        for (const int count : {256, 5, 1, 236, 2, 3, 7}) {
+            std::vector<uint8_t> table(4 * size_t(count));
+            for (int i = 0; i < count; ++i) {
+                uint8_t* entry = table.data() + 4 * i;
+                if (i > 0 && random() % 4 == 0) {
+                    std::copy_n(table.data() + 4 * (random() % unsigned(i)), 4, entry);
+                    continue;
+                }
+                for (int channel = 0; channel < 3; ++channel) {
+                    const unsigned pick = random() % 4;
+                    entry[channel] = pick == 0 ? 0 : pick == 1 ? 255 : uint8_t(random());
+                }
+            }
+            finder.SetTable(table.data(), count);
+            for (int r = 0; r < 256; r += 3) {
+                for (int g = 0; g < 256; g += 5) {
+                    for (int b = 0; b < 256; b += 17) {
+                        ASSERT_EQ((finder.*way.find)(uint8_t(r), uint8_t(g), uint8_t(b)),
+                                  FindNearestColor(table.data(), count, r, g, b))
+                            << way.name << ", " << count << " entries, colour " << r << "," << g
+                            << "," << b;
+                    }
                 }
             }
         }
