@@ -96,10 +96,9 @@ void clsGifEncoder::GifCompress(const uint8_t* pixels, size_t count, QByteArray&
         return;
     }
     // At most one code per pixel, a clear code each time the table fills, the first clear
-    // code, the last string and the end code; 12 bits each, and 4 bytes the packer may
-    // store at once.
+    // code, the last string and the end code; 12 bits each.
     const size_t codes = count + 3 + count / (kCodeLimit - kEndCode - 1);
-    const size_t bound = (codes * kMaxBits + 7) / 8 + 4;
+    const size_t bound = (codes * kMaxBits + 7) / 8;
     if (m_buffer.size() < bound) {
         m_buffer.resize(bound);
     }
