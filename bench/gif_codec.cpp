@@ -47,11 +47,11 @@ Raster Picture(int width, int height, int phase) {
     return r;
 }
 
-Raster Noise(int width, int height) {
+Raster Noise(int width, int height, unsigned colours) {
     Raster r{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
     std::mt19937 random(7);
     for (uint8_t& v : r.pixels) {
-        v = static_cast<uint8_t>(random() % 236);
+        v = static_cast<uint8_t>(random() % colours);
     }
     return r;
 }
@@ -118,7 +118,13 @@ const Raster& Photo() {
     return r;
 }
 const Raster& NoiseRaster() {
-    static const Raster r = Noise(640, 480);
+    static const Raster r = Noise(640, 480, 236);
+    return r;
+}
+// Grain of 17 colours: index 16 before 1 and index 0 twice in a row come often, so in many
+// blocks our encoder goes over to its 5003-slot table until the next clear code.
+const Raster& FewColours() {
+    static const Raster r = Noise(640, 480, 17);
     return r;
 }
 
@@ -134,10 +140,18 @@ void BM_EncodeOurs_Noise(benchmark::State& s) {
 void BM_EncodeGiflib_Noise(benchmark::State& s) {
     EncodeGiflib(s, NoiseRaster());
 }
+void BM_EncodeOurs_FewColours(benchmark::State& s) {
+    EncodeOurs(s, FewColours());
+}
+void BM_EncodeGiflib_FewColours(benchmark::State& s) {
+    EncodeGiflib(s, FewColours());
+}
 BENCHMARK(BM_EncodeOurs_Picture)->MinWarmUpTime(0.2);
 BENCHMARK(BM_EncodeGiflib_Picture)->MinWarmUpTime(0.2);
 BENCHMARK(BM_EncodeOurs_Noise)->MinWarmUpTime(0.2);
 BENCHMARK(BM_EncodeGiflib_Noise)->MinWarmUpTime(0.2);
+BENCHMARK(BM_EncodeOurs_FewColours)->MinWarmUpTime(0.2);
+BENCHMARK(BM_EncodeGiflib_FewColours)->MinWarmUpTime(0.2);
 
 // A whole file written by our writer from the rasters.
 QByteArray GifFile(const std::vector<Raster>& frames) {
