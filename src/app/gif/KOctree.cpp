@@ -112,6 +112,33 @@ const uint32_t* LeafSums(const uint32_t* first, const uint32_t* end, uint32_t& c
     return code;
 }
 
+// One pass's folds among a node's leaf children (the bits of leaves): in order of their
+// place, each whose count (countOf(i)) is at most the threshold is given to the first child
+// present (fold(i, count)); one that grows before its turn is looked at with its new count.
+// A fold only makes a count larger, so the leaves that may fold are noted first, which spares
+// a hard-to-predict branch a leaf. Returns the smallest of smallest and the counts kept.
+template <class CountOf, class Fold>
+uint32_t FoldLeaves(uint32_t leaves, uint32_t threshold, uint32_t smallest, CountOf countOf,
+                    Fold fold) {
+    uint32_t due = 0;
+    for (; leaves != 0; leaves &= leaves - 1) {
+        const int i = std::countr_zero(leaves);
+        const uint32_t count = countOf(i);
+        due |= uint32_t(count <= threshold) << i;
+        smallest = std::min(smallest, count > threshold ? count : UINT32_MAX);
+    }
+    for (; due != 0; due &= due - 1) {
+        const int i = std::countr_zero(due);
+        const uint32_t count = countOf(i);
+        if (count > threshold) {
+            smallest = std::min(smallest, count);
+            continue;
+        }
+        fold(i, count);
+    }
+    return smallest;
+}
+
 // Writes the average colour of count pixels with the sums as an RGBQUAD entry.
 void WriteEntry(uint8_t* out, uint32_t count, uint32_t red, uint32_t green, uint32_t blue) {
     count = count ? count : 1;
@@ -152,35 +179,25 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     }
     m_leafCounts.reserve(m_colors.size());
     m_leafSums.reserve(m_colors.size());
-    // path[d] is the node at depth d of the last leaf's path.
+    // path[d] is the node at depth d of the last bottom node's path.
     Path path{};
-    uint32_t previousKey = UINT32_MAX;
+    uint32_t previousPath = UINT32_MAX;
     const uint32_t* const end = m_colors.data() + m_colors.size();
     for (const uint32_t* first = m_colors.data(); first != end;) {
-        const uint32_t key = KeyOf(*first);
+        // The child indices from the root down to the colour's bottom node.
+        const uint32_t bottomPath = KeyOf(*first) >> 3;
         // The nodes from the first depth where this path leaves the last one are new; those
         // of the last path from there down are complete and give their amounts upwards.
         int depth = 1;
-        if (previousKey != UINT32_MAX) {
-            const int shared = (std::countl_zero(key ^ previousKey) - (32 - 3 * kLeafDepth)) / 3;
-            depth = std::min(shared + 1, kLeafDepth);
+        if (previousPath != UINT32_MAX) {
+            depth = (std::countl_zero(bottomPath ^ previousPath) - (32 - 3 * kBottomDepth)) / 3 + 1;
             AddUpwards(path, depth, firstPass);
         }
-        for (; depth < kLeafDepth; ++depth) {
+        for (; depth < kBottomDepth; ++depth) {
             NewNode(path, depth);
         }
-        Channels sums;
-        uint32_t count;
-        const uint32_t* const last = LeafSums(first, end, count, sums.red, sums.green, sums.blue);
-        m_leafCounts.push_back(count);
-        m_leafSums.push_back(sums);
-        Node& parent = m_nodes[kLeafDepth - 1][path[kLeafDepth - 1]];
-        parent.leaves |= uint8_t(1u << parent.children++);
-        parent.count += count;
-        m_nodeSums[kLeafDepth - 1][path[kLeafDepth - 1]].Add(sums);
-        ++m_nLeaves;
-        previousKey = key;
-        first = last;
+        first = AddBottomNode(first, end, path, firstPass);
+        previousPath = bottomPath;
     }
     AddUpwards(path, 1, firstPass);
     if (firstPass) {
@@ -194,29 +211,19 @@ void KOctree::NewNode(Path& path, int depth) {
     Node& parent = m_nodes[size_t(depth - 1)][path[size_t(depth - 1)]];
     parent.inner |= uint8_t(1u << parent.children++);
     Node node;
-    node.first =
-        uint32_t(depth + 1 < kLeafDepth ? m_nodes[size_t(depth + 1)].size() : m_leafCounts.size());
+    node.first = uint32_t(m_nodes[size_t(depth + 1)].size());
     m_nodes[size_t(depth)].push_back(node);
     m_nodeSums[size_t(depth)].emplace_back();
     path[size_t(depth)] = uint32_t(m_nodes[size_t(depth)].size() - 1);
 }
 
 void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
-    for (int d = kLeafDepth - 1; d >= depth; --d) {
+    for (int d = kBottomDepth - 1; d >= depth; --d) {
         Node& node = m_nodes[size_t(d)][path[size_t(d)]];
         Node& parent = m_nodes[size_t(d - 1)][path[size_t(d - 1)]];
         if (pass) {
             node.smallest = ReduceAt(d, path[size_t(d)], *pass);
-            if (node.state == State::Inner && node.inner == 0 && kBitCounts[node.leaves] == 1) {
-                // The only child is a leaf, of the node's count and sums, and every fold given
-                // down to the node reaches it. A pass would make the node a leaf when its
-                // count is at most the threshold, and then the parent, in the same pass, sees
-                // a leaf child of that count: what it does with the node as a leaf from now
-                // on. So the node is made a leaf at once, the number of leaves unchanged.
-                node.leaves = 0;
-                node.state = State::Leaf;
-                node.smallest = 0;
-            }
+            LeafOfOnlyLeaf(node);
             PackLastChildren(d, node);
             if (node.state == State::Leaf) {
                 const auto place = uint8_t(1u << (path[size_t(d)] - parent.first));
@@ -229,30 +236,95 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
     }
 }
 
-void KOctree::PackLastChildren(int depth, Node& node) {
-    const auto pack = [&node](auto& children, auto& sums) {
-        uint32_t kept = 0;
-        uint8_t inner = 0, leaves = 0;
-        for (uint32_t present = uint32_t(node.inner | node.leaves); present != 0;
-             present &= present - 1) {
-            const int i = std::countr_zero(present);
-            const uint8_t place = uint8_t(1u << kept);
-            ((node.inner >> i) & 1u ? inner : leaves) |= place;
-            children[node.first + kept] = children[node.first + uint32_t(i)];
-            sums[node.first + kept] = sums[node.first + uint32_t(i)];
-            ++kept;
-        }
-        children.resize(node.first + kept);
-        sums.resize(node.first + kept);
-        node.children = uint8_t(kept);
-        node.inner = inner;
-        node.leaves = leaves;
-    };
-    if (depth + 1 == kLeafDepth) {
-        pack(m_leafCounts, m_leafSums);
-    } else {
-        pack(m_nodes[size_t(depth + 1)], m_nodeSums[size_t(depth + 1)]);
+const uint32_t* KOctree::AddBottomNode(const uint32_t* first, const uint32_t* end, const Path& path,
+                                       Pass* pass) {
+    // The leaves are summed here, and only those the first pass keeps are stored.
+    std::array<uint32_t, 8> counts;
+    std::array<Channels, 8> sums;
+    Node node;
+    Channels nodeSums;
+    const uint32_t bottomPath = KeyOf(*first) >> 3;
+    for (; first != end && KeyOf(*first) >> 3 == bottomPath; ++node.children) {
+        Channels& leafSums = sums[node.children];
+        first = LeafSums(first, end, counts[node.children], leafSums.red, leafSums.green,
+                         leafSums.blue);
+        node.count += counts[node.children];
+        nodeSums.Add(leafSums);
     }
+    node.leaves = uint8_t((1u << node.children) - 1);
+    m_nLeaves += node.children;
+    if (pass && !Collapse(node, pass->threshold, pass->changed)) {
+        node.smallest = FoldLeaves(
+            node.leaves, pass->threshold, node.count,
+            [&counts](int i) { return counts[size_t(i)]; },
+            [&](int i, uint32_t count) {
+                node.leaves &= uint8_t(~(1u << i));
+                --m_nLeaves;
+                const auto into = size_t(std::countr_zero(uint32_t(node.leaves)));
+                counts[into] += count;
+                sums[into].Add(sums[size_t(i)]);
+                pass->changed = true;
+            });
+        pass->next = std::min(pass->next, node.smallest);
+        LeafOfOnlyLeaf(node);
+    }
+    // The leaves kept, side by side.
+    node.first = uint32_t(m_leafCounts.size());
+    const uint32_t kept = node.leaves;
+    node.children = uint8_t(std::popcount(kept));
+    node.leaves = uint8_t((1u << node.children) - 1);
+    for (uint32_t left = kept; left != 0; left &= left - 1) {
+        const auto i = size_t(std::countr_zero(left));
+        m_leafCounts.push_back(counts[i]);
+        m_leafSums.push_back(sums[i]);
+    }
+    Node& parent = m_nodes[kBottomDepth - 1][path[kBottomDepth - 1]];
+    (node.state == State::Leaf ? parent.leaves : parent.inner) |= uint8_t(1u << parent.children++);
+    parent.count += node.count;
+    m_nodeSums[kBottomDepth - 1][path[kBottomDepth - 1]].Add(nodeSums);
+    m_nodes[kBottomDepth].push_back(node);
+    m_nodeSums[kBottomDepth].push_back(nodeSums);
+    return first;
+}
+
+bool KOctree::Collapse(Node& node, uint32_t threshold, bool& changed) {
+    if (node.inner != 0 || node.count > threshold) {
+        return false;
+    }
+    m_nLeaves -= kBitCounts[node.leaves] - 1;
+    node.leaves = 0;
+    node.state = State::Leaf;
+    changed = true;
+    return true;
+}
+
+void KOctree::LeafOfOnlyLeaf(Node& node) {
+    if (node.state == State::Inner && node.inner == 0 && kBitCounts[node.leaves] == 1) {
+        node.leaves = 0;
+        node.state = State::Leaf;
+        node.smallest = 0;
+    }
+}
+
+void KOctree::PackLastChildren(int depth, Node& node) {
+    std::vector<Node>& children = m_nodes[size_t(depth + 1)];
+    std::vector<Channels>& sums = m_nodeSums[size_t(depth + 1)];
+    uint32_t kept = 0;
+    uint8_t inner = 0, leaves = 0;
+    for (uint32_t present = uint32_t(node.inner | node.leaves); present != 0;
+         present &= present - 1) {
+        const int i = std::countr_zero(present);
+        const uint8_t place = uint8_t(1u << kept);
+        ((node.inner >> i) & 1u ? inner : leaves) |= place;
+        children[node.first + kept] = children[node.first + uint32_t(i)];
+        sums[node.first + kept] = sums[node.first + uint32_t(i)];
+        ++kept;
+    }
+    children.resize(node.first + kept);
+    sums.resize(node.first + kept);
+    node.children = uint8_t(kept);
+    node.inner = inner;
+    node.leaves = leaves;
 }
 
 uint32_t KOctree::ReduceAt(int depth, uint32_t index, Pass& pass) {
@@ -267,10 +339,8 @@ uint32_t KOctree::ReduceAt(int depth, uint32_t index, Pass& pass) {
         return ReduceNode<3>(index, pass.threshold, pass.changed, pass.next);
     case 4:
         return ReduceNode<4>(index, pass.threshold, pass.changed, pass.next);
-    case 5:
-        return ReduceNode<5>(index, pass.threshold, pass.changed, pass.next);
     default:
-        return ReduceNode<6>(index, pass.threshold, pass.changed, pass.next);
+        return ReduceNode<5>(index, pass.threshold, pass.changed, pass.next);
     }
 }
 
@@ -334,52 +404,29 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
             innerSmallest = std::min(innerSmallest, child.smallest);
         }
     }
-    if (node.inner == 0 && node.count <= threshold) {
-        // The children are all leaves: they become one.
-        m_nLeaves -= kBitCounts[node.leaves] - 1;
-        node.leaves = 0;
-        node.state = State::Leaf;
-        changed = true;
+    if (Collapse(node, threshold, changed)) {
         return 0; // the parent no longer looks below a leaf
     }
-    uint32_t smallest = node.inner == 0 ? node.count : innerSmallest;
-    const auto countAt = [this](uint32_t at) {
-        if constexpr (kLeafChildren) {
-            return m_leafCounts[at];
-        } else {
-            return m_nodes[Depth + 1][at].count;
-        }
-    };
-    // The leaves that may fold are those of a count within the threshold now: a fold only
-    // makes a count larger. They are noted first, as the inner children above.
-    uint32_t dueLeaves = 0;
-    for (uint32_t leaves = node.leaves; leaves != 0; leaves &= leaves - 1) {
-        const int i = std::countr_zero(leaves);
-        const uint32_t count = countAt(node.first + uint32_t(i));
-        dueLeaves |= uint32_t(count <= threshold) << i;
-        smallest = std::min(smallest, count > threshold ? count : UINT32_MAX);
-    }
-    // They are folded in order: a folded one may grow one after it, which is then looked at
-    // with its new count.
-    for (; dueLeaves != 0; dueLeaves &= dueLeaves - 1) {
-        const int i = std::countr_zero(dueLeaves);
-        const uint32_t at = node.first + uint32_t(i);
-        const uint32_t count = countAt(at);
-        if (count > threshold) {
-            smallest = std::min(smallest, count);
-            continue;
-        }
-        const Channels* sums;
-        if constexpr (kLeafChildren) {
-            sums = &m_leafSums[at];
-        } else {
-            sums = &m_nodeSums[Depth + 1][at];
-        }
-        node.leaves &= uint8_t(~(1u << i));
-        --m_nLeaves;
-        MergeLeaf<Depth>(index, count, *sums);
-        changed = true;
-    }
+    const uint32_t smallest = FoldLeaves(
+        node.leaves, threshold, node.inner == 0 ? node.count : innerSmallest,
+        [this, &node](int i) {
+            if constexpr (kLeafChildren) {
+                return m_leafCounts[node.first + uint32_t(i)];
+            } else {
+                return m_nodes[Depth + 1][node.first + uint32_t(i)].count;
+            }
+        },
+        [&](int i, uint32_t count) {
+            const uint32_t at = node.first + uint32_t(i);
+            node.leaves &= uint8_t(~(1u << i));
+            --m_nLeaves;
+            if constexpr (kLeafChildren) {
+                MergeLeaf<Depth>(index, count, m_leafSums[at]);
+            } else {
+                MergeLeaf<Depth>(index, count, m_nodeSums[Depth + 1][at]);
+            }
+            changed = true;
+        });
     nextThreshold = std::min(nextThreshold, smallest);
     return smallest;
 }

@@ -14,9 +14,10 @@
 // its children and the smallest count below it, a leaf's count) is kept apart from the channel
 // sums, which only a fold and the palette read. A pass works on a node after its children and
 // touches nothing outside the node's subtree before that, so the first pass is made while the
-// tree is built, on each node as soon as its subtree is complete. A node whose only child is
-// a leaf is made a leaf then too: the passes would make it one at the threshold at which its
-// parent first looks at it as a leaf, so no pass has to visit it (see AddUpwards).
+// tree is built, on each node as soon as its subtree is complete; the leaves of a bottom node
+// (depth 6) are summed apart and only those the pass keeps are stored. A node whose only
+// child is a leaf is made a leaf then too: the passes would make it one at the threshold at
+// which its parent first looks at it as a leaf, so no pass has to visit it (LeafOfOnlyLeaf).
 
 #include <array>
 #include <cstddef>
@@ -59,6 +60,8 @@ public:
 
 private:
     static constexpr int kLeafDepth = 7;
+    // The depth of the bottom nodes, whose children are all leaves.
+    static constexpr int kBottomDepth = kLeafDepth - 1;
 
     // The channel sums of a node or leaf.
     struct Channels {
@@ -123,17 +126,31 @@ private:
     // forgets the colours. When there are more than maxLeaves leaves, the first pass is made
     // too, with the tree (pass holds its outcome); returns whether it was.
     bool MakeTree(int maxLeaves, Pass& pass);
-    // The inner nodes of a leaf's path, at depths 0 to 6.
-    using Path = std::array<uint32_t, kLeafDepth>;
-    // Starts a node at the depth (1 to 6) under the path's node above it.
+    // The nodes above a bottom node on its path, at depths 0 to 5.
+    using Path = std::array<uint32_t, kBottomDepth>;
+    // Starts a node at the depth (1 to 5) under the path's node above it.
     void NewNode(Path& path, int depth);
     // Adds the amounts of the path's nodes at depth and below, from the deepest up, to their
     // parents: their subtrees are complete. With a pass, each node goes through it first.
     void AddUpwards(const Path& path, int depth, Pass* pass);
+    // Makes the bottom node of the colours from first (sorted by path) that share its path,
+    // with its leaves, under the path's node at depth 5, and gives it its parent. With a
+    // pass, the node goes through it first. Returns the end of those colours.
+    const uint32_t* AddBottomNode(const uint32_t* first, const uint32_t* end, const Path& path,
+                                  Pass* pass);
     // The children of a node at the depth that the first pass has just gone over are the
     // last ones made at the depth below: those it folded (all of them when the node became
     // a leaf) are dropped and the others moved together, so that later passes read fewer.
     void PackLastChildren(int depth, Node& node);
+    // Makes a node whose children are all leaves a leaf when its count is within the
+    // threshold: the pass's first step over a node. Returns whether it did.
+    bool Collapse(Node& node, uint32_t threshold, bool& changed);
+    // Makes an inner node whose only child is a leaf a leaf, the number of leaves unchanged.
+    // That child has the node's count and sums, and every fold given down to the node reaches
+    // it. A pass would make the node a leaf when its count is at most the threshold, and then
+    // the parent, in the same pass, sees a leaf child of that count: what it does with the node
+    // as a leaf from now on. Used as soon as the first pass has gone over the node.
+    static void LeafOfOnlyLeaf(Node& node);
     // ReduceNode for a node at a depth known when running.
     uint32_t ReduceAt(int depth, uint32_t index, Pass& pass);
 
