@@ -167,6 +167,25 @@ void KOctree::Clear() {
     m_nLeaves = 0;
 }
 
+inline bool KOctree::Collapse(Node& node, uint32_t threshold, bool& changed) {
+    if (node.inner != 0 || node.count > threshold) {
+        return false;
+    }
+    m_nLeaves -= kBitCounts[node.leaves] - 1;
+    node.leaves = 0;
+    node.state = State::Leaf;
+    changed = true;
+    return true;
+}
+
+inline void KOctree::LeafOfOnlyLeaf(Node& node) {
+    if (node.state == State::Inner && node.inner == 0 && kBitCounts[node.leaves] == 1) {
+        node.leaves = 0;
+        node.state = State::Leaf;
+        node.smallest = 0;
+    }
+}
+
 bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     const size_t keys = SortCodes(m_colors, m_sorting);
     // The first pass is made with the tree when there are too many leaves, each node as
@@ -285,25 +304,6 @@ const uint32_t* KOctree::AddBottomNode(const uint32_t* first, const uint32_t* en
     m_nodes[kBottomDepth].push_back(node);
     m_nodeSums[kBottomDepth].push_back(nodeSums);
     return first;
-}
-
-bool KOctree::Collapse(Node& node, uint32_t threshold, bool& changed) {
-    if (node.inner != 0 || node.count > threshold) {
-        return false;
-    }
-    m_nLeaves -= kBitCounts[node.leaves] - 1;
-    node.leaves = 0;
-    node.state = State::Leaf;
-    changed = true;
-    return true;
-}
-
-void KOctree::LeafOfOnlyLeaf(Node& node) {
-    if (node.state == State::Inner && node.inner == 0 && kBitCounts[node.leaves] == 1) {
-        node.leaves = 0;
-        node.state = State::Leaf;
-        node.smallest = 0;
-    }
 }
 
 void KOctree::PackLastChildren(int depth, Node& node) {
