@@ -88,30 +88,6 @@ size_t SortCodes(std::vector<uint32_t>& codes, std::vector<uint32_t>& scratch) {
     return keys;
 }
 
-// The colours from first that share its key, up to end: they share every bit but the lowest
-// of each channel, so each channel sum is the count times the shared bits plus the number of
-// pixels whose lowest bit is set. Returns the end of those colours.
-const uint32_t* LeafSums(const uint32_t* first, const uint32_t* end, uint32_t& count, uint32_t& red,
-                         uint32_t& green, uint32_t& blue) {
-    const uint32_t key = KeyOf(*first);
-    // The lowest bits of red and green counted in the high and low halves.
-    uint64_t redGreen = 0;
-    blue = 0;
-    count = 0;
-    const uint32_t* code = first;
-    for (; code != end && KeyOf(*code) == key; ++code) {
-        const uint32_t pixels = (*code >> KOctree::kRunShift) + 1;
-        count += pixels;
-        redGreen += pixels * ((uint64_t(*code & 4) << 30) | ((*code >> 1) & 1));
-        blue += pixels * (*code & 1);
-    }
-    const uint32_t rgb = Unspread(*first);
-    red = uint32_t(redGreen >> 32) + count * ((rgb >> 16) & 0xFE);
-    green = uint32_t(redGreen) + count * ((rgb >> 8) & 0xFE);
-    blue += count * (rgb & 0xFE);
-    return code;
-}
-
 // One pass's folds among a node's leaf children (the bits of leaves): in order of their
 // place, each whose count (countOf(i)) is at most the threshold is given to the first child
 // present (fold(i, count)); one that grows before its turn is looked at with its new count.
@@ -165,6 +141,44 @@ void KOctree::Clear() {
     m_nodes[0].emplace_back();
     m_nodeSums[0].emplace_back();
     m_nLeaves = 0;
+}
+
+const uint32_t* KOctree::SumBottomLeaves(const uint32_t* first, const uint32_t* end,
+                                         std::array<uint32_t, 8>& counts,
+                                         std::array<Channels, 8>& sums, uint8_t& made) {
+    // A leaf's colours share every bit but the lowest of each channel, so each channel sum is
+    // the count times the shared bits plus the number of pixels whose lowest bit is set: only
+    // those are counted, by child index (bit 1 of each channel), red and green in the high and
+    // low halves of one number. The colours of one leaf lie side by side, but summing each
+    // into its child's place spares a branch at every change of leaf.
+    std::array<uint32_t, 8> pixelCounts{}, blueBits{};
+    std::array<uint64_t, 8> redGreenBits{};
+    uint32_t present = 0;
+    const uint32_t bottomPath = KeyOf(*first) >> 3;
+    // The bits of the colours above the two lowest of each channel, as 0xRRGGBB.
+    const uint32_t shared = Unspread(*first) & 0xFCFCFCu;
+    for (; first != end && KeyOf(*first) >> 3 == bottomPath; ++first) {
+        const uint32_t code = *first;
+        const uint32_t child = (code >> 3) & 7u;
+        const uint32_t pixels = (code >> kRunShift) + 1;
+        pixelCounts[child] += pixels;
+        redGreenBits[child] += pixels * ((uint64_t(code & 4) << 30) | ((code >> 1) & 1));
+        blueBits[child] += pixels * (code & 1);
+        present |= 1u << child;
+    }
+    made = 0;
+    for (; present != 0; present &= present - 1, ++made) {
+        const auto child = size_t(std::countr_zero(present));
+        const uint32_t count = pixelCounts[child];
+        // Bit 2 of the child index is bit 1 of red, bit 1 that of green, bit 0 that of blue.
+        const uint32_t rgb = shared | uint32_t((child & 4) << 15) | uint32_t((child & 2) << 8) |
+                             uint32_t((child & 1) << 1);
+        counts[made] = count;
+        sums[made] = {uint32_t(redGreenBits[child] >> 32) + count * (rgb >> 16),
+                      uint32_t(redGreenBits[child]) + count * ((rgb >> 8) & 0xFF),
+                      blueBits[child] + count * (rgb & 0xFF)};
+    }
+    return first;
 }
 
 inline bool KOctree::Collapse(Node& node, uint32_t threshold, bool& changed) {
@@ -262,13 +276,10 @@ const uint32_t* KOctree::AddBottomNode(const uint32_t* first, const uint32_t* en
     std::array<Channels, 8> sums;
     Node node;
     Channels nodeSums;
-    const uint32_t bottomPath = KeyOf(*first) >> 3;
-    for (; first != end && KeyOf(*first) >> 3 == bottomPath; ++node.children) {
-        Channels& leafSums = sums[node.children];
-        first = LeafSums(first, end, counts[node.children], leafSums.red, leafSums.green,
-                         leafSums.blue);
-        node.count += counts[node.children];
-        nodeSums.Add(leafSums);
+    first = SumBottomLeaves(first, end, counts, sums, node.children);
+    for (size_t i = 0; i < node.children; ++i) {
+        node.count += counts[i];
+        nodeSums.Add(sums[i]);
     }
     node.leaves = uint8_t((1u << node.children) - 1);
     m_nLeaves += node.children;

@@ -138,6 +138,12 @@ private:
     // pass, the node goes through it first. Returns the end of those colours.
     const uint32_t* AddBottomNode(const uint32_t* first, const uint32_t* end, const Path& path,
                                   Pass* pass);
+    // Sums the colours from first (sorted by path) that share its bottom node, up to end,
+    // into the node's leaves: their counts and sums in order of child index, made of them.
+    // Returns the end of those colours.
+    static const uint32_t* SumBottomLeaves(const uint32_t* first, const uint32_t* end,
+                                           std::array<uint32_t, 8>& counts,
+                                           std::array<Channels, 8>& sums, uint8_t& made);
     // The children of a node at the depth that the first pass has just gone over are the
     // last ones made at the depth below: those it folded (all of them when the node became
     // a leaf) are dropped and the others moved together, so that later passes read fewer.
