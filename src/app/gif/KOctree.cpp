@@ -275,7 +275,7 @@ const uint32_t* KOctree::AddBottomNode(const uint32_t* first, const uint32_t* en
     std::array<uint32_t, 8> counts;
     std::array<Channels, 8> sums;
     Node node;
-    Channels nodeSums;
+    Channels nodeSums{};
     first = SumBottomLeaves(first, end, counts, sums, node.children);
     for (size_t i = 0; i < node.children; ++i) {
         node.count += counts[i];

@@ -63,11 +63,12 @@ private:
     // The depth of the bottom nodes, whose children are all leaves.
     static constexpr int kBottomDepth = kLeafDepth - 1;
 
-    // The channel sums of a node or leaf.
+    // The channel sums of a node or leaf. Left unset when made without braces, as the room for
+    // a bottom node's leaves is, so that no time goes into clearing it; Channels{} is zero.
     struct Channels {
-        uint32_t red = 0;
-        uint32_t green = 0;
-        uint32_t blue = 0;
+        uint32_t red;
+        uint32_t green;
+        uint32_t blue;
 
         void Add(const Channels& other) {
             red += other.red;
