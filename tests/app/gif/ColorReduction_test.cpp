@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -233,6 +234,27 @@ std::vector<FindWay> FindWays() {
     return ways;
 }
 
+// Whether the finder's way gives the full scan's answer for every colour of a grid: each
+// channel from its first value up in its steps.
+testing::AssertionResult MatchesTheFullScan(const KNearestColor& finder, const FindWay& way,
+                                            const std::vector<uint8_t>& table, int count,
+                                            std::array<int, 3> first, std::array<int, 3> step) {
+    for (int r = first[0]; r < 256; r += step[0]) {
+        for (int g = first[1]; g < 256; g += step[1]) {
+            for (int b = first[2]; b < 256; b += step[2]) {
+                const uint8_t found = (finder.*way.find)(uint8_t(r), uint8_t(g), uint8_t(b));
+                const uint8_t scanned = FindNearestColor(table.data(), count, r, g, b);
+                if (found != scanned) {
+                    return testing::AssertionFailure()
+                           << way.name << ", " << count << " entries, colour " << r << "," << g
+                           << "," << b << ": " << int(found) << " against " << int(scanned);
+                }
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(ColorReduction, FollowsTheRulesOfTheOctree) {
@@ -354,16 +376,7 @@ TEST(ColorReduction, NearestColourFinderMatchesTheFullScan) {
         }
         for (const FindWay& way : FindWays()) {
             const KNearestColor finder(table.data(), count);
-            for (int r = 0; r < 256; r += 5) {
-                for (int g = 1; g < 256; g += 6) {
-                    for (int b = 2; b < 256; b += 7) {
-                        ASSERT_EQ((finder.*way.find)(uint8_t(r), uint8_t(g), uint8_t(b)),
-                                  FindNearestColor(table.data(), count, r, g, b))
-                            << way.name << ", " << count << " entries, colour " << r << "," << g
-                            << "," << b;
-                    }
-                }
-            }
+            ASSERT_TRUE(MatchesTheFullScan(finder, way, table, count, {0, 1, 2}, {5, 6, 7}));
         }
     }
 }
@@ -390,16 +403,7 @@ TEST(ColorReduction, AFinderGivenTableAfterTableMatchesTheFullScan) {
                 }
             }
             finder.SetTable(table.data(), count);
-            for (int r = 0; r < 256; r += 3) {
-                for (int g = 0; g < 256; g += 5) {
-                    for (int b = 0; b < 256; b += 17) {
-                        ASSERT_EQ((finder.*way.find)(uint8_t(r), uint8_t(g), uint8_t(b)),
-                                  FindNearestColor(table.data(), count, r, g, b))
-                            << way.name << ", " << count << " entries, colour " << r << "," << g
-                            << "," << b;
-                    }
-                }
-            }
+            ASSERT_TRUE(MatchesTheFullScan(finder, way, table, count, {0, 0, 0}, {3, 5, 17}));
         }
     }
 }
