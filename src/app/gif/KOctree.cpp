@@ -45,6 +45,11 @@ uint32_t KeyOf(uint32_t code) {
     return (code >> 3) & 0x1FFFFFu;
 }
 
+// The path of a code's bottom node: the child indices from the root down to depth 6.
+uint32_t BottomPathOf(uint32_t code) {
+    return KeyOf(code) >> 3;
+}
+
 // Sorts the codes by their keys (the code without its lowest three bits), in two passes of
 // eleven and ten bits, and returns the number of keys. The order of the codes of one key is
 // left as it comes: a leaf's amounts do not depend on it. scratch is room for the codes.
@@ -154,10 +159,10 @@ const uint32_t* KOctree::SumBottomLeaves(const uint32_t* first, const uint32_t* 
     std::array<uint32_t, 8> pixelCounts{}, blueBits{};
     std::array<uint64_t, 8> redGreenBits{};
     uint32_t present = 0;
-    const uint32_t bottomPath = KeyOf(*first) >> 3;
+    const uint32_t bottomPath = BottomPathOf(*first);
     // The bits of the colours above the two lowest of each channel, as 0xRRGGBB.
     const uint32_t shared = Unspread(*first) & 0xFCFCFCu;
-    for (; first != end && KeyOf(*first) >> 3 == bottomPath; ++first) {
+    for (; first != end && BottomPathOf(*first) == bottomPath; ++first) {
         const uint32_t code = *first;
         const uint32_t child = (code >> 3) & 7u;
         const uint32_t pixels = (code >> kRunShift) + 1;
@@ -217,8 +222,7 @@ bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     uint32_t previousPath = UINT32_MAX;
     const uint32_t* const end = m_colors.data() + m_colors.size();
     for (const uint32_t* first = m_colors.data(); first != end;) {
-        // The child indices from the root down to the colour's bottom node.
-        const uint32_t bottomPath = KeyOf(*first) >> 3;
+        const uint32_t bottomPath = BottomPathOf(*first);
         // The nodes from the first depth where this path leaves the last one are new; those
         // of the last path from there down are complete and give their amounts upwards.
         int depth = 1;
@@ -301,7 +305,7 @@ const uint32_t* KOctree::AddBottomNode(const uint32_t* first, const uint32_t* en
     // The leaves kept, side by side.
     node.first = uint32_t(m_leafCounts.size());
     const uint32_t kept = node.leaves;
-    node.children = uint8_t(std::popcount(kept));
+    node.children = kBitCounts[kept];
     node.leaves = uint8_t((1u << node.children) - 1);
     for (uint32_t left = kept; left != 0; left &= left - 1) {
         const auto i = size_t(std::countr_zero(left));
