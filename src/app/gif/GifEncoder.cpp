@@ -150,18 +150,18 @@ size_t clsGifEncoder::CompressSparse(const uint8_t* pixels, size_t n, size_t cou
             prefix = code;
             continue;
         }
-        if (p.nextCode < kCodeLimit) {
-            if (ExactFirstSlot(c, prefix) == 0) {
-                // The string "0, 0" cannot take slot 0: from here the exact table decides.
-                if (c == 0 && m_slotZeroTaken) {
-                    break;
-                }
-                m_slotZeroTaken = true;
+        const bool added = p.nextCode < kCodeLimit;
+        if (added && ExactFirstSlot(c, prefix) == 0) {
+            // The string "0, 0" cannot take slot 0: from here the exact table decides.
+            if (c == 0 && m_slotZeroTaken) {
+                break;
             }
-            p.Put(prefix);
+            m_slotZeroTaken = true;
+        }
+        p.Put(prefix);
+        if (added) {
             m_sparse.Set(slot, static_cast<uint32_t>(c << kMaxBits | prefix), p.nextCode++);
         } else {
-            p.Put(prefix);
             StartBlock(p);
         }
         prefix = c;
