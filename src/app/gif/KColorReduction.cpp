@@ -9,9 +9,9 @@
 #include <climits>
 
 KColorReduction::KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder,
-                                 uint32_t transparent)
+                                 uint32_t transparent, bool cached)
     : m_pBits(bits), m_nStride(stride), m_pCurrent(bits), m_pFinder(&finder),
-      m_transparent(transparent) {}
+      m_transparent(transparent), m_cache(cached ? kCacheSize : 0) {}
 
 bool KColorReduction::StartLine(int line) {
     m_pCurrent = m_pBits + ptrdiff_t(line) * m_nStride;
@@ -27,17 +27,28 @@ void KColorReduction::Map24bpp(const uint8_t* row, int width) {
 }
 
 template <KColorReduction::FindFunction find>
-void KColorReduction::MapThroughCache(const uint8_t* row, int width) {
+void KColorReduction::MapRow(const uint8_t* row, int width) {
     uint8_t* out = m_pCurrent;
+    const bool cached = !m_cache.empty();
+    uint32_t last = KPaletteGen::kNoColor;
+    uint8_t index = 0;
     for (const uint8_t* end = row + 4 * width; row != end; row += 4) {
         const uint32_t rgb = PixelColor<4>(row);
-        // Colours seen before are answered from the cache.
-        CacheEntry& cached = m_cache[(rgb ^ (rgb >> 11)) & (kCacheSize - 1)];
-        if (cached.rgb != rgb) {
-            cached.rgb = rgb;
-            cached.index = IndexOf<find>(rgb, row[2], row[1], row[0]);
+        // A run of one colour is looked up once; colours seen before, from the cache.
+        if (rgb != last) {
+            last = rgb;
+            if (cached) {
+                CacheEntry& entry = m_cache[(rgb ^ (rgb >> 11)) & (kCacheSize - 1)];
+                if (entry.rgb != rgb) {
+                    entry.rgb = rgb;
+                    entry.index = IndexOf<find>(rgb, row[2], row[1], row[0]);
+                }
+                index = entry.index;
+            } else {
+                index = IndexOf<find>(rgb, row[2], row[1], row[0]);
+            }
         }
-        *out++ = cached.index;
+        *out++ = index;
     }
     m_pCurrent = out;
 }
@@ -49,14 +60,14 @@ void KColorReduction::Map32bpp(const uint8_t* row, int width) {
         return;
     }
 #endif
-    MapThroughCache<&KNearestColor::Find>(row, width);
+    MapRow<&KNearestColor::Find>(row, width);
 }
 
 #ifdef KNEARESTCOLOR_HAS_AVX2
 // Flattened, so that FindWide is inlined into the loop, compiled for AVX2 as it is.
 __attribute__((target("avx2"), flatten)) void KColorReduction::Map32bppWide(const uint8_t* row,
                                                                             int width) {
-    MapThroughCache<&KNearestColor::FindWide>(row, width);
+    MapRow<&KNearestColor::FindWide>(row, width);
 }
 #endif
 
@@ -95,9 +106,13 @@ QByteArray KColorReduction::Convert(const QByteArray& source, platform::COLORREF
     // Bands of rows are mapped side by side, sharing one finder.
     KNearestColor& finder = workspace.finder;
     finder.SetTable(table, count);
+    // Where the colours made more leaves than a quarter of the pixels, at most three pixels in
+    // four have a colour seen before, and the photographs that do so have far fewer: the
+    // cache then costs more than it saves.
+    const bool cached = workspace.tree.LeavesMade() <= size_t(width) * size_t(rows) / 4;
     const std::vector<RowBand> bands = SplitRows(rows, width);
     RunBands(bands, [&](size_t i) {
-        KColorReduction mapper(bits, int(stride), finder, skipped);
+        KColorReduction mapper(bits, int(stride), finder, skipped, cached);
         image.MapRows(mapper, bands[i].first, bands[i].end);
     });
     return dib;

@@ -56,8 +56,11 @@ public:
 
 private:
     // A mapper writing the indices that the finder gives into rows of stride bytes; pixels
-    // of the transparent colour (0xRRGGBB) take kTransparentIndex.
-    KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder, uint32_t transparent);
+    // of the transparent colour (0xRRGGBB) take kTransparentIndex. With cached, Map32bpp keeps
+    // the answers for the colours seen last: worth it where colours come back, as in a drawing
+    // or a picture of few colours, not in a photograph, where most colours come once.
+    KColorReduction(uint8_t* bits, int stride, const KNearestColor& finder, uint32_t transparent,
+                    bool cached);
 
     // The finder's member function that a mapping uses.
     using FindFunction = uint8_t (KNearestColor::*)(uint8_t, uint8_t, uint8_t) const;
@@ -68,7 +71,7 @@ private:
                                     : (m_pFinder->*find)(red, green, blue);
     }
     // Map32bpp with the finder's find.
-    template <FindFunction find> void MapThroughCache(const uint8_t* row, int width);
+    template <FindFunction find> void MapRow(const uint8_t* row, int width);
 #ifdef KNEARESTCOLOR_HAS_AVX2
     // Map32bpp with KNearestColor::FindWide, compiled for AVX2.
     void Map32bppWide(const uint8_t* row, int width);
@@ -87,7 +90,7 @@ private:
     uint8_t* m_pCurrent = nullptr;
     const KNearestColor* m_pFinder = nullptr;
     uint32_t m_transparent = KPaletteGen::kNoColor;
-    std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(kCacheSize);
+    std::vector<CacheEntry> m_cache; // empty when not cached
 #ifdef KNEARESTCOLOR_HAS_AVX2
     bool m_wide = KNearestColor::HasWide();
 #endif

@@ -146,6 +146,7 @@ void KOctree::Clear() {
     m_nodes[0].emplace_back();
     m_nodeSums[0].emplace_back();
     m_nLeaves = 0;
+    m_leavesMade = 0;
 }
 
 const uint32_t* KOctree::SumBottomLeaves(const uint32_t* first, const uint32_t* end,
@@ -207,6 +208,7 @@ inline void KOctree::LeafOfOnlyLeaf(Node& node) {
 
 bool KOctree::MakeTree(int maxLeaves, Pass& pass) {
     const size_t keys = SortCodes(m_colors, m_sorting);
+    m_leavesMade = keys;
     // The first pass is made with the tree when there are too many leaves, each node as
     // soon as its subtree is complete (its children before it, as a pass goes).
     Pass* const firstPass = keys > size_t(std::max(maxLeaves, 0)) ? &pass : nullptr;

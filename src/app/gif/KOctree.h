@@ -54,6 +54,10 @@ public:
     // has room for maxEntries. Returns the number of entries written.
     int BuildPalette(uint8_t* out, int maxEntries, int maxLeaves);
 
+    // The number of leaves (colours apart in their top seven bits of each channel) that the
+    // colours added made, before the reduction: known once the tree is reduced.
+    size_t LeavesMade() const { return m_leavesMade; }
+
     // The two steps of BuildPalette.
     void ReduceOctree(int maxLeaves);
     int GenPalette(uint8_t* out, int room) const;
@@ -182,4 +186,5 @@ private:
     std::vector<uint32_t> m_leafCounts;
     std::vector<Channels> m_leafSums;
     int m_nLeaves = 0;
+    size_t m_leavesMade = 0;
 };
