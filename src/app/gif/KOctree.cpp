@@ -94,28 +94,36 @@ size_t SortCodes(std::vector<uint32_t>& codes, std::vector<uint32_t>& scratch) {
 }
 
 // One pass's folds among a node's leaf children (the bits of leaves): in order of their
-// place, each whose count (countOf(i)) is at most the threshold is given to the first child
-// present (fold(i, count)); one that grows before its turn is looked at with its new count.
-// A fold only makes a count larger, so the leaves that may fold are noted first, which spares
-// a hard-to-predict branch a leaf. Returns the smallest of smallest and the counts kept.
+// place, each whose count (countOf(i)) is at most the threshold leaves them and is given to
+// the first child present (fold(i, count)); one that grows before its turn is looked at with
+// its new count. A fold only makes a count larger, so the leaves that may fold are noted
+// first, which spares a hard-to-predict branch a leaf. Returns the smallest of smallest and
+// the counts kept as the folds leave them: a bound no lower than it needs to be spares later
+// passes a visit to the node.
 template <class CountOf, class Fold>
-uint32_t FoldLeaves(uint32_t leaves, uint32_t threshold, uint32_t smallest, CountOf countOf,
+uint32_t FoldLeaves(uint8_t& leaves, uint32_t threshold, uint32_t smallest, CountOf countOf,
                     Fold fold) {
-    uint32_t due = 0;
-    for (; leaves != 0; leaves &= leaves - 1) {
-        const int i = std::countr_zero(leaves);
+    uint32_t due = 0, least = UINT32_MAX;
+    for (uint32_t left = leaves; left != 0; left &= left - 1) {
+        const int i = std::countr_zero(left);
         const uint32_t count = countOf(i);
         due |= uint32_t(count <= threshold) << i;
-        smallest = std::min(smallest, count > threshold ? count : UINT32_MAX);
+        least = std::min(least, count > threshold ? count : UINT32_MAX);
+    }
+    if (due == 0) {
+        return std::min(smallest, least);
     }
     for (; due != 0; due &= due - 1) {
         const int i = std::countr_zero(due);
         const uint32_t count = countOf(i);
         if (count > threshold) {
-            smallest = std::min(smallest, count);
             continue;
         }
+        leaves &= uint8_t(~(1u << i));
         fold(i, count);
+    }
+    for (uint32_t left = leaves; left != 0; left &= left - 1) {
+        smallest = std::min(smallest, countOf(std::countr_zero(left)));
     }
     return smallest;
 }
@@ -294,7 +302,6 @@ const uint32_t* KOctree::AddBottomNode(const uint32_t* first, const uint32_t* en
             node.leaves, pass->threshold, node.count,
             [&counts](int i) { return counts[size_t(i)]; },
             [&](int i, uint32_t count) {
-                node.leaves &= uint8_t(~(1u << i));
                 --m_nLeaves;
                 const auto into = size_t(std::countr_zero(uint32_t(node.leaves)));
                 counts[into] += count;
@@ -435,7 +442,6 @@ uint32_t KOctree::ReduceNode(uint32_t index, uint32_t threshold, bool& changed,
         },
         [&](int i, uint32_t count) {
             const uint32_t at = node.first + uint32_t(i);
-            node.leaves &= uint8_t(~(1u << i));
             --m_nLeaves;
             if constexpr (kLeafChildren) {
                 MergeLeaf<Depth>(index, count, m_leafSums[at]);
