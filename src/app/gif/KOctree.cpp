@@ -157,9 +157,12 @@ void KOctree::Clear() {
     m_leavesMade = 0;
 }
 
-const uint32_t* KOctree::SumBottomLeaves(const uint32_t* first, const uint32_t* end,
-                                         std::array<uint32_t, 8>& counts,
-                                         std::array<Channels, 8>& sums, uint8_t& made) {
+// Inlined into AddBottomNode, and that into MakeTree: they run once for each bottom node,
+// whose work is small beside two calls and the leaves' amounts stored and read back.
+[[gnu::always_inline]] inline const uint32_t*
+KOctree::SumBottomLeaves(const uint32_t* first, const uint32_t* end,
+                         std::array<uint32_t, 8>& counts, std::array<Channels, 8>& sums,
+                         uint8_t& made) {
     // A leaf's colours share every bit but the lowest of each channel, so each channel sum is
     // the count times the shared bits plus the number of pixels whose lowest bit is set: only
     // those are counted, by child index (bit 1 of each channel), red and green in the high and
@@ -283,8 +286,8 @@ void KOctree::AddUpwards(const Path& path, int depth, Pass* pass) {
     }
 }
 
-const uint32_t* KOctree::AddBottomNode(const uint32_t* first, const uint32_t* end, const Path& path,
-                                       Pass* pass) {
+[[gnu::always_inline]] inline const uint32_t*
+KOctree::AddBottomNode(const uint32_t* first, const uint32_t* end, const Path& path, Pass* pass) {
     // The leaves are summed here, and only those the first pass keeps are stored.
     std::array<uint32_t, 8> counts;
     std::array<Channels, 8> sums;
