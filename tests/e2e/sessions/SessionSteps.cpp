@@ -43,6 +43,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -71,6 +72,12 @@ std::string KindOfTool(unsigned tool) {
     default:
         return "clsBitmapObj";
     }
+}
+
+// A line, polyline or stroke: hit near its path, within the view's tolerance, rather than
+// inside its rectangle, and without handles to resize it by.
+bool IsThin(const std::string& kind) {
+    return kind == "clsLineObj" || kind == "clsPolyLineObj" || kind == "clsBrushObj";
 }
 
 // An object the model knows only by its kind until the next comparison.
@@ -203,12 +210,19 @@ void UserSession::Move() {
     // that changes the page is a step of its own.
     const bool mayMerge = places.size() > 1;
     // The press picks the frontmost object under it, which may lie in front of the one
-    // picked before; a member of a group picks the whole group, and the drag moves it.
+    // picked before; a member of a group picks the whole group, and the drag moves it. A
+    // thin shape is hit up to the tolerance (500 / zoom per cent page pixels, at least 1)
+    // beyond its rectangle.
     std::vector<int> underThePress = places;
     clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();
+    const int tolerance = std::max(500 / View()->GetZoom(), 1);
     std::set<int> groups;
     for (int k = 0; k < objects.GetSize(); ++k) {
-        if (objects[k]->GetBoundRect(false).PtInRect(PageOf(from))) {
+        Rect reach = objects[k]->GetBoundRect(false);
+        if (IsThin(KindOf(objects[k]))) {
+            reach.InflateRect(tolerance, tolerance);
+        }
+        if (reach.PtInRect(PageOf(from))) {
             underThePress.push_back(k);
             byTheMiddle = byTheMiddle && k >= places.front();
             if (objects[k]->m_groupId >= 0) {
@@ -591,8 +605,7 @@ void UserSession::Resize() {
     }
     clsLumenObj* object = Selected().front();
     const std::string kind = KindOf(object);
-    if (kind == "clsLineObj" || kind == "clsPolyLineObj" || kind == "clsBrushObj" ||
-        object->m_groupId >= 0) {
+    if (IsThin(kind) || object->m_groupId >= 0) {
         return;
     }
     // The tracker gives the handle on the whole zoomed canvas; the view shows that canvas
