@@ -147,6 +147,14 @@ QList<Case> Cases() {
          [] { return TruncatedFramesGif(4096, 30); }},
         {"gif-square-then-30-truncated", Kind::Import, false, Entry::ImageTool, "gif",
          [=] { return TruncatedFramesGif(square, 30); }},
+        {"gif-31-square-never-clearing", Kind::Import, false, Entry::ImageTool, "gif",
+         [=] { return NeverClearingGif(square, 31); }},
+        {"gif-900-empty-square", Kind::Import, false, Entry::ImageTool, "gif",
+         [=] { return EmptyImagesGif(square, square, 900, false); }},
+        {"gif-900-empty-at-limit", Kind::Import, false, Entry::ImageTool, "gif",
+         [=] { return EmptyImagesGif(wide, low, 900, false); }},
+        {"gif-28-empty-interlaced-square", Kind::Import, false, Entry::ImageTool, "gif",
+         [=] { return EmptyImagesGif(square, square, 28, true); }},
     };
 }
 

@@ -142,11 +142,11 @@ void AppendOneColourImage(QByteArray& out, int width, int height, int disposal,
 }
 
 // A screen of the size and `images` one-colour images of width x height at its origin.
-QByteArray OneColourImagesGif(int screenWidth, int screenHeight, int width, int height,
-                              int images) {
+QByteArray OneColourImagesGif(int screenWidth, int screenHeight, int width, int height, int images,
+                              int disposal = 1) {
     QByteArray out = GifHeader(screenWidth, screenHeight);
     for (int i = 0; i < images; ++i) {
-        AppendOneColourImage(out, width, height, 1);
+        AppendOneColourImage(out, width, height, disposal);
     }
     U8(out, 0x3B);
     return out;
@@ -170,6 +170,25 @@ QByteArray TinyFrameGif(int side, int frames) {
 
 QByteArray LargeImagesOnSmallScreenGif(int screenSide, int width, int height, int images) {
     return OneColourImagesGif(screenSide, screenSide, width, height, images);
+}
+
+QByteArray NeverClearingGif(int side, int images) {
+    return OneColourImagesGif(side, side, side, side, images, 2);
+}
+
+QByteArray EmptyImagesGif(int width, int height, int images, bool interlaced) {
+    QByteArray out = GifHeader(width, height);
+    AppendOneColourImage(out, 1, 1, 1);
+    const int clear = 1 << kMinCodeSize;
+    for (int i = 0; i < images; ++i) {
+        AppendImageHead(out, width, height, 1, interlaced);
+        CodePacker packer;
+        packer.Put(clear, kMinCodeSize + 1);
+        packer.Put(clear + 1, kMinCodeSize + 1);
+        AppendSubBlocks(out, packer.Finish());
+    }
+    U8(out, 0x3B);
+    return out;
 }
 
 QByteArray TruncatedFramesGif(int side, int frames) {

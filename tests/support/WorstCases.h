@@ -22,6 +22,16 @@ QByteArray TinyFrameGif(int side, int frames);
 // is decoded whole though only the screen's part of it shows.
 QByteArray LargeImagesOnSmallScreenGif(int screenSide, int width, int height, int images);
 
+// A GIF89a file of `images` images of side x side pixels, each one colour coded as
+// LzwBombGif's (a code stream that never clears its table), each given back to the
+// background (disposal method 2), so that each is a frame of the whole picture.
+QByteArray NeverClearingGif(int side, int images);
+
+// A GIF89a file of a width x height screen, a first image of 1 x 1 pixel and `images`
+// images that declare the whole screen (interlaced or not) but whose code streams hold
+// nothing but a clear and an end code: a few bytes each.
+QByteArray EmptyImagesGif(int width, int height, int images, bool interlaced);
+
 // A GIF89a file whose first image is side x side pixels, interlaced, of one colour, followed
 // by `frames` images of the same size, interlaced, with disposal method 1 (left in place),
 // whose code streams end after their first pixel: each is decoded and composed whole.

@@ -5,6 +5,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -19,10 +21,18 @@ constexpr int kMaxCodes = 4096; // codes are at most 12 bits wide
     throw ImageKitError(QStringLiteral("The GIF file is damaged: %1.").arg(QLatin1String(why)));
 }
 
-// The image rows in the order the code stream delivers them: top to bottom, or the four
-// interlace passes (every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd
-// from 1).
-std::vector<int> RowOrder(int height, bool interlaced) {
+// Memory for the indices as they are decoded starts at this and grows by a quarter at a
+// time, so that it is charged and taken for little more than the pixels decoded; the
+// allocator moves large blocks without copying them.
+constexpr size_t kFirstDecodedBytes = 8 * 1024;
+// The longest string a code stands for: room for one more string is made before each code.
+constexpr size_t kMaxString = kMaxCodes;
+// The fast string copy writes up to this many bytes past a string's end.
+constexpr size_t kCopySlack = 16;
+
+} // namespace
+
+std::vector<int> GifRowOrder(int height, bool interlaced) {
     std::vector<int> rows;
     rows.reserve(static_cast<size_t>(height));
     if (!interlaced) {
@@ -41,7 +51,9 @@ std::vector<int> RowOrder(int height, bool interlaced) {
     return rows;
 }
 
-} // namespace
+void GifDecoder::FreeBytes::operator()(uint8_t* bytes) const {
+    std::free(bytes);
+}
 
 GifDecoder::GifDecoder(QByteArray data, ImageBudget& budget)
     : m_data(std::move(data)), m_in(m_data, kFormat), m_budget(budget) {
@@ -64,6 +76,11 @@ GifDecoder::GifDecoder(QByteArray data, ImageBudget& budget)
     if (packed & 0x80) {
         ReadColorTable(m_globalTable, 2 << (packed & 7));
     }
+}
+
+COLORREF GifDecoder::BackgroundColor() const {
+    const QRgb colour = m_globalTable[size_t(m_backgroundIndex)];
+    return RGB(qRed(colour), qGreen(colour), qBlue(colour));
 }
 
 void GifDecoder::ReadColorTable(ColorTable& table, int count) {
@@ -111,6 +128,10 @@ size_t GifDecoder::SkipDataBlocks() {
 }
 
 std::optional<GifImage> GifDecoder::ReadNextImage() {
+    return ReadImage(false);
+}
+
+std::optional<GifImage> GifDecoder::ReadImage(bool whole) {
     while (!m_in.AtEnd()) {
         const uint8_t introducer = m_in.U8();
         if (introducer == 0x21) {
@@ -145,48 +166,111 @@ std::optional<GifImage> GifDecoder::ReadNextImage() {
             }
             continue; // nothing to show
         }
+        m_budget.CheckSize(width, height, kFormat);
         m_imageRead = true;
-        const qint64 pixels = qint64(width) * height;
-        image.picture = m_budget.AllocateImage(width, height, QImage::Format_Indexed8, kFormat);
-        image.picture.setColorTable(QList<QRgb>(table->begin(), table->end()));
+        image.size = QSize(width, height);
+        image.interlaced = packed & 0x40;
         image.state = m_state;
-        // Rows that follow each other without padding are decoded in place; others go
-        // through a buffer and are put in their rows afterwards.
-        const bool interlaced = packed & 0x40;
-        const bool inPlace = !interlaced && image.picture.bytesPerLine() == width;
-        uint8_t* indices = image.picture.bits();
-        if (!inPlace) {
-            // Putting the rows in place is a second pass over the picture.
-            m_budget.ChargeWork(pixels, kFormat);
-            try {
-                m_indices.resize(static_cast<size_t>(pixels));
-            } catch (const std::bad_alloc&) {
-                throw ImageKitError(
-                    QStringLiteral("There is not enough memory to read the GIF picture."));
-            }
-            indices = m_indices.data();
-        }
-        const size_t count = static_cast<size_t>(pixels);
-        const size_t decoded = DecodeLzw(minCodeSize, blocks, indices, count);
-        image.complete = decoded == count;
-        if (!image.complete) {
-            const int fill = m_state.transparent ? m_state.transparentIndex : m_backgroundIndex;
-            std::memset(indices + decoded, fill, count - decoded);
-        }
         if (m_state.transparent) {
             const QRgb key = (*table)[static_cast<size_t>(m_state.transparentIndex)];
             image.transparentColor = RGB(qRed(key), qGreen(key), qBlue(key));
         }
-        if (!inPlace) {
-            const uint8_t* from = indices;
-            for (int row : RowOrder(height, interlaced)) {
-                std::memcpy(image.picture.scanLine(row), from, static_cast<size_t>(width));
-                from += width;
+        const int fill = m_state.transparent ? m_state.transparentIndex : m_backgroundIndex;
+        const size_t count = size_t(width) * size_t(height);
+        // Rows that follow each other without padding are decoded in place; others go
+        // through the decoded indices and are put in their rows afterwards.
+        if (whole) {
+            image.picture = m_budget.AllocateImage(width, height, QImage::Format_Indexed8, kFormat);
+        }
+        const bool inPlace =
+            whole && !image.interlaced && image.picture.bytesPerLine() == qsizetype(width);
+        const size_t decoded =
+            DecodeLzw(minCodeSize, blocks, inPlace ? image.picture.bits() : nullptr, count);
+        image.decoded = qint64(decoded);
+        image.complete = decoded == count;
+        if (inPlace) {
+            std::memset(image.picture.bits() + decoded, fill, count - decoded);
+        } else {
+            PlaceDecodedRows(image, whole, fill);
+            if (image.picture.isNull()) {
+                return image; // nothing was decoded: no picture
             }
         }
+        image.picture.setColorTable(QList<QRgb>(table->begin(), table->end()));
         return image;
     }
     return std::nullopt;
+}
+
+void GifDecoder::PlaceDecodedRows(GifImage& image, bool whole, int fill) {
+    const int width = image.size.width();
+    const size_t decoded = size_t(image.decoded);
+    const std::vector<int> order = GifRowOrder(image.size.height(), image.interlaced);
+    const size_t rowsReached = (decoded + size_t(width) - 1) / size_t(width);
+    if (rowsReached == 0) {
+        m_decodedBytes.reset();
+        if (whole) {
+            image.picture.fill(uint(fill));
+        }
+        return;
+    }
+    // The last row reached is filled out.
+    const size_t reached = rowsReached * size_t(width);
+    GrowDecoded(reached, reached);
+    std::memset(m_decodedBytes.get() + decoded, fill, reached - decoded);
+    if (!whole && !image.interlaced) {
+        // The decoded indices are the picture's rows as they stand, in memory no larger
+        // than they are.
+        if (void* fitted = std::realloc(m_decodedBytes.get(), reached)) {
+            (void)m_decodedBytes.release();
+            m_decodedBytes.reset(static_cast<uint8_t*>(fitted));
+        }
+        uint8_t* bytes = m_decodedBytes.release();
+        image.picture = QImage(
+            bytes, width, int(rowsReached), width, QImage::Format_Indexed8,
+            [](void* info) { std::free(info); }, bytes);
+        if (image.picture.isNull()) {
+            std::free(bytes);
+            throw ImageKitError(
+                QStringLiteral("There is not enough memory to read the GIF picture."),
+                ImageKitError::Cause::Limit);
+        }
+        return;
+    }
+    if (!whole) {
+        // Down to the lowest row reached; the rows between that were not reached keep the
+        // fill.
+        int rowsHeld = 0;
+        for (size_t k = 0; k < rowsReached; ++k) {
+            rowsHeld = std::max(rowsHeld, order[k] + 1);
+        }
+        image.picture = m_budget.AllocateImage(width, rowsHeld, QImage::Format_Indexed8, kFormat);
+    }
+    if (!image.complete) {
+        image.picture.fill(uint(fill));
+    }
+    const uint8_t* from = m_decodedBytes.get();
+    for (size_t k = 0; k < rowsReached; ++k, from += width) {
+        std::memcpy(image.picture.scanLine(order[k]), from, size_t(width));
+    }
+    m_decodedBytes.reset();
+}
+
+void GifDecoder::GrowDecoded(size_t bytes, size_t pixels) {
+    const size_t had = m_decodedBytes ? m_decodedSize : 0;
+    if (bytes <= had) {
+        return;
+    }
+    // The work of decoding is charged as the room for the pixels is made.
+    m_budget.ChargeWork(qint64(std::min(bytes, pixels)) - qint64(std::min(had, pixels)), kFormat);
+    void* grown = std::realloc(m_decodedBytes.get(), bytes);
+    if (grown == nullptr) {
+        throw ImageKitError(QStringLiteral("There is not enough memory to read the GIF picture."),
+                            ImageKitError::Cause::Limit);
+    }
+    (void)m_decodedBytes.release();
+    m_decodedBytes.reset(static_cast<uint8_t*>(grown));
+    m_decodedSize = bytes;
 }
 
 namespace {
@@ -257,7 +341,7 @@ inline void CopyString(uint8_t* out, size_t from, size_t to, size_t length) {
 
 } // namespace
 
-size_t GifDecoder::DecodeLzw(int minCodeSize, size_t blocks, uint8_t* out, size_t count) {
+size_t GifDecoder::DecodeLzw(int minCodeSize, size_t blocks, uint8_t* whole, size_t count) {
     const int clearCode = 1 << minCodeSize;
     const int endCode = clearCode + 1;
     int codeSize = minCodeSize + 1;
@@ -269,9 +353,24 @@ size_t GifDecoder::DecodeLzw(int minCodeSize, size_t blocks, uint8_t* out, size_
 
     const auto* data = reinterpret_cast<const uint8_t*>(m_data.constData());
     CodeBits codes(data + blocks, data + m_in.Pos());
+    // The room written into: the whole picture, or memory that grows ahead of the indices
+    // by the longest string and the copy's slack.
+    const size_t most = count + kCopySlack;
+    if (whole == nullptr) {
+        m_decodedBytes.reset();
+        GrowDecoded(std::min(kFirstDecodedBytes, most), count);
+    }
+    uint8_t* out = whole != nullptr ? whole : m_decodedBytes.get();
+    size_t room = whole != nullptr ? count : m_decodedSize;
     size_t done = 0;
     int code = 0;
     while (done < count && codes.Next(codeSize, code)) {
+        if (room - done < kMaxString + kCopySlack && room < most && whole == nullptr) {
+            GrowDecoded(std::min(most, std::max(done + kMaxString + kCopySlack, room + room / 4)),
+                        count);
+            out = m_decodedBytes.get();
+            room = m_decodedSize;
+        }
         if (code == clearCode) {
             codeSize = minCodeSize + 1;
             nextCode = clearCode + 2;
@@ -340,7 +439,7 @@ size_t GifDecoder::DecodeLzw(int minCodeSize, size_t blocks, uint8_t* out, size_
 }
 
 GifImage GifDecoder::ReadFirstImage() {
-    std::optional<GifImage> image = ReadNextImage();
+    std::optional<GifImage> image = ReadImage(true);
     if (!image) {
         throw ImageKitError(QStringLiteral("The GIF file holds no picture."));
     }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,19 +31,29 @@ struct GifState {
 // One decoded image.
 struct GifImage {
     // Indexed8 with the 256 colours of the table the image was decoded with (black past
-    // the table's end), of the image's own size.
+    // the table's end), as wide as the image. The first image of a file is whole; a later
+    // one holds its rows down to the last one its code stream reached. Pixels it holds that
+    // were not decoded take the transparent index (the logical screen's background index
+    // without one).
     QImage picture;
     int left = 0; // position in the logical screen
     int top = 0;
+    QSize size; // as the image's descriptor declares it
+    bool interlaced = false;
     GifState state; // as it stood when the image was read
     // The colour of the transparent index in the table the image was decoded with, or
     // kColorNone when the state has no transparent index.
     COLORREF transparentColor = kColorNone;
-    // False when the code stream ended or was corrupt before the last pixel; the pixels
-    // after that point take the transparent index (the logical screen's background index
-    // without one).
+    // The pixels decoded, in the order of the code stream (GifRowOrder); fewer than the
+    // image has when its code stream ended or was corrupt before the last pixel.
+    qint64 decoded = 0;
     bool complete = true;
 };
+
+// The rows of an image in the order its code stream delivers them: top to bottom, or the
+// four interlace passes (every 8th row from 0, every 8th from 4, every 4th from 2, every
+// 2nd from 1).
+std::vector<int> GifRowOrder(int height, bool interlaced);
 
 class GifDecoder {
 public:
@@ -56,30 +67,42 @@ public:
     bool IsVersion89a() const { return m_version89a; }
     int ScreenWidth() const { return m_screenWidth; }
     int ScreenHeight() const { return m_screenHeight; }
+    // The colour of the logical screen's background index in the global table.
+    COLORREF BackgroundColor() const;
     // The budget the file is read within, for the work done with its images.
     ImageBudget& Budget() { return m_budget; }
 
     // Reads the blocks up to the next image that has pixels and decodes it, keeping the
     // pixels decoded before a code stream that ends early or is corrupt; nothing when the
-    // file ends first (the trailer is not needed). ImageKitError when the image's
-    // descriptor or colour table is cut short, its LZW code size is not 1 to 8, it is the
-    // file's first image and has no pixels, or it is larger than the budget's limits or its
-    // pixels would pass the budget's work.
+    // file ends first (the trailer is not needed). Memory is taken, and work charged, as
+    // the pixels are decoded: an image that declares many pixels and holds few costs the
+    // few. ImageKitError when the image's descriptor or colour table is cut short, its LZW
+    // code size is not 1 to 8, it is the file's first image and has no pixels, or it is
+    // larger than the budget's limits or its pixels would pass the budget's work.
     std::optional<GifImage> ReadNextImage();
-    // For the first image of the file: ReadNextImage, or ImageKitError when there is none.
+    // For the first image of the file: ReadNextImage with the whole picture, charged
+    // whole, or ImageKitError when there is none.
     GifImage ReadFirstImage();
 
 private:
     using ColorTable = std::array<QRgb, 256>;
 
+    std::optional<GifImage> ReadImage(bool whole);
     void ReadColorTable(ColorTable& table, int count);
     void DoExtension(uint8_t label);
     // Skips the data sub-blocks up to the terminator (or the end of the file); where they
     // start.
     size_t SkipDataBlocks();
     // Decodes the code stream of the data sub-blocks from `blocks` to the file position
-    // into count indices; the number of indices decoded.
-    size_t DecodeLzw(int minCodeSize, size_t blocks, uint8_t* out, size_t count);
+    // into at most count indices: into `whole` (count bytes) when it is given, else into
+    // m_decodedBytes, which grows as the indices come; the number of indices decoded.
+    size_t DecodeLzw(int minCodeSize, size_t blocks, uint8_t* whole, size_t count);
+    // Puts the indices decoded into m_decodedBytes in the image's picture: the whole
+    // picture, or the rows the code stream reached; none when it reached none.
+    void PlaceDecodedRows(GifImage& image, bool whole, int fill);
+    // Makes m_decodedBytes hold at least `bytes` bytes, first charging the budget for
+    // those it adds below `pixels` (the bytes past the image's pixels are the copy's room).
+    void GrowDecoded(size_t bytes, size_t pixels);
 
     QByteArray m_data;
     ByteReader m_in;
@@ -92,7 +115,13 @@ private:
     GifState m_state;
     ImageBudget& m_budget;
 
-    std::vector<uint8_t> m_indices;
+    // The indices of the image being decoded when they are not decoded into its picture:
+    // allocated without being filled, and handed to the picture when they are its rows.
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const;
+    };
+    std::unique_ptr<uint8_t, FreeBytes> m_decodedBytes;
+    size_t m_decodedSize = 0;
     // The LZW string table: where in the output each code's string stands, and its length.
     // A code stands for the string written before the code was defined followed by the
     // index written right after it, so its string is copied from there.

@@ -352,6 +352,55 @@ TEST(GifDecoderTest, DamagedCodeStreamsGiveAPartialPicture) {
     EXPECT_EQ(DecodePicture(onRed, PictureFormat::Gif, budget).pixel(1, 0), qRgb(255, 0, 0));
 }
 
+TEST(GifDecoderTest, AnImageCostsWhatItsCodeStreamHolds) {
+    // A first image of 2 x 2 pixels, then one that declares 4000 x 3000 pixels, plain or
+    // interlaced, whose code stream holds 6 pixels (the strings 1, 11 and 111): it is
+    // charged and held for the rows they reach, not for what it declares. Read as a first
+    // image it is whole: the pixels never decoded take the transparent index.
+    const QByteArray six = CodeStream({{4, 3}, {1, 3}, {6, 3}, {7, 3}, {5, 4}});
+    const QByteArray four = CodeStream({{4, 3}, {2, 3}, {6, 3}, {1, 3}, {5, 3}});
+    struct Case {
+        const char* name;
+        bool interlaced;
+        QSize held; // the rows reached
+    };
+    const Case cases[] = {
+        {"plain", false, QSize(4000, 1)},
+        {"interlaced", true, QSize(4000, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = FourColourHeader(4000, 3000);
+        file.u8(0x2C).u16(0).u16(0).u16(2).u16(2).u8(0).u8(2).raw(four);
+        file.u8(0x21).u8(0xF9).u8(4).u8(1).u16(0).u8(3).u8(0);
+        file.u8(0x2C).u16(0).u16(0).u16(4000).u16(3000).u8(c.interlaced ? 0x40 : 0).u8(2);
+        file.raw(six).u8(0x3B);
+        ImageBudget budget;
+        GifDecoder decoder(file, budget);
+        decoder.ReadFirstImage();
+        const qint64 before = budget.WorkSpent();
+        const std::optional<GifImage> image = decoder.ReadNextImage();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size, QSize(4000, 3000));
+        EXPECT_EQ(image->decoded, 6);
+        EXPECT_FALSE(image->complete);
+        EXPECT_EQ(image->picture.size(), c.held);
+        EXPECT_EQ(image->picture.pixel(5, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(image->picture.pixel(6, 0), qRgb(0, 0, 255)); // the transparent index
+        EXPECT_LT(budget.WorkSpent() - before, 20000);
+
+        Bytes alone = FourColourHeader(4000, 3000);
+        alone.u8(0x21).u8(0xF9).u8(4).u8(1).u16(0).u8(3).u8(0);
+        alone.u8(0x2C).u16(0).u16(0).u16(4000).u16(3000).u8(c.interlaced ? 0x40 : 0).u8(2);
+        alone.raw(six).u8(0x3B);
+        ImageBudget whole;
+        const GifImage first = GifDecoder(alone, whole).ReadFirstImage();
+        EXPECT_EQ(first.picture.size(), QSize(4000, 3000));
+        EXPECT_EQ(first.picture.pixel(3999, 2999), qRgb(0, 0, 255));
+        EXPECT_GE(whole.WorkSpent(), 4000 * 3000);
+    }
+}
+
 TEST(GifDecoderTest, HostileFilesAreRefused) {
     const QByteArray valid = CodeStream({{4, 3}, {1, 3}, {5, 3}});
     struct Case {
@@ -484,7 +533,10 @@ TEST(GifDecoderTest, EveryTruncationGivesAPictureAPartialOneOrAnError) {
             ImageBudget budget;
             GifDecoder decoder(whole.left(size), budget);
             while (std::optional<GifImage> image = decoder.ReadNextImage()) {
-                EXPECT_EQ(image->picture.size(), QSize(24, 20));
+                EXPECT_EQ(image->size, QSize(24, 20));
+                // The rows the code stream reached.
+                EXPECT_LE(image->picture.height(), 20);
+                EXPECT_TRUE(image->picture.isNull() || image->picture.width() == 24);
                 ++images;
             }
         } catch (const ImageKitError& e) {
