@@ -102,12 +102,15 @@ TEST_F(GifImportTest, FurtherPicturesBecomeFramesAfterTheCurrentOne) {
         std::vector<std::pair<QPoint, QRgb>> pixels;
     };
     const Expected expected[] = {
-        // Composed over the first picture: the whole canvas at the frame's origin, the
-        // first picture showing through the transparent pixel.
+        // Each frame is the canvas as its image left it: the first picture showing
+        // through the transparent pixel.
         {20, QRect(0, 0, 8, 6), {{{3, 2}, kBlue}, {{4, 2}, kRed}, {{4, 3}, kBlue}, {{0, 0}, kRed}}},
-        // Pictures of their own at their places; a delay of 0 takes the default display time.
-        {15, QRect(4, 1, 3, 3), {{{0, 0}, kYellow}, {{2, 2}, kMagenta}}},
-        {30, QRect(1, 1, 2, 2), {{{1, 1}, kBlue}}},
+        // A delay of 0 takes the default display time; the image given back to the
+        // background afterwards still shows over what the frames before it left.
+        {15, QRect(0, 0, 8, 6), {{{4, 1}, kRed}, {{5, 1}, kMagenta}, {{6, 3}, kMagenta}}},
+        // Its area is then transparent: the next frame shows it in the transparent colour
+        // of its image (magenta), which it asks about.
+        {30, QRect(0, 0, 8, 6), {{{1, 1}, kBlue}, {{5, 2}, kMagenta}, {{0, 0}, kRed}}},
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -139,13 +142,45 @@ TEST_F(GifImportTest, FurtherPicturesBecomeFramesAfterTheCurrentOne) {
 
 TEST_F(GifImportTest, YesTakesTheTransparentColourAndTheQuestionComesAgain) {
     MakeFrames(1, 0);
-    const QString path = WriteGif(Animation());
+    // After the four images, one whose transparent colour is yellow: the canvas still has
+    // the transparent areas the two images before it gave back.
+    testsupport::GiflibFile file = Animation();
+    file.images.push_back(SolidImage(0, 0, 1, 1, 1, 1, 10, 3));
+    const QString path = WriteGif(file);
     prompts.ExpectMessageBox(platform::IDYES);
     prompts.ExpectMessageBox(platform::IDNO);
     view->InsertObjectAt(0, 0, kToolImage, path);
-    EXPECT_EQ(Doc().GetFrameCount(), 4);
+    EXPECT_EQ(Doc().GetFrameCount(), 5);
     EXPECT_EQ(prompts.Prompts().size(), 2u);
-    EXPECT_EQ(Options().TransColor, platform::RGB(255, 255, 0));
+    EXPECT_EQ(Options().TransColor, platform::RGB(255, 0, 255));
+}
+
+TEST_F(GifImportTest, TheFirstPictureIsPlacedAndTimedAsTheFileSays) {
+    // A first picture at (2, 1) shown 0.36 s, and a second one: the image object with the
+    // first picture stands where the file puts it, and its frame takes the delay.
+    MakeFrames(2, 0);
+    testsupport::GiflibFile file;
+    file.width = 9;
+    file.height = 7;
+    file.globalPalette = {kRed, kBlue};
+    file.images.push_back(SolidImage(2, 1, 5, 4, 0, 1, 36));
+    file.images.push_back(SolidImage(0, 0, 9, 7, 1, 1, 4));
+    view->InsertObjectAt(10, 10, kToolImage, WriteGif(file));
+    ASSERT_EQ(Doc().GetFrameCount(), 3);
+    clsPage& first = *Doc().GetFrame(0);
+    EXPECT_EQ(first.GetRootObject()->m_displayTime, 36);
+    ASSERT_EQ(first.GetObjects().GetSize(), 1);
+    const platform::Rect r = first.GetObjects()[0]->GetBoundRect(false);
+    EXPECT_EQ(QRect(r.left, r.top, r.Width(), r.Height()), QRect(2, 1, 5, 4));
+    EXPECT_EQ(Doc().GetFrame(1)->GetRootObject()->m_displayTime, 4);
+    // A GIF of one picture is a picture like any other: its frame keeps its time.
+    testsupport::GiflibFile still = file;
+    still.images.resize(1);
+    Doc().SetCurrentFrame(2);
+    const int time = Doc().GetFrame(2)->GetRootObject()->m_displayTime;
+    view->InsertObjectAt(0, 0, kToolImage, WriteGif(still));
+    EXPECT_EQ(Doc().GetFrameCount(), 3);
+    EXPECT_EQ(Doc().GetFrame(2)->GetRootObject()->m_displayTime, time);
 }
 
 TEST_F(GifImportTest, ProgressRunsAgainstADivisorThatDoubles) {

@@ -172,6 +172,39 @@ std::optional<GiflibFile> ReadWithGiflib(const QByteArray& bytes) {
     return file;
 }
 
+std::vector<QImage> ComposedFrames(const GiflibFile& file) {
+    std::vector<QImage> frames;
+    QImage canvas(file.width, file.height, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    for (const GiflibImage& image : file.images) {
+        const std::vector<QRgb>& palette =
+            image.localPalette.empty() ? file.globalPalette : image.localPalette;
+        const QImage before = canvas;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const int index = image.indices[size_t(y * image.width + x)];
+                if (index != image.transparentIndex &&
+                    canvas.rect().contains(image.left + x, image.top + y)) {
+                    canvas.setPixel(image.left + x, image.top + y, palette[size_t(index)]);
+                }
+            }
+        }
+        frames.push_back(canvas);
+        if (image.disposal == 2) {
+            for (int y = 0; y < image.height; ++y) {
+                for (int x = 0; x < image.width; ++x) {
+                    if (canvas.rect().contains(image.left + x, image.top + y)) {
+                        canvas.setPixel(image.left + x, image.top + y, qRgba(0, 0, 0, 0));
+                    }
+                }
+            }
+        } else if (image.disposal == 3) {
+            canvas = before;
+        }
+    }
+    return frames;
+}
+
 GiflibImage SolidImage(int left, int top, int width, int height, uint8_t index, int disposal,
                        int delay, int transparentIndex) {
     GiflibImage image;

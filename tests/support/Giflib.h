@@ -3,6 +3,7 @@
 // descriptions and reads them back into the same descriptions.
 
 #include <QByteArray>
+#include <QImage>
 #include <QRgb>
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,13 @@ struct GiflibFile {
 // extension with the disposal, delay and transparent index.
 GiflibImage SolidImage(int left, int top, int width, int height, uint8_t index, int disposal,
                        int delay, int transparentIndex = -1);
+
+// The frames a viewer shows for the file, by the rules of GIF89a: a canvas of the logical
+// screen, transparent at first; each image drawn over it, its transparent index not drawn
+// and its parts beyond the screen cut off; the frame is the canvas then (ARGB32). Then the
+// image's disposal method: 0 and 1 leave it in place, 2 give its area back to the
+// background (transparent), 3 put back the canvas as it was before the image.
+std::vector<QImage> ComposedFrames(const GiflibFile& file);
 
 // The file's bytes as giflib writes them (EGifPutLine row by row).
 QByteArray WriteWithGiflib(const GiflibFile& file);

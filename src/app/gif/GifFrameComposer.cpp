@@ -1,27 +1,29 @@
 #include "app/gif/GifFrameComposer.h"
 
-#include "image/ExtDib.h"
 #include "platform/PackedDib.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace kit = platform::imagekit;
 
 namespace {
 
 constexpr const char* kFormat = "GIF";
+constexpr QRgb kOpaque = 0xFF000000u;
 
-qint64 PixelsOf(const QImage& image) {
-    return qint64(image.width()) * image.height();
+qint64 PixelsOf(const QRect& rect) {
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
 }
 
-// The buffers the decoder holds for an image: its index picture and the rows it decodes
-// before they are put in place.
-qint64 DecoderBytes(const QImage& image) {
-    return 2 * PixelsOf(image);
+// The buffers the decoder holds for an image: its index picture and the indices it
+// decodes before they are put in place.
+qint64 DecoderBytes(const kit::GifImage& image) {
+    return 2 * qint64(image.picture.width()) * image.picture.height();
 }
 
 [[noreturn]] void TooMuchMemory() {
@@ -32,6 +34,10 @@ qint64 DecoderBytes(const QImage& image) {
         kit::ImageKitError::Cause::Limit);
 }
 
+bool KeepsCanvas(int disposal) {
+    return disposal == 2 || disposal == 3;
+}
+
 } // namespace
 
 qint64 clsGifFrameComposer::StoredBytes(QSize size) {
@@ -39,45 +45,157 @@ qint64 clsGifFrameComposer::StoredBytes(QSize size) {
            platform::PackedDib::RowBytes(size.width(), 24) * size.height();
 }
 
-clsGifFrameComposer::clsGifFrameComposer(const QImage& firstPicture, kit::ImageBudget& budget)
-    : m_budget(budget), m_canvas(budget.ConvertImage(firstPicture, QImage::Format_RGB32, kFormat)) {
-    m_fixedBytes = 4 * PixelsOf(m_canvas) + DecoderBytes(firstPicture);
-    if (m_fixedBytes > kMaxImportBytes) {
+clsGifFrameComposer::clsGifFrameComposer(QSize screen, platform::COLORREF background,
+                                         const kit::GifImage& first, kit::ImageBudget& budget)
+    : m_budget(budget), m_firstTransparent(first.transparentColor), m_background(background) {
+    const QSize extent(first.left + first.size.width(), first.top + first.size.height());
+    QSize size = screen.expandedTo(extent);
+    if (!budget.Limits().AcceptsSize(size.width(), size.height())) {
+        size = extent; // a screen past the limits: the first image's
+    }
+    m_canvas = budget.AllocateImage(size.width(), size.height(), QImage::Format_ARGB32, kFormat);
+    m_canvas.fill(Qt::transparent);
+    m_fixedBytes = 4 * PixelsOf(m_canvas.rect()) + DecoderBytes(first);
+    // The first picture as its image object holds it and shows it.
+    const QRect firstRect(QPoint(), first.size);
+    m_frameBytes = StoredBytes(first.size) + 4 * PixelsOf(firstRect);
+    if (HeldBytes() > kMaxImportBytes) {
         TooMuchMemory();
+    }
+    // Given back to the background or the empty canvas before it, the first image leaves
+    // the canvas empty.
+    if (!KeepsCanvas(first.state.disposal)) {
+        const QRect area = AreaOf(first);
+        m_budget.ChargeWork(PixelsOf(area), kFormat);
+        Draw(first, qint64(first.size.width()) * first.size.height(), m_canvas, QPoint());
+        m_shown = area;
     }
 }
 
-void clsGifFrameComposer::Hold(qint64 frameBytes, const QImage& decoded) {
-    const qint64 fixed = std::max(m_fixedBytes, 4 * PixelsOf(m_canvas) + DecoderBytes(decoded));
-    if (fixed + m_frameBytes + frameBytes > kMaxImportBytes) {
+QRect clsGifFrameComposer::AreaOf(const kit::GifImage& image) const {
+    return QRect(QPoint(image.left, image.top), image.size).intersected(m_canvas.rect());
+}
+
+void clsGifFrameComposer::Hold(const QRect& part, const kit::GifImage& image) {
+    // The image's buffers and the frame's picture while it is added.
+    const qint64 passing = std::max(m_passingBytes, DecoderBytes(image) + 4 * PixelsOf(part));
+    const qint64 frameBytes = StoredBytes(part.size());
+    if (m_fixedBytes + passing + m_frameBytes + frameBytes > kMaxImportBytes) {
         TooMuchMemory();
     }
-    m_fixedBytes = fixed;
+    m_passingBytes = passing;
     m_frameBytes += frameBytes;
 }
 
+qint64 clsGifFrameComposer::Draw(const kit::GifImage& image, qint64 pixels, QImage& target,
+                                 QPoint origin) const {
+    if (image.picture.isNull()) {
+        return 0;
+    }
+    std::array<QRgb, 256> colours{};
+    const QList<QRgb> table = image.picture.colorTable();
+    for (qsizetype i = 0; i < table.size() && i < 256; ++i) {
+        colours[size_t(i)] = table[i] | kOpaque;
+    }
+    const int width = image.size.width();
+    const int transparent = image.state.transparent ? image.state.transparentIndex : -1;
+    const QRect area = AreaOf(image);
+    const int first = area.left() - image.left; // the columns that fall on the canvas
+    const int last = area.right() - image.left;
+    const bool ontoCanvas = &target == &m_canvas;
+    const std::vector<int> rows = kit::GifRowOrder(image.size.height(), image.interlaced);
+    qint64 uncovered = 0;
+    for (size_t k = 0; k < rows.size() && qint64(k) * width < pixels; ++k) {
+        const int row = rows[k];
+        const int y = image.top + row;
+        if (y < area.top() || y > area.bottom() || row >= image.picture.height()) {
+            continue;
+        }
+        const int end = int(std::min<qint64>(last, pixels - qint64(k) * width - 1));
+        const uchar* from = image.picture.constScanLine(row);
+        auto* to = reinterpret_cast<QRgb*>(target.scanLine(y - origin.y()));
+        const auto* canvas = reinterpret_cast<const QRgb*>(m_canvas.constScanLine(y));
+        for (int x = first; x <= end; ++x) {
+            const int index = from[x];
+            if (index == transparent) {
+                continue;
+            }
+            const int at = image.left + x;
+            if (!ontoCanvas && qAlpha(canvas[at]) == 0) {
+                ++uncovered;
+            }
+            to[at - origin.x()] = colours[size_t(index)];
+        }
+    }
+    return uncovered;
+}
+
+QImage clsGifFrameComposer::Cut(const QRect& part, platform::COLORREF fill, qint64& transparent) {
+    QImage picture =
+        m_budget.AllocateImage(part.width(), part.height(), QImage::Format_RGB32, kFormat);
+    const QRgb shown = platform::ToQRgb(fill) | kOpaque;
+    transparent = 0;
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* from =
+            reinterpret_cast<const QRgb*>(m_canvas.constScanLine(part.top() + y)) + part.left();
+        auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            const bool clear = qAlpha(from[x]) == 0;
+            transparent += clear ? 1 : 0;
+            to[x] = clear ? shown : from[x];
+        }
+    }
+    return picture;
+}
+
+void clsGifFrameComposer::Clear(const QRect& part) {
+    m_budget.ChargeWork(PixelsOf(part), kFormat);
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_canvas.scanLine(y));
+        std::fill(line + part.left(), line + part.right() + 1, QRgb(0));
+    }
+}
+
 GifComposedFrame clsGifFrameComposer::Compose(const kit::GifImage& image) {
+    const QRect area = AreaOf(image);
+    // The rows the image's code stream reached: only they are drawn.
+    const QRect reached =
+        QRect(QPoint(image.left, image.top), image.picture.size()).intersected(m_canvas.rect());
+    const bool keepsCanvas = KeepsCanvas(image.state.disposal);
+    // The frame shows what the canvas shows with the image drawn over it.
+    QRect part = m_shown.united(reached);
+    if (part.isEmpty()) {
+        part = QRect(0, 0, 1, 1); // nothing shows: a transparent pixel stands for the frame
+    }
+    Hold(part, image);
+    // The image drawn; the frame is charged as it is cut from the canvas.
+    m_budget.ChargeWork(std::min(image.decoded, PixelsOf(reached)), kFormat);
+
+    const platform::COLORREF key = !platform::IsColorNone(image.transparentColor)
+                                       ? image.transparentColor
+                                       : m_firstTransparent;
     GifComposedFrame frame;
     frame.delay = image.state.delay;
-    const int left = std::clamp(image.left, 0, kMaxPosition);
-    const int top = std::clamp(image.top, 0, kMaxPosition);
-    if (image.state.disposal <= 1) {
-        // The image is drawn onto the canvas (the part that falls on it) and the frame is
-        // the whole canvas, stored once.
-        const QRect drawn =
-            QRect(QPoint(left, top), image.picture.size()).intersected(m_canvas.rect());
-        Hold(StoredBytes(m_canvas.size()), image.picture);
-        m_budget.ChargeWork(qint64(drawn.width()) * drawn.height() + PixelsOf(m_canvas), kFormat);
-        clsExtDib::DrawTransparent(image.picture, QPoint(left, top), image.picture.size(),
-                                   image.picture.size(), image.transparentColor, m_canvas, 100);
-        // The canvas is the whole frame, so its image object stands at the frame's origin.
-        frame.picture = m_canvas;
-        return frame;
+    frame.left = std::min(part.left(), kMaxPosition);
+    frame.top = std::min(part.top(), kMaxPosition);
+    qint64 transparent = 0;
+    if (keepsCanvas) {
+        // The image is drawn onto the frame alone: the canvas stays as it was before it.
+        frame.picture = Cut(part, platform::IsColorNone(key) ? m_background : key, transparent);
+        transparent -= Draw(image, image.decoded, frame.picture, part.topLeft());
+        if (image.state.disposal == 2 && m_shown.intersects(area)) {
+            Clear(m_shown.intersected(area));
+            if (area.contains(m_shown)) {
+                m_shown = QRect();
+            }
+        }
+    } else {
+        Draw(image, image.decoded, m_canvas, QPoint());
+        m_shown = part;
+        frame.picture = Cut(part, platform::IsColorNone(key) ? m_background : key, transparent);
     }
-    Hold(StoredBytes(image.picture.size()), image.picture);
-    frame.picture = m_budget.ConvertImage(image.picture, QImage::Format_RGB32, kFormat);
-    frame.left = left;
-    frame.top = top;
-    frame.transparentColor = image.transparentColor;
+    if (transparent > 0) {
+        frame.transparentColor = key;
+    }
     return frame;
 }

@@ -1,14 +1,21 @@
 #pragma once
-// Turns the further images of an animated GIF into frame pictures: an image with disposal
-// method 0 or 1 is drawn over what the earlier such images left on a canvas that starts
-// as the first image, and the frame is the whole canvas; an image with disposal 2 or more
-// is a frame picture of its own. Every drawing and conversion is charged to the budget the
-// file is read within, and the frames of one import, as the program holds them, together
-// with the canvas and the decoder's buffers take at most kMaxImportBytes.
+// Turns the images of an animated GIF into frame pictures as a viewer shows them. Each image
+// is drawn onto a canvas of the logical screen over what the images before it left there;
+// its transparent pixels, and those its code stream never reached, leave the canvas as it
+// was. What an image's disposal method does to the canvas is what the next image is drawn
+// over: 0 and 1 leave the image in place, 2 give its area back to the background
+// (transparent), 3 put back the canvas as it was before the image. A frame is the canvas as
+// its image left it, cut to the part that shows something; the canvas's transparent pixels
+// in it take a transparent colour: the image's, else the first image's, else (a file
+// without transparency) the screen's background colour. Every drawing and conversion is
+// charged to the budget the file is read within, and the frames of one import, as the
+// program holds them, together with the canvas and the decoder's buffers take at most
+// kMaxImportBytes.
 
 #include "platform/Color.h"
 
 #include <QImage>
+#include <QRect>
 
 namespace platform::imagekit {
 class ImageBudget;
@@ -17,47 +24,67 @@ struct GifImage;
 
 // One frame to import.
 struct GifComposedFrame {
-    // RGB32. A composed frame's picture shares the canvas's pixels, which the next image is
-    // drawn onto: a frame kept while the next one is composed costs a copy of them.
-    QImage picture;
-    int left = 0; // where the frame's image object goes
+    QImage picture; // RGB32
+    int left = 0;   // where the frame's image object goes
     int top = 0;
     int delay = 0; // hundredths of a second; 0 takes the default display time
-    // The transparent colour of a picture of its own; kColorNone for a composed one,
-    // whose transparent pixels show the canvas.
+    // The colour the picture's transparent pixels have; kColorNone when it has none.
     platform::COLORREF transparentColor = platform::kColorNone;
 };
 
 class clsGifFrameComposer {
 public:
-    // Image positions beyond this are taken as this.
+    // Picture positions beyond this are taken as this.
     static constexpr int kMaxPosition = 1600;
     // The memory one import may take: the frames it adds, each held as the 24-bit DIB of its
-    // picture, the canvas and the decoder's buffers of the largest image.
+    // picture, the first picture (held and shown) and its image's buffers, the canvas, and
+    // the largest of a later image's buffers and its frame's picture while it is added.
     static constexpr qint64 kMaxImportBytes = qint64(1) << 30;
 
     // The bytes a frame picture of the size is held in: its 24-bit DIB with its headers.
     static qint64 StoredBytes(QSize size);
 
-    // ImageKitError as ImageBudget::ConvertImage when the first picture cannot be taken
-    // as the canvas, or (a limit) when the canvas alone would pass the import's memory.
-    clsGifFrameComposer(const QImage& firstPicture, platform::imagekit::ImageBudget& budget);
+    // The canvas of the screen (grown to hold the first image when it does not), the
+    // first image drawn onto it whole and disposed of. The first frame is that image
+    // itself at its place, which the caller has. ImageKitError (a limit) when the canvas is
+    // larger than the budget's limits or alone would pass the import's memory, or its work
+    // would pass the budget's.
+    clsGifFrameComposer(QSize screen, platform::COLORREF background,
+                        const platform::imagekit::GifImage& first,
+                        platform::imagekit::ImageBudget& budget);
 
-    // ImageKitError (a limit) when the frame would pass the budget's work or the import's
-    // memory, or memory cannot be had; nothing is composed then.
+    // The frame of the next image, which is then disposed of. ImageKitError (a limit) when
+    // the frame would pass the budget's work or the import's memory, or memory cannot be
+    // had; nothing is composed then.
     GifComposedFrame Compose(const platform::imagekit::GifImage& image);
 
-    // The memory the import holds: the canvas, the buffers of the largest image decoded and
-    // the frames composed.
-    qint64 HeldBytes() const { return m_fixedBytes + m_frameBytes; }
+    // The memory the import holds: the canvas, the first image's buffers, the largest of a
+    // later image's buffers and its frame's picture, the first picture and the frames.
+    qint64 HeldBytes() const { return m_fixedBytes + m_passingBytes + m_frameBytes; }
 
 private:
-    // Counts the frame's bytes and the buffers of its image against the import's memory;
-    // ImageKitError past it.
-    void Hold(qint64 frameBytes, const QImage& decoded);
+    // Counts the frame of the canvas's part and the buffers of its image against the
+    // import's memory; ImageKitError past it.
+    void Hold(const QRect& part, const platform::imagekit::GifImage& image);
+    // The image's area on the canvas.
+    QRect AreaOf(const platform::imagekit::GifImage& image) const;
+    // Draws the image's first `pixels` pixels, in the order of its code stream, that are
+    // not transparent onto the target, whose top-left stands at `origin` of the canvas;
+    // the number drawn where the canvas is transparent.
+    qint64 Draw(const platform::imagekit::GifImage& image, qint64 pixels, QImage& target,
+                QPoint origin) const;
+    // The canvas's part, opaque, its transparent pixels in the fill colour; the number of
+    // them.
+    QImage Cut(const QRect& part, platform::COLORREF fill, qint64& transparent);
+    // Makes the canvas's part transparent.
+    void Clear(const QRect& part);
 
     platform::imagekit::ImageBudget& m_budget;
-    QImage m_canvas;
-    qint64 m_fixedBytes = 0; // the canvas and the largest image's buffers
-    qint64 m_frameBytes = 0;
+    QImage m_canvas; // ARGB32: transparent where nothing shows
+    QRect m_shown;   // holds every pixel of the canvas that is not transparent
+    platform::COLORREF m_firstTransparent = platform::kColorNone;
+    platform::COLORREF m_background = platform::kColorNone;
+    qint64 m_fixedBytes = 0;   // the canvas and the first image's buffers
+    qint64 m_passingBytes = 0; // the largest of a later image's buffers and its frame's picture
+    qint64 m_frameBytes = 0;   // the first picture and the frames composed
 };

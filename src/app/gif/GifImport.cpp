@@ -76,7 +76,8 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
                 break;
             }
             if (!composer) {
-                composer.emplace(first.picture, decoder.Budget());
+                composer.emplace(QSize(decoder.ScreenWidth(), decoder.ScreenHeight()),
+                                 decoder.BackgroundColor(), first, decoder.Budget());
             }
             const GifComposedFrame frame = composer->Compose(*image);
             OfferTransparentColor(*app, frame.transparentColor);

@@ -1,103 +1,302 @@
-// Composing the further images of an animated GIF into frame pictures by their disposal
-// method.
+// Composing the images of an animated GIF into frame pictures by their disposal methods,
+// against the frames the GIF rules give (a viewer's), and what composing costs.
 
 #include "app/gif/GifFrameComposer.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/PictureReader.h"
+#include "support/Bytes.h"
+#include "support/Giflib.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
+using platform::imagekit::GifDecoder;
 using platform::imagekit::GifImage;
 using platform::imagekit::ImageBudget;
 using platform::imagekit::ImageKitError;
 using platform::imagekit::ImageLimits;
 using platform::imagekit::LimitsFor;
 using platform::imagekit::PictureFormat;
+using testsupport::GiflibFile;
+using testsupport::GiflibImage;
 
 namespace {
 
-QImage Filled(int width, int height, QRgb colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
+// What a frame shows on a screen of the size: its picture at its place, the pixels of its
+// transparent colour (or of the fill standing for transparency) see-through.
+QImage Shown(const QImage& picture, int left, int top, platform::COLORREF key, QSize screen) {
+    QImage shown(screen, QImage::Format_ARGB32);
+    shown.fill(Qt::transparent);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb pixel = rgb.pixel(x, y);
+            if (!platform::IsColorNone(key) &&
+                (pixel & 0xFFFFFF) == (platform::ToQRgb(key) & 0xFFFFFF)) {
+                continue;
+            }
+            if (shown.rect().contains(left + x, top + y)) {
+                shown.setPixel(left + x, top + y, pixel);
+            }
+        }
+    }
+    return shown;
 }
 
-GifImage Image(QImage picture, int left, int top, int disposal, int delay,
-               platform::COLORREF transparent) {
-    GifImage image;
-    image.picture = std::move(picture);
-    image.left = left;
-    image.top = top;
-    image.state.disposal = disposal;
-    image.state.delay = delay;
-    image.state.transparent = !platform::IsColorNone(transparent);
-    image.transparentColor = transparent;
-    return image;
+// Where the two differ first, or an empty text.
+std::string FirstDifference(const QImage& got, const QImage& want) {
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            if (got.pixel(x, y) != want.pixel(x, y)) {
+                return "at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                       std::to_string(got.pixel(x, y)) + " for " + std::to_string(want.pixel(x, y));
+            }
+        }
+    }
+    return {};
+}
+
+// The frames the program makes of the file: the first image as the loader places it, the
+// others composed.
+std::vector<QImage> FramesOf(const QByteArray& bytes, QSize screen) {
+    ImageBudget budget(LimitsFor(PictureFormat::Gif));
+    GifDecoder decoder(bytes, budget);
+    const GifImage first = decoder.ReadFirstImage();
+    std::vector<QImage> frames{
+        Shown(first.picture, first.left, first.top, first.transparentColor, screen)};
+    clsGifFrameComposer composer(screen, decoder.BackgroundColor(), first, budget);
+    while (std::optional<GifImage> image = decoder.ReadNextImage()) {
+        const GifComposedFrame frame = composer.Compose(*image);
+        // Without a transparent colour the canvas's transparent pixels show the background.
+        const platform::COLORREF key = platform::IsColorNone(frame.transparentColor)
+                                           ? decoder.BackgroundColor()
+                                           : frame.transparentColor;
+        frames.push_back(Shown(frame.picture, frame.left, frame.top, key, screen));
+    }
+    return frames;
+}
+
+// Colour 0 (the screen's background) is only ever transparent; the others are drawn.
+const std::vector<QRgb> kPalette = {qRgb(0, 255, 0),   qRgb(255, 0, 0),    qRgb(0, 0, 255),
+                                    qRgb(255, 255, 0), qRgb(255, 0, 255),  qRgb(0, 255, 255),
+                                    qRgb(128, 64, 0),  qRgb(255, 255, 255)};
+
+// A clip of five images on a 13 x 11 screen: the first four take the disposals in the
+// order given, the fifth shows what the fourth left. Each image has its own place and
+// size; every other one has holes of the transparent index; some are interlaced.
+GiflibFile Clip(const std::array<int, 4>& disposals, int variant) {
+    GiflibFile file;
+    file.width = 13;
+    file.height = 11;
+    file.globalPalette = kPalette;
+    for (int i = 0; i < 5; ++i) {
+        const int width = 3 + (variant + 2 * i) % 7;
+        const int height = 2 + (variant + i) % 6;
+        GiflibImage image;
+        image.left = (variant + 3 * i) % (file.width - width + 1);
+        image.top = (2 * variant + i) % (file.height - height + 1);
+        image.width = width;
+        image.height = height;
+        image.hasControl = true;
+        image.disposal = i < 4 ? disposals[size_t(i)] : 1;
+        image.delay = 10 + i;
+        image.interlaced = (variant + i) % 3 == 0;
+        const bool holes = (variant + i) % 2 == 1;
+        image.transparentIndex = holes ? 0 : -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool hole = holes && (x + y + i) % 3 == 0;
+                image.indices.push_back(hole ? 0 : uint8_t(1 + (i + x / 2 + y) % 7));
+            }
+        }
+        file.images.push_back(std::move(image));
+    }
+    return file;
 }
 
 } // namespace
 
-TEST(GifFrameComposerTest, KeptImagesBuildUpTheCanvasAndOthersStandAlone) {
-    const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0),
-               blue = qRgb(0, 0, 255);
-    ImageBudget budget;
-    clsGifFrameComposer composer(Filled(4, 3, white), budget);
+TEST(GifFrameComposerTest, EveryOrderOfDisposalsGivesTheFramesTheGifRulesGive) {
+    std::array<int, 4> disposals = {0, 1, 2, 3};
+    int variant = 0;
+    do {
+        for (int shift = 0; shift < 2; ++shift, ++variant) {
+            const GiflibFile clip = Clip(disposals, variant);
+            SCOPED_TRACE("disposals " + std::to_string(disposals[0]) +
+                         std::to_string(disposals[1]) + std::to_string(disposals[2]) +
+                         std::to_string(disposals[3]) + ", variant " + std::to_string(variant));
+            const std::vector<QImage> expected = testsupport::ComposedFrames(clip);
+            const std::vector<QImage> frames =
+                FramesOf(testsupport::WriteWithGiflib(clip), QSize(clip.width, clip.height));
+            ASSERT_EQ(frames.size(), expected.size());
+            for (size_t i = 0; i < frames.size(); ++i) {
+                EXPECT_EQ(FirstDifference(frames[i], expected[i]), "") << "frame " << i + 1;
+            }
+        }
+    } while (std::next_permutation(disposals.begin(), disposals.end()));
+}
 
-    // Disposal 1: a 2 x 1 image at (1, 1) whose right pixel is transparent (green).
-    QImage part = Filled(2, 1, red);
-    part.setPixel(1, 0, green);
-    const GifComposedFrame a = composer.Compose(Image(part, 1, 1, 1, 20, platform::RGB(0, 255, 0)));
-    ASSERT_EQ(a.picture.size(), QSize(4, 3));
-    EXPECT_EQ(a.picture.pixel(1, 1), red);
-    EXPECT_EQ(a.picture.pixel(2, 1), white); // the canvas shows through
-    EXPECT_EQ(a.picture.pixel(0, 0), white);
-    // The picture is the whole canvas, so it stands at the origin.
-    EXPECT_EQ(a.left, 0);
-    EXPECT_EQ(a.top, 0);
-    EXPECT_EQ(a.delay, 20);
-    EXPECT_EQ(a.transparentColor, platform::kColorNone);
+TEST(GifFrameComposerTest, FramesTakeTheirPlaceTheirDelayAndATransparentColourOnlyWhenTheyShowOne) {
+    // A red screen-sized first image left in place, a blue one with holes of index 0 put
+    // back afterwards, a yellow corner given back to the background, then a small white
+    // image: the canvas is red with a transparent corner.
+    GiflibFile clip;
+    clip.width = 8;
+    clip.height = 6;
+    clip.globalPalette = kPalette;
+    clip.images.push_back(testsupport::SolidImage(0, 0, 8, 6, 1, 1, 10));
+    GiflibImage holes = testsupport::SolidImage(2, 1, 3, 2, 2, 3, 20, 0);
+    holes.indices[0] = 0;
+    clip.images.push_back(holes);
+    clip.images.push_back(testsupport::SolidImage(5, 3, 3, 3, 3, 2, 0));
+    clip.images.push_back(testsupport::SolidImage(0, 0, 1, 1, 7, 1, 40, 0));
+    ImageBudget budget(LimitsFor(PictureFormat::Gif));
+    GifDecoder decoder(testsupport::WriteWithGiflib(clip), budget);
+    const GifImage first = decoder.ReadFirstImage();
+    clsGifFrameComposer composer(QSize(8, 6), decoder.BackgroundColor(), first, budget);
+    struct Expected {
+        QRect place;
+        int delay;
+        platform::COLORREF transparent;
+    };
+    const Expected expected[] = {
+        {QRect(0, 0, 8, 6), 20, platform::kColorNone}, // the hole shows the red below
+        {QRect(0, 0, 8, 6), 0, platform::kColorNone},
+        {QRect(0, 0, 8, 6), 40, platform::RGB(0, 255, 0)}, // the corner is transparent
+    };
+    for (const Expected& e : expected) {
+        const std::optional<GifImage> image = decoder.ReadNextImage();
+        ASSERT_TRUE(image);
+        const GifComposedFrame frame = composer.Compose(*image);
+        EXPECT_EQ(QRect(QPoint(frame.left, frame.top), frame.picture.size()), e.place);
+        EXPECT_EQ(frame.delay, e.delay);
+        EXPECT_EQ(frame.transparentColor, e.transparent);
+        EXPECT_EQ(frame.picture.format(), QImage::Format_RGB32);
+    }
 
-    // Disposal 2: a picture of its own at its position; the canvas is not drawn on.
-    const GifComposedFrame b =
-        composer.Compose(Image(Filled(1, 2, blue), 3, 2000, 2, 0, platform::RGB(0, 0, 255)));
-    EXPECT_EQ(b.picture.size(), QSize(1, 2));
-    EXPECT_EQ(b.left, 3);
-    EXPECT_EQ(b.top, clsGifFrameComposer::kMaxPosition);
-    EXPECT_EQ(b.transparentColor, platform::RGB(0, 0, 255));
+    // Images that are each given back to the background make frames of their own size,
+    // at their places, which the file's transparent colour fills where they have holes.
+    GiflibFile sticker;
+    sticker.width = 20;
+    sticker.height = 20;
+    sticker.globalPalette = kPalette;
+    sticker.images.push_back(testsupport::SolidImage(2, 3, 4, 4, 1, 2, 10, 0));
+    GiflibImage next = testsupport::SolidImage(9, 5, 3, 2, 2, 2, 10, 0);
+    next.indices[1] = 0;
+    sticker.images.push_back(next);
+    GifDecoder stickers(testsupport::WriteWithGiflib(sticker), budget);
+    const GifImage firstSticker = stickers.ReadFirstImage();
+    clsGifFrameComposer own(QSize(20, 20), stickers.BackgroundColor(), firstSticker, budget);
+    const GifComposedFrame frame = own.Compose(*stickers.ReadNextImage());
+    EXPECT_EQ(QRect(QPoint(frame.left, frame.top), frame.picture.size()), QRect(9, 5, 3, 2));
+    EXPECT_EQ(frame.transparentColor, platform::RGB(0, 255, 0));
+    EXPECT_EQ(frame.picture.pixel(1, 0), kPalette[0]);
+    EXPECT_EQ(frame.picture.pixel(2, 1), kPalette[2]);
+}
 
-    // Disposal 0: drawn over what the earlier kept images left, clipped to the canvas.
-    const GifComposedFrame c =
-        composer.Compose(Image(Filled(2, 2, blue), 3, 0, 0, 5, platform::kColorNone));
-    EXPECT_EQ(c.picture.pixel(1, 1), red);
-    EXPECT_EQ(c.picture.pixel(3, 1), blue);
-    EXPECT_EQ(c.picture.pixel(3, 2), white);
-    EXPECT_EQ(a.picture.pixel(3, 1), white); // earlier frames keep their pictures
+TEST(GifFrameComposerTest, PixelsAnImageNeverDecodedLeaveTheCanvasAndCostNothing) {
+    // A 4 x 3 screen, all red; then an image of 400 x 300 whose code stream stops after six
+    // pixels of blue: only they are drawn (on the screen's part of the first row), and the
+    // image is charged and held for them, not for what it declares.
+    using testsupport::Bytes;
+    Bytes file;
+    file.ascii("GIF89a").u16(4).u16(3).u8(0x81).u8(0).u8(0);
+    file.raw({0, 255, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0});
+    file.u8(0x2C).u16(0).u16(0).u16(4).u16(3).u8(0).u8(2);
+    // 12 pixels of index 1: clear, 1, then the strings 6, 7 and 8 as they are defined (2, 3
+    // and 4 pixels), two more single pixels and the end code.
+    const auto codes = [](std::initializer_list<std::pair<int, int>> list) {
+        QByteArray bytes;
+        uint32_t bits = 0;
+        int count = 0;
+        for (auto [code, width] : list) {
+            bits |= uint32_t(code) << count;
+            count += width;
+            while (count >= 8) {
+                bytes.append(char(bits & 0xFF));
+                bits >>= 8;
+                count -= 8;
+            }
+        }
+        if (count > 0) {
+            bytes.append(char(bits & 0xFF));
+        }
+        QByteArray blocks;
+        blocks.append(char(bytes.size())).append(bytes);
+        return blocks.append('\0');
+    };
+    file.raw(codes({{4, 3}, {1, 3}, {6, 3}, {7, 3}, {8, 4}, {1, 4}, {1, 4}, {5, 4}}));
+    file.u8(0x21).u8(0xF9).u8(4).u8(1 << 2).u16(0).u8(0).u8(0);
+    file.u8(0x2C).u16(0).u16(0).u16(400).u16(300).u8(0).u8(2);
+    file.raw(codes({{4, 3}, {2, 3}, {6, 3}, {7, 3}, {5, 4}}));
+    file.u8(0x3B);
+
+    ImageBudget budget(LimitsFor(PictureFormat::Gif));
+    GifDecoder decoder(file, budget);
+    const GifImage first = decoder.ReadFirstImage();
+    clsGifFrameComposer composer(QSize(4, 3), decoder.BackgroundColor(), first, budget);
+    const qint64 before = budget.WorkSpent();
+    const std::optional<GifImage> image = decoder.ReadNextImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->decoded, 6);
+    EXPECT_FALSE(image->complete);
+    EXPECT_EQ(image->size, QSize(400, 300));
+    EXPECT_LE(qint64(image->picture.width()) * image->picture.height(), 400);
+    const GifComposedFrame frame = composer.Compose(*image);
+    // Read, drawn and cut out: far below the image's 120,000 pixels.
+    EXPECT_LT(budget.WorkSpent() - before, 100000);
+    ASSERT_EQ(frame.picture.size(), QSize(4, 3));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(frame.picture.pixel(x, y), y == 0 ? qRgb(0, 0, 255) : qRgb(255, 0, 0))
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(frame.transparentColor, platform::kColorNone);
 }
 
 TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMemory) {
-    // A canvas of 2048 x 2048 pixels: each composed frame is held as its 24-bit DIB (12 MiB
-    // and its headers), beside the canvas (RGB32) and the decoder's buffers of the first
-    // picture (its indices and their rows), which are held from the start.
+    // A canvas of 2048 x 2048 pixels, all shown: each composed frame is held as its 24-bit
+    // DIB (12 MiB and its headers), beside the canvas (ARGB32), the decoder's buffers of the
+    // first picture (its indices and their rows) and the first picture (its DIB and what is
+    // shown of it), which are held from the start, and the picture of a frame while it is
+    // added (ARGB32).
     const int side = 2048;
     const qint64 canvas = qint64(side) * side;
+    GifImage first;
+    first.picture = QImage(side, side, QImage::Format_Indexed8);
+    first.picture.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
+    first.picture.fill(0);
+    first.size = first.picture.size();
+    first.decoded = canvas;
+    first.state.disposal = 1;
     ImageBudget budget(LimitsFor(PictureFormat::Gif));
-    clsGifFrameComposer composer(Filled(side, side, qRgb(255, 255, 255)), budget);
-    EXPECT_EQ(budget.WorkSpent(), canvas); // the first picture taken as the canvas
-    EXPECT_EQ(composer.HeldBytes(), 6 * canvas);
+    clsGifFrameComposer composer(QSize(side, side), platform::kColorNone, first, budget);
+    // The canvas made and the first image drawn onto it.
+    EXPECT_EQ(budget.WorkSpent(), 2 * canvas);
     const qint64 frameBytes = 14 + 40 + 3 * canvas;
     ASSERT_EQ(clsGifFrameComposer::StoredBytes(QSize(side, side)), frameBytes);
-    const qint64 fits = (clsGifFrameComposer::kMaxImportBytes - 6 * canvas) / frameBytes;
-    ASSERT_EQ(fits, 83);
-    const GifImage tiny = Image(Filled(1, 1, qRgb(255, 0, 0)), 5, 5, 1, 0, platform::kColorNone);
+    EXPECT_EQ(composer.HeldBytes(), 6 * canvas + frameBytes + 4 * canvas);
+    const qint64 held = 6 * canvas + (2 + 4 * canvas) + frameBytes + 4 * canvas;
+    const qint64 fits = (clsGifFrameComposer::kMaxImportBytes - held) / frameBytes;
+    ASSERT_EQ(fits, 79);
+    GifImage tiny = first;
+    tiny.picture = QImage(1, 1, QImage::Format_Indexed8);
+    tiny.picture.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
+    tiny.picture.fill(1);
+    tiny.size = QSize(1, 1);
+    tiny.decoded = 1;
+    tiny.left = tiny.top = 5;
     for (int i = 0; i < fits; ++i) {
         const qint64 before = budget.WorkSpent();
         EXPECT_EQ(composer.Compose(tiny).picture.size(), QSize(side, side));
-        // The image drawn onto the canvas and the canvas stored, not only the image.
+        // The image drawn onto the canvas and the frame cut from it, not only the image.
         ASSERT_EQ(budget.WorkSpent() - before, 1 + canvas) << i;
     }
-    EXPECT_EQ(composer.HeldBytes(), 6 * canvas + fits * frameBytes);
+    EXPECT_EQ(composer.HeldBytes(), held + fits * frameBytes);
     const qint64 spent = budget.WorkSpent();
     try {
         composer.Compose(tiny);
@@ -108,19 +307,29 @@ TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMem
     }
     EXPECT_EQ(budget.WorkSpent(), spent);
 
-    // Only the part of an image that falls on the canvas is drawn and charged; a picture of
-    // its own is charged its conversion; and the budget's work bounds the frames as well.
+    // Only the part of an image that falls on the canvas is drawn and charged, and the
+    // budget's work bounds the frames as well.
     ImageLimits limits;
-    limits.maxWork = 4 * 3 + (2 * 2 + 4 * 3) + 10;
+    limits.maxWork = 2 * 4 * 3 + (2 * 2 + 4 * 3) + 10;
     ImageBudget little(limits);
-    clsGifFrameComposer own(Filled(4, 3, qRgb(255, 255, 255)), little);
-    const GifComposedFrame large =
-        own.Compose(Image(Filled(1000, 1000, qRgb(0, 0, 255)), 2, 1, 1, 0, platform::kColorNone));
-    EXPECT_EQ(large.picture.pixel(3, 2), qRgb(0, 0, 255));
-    EXPECT_EQ(large.picture.pixel(1, 2), qRgb(255, 255, 255));
-    EXPECT_EQ(little.WorkSpent(), 4 * 3 + (2 * 2 + 4 * 3));
-    const GifImage apart = Image(Filled(2, 5, qRgb(0, 0, 255)), 0, 0, 2, 0, platform::kColorNone);
-    EXPECT_EQ(own.Compose(apart).picture.size(), QSize(2, 5));
-    EXPECT_EQ(little.WorkSpent(), limits.maxWork);
+    GifImage small = first;
+    small.picture = QImage(4, 3, QImage::Format_Indexed8);
+    small.picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 255)});
+    small.picture.fill(0);
+    small.size = QSize(4, 3);
+    small.decoded = 12;
+    clsGifFrameComposer own(QSize(4, 3), platform::kColorNone, small, little);
+    GifImage large = small;
+    large.picture = QImage(1000, 1000, QImage::Format_Indexed8);
+    large.picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 255)});
+    large.picture.fill(1);
+    large.size = QSize(1000, 1000);
+    large.decoded = 1000 * 1000;
+    large.left = 2;
+    large.top = 1;
+    const GifComposedFrame covered = own.Compose(large);
+    EXPECT_EQ(covered.picture.pixel(3, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(covered.picture.pixel(1, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(little.WorkSpent(), 2 * 4 * 3 + (2 * 2 + 4 * 3));
     EXPECT_THROW(own.Compose(tiny), ImageKitError);
 }
