@@ -5,9 +5,13 @@
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
 #include "app/UserInputBlocker.h"
+#include "app/gif/GifFrameComposer.h"
 #include "app/gif/GifImport.h"
 #include "layout/FrameworkGlobals.h"
 #include "paint/PaintBitmapEditDlg.h"
+#include "platform/imagekit/GifDecoder.h"
+
+#include <algorithm>
 
 OrvexOptions& OrvexEnvironment::Options() {
     return m_app.Options();
@@ -47,12 +51,14 @@ int OrvexEnvironment::ImportDelay() const {
     return m_app.m_importDisplayTime;
 }
 
-void OrvexEnvironment::GifReadFrames(platform::imagekit::GifDecoder& decoder,
+void OrvexEnvironment::GifReadFrames(const QString& path, platform::imagekit::GifDecoder& decoder,
                                      const platform::imagekit::GifImage& first) {
     if (auto* animation = dynamic_cast<clsOrvex*>(GetActiveDocument())) {
         UserInputBlocker blocker;
+        m_importedOrigin = {std::min(first.left, clsGifFrameComposer::kMaxPosition),
+                            std::min(first.top, clsGifFrameComposer::kMaxPosition)};
         const int before = animation->GetFrameCount();
-        ::GifReadFrames(*animation, decoder, first);
+        ::GifReadFrames(*animation, path, decoder, first);
         m_importedFrames += animation->GetFrameCount() - before;
     }
 }

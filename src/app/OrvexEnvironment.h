@@ -22,8 +22,9 @@ public:
     int ImportedFrameCount() const override { return m_importedFrames; }
     platform::Point ImportOrigin() const override;
     int ImportDelay() const override;
+    platform::Point ImportedPictureOrigin() const override { return m_importedOrigin; }
     // The further images become frames of the active animation.
-    void GifReadFrames(platform::imagekit::GifDecoder& decoder,
+    void GifReadFrames(const QString& path, platform::imagekit::GifDecoder& decoder,
                        const platform::imagekit::GifImage& first) override;
     QString ProgramFolder() const override;
     void SetStatusText(const QString& text) override;
@@ -36,4 +37,5 @@ public:
 private:
     clsOrvexApp& m_app;
     int m_importedFrames = 0;
+    platform::Point m_importedOrigin;
 };

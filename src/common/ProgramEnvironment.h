@@ -56,11 +56,14 @@ public:
     // frame is being imported.
     virtual platform::Point ImportOrigin() const { return {}; }
     virtual int ImportDelay() const { return 0; }
-    // Imports the further images of a GIF89a file loaded with import-all as frames; the
-    // decoder stands after the first image, which is given too. A damaged image ends the
-    // import without failing the load. Without an animation nothing is read: the load
-    // gives the first image only.
-    virtual void GifReadFrames(platform::imagekit::GifDecoder& /*decoder*/,
+    // Where the first picture of the latest GIF import stands in the file: the image object
+    // that took it goes there, as the frames imported with it go where the file puts them.
+    virtual platform::Point ImportedPictureOrigin() const { return {}; }
+    // Imports the further images of the GIF89a file at the path, loaded with import-all, as
+    // frames; the decoder stands after the first image, which is given too. A damaged image
+    // ends the import without failing the load. Without an animation nothing is read: the
+    // load gives the first image only.
+    virtual void GifReadFrames(const QString& /*path*/, platform::imagekit::GifDecoder& /*decoder*/,
                                const platform::imagekit::GifImage& /*first*/) {}
 
     // Edits the image in the Image Editor; true when the user accepted, the image then

@@ -104,7 +104,7 @@ bool RenderPictureFile(const QString& path, QImage& bitmap, QSize& size, int fla
                 *keyColour = first.transparentColor;
             }
             if (flag != 0 && decoder.IsVersion89a()) {
-                ProgramEnvironment::Get().GifReadFrames(decoder, first);
+                ProgramEnvironment::Get().GifReadFrames(path, decoder, first);
             }
             break;
         }

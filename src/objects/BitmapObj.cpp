@@ -244,18 +244,22 @@ bool clsBitmapObj::AcquireContent() {
         return false;
     }
     Rect r = GetBoundRect(false);
+    ProgramEnvironment& env = ProgramEnvironment::Get();
+    const bool importedFrames = env.ImportedFrameCount() != importedBefore;
+    if (importedFrames) {
+        // The first picture of a GIF whose further pictures became frames: where the file
+        // puts it and opaque, as they are, so that the animation shows the file's pixels.
+        r.left = env.ImportedPictureOrigin().x;
+        r.top = env.ImportedPictureOrigin().y;
+        m_opacity = 100;
+    }
     r.right = r.left + m_picture->GetWidth();
     r.bottom = r.top + m_picture->GetHeight();
     SetRect(r);
     if (m_picture->GetHeight() > 0) {
         m_aspect = float(m_picture->GetWidth()) / float(m_picture->GetHeight());
     }
-    if (ProgramEnvironment::Get().ImportedFrameCount() != importedBefore) {
-        // The first picture of a GIF whose further pictures became frames: opaque as they
-        // are, so that the animation shows the file's pixels.
-        m_opacity = 100;
-    }
-    if (!ProgramEnvironment::Get().IsEditingBackground()) {
+    if (!env.IsEditingBackground()) {
         Update(false, 0);
     }
     return true;

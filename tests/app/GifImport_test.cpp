@@ -88,8 +88,10 @@ TEST_F(GifImportTest, FurtherPicturesBecomeFramesAfterTheCurrentOne) {
     view->InsertObjectAt(0, 0, kToolImage, path);
 
     ASSERT_EQ(Doc().GetFrameCount(), 6);
-    // The frame the picture was inserted into stays current and holds the first picture.
+    // The frame the picture was inserted into stays current and holds the first picture,
+    // shown for the first picture's delay.
     EXPECT_EQ(Doc().GetCurrentIndex(), 1);
+    EXPECT_EQ(Doc().GetFrame(1)->GetRootObject()->m_displayTime, 10);
     ASSERT_EQ(Doc().GetFrame(1)->GetObjects().GetSize(), 1);
     const QImage first = PictureOf(*Doc().GetFrame(1));
     ASSERT_EQ(first.size(), QSize(8, 6));
@@ -240,7 +242,8 @@ TEST_F(GifImportTest, TheFirstFrameRefusedEndsTheImportWithOneMessageNamingIt) {
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text,
               QStringLiteral("The import of the GIF file stopped at its frame 5; the frames "
-                             "before it were added. The maximum frame number is 1000."));
+                             "before it were added. The maximum frame number is 1000.\n\n") +
+                  path);
     EXPECT_EQ(windows->progressEnds, 1);
 }
 

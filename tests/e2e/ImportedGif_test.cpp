@@ -4,8 +4,10 @@
 #include "E2eFixture.h"
 
 #include "app/Orvex.h"
+#include "app/Page.h"
 #include "app/PageView.h"
 #include "objects/BitmapObj.h"
+#include "objects/DrawingTools.h"
 #include "platform/PromptService.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
@@ -21,44 +23,6 @@ using testsupport::GiflibImage;
 
 constexpr int kWidth = 16;
 constexpr int kHeight = 12;
-
-// The pixels a viewer shows for the file's images that a frame of their own must show too:
-// each image drawn over what the one before left (its transparent pixels not drawn), then
-// disposed of as it says. An image given back to the background after it is shown stands
-// for itself: only its own pixels count. Pixels no image has covered, or that a disposal
-// gave back to the background, are transparent.
-std::vector<QImage> Composed(const GiflibFile& file) {
-    std::vector<QImage> frames;
-    QImage canvas(file.width, file.height, QImage::Format_ARGB32);
-    canvas.fill(Qt::transparent);
-    for (const GiflibImage& image : file.images) {
-        const std::vector<QRgb>& palette =
-            image.localPalette.empty() ? file.globalPalette : image.localPalette;
-        const QImage before = canvas;
-        QImage own(file.width, file.height, QImage::Format_ARGB32);
-        own.fill(Qt::transparent);
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                const int index = image.indices[size_t(y * image.width + x)];
-                if (index != image.transparentIndex) {
-                    canvas.setPixel(image.left + x, image.top + y, palette[size_t(index)]);
-                    own.setPixel(image.left + x, image.top + y, palette[size_t(index)]);
-                }
-            }
-        }
-        frames.push_back(image.disposal == 2 ? own : canvas);
-        if (image.disposal == 2) {
-            for (int y = 0; y < image.height; ++y) {
-                for (int x = 0; x < image.width; ++x) {
-                    canvas.setPixel(image.left + x, image.top + y, qRgba(0, 0, 0, 0));
-                }
-            }
-        } else if (image.disposal == 3) {
-            canvas = before;
-        }
-    }
-    return frames;
-}
 
 TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     constexpr QRgb kRed = qRgb(252, 0, 0);
@@ -80,7 +44,7 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     }
     clip.images.push_back(block);
     clip.images.push_back(testsupport::SolidImage(0, 0, 6, 4, 3, 1, 40));
-    const std::vector<QImage> expected = Composed(clip);
+    const std::vector<QImage> expected = testsupport::ComposedFrames(clip);
 
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("clip.gif"));
@@ -93,10 +57,14 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     Start();
     ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
     prompts.ExpectPath(source);
-    // The file's transparent colour is not taken for the animation.
-    prompts.ExpectMessageBox(platform::IDNO);
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({1, 1}));
+    // The Image tool, placed in the middle of the page: the first picture goes where the
+    // file puts it all the same, as the pictures after it do.
+    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({40, 30}));
     ASSERT_EQ(Document()->GetFrameCount(), 3);
+    EXPECT_EQ(Document()->GetCurrentIndex(), 0);
+    ASSERT_EQ(Document()->GetFrame(0)->GetObjects().GetSize(), 1);
+    const platform::Rect first = Document()->GetFrame(0)->GetObjects()[0]->GetBoundRect(false);
+    EXPECT_EQ(first, platform::Rect(0, 0, kWidth, kHeight));
 
     const QString saved = dir.filePath(QStringLiteral("again.gif"));
     prompts.ExpectPath(saved);
@@ -106,8 +74,12 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const std::optional<GiflibFile> exported = testsupport::ReadWithGiflib(written.readAll());
     ASSERT_TRUE(exported.has_value());
-    const std::vector<QImage> shown = Composed(*exported);
+    const std::vector<QImage> shown = testsupport::ComposedFrames(*exported);
     ASSERT_EQ(shown.size(), expected.size());
+    // Each frame is shown as long as the file showed its picture, the first one too.
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        EXPECT_EQ(exported->images[frame].delay, clip.images[frame].delay) << frame;
+    }
     for (size_t frame = 0; frame < expected.size(); ++frame) {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {

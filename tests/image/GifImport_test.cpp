@@ -20,7 +20,7 @@ public:
     ImportingEnvironment() { ProgramEnvironment::Install(this); }
     ~ImportingEnvironment() override { ProgramEnvironment::Install(nullptr); }
     OrvexOptions& Options() override { return options; }
-    void GifReadFrames(platform::imagekit::GifDecoder& decoder,
+    void GifReadFrames(const QString& /*path*/, platform::imagekit::GifDecoder& decoder,
                        const platform::imagekit::GifImage& first) override {
         ++calls;
         firstSize = first.picture.size();

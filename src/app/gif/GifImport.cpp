@@ -3,10 +3,12 @@
 #include "app/AnimationHost.h"
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
+#include "app/Page.h"
 #include "app/gif/GifFrameComposer.h"
 #include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "objects/LumenViewObj.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
 #include "platform/imagekit/GifDecoder.h"
@@ -53,9 +55,18 @@ bool ImportFrame(clsOrvex& animation, clsOrvexApp& app, const GifComposedFrame& 
     return added;
 }
 
+// The frame takes the delay as its display time; a delay of 0 the default display time.
+void TimeFrame(clsPage* frame, int delay) {
+    clsLumenViewObj* root = frame ? frame->GetRootObject() : nullptr;
+    if (root) {
+        root->m_displayTime = delay > 0 ? delay : ProgramEnvironment::Get().Options().DisplayTimes;
+    }
+}
+
 } // namespace
 
-void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::GifImage& first) {
+void GifReadFrames(clsOrvex& animation, const QString& path, kit::GifDecoder& decoder,
+                   const kit::GifImage& first) {
     clsOrvexApp* app = clsOrvexApp::Get();
     AnimationHost& host = AnimationHost::Get();
     if (!app || !host.ProgressBegin(platform::StringTable::Text(clsOrvex::kStrImportingGif))) {
@@ -102,16 +113,20 @@ void GifReadFrames(clsOrvex& animation, kit::GifDecoder& decoder, const kit::Gif
     }
     importing.reset();
     host.ProgressEnd();
-    if (counter > 0 && animation.GetCurrentIndex() != current) {
-        animation.SetCurrentFrame(current);
+    if (counter > 0) {
+        // The frame that takes the first picture is timed as the frames after it.
+        TimeFrame(animation.GetFrame(current), first.state.delay);
+        if (animation.GetCurrentIndex() != current) {
+            animation.SetCurrentFrame(current);
+        }
     }
     if (!stoppedBy.isEmpty()) {
         // The file's first picture is its frame 1, in the frame the import started from.
         platform::ShowMessage(
             QStringLiteral("The import of the GIF file stopped at its frame %1; the frames "
-                           "before it were added. %2")
+                           "before it were added. %2\n\n%3")
                 .arg(counter + 2)
-                .arg(stoppedBy),
+                .arg(stoppedBy, path),
             platform::MB_OK | platform::MB_ICONWARNING);
     }
 }

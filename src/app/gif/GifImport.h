@@ -11,13 +11,16 @@ struct GifImage;
 } // namespace platform::imagekit
 
 class clsOrvex;
+class QString;
 
-// The decoder stands after the first image, which is given too. A frame whose picture
+// The decoder reads the file at the path and stands after the first image, which is given
+// too. A frame whose picture
 // has a transparent colour other than the animation's asks once whether to take it. A
 // damaged image ends the import; the frames read before it stay. So does the first frame
 // refused: by the animation's most frames, the file's reading budget or the memory one
 // import may take, and one message names the frame of the file it stopped at and why (a
 // frame the animation refuses otherwise has said why itself). The frame that was current
 // stays current, so the image object being loaded with the first image goes into it.
-void GifReadFrames(clsOrvex& animation, platform::imagekit::GifDecoder& decoder,
+void GifReadFrames(clsOrvex& animation, const QString& path,
+                   platform::imagekit::GifDecoder& decoder,
                    const platform::imagekit::GifImage& first);
