@@ -542,6 +542,8 @@ void clsOrvex::OnAnimationProperties() {
             SetModifiedFlag(true);
         }
         if (clsOrvexApp* app = clsOrvexApp::Get()) {
+            // The transparent colour shown and taken is the user's now.
+            app->ForgetTransColorBeforeImport();
             app->SaveOptions();
         }
     }

@@ -135,6 +135,9 @@ bool clsOrvexApp::OpenDocumentFile(const QString& path) {
     if (!opened) {
         // The new window goes; the animation that was open stays.
         delete frame;
+    } else {
+        // The opened animation's settings are the options now.
+        m_transColorBeforeImport.reset();
     }
     return opened;
 }
@@ -142,6 +145,9 @@ bool clsOrvexApp::OpenDocumentFile(const QString& path) {
 bool clsOrvexApp::NewAnimation() {
     if (!m_mainFrame) {
         return false;
+    }
+    if (m_transColorBeforeImport) {
+        m_options.TransColor = *std::exchange(m_transColorBeforeImport, std::nullopt);
     }
     if (m_options.SkipStartDlg != 0) {
         clsAnimProperties dialog(m_options, m_mainFrame.get());
@@ -175,8 +181,21 @@ void clsOrvexApp::LoadOptions() {
 }
 
 void clsOrvexApp::SaveOptions() {
-    m_options.SaveValues();
+    if (m_transColorBeforeImport) {
+        OrvexOptions kept = m_options;
+        kept.TransColor = *m_transColorBeforeImport;
+        kept.SaveValues();
+    } else {
+        m_options.SaveValues();
+    }
     SaveSettingFile();
+}
+
+void clsOrvexApp::TakeImportedTransColor(platform::COLORREF color) {
+    if (!m_transColorBeforeImport) {
+        m_transColorBeforeImport = m_options.TransColor;
+    }
+    m_options.TransColor = color;
 }
 
 const QString& clsOrvexApp::SettingFilePath() {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class OrvexEnvironment;
 class ProgramEnvironment;
@@ -90,6 +91,12 @@ public:
     void LoadOptions();
     // The registry values, then the settings file.
     void SaveOptions();
+    // The open animation takes the transparent colour a GIF import offered. The animations
+    // made after it take the one the options held before, which is the one saved with them:
+    // a colour taken for one file's pictures is not every new animation's, in which objects
+    // of that colour are not drawn. The animation's own settings chosen or opened end that.
+    void TakeImportedTransColor(platform::COLORREF color);
+    void ForgetTransColorBeforeImport() { m_transColorBeforeImport.reset(); }
     // True when the file was read. A damaged file leaves the lists as they were.
     bool LoadSettingFile();
     // True when the file was written; otherwise a message names the file.
@@ -132,6 +139,8 @@ private:
     bool OpenDocumentFile(const QString& path);
 
     OrvexOptions m_options;
+    // The options' transparent colour before an import gave the open animation another.
+    std::optional<platform::COLORREF> m_transColorBeforeImport;
     // Everything below the application reads the options and the run-time flags through
     // it while the application lives.
     std::unique_ptr<OrvexEnvironment> m_environment;

@@ -96,4 +96,66 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     EXPECT_NE(shown[2].pixel(5, 5), kGreen);
 }
 
+class TransparentColourTest : public E2eTest {
+protected:
+    // A text drawn with the Text tool in the colour new objects take: whether the view
+    // shows any of it.
+    bool NewTextShows() {
+        ChooseTool(kToolText);
+        Drag({ClientOf({30, 10}), ClientOf({70, 25}), ClientOf({120, 45})});
+        ChooseTool(kToolSelect);
+        Click(ClientOf({200, 50}));
+        const QImage screen = Screen();
+        for (int y = 10; y < 45; ++y) {
+            for (int x = 30; x < 120; ++x) {
+                const QRgb pixel = screen.pixel(ClientOf({x, y}));
+                if (qRed(pixel) < 90 && qGreen(pixel) < 90 && qBlue(pixel) < 90) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(TransparentColourTest, AGifsTransparentColourTakenForItsAnimationIsNotEveryNewOnes) {
+    // A GIF whose transparent colour is black: its first picture is given back to the
+    // background, its second has holes, so the import asks about the colour.
+    GiflibFile clip;
+    clip.width = 8;
+    clip.height = 6;
+    clip.globalPalette = {qRgb(0, 0, 0), qRgb(250, 0, 0)};
+    clip.images.push_back(testsupport::SolidImage(0, 0, 8, 6, 1, 2, 10));
+    GiflibImage holes = testsupport::SolidImage(0, 0, 8, 6, 1, 1, 10, 0);
+    holes.indices[10] = 0;
+    clip.images.push_back(holes);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("holes.gif"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testsupport::WriteWithGiflib(clip));
+    file.close();
+
+    testsupport::ScriptedPrompts prompts;
+    Start();
+    ASSERT_TRUE(NewTextShows());
+    prompts.ExpectPath(source);
+    prompts.ExpectMessageBox(platform::IDYES);
+    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({40, 30}));
+    ASSERT_TRUE(prompts.AllAnswered());
+    ASSERT_EQ(Document()->GetFrameCount(), 2);
+    // The animation's black is see-through now: a black text in it is not drawn.
+    EXPECT_FALSE(NewTextShows());
+
+    // A new animation, and the next run's, are drawn as they were before the import.
+    prompts.ExpectMessageBox(platform::IDNO); // the changes are not saved
+    NewAnimation();
+    ASSERT_TRUE(prompts.AllAnswered());
+    EXPECT_TRUE(NewTextShows());
+    prompts.ExpectMessageBox(platform::IDNO);
+    Quit();
+    Start();
+    EXPECT_TRUE(NewTextShows());
+}
+
 } // namespace

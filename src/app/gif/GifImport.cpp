@@ -32,7 +32,7 @@ void OfferTransparentColor(clsOrvexApp& app, platform::COLORREF color) {
                        "you like to change to the imported one?"),
         platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer == platform::IDYES) {
-        options.TransColor = color;
+        app.TakeImportedTransColor(color);
     } else {
         app.m_askTransparentColor = false;
     }
