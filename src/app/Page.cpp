@@ -10,6 +10,7 @@
 #include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/LumenView.h"
+#include "layout/PageBackground.h"
 #include "objects/BitmapObj.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
@@ -200,6 +201,9 @@ QImage clsPage::PreviewPicture() {
     QImage picture = PreviewPictures().Find(this);
     if (picture.isNull() && !m_exportRaster.IsNull()) {
         picture = m_exportRaster.ToImage();
+        // The pixels the GIF file makes transparent show as the page's transparent
+        // background does.
+        ShowTransparentAsCheckerboard(picture, ProgramEnvironment::Get().Options().TransColor);
         PreviewPictures().Put(this, picture);
     }
     return picture;

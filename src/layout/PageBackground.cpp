@@ -1,5 +1,6 @@
 #include "layout/PageBackground.h"
 
+#include <QImage>
 #include <QPainter>
 
 using platform::COLORREF;
@@ -53,6 +54,24 @@ void DrawCheckerboard(QPainter& painter, const Rect& rect) {
         const int x = rect.left + kCheckerCell * c;
         for (int y = rect.top + kCheckerCell * (c % 2); y < rect.bottom; y += 2 * kCheckerCell) {
             FillCell(painter, Rect(x, y, x + kCheckerCell, y + kCheckerCell), rect, grey);
+        }
+    }
+}
+
+void ShowTransparentAsCheckerboard(QImage& picture, COLORREF transColor) {
+    if (platform::IsColorNone(transColor)) {
+        return;
+    }
+    picture.convertTo(QImage::Format_RGB32);
+    const QRgb key = platform::ToQRgb(transColor) & 0xFFFFFF;
+    const QRgb grey = platform::ToQRgb(kCheckerGrey) | 0xFF000000u;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == key) {
+                const bool greyCell = (x / kCheckerCell + y / kCheckerCell) % 2 == 0;
+                line[x] = greyCell ? grey : 0xFFFFFFFFu;
+            }
         }
     }
 }

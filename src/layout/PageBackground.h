@@ -5,6 +5,7 @@
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 
+class QImage;
 class QPainter;
 
 // Fills the rectangle with the colour (nothing for kColorNone).
@@ -17,6 +18,9 @@ platform::COLORREF TransparentFillColor(platform::COLORREF transColor);
 void DrawGridMarks(QPainter& painter, const platform::Rect& rect, int gx, int gy);
 // White with light grey 8 by 8 cells, the top-left cell grey.
 void DrawCheckerboard(QPainter& painter, const platform::Rect& rect);
+// The picture's pixels of the transparent colour (none: no pixel) show the checkerboard
+// that starts at its top-left corner: what a GIF file of it shows as transparent.
+void ShowTransparentAsCheckerboard(QImage& picture, platform::COLORREF transColor);
 // Whether the frame shows the checkerboard: both frame colours none, or the first one
 // transparent and the second transparent or none, or the first none and the second
 // transparent.

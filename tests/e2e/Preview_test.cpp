@@ -6,6 +6,12 @@
 #include "app/MainFrame.h"
 #include "app/PageView.h"
 #include "objects/DrawingTools.h"
+#include "platform/PromptService.h"
+#include "support/Giflib.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -32,6 +38,47 @@ TEST_F(E2eTest, ThePreviewShowsTheFrameWhereTheEditorDoes) {
     EXPECT_NE(PixelAt(Point(60, 100)), inside);
     Key(Qt::Key_Escape);
     EXPECT_FALSE(Main()->IsPreviewPlaying());
+}
+
+TEST_F(E2eTest, ThePreviewShowsWhatTheGifFileMakesTransparent) {
+    // A red GIF of two frames whose second picture has a hole in its transparent colour,
+    // black, which the animation takes: the GIF file written of it has its black
+    // pixels transparent, and so does the preview.
+    testsupport::GiflibFile clip;
+    clip.width = 16;
+    clip.height = 12;
+    clip.globalPalette = {qRgb(0, 0, 0), qRgb(250, 0, 0)};
+    testsupport::GiflibImage holed = testsupport::SolidImage(0, 0, 16, 12, 1, 1, 300, 0);
+    for (int y = 4; y < 8; ++y) {
+        for (int x = 4; x < 8; ++x) {
+            holed.indices[size_t(y * 16 + x)] = 0;
+        }
+    }
+    clip.images = {holed, holed};
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("holed.gif"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testsupport::WriteWithGiflib(clip));
+    file.close();
+
+    testsupport::ScriptedPrompts prompts;
+    Start();
+    prompts.ExpectPath(source);
+    prompts.ExpectMessageBox(platform::IDYES);
+    PlaceWithTool(kToolImage, ClientOf({40, 30}));
+    ASSERT_TRUE(prompts.AllAnswered());
+    Click(ClientOf({200, 50}));
+    const QRgb red = PixelAt(Point(2, 2));
+    ASSERT_EQ(red, qRgb(250, 0, 0));
+
+    Key(Qt::Key_F5);
+    ASSERT_TRUE(Main()->IsPreviewPlaying());
+    EXPECT_EQ(PixelAt(Point(2, 2)), red);
+    // The checkerboard of the page's transparent parts, white and light grey.
+    const QRgb hole = PixelAt(Point(5, 5));
+    EXPECT_TRUE(hole == qRgb(255, 255, 255) || hole == qRgb(0xD4, 0xD4, 0xD4)) << std::hex << hole;
+    Key(Qt::Key_Escape);
 }
 
 } // namespace
