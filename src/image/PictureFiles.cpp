@@ -132,7 +132,7 @@ bool RenderPictureFile(const QString& path, QImage& bitmap, QSize& size, int fla
         }
         }
     } catch (const kit::ImageKitError& e) {
-        report(e.Text());
+        report(QStringLiteral("%1\n\n%2").arg(e.Text(), path));
         bitmap = QImage();
         return false;
     }

@@ -197,7 +197,7 @@ TEST_F(ExtDibTest, AFileThePictureReadersRefuseIsReportedOnceByThem) {
     const Case cases[] = {
         // Through the picture readers' loader: their message alone.
         {"bad.jpg", QByteArray("\xFF\xD8\xFF\xE0 not a picture"),
-         QStringLiteral("The JPEG file cannot be read")},
+         QStringLiteral("The JPEG file is damaged")},
         // A bitmap is read by the image itself, and reported by it.
         {"bad.bmp", QByteArray(80, 'j'), QStringLiteral("\nFile not found or bad format;")},
     };

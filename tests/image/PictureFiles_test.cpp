@@ -104,7 +104,7 @@ TEST(PictureFilesTest, FailuresReportAMessageAndGiveNoBitmapUnlessQuiet) {
     struct Case {
         const char* name;
         QByteArray data;
-        QString message; // the text after the path placeholder is filled
+        QString message; // the whole text; empty: any text that names the file
     };
     const QString junkBmp = dir.filePath(QStringLiteral("junk.bmp"));
     const Case cases[] = {
@@ -113,7 +113,16 @@ TEST(PictureFilesTest, FailuresReportAMessageAndGiveNoBitmapUnlessQuiet) {
          QStringLiteral("Please make sure image file %1 has a supported file extension.")
              .arg(dir.filePath(QStringLiteral("archive.tar.gz")))},
         {"anim.gif", QByteArray("GIF89a"),
-         QStringLiteral("The GIF file is damaged: the data ends too early.")},
+         QStringLiteral("The GIF file is damaged: the data ends too early.\n\n") +
+             dir.filePath(QStringLiteral("anim.gif"))},
+        // Text saved under a picture's name, and a file with nothing in it.
+        {"notes.jpg", QByteArray("# notes\n"),
+         QStringLiteral("The file is not a JPEG picture.\n\n") +
+             dir.filePath(QStringLiteral("notes.jpg"))},
+        {"empty.gif", QByteArray(),
+         QStringLiteral("The file is empty.\n\n") + dir.filePath(QStringLiteral("empty.gif"))},
+        {"empty.jpg", QByteArray(),
+         QStringLiteral("The file is empty.\n\n") + dir.filePath(QStringLiteral("empty.jpg"))},
         {"bad.cur", QByteArray(6, 0), QString()},
         {"bad.ani", QByteArray("RIFF"), QString()},
         {"bad.png", QByteArray("\x89PNG"), QString()},
@@ -131,7 +140,9 @@ TEST(PictureFilesTest, FailuresReportAMessageAndGiveNoBitmapUnlessQuiet) {
             if (!c.message.isEmpty()) {
                 EXPECT_EQ(prompts.Prompts()[0].text, c.message);
             }
-            EXPECT_FALSE(prompts.Prompts()[0].text.isEmpty());
+            // Every message names the file it is about.
+            EXPECT_TRUE(prompts.Prompts()[0].text.contains(path))
+                << prompts.Prompts()[0].text.toStdString();
         }
         EXPECT_TRUE(bitmap.isNull());
         EXPECT_EQ(size, QSize(1600, 1600));

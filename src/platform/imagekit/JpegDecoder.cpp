@@ -12,6 +12,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace platform::imagekit {
 namespace {
@@ -23,6 +25,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool ownMessage = false; // the message is the program's, not libjpeg's
 };
 
 void OnError(j_common_ptr cinfo) {
@@ -78,6 +81,7 @@ void OnProgress(j_common_ptr cinfo) {
     if (refusal != nullptr) {
         auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
         std::snprintf(err->message, sizeof err->message, "%s", refusal);
+        err->ownMessage = true;
         std::longjmp(err->jump, 1);
     }
 }
@@ -160,6 +164,7 @@ bool ReadPixels(jpeg_decompress_struct* cinfo, ErrorManager* err, QImage* image)
         static_cast<int>(cinfo->output_height) != image->height() ||
         cinfo->output_components != 4) {
         std::snprintf(err->message, sizeof err->message, "unexpected output layout");
+        err->ownMessage = true;
         return false;
     }
     while (cinfo->output_scanline < cinfo->output_height) {
@@ -183,6 +188,37 @@ void CmykToRgb(QImage& image) {
     }
 }
 
+// What went wrong, in the user's words: libjpeg's error, or the program's own refusal
+// (its message), or memory that libjpeg could not have (its message).
+QString Explained(const ErrorManager& err) {
+    if (!err.ownMessage) {
+        switch (err.pub.msg_code) {
+        case JERR_NO_SOI:
+            return QStringLiteral("The file is not a JPEG picture.");
+        case JERR_INPUT_EMPTY:
+            return QStringLiteral("The file is empty.");
+        case JERR_INPUT_EOF:
+            return QStringLiteral("The JPEG file is damaged: it ends before its picture does.");
+        case JERR_ARITH_NOTIMPL:
+        case JERR_BAD_PRECISION:
+        case JERR_CCIR601_NOTIMPL:
+        case JERR_CONVERSION_NOTIMPL:
+        case JERR_FRACT_SAMPLE_NOTIMPL:
+        case JERR_NOTIMPL:
+        case JERR_NOT_COMPILED:
+            return QStringLiteral("The JPEG picture is stored in a way that cannot be read.");
+        case JERR_OUT_OF_MEMORY:
+        case JERR_NO_BACKING_STORE:
+            break;
+        default:
+            // The rest are damage to the file's structure or its data.
+            return QStringLiteral("The JPEG file is damaged: its picture cannot be read.");
+        }
+    }
+    return QStringLiteral("The JPEG file cannot be read: %1.")
+        .arg(QString::fromLocal8Bit(err.message));
+}
+
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
@@ -203,10 +239,7 @@ struct Decompressor {
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 
-    [[noreturn]] void Fail() const {
-        throw ImageKitError(QStringLiteral("The JPEG file cannot be read: %1.")
-                                .arg(QString::fromLocal8Bit(err.message)));
-    }
+    [[noreturn]] void Fail() const { throw ImageKitError(Explained(err)); }
 };
 
 } // namespace

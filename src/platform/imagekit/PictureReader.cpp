@@ -133,14 +133,17 @@ QImage DecodePicture(const QByteArray& data, PictureFormat format, ImageBudget& 
 QByteArray ReadPictureFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw ImageKitError(QStringLiteral("The file %1 cannot be opened.").arg(path));
+        throw ImageKitError(QStringLiteral("The file cannot be opened."));
     }
     if (file.size() > kMaxPictureFileBytes) {
-        throw ImageKitError(QStringLiteral("The file %1 is too large to be a picture.").arg(path));
+        throw ImageKitError(QStringLiteral("The file is too large to be a picture."));
     }
     QByteArray data = file.readAll();
     if (data.size() != file.size()) {
-        throw ImageKitError(QStringLiteral("The file %1 cannot be read.").arg(path));
+        throw ImageKitError(QStringLiteral("The file cannot be read."));
+    }
+    if (data.isEmpty()) {
+        throw ImageKitError(QStringLiteral("The file is empty."));
     }
     return data;
 }

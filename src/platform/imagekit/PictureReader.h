@@ -45,7 +45,8 @@ ImageLimits LimitsFor(PictureFormat format);
 // decoded, and for Unknown.
 QImage DecodePicture(const QByteArray& data, PictureFormat format, ImageBudget& budget);
 
-// The whole file, or ImageKitError when it cannot be read or is too large.
+// The whole file, or ImageKitError when it cannot be read, is empty or is too large; the
+// error's text does not name the file, which its reader names.
 QByteArray ReadPictureFile(const QString& path);
 
 } // namespace platform::imagekit

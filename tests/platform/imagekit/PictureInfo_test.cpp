@@ -67,7 +67,7 @@ TEST(PictureInfoTest, PrintsSizeAndFramesOrTheReadersMessage) {
         files[1] + QStringLiteral(": 7 x 2, 1 frame"),
         files[2] + QStringLiteral(": The GIF file is damaged: the data ends too early."),
         files[3] + QStringLiteral(": The picture format is not supported."),
-        files[4] + QStringLiteral(": The file %1 cannot be opened.").arg(files[4]),
+        files[4] + QStringLiteral(": The file cannot be opened."),
     };
     EXPECT_EQ(run.lines, expected);
 }
