@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 using platform::Rect;
@@ -225,7 +226,6 @@ void clsBirdsEye::paintEvent(QPaintEvent* event) {
     painter.setFont(m_captionFont);
     // Only the cells in the area to paint are drawn, and only their thumbnails are made.
     const QRect exposed = event->rect().translated(0, scroll);
-    const int n = document->GetFrameCount();
     for (int i = 0; i < int(m_cells.size()); ++i) {
         clsPage* frame = document->GetFrame(i);
         if (!frame) {
@@ -254,14 +254,38 @@ void clsBirdsEye::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(cell.left - 1, cell.top - 1, cell.Width() + 1, cell.Height() + 1));
-        const clsLumenViewObj* root = frame->GetRootObject();
-        const QString caption =
-            Caption(i, n, root ? root->GetName() : QString(), root ? root->m_displayTime : 0);
         painter.setPen(selected ? QColor(Qt::white) : palette().color(QPalette::Text));
+        // A caption wider than the cell goes on in a second line.
         painter.drawText(
             QRect(cell.left, cell.bottom + kCaptionGap, cell.Width(), kCaptionBottom - kCaptionGap),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, CellCaption(i));
     }
+}
+
+QString clsBirdsEye::CellCaption(int index) const {
+    clsOrvex* document = Document();
+    clsPage* frame = document ? document->GetFrame(index) : nullptr;
+    if (!frame) {
+        return {};
+    }
+    const clsLumenViewObj* root = frame->GetRootObject();
+    return Caption(index, document->GetFrameCount(), root ? root->GetName() : QString(),
+                   root ? root->m_displayTime : 0);
+}
+
+bool clsBirdsEye::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int index = HitTest(help->pos() + QPoint(0, verticalScrollBar()->value()));
+    if (index < 0) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), CellCaption(index), viewport());
+    }
+    return true;
 }
 
 // --- mouse and keys ------------------------------------------------------------------------

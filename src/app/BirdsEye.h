@@ -72,9 +72,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // A tool tip over a cell shows its caption.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     clsOrvex* Document() const;
+    // The caption of the frame's cell.
+    QString CellCaption(int index) const;
     void OnClick(QPoint contentPoint, Qt::KeyboardModifiers modifiers);
     void UpdateScrollBar();
     void ShowFrameMenu(QPoint global);

@@ -19,10 +19,12 @@
 #include "support/PaintRecorder.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <set>
 
 using platform::Point;
@@ -239,6 +241,36 @@ TEST_F(NavigatorE2eTest, ALongAnimationDrawsTheThumbnailsOfTheCellsShownOnly) {
     QApplication::processEvents();
     EXPECT_EQ(Document()->GetCurrentIndex(), 1);
     EXPECT_EQ(Document()->GetFrame(2)->GetThumbnail().cacheKey(), third);
+}
+
+TEST_F(NavigatorE2eTest, TheCaptionsOfTwoDigitFramesShowWhole) {
+    QTemporaryDir folder;
+    Start({SaveAnimation(folder, 12)});
+    QTest::qWait(2 * clsMainFrame::kFirstFrameDelayMs);
+    ASSERT_EQ(Document()->GetFrameCount(), 12);
+    const QPoint at = CellPoint(11);
+    const platform::Rect& cell = Navigator()->Cells().at(11);
+    const int top = cell.bottom - Navigator()->verticalScrollBar()->value();
+    // The caption of frame 12 of 12 is wider than its cell: it goes on below its first line.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(7);
+    const QFontMetrics metrics(font, Cells());
+    const QImage shown = Cells()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bool secondLine = false;
+    for (int y = top + navigator::kCaptionGap + metrics.lineSpacing(); y < top + 30; ++y) {
+        for (int x = cell.left; x < cell.right; ++x) {
+            secondLine = secondLine || qGray(shown.pixel(x, y)) < 128;
+        }
+    }
+    EXPECT_TRUE(secondLine);
+    // Where the mouse rests on the cell, the whole caption shows.
+    QHelpEvent hover(QEvent::ToolTip, at, Cells()->mapToGlobal(at));
+    QApplication::sendEvent(Cells(), &hover);
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("12: ")))
+        << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().endsWith(QStringLiteral("(12/12), 0.25 sec")))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 } // namespace

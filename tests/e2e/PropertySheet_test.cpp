@@ -19,9 +19,11 @@
 #include "propsheet/PropSheetWnd.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +253,23 @@ TEST_F(PropertySheetTest, TabStartsAnEditUnlessItEndedOne) {
     QApplication::processEvents();
     EXPECT_TRUE(editing()) << "the next Tab";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+TEST_F(PropertySheetTest, ANameLongerThanItsColumnShowsWholeWhereTheMouseRests) {
+    Start();
+    ShowPropertySheet();
+    Click(ClientOf({300, 200})); // nothing selected: the frame's rows
+    const QString name = QStringLiteral("Display Time (1/100th sec)");
+    clsPropListBox* list = List();
+    const int row = RowOf(name);
+    ASSERT_GE(row, 0);
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    // At the sheet's size as the program comes, the name is wider than its column.
+    ASSERT_GT(list->fontMetrics().horizontalAdvance(name), cell.width());
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(list->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), name);
+    QToolTip::hideText();
 }
 
 } // namespace

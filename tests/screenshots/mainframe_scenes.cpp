@@ -53,15 +53,15 @@ public:
     clsMainFrame* Main() const { return m_app->MainFrame(); }
     clsOrvex* Document() const { return Main()->ActiveDocument(); }
 
-    // Four frames of a ball crossing the frame, the first current.
-    void MakeFrames() {
+    // Frames of a ball crossing the frame (four, or as many as asked), the second current.
+    void MakeFrames(int count = 4) {
         clsOrvex* document = Document();
         clsPageView* view = Main()->ActivePageView();
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (i > 0) {
                 document->AddFrame(true, false);
             }
-            const int x = 30 + 70 * i;
+            const int x = 30 + 70 * (i % 4);
             view->InsertObject(0, 0, cmd::kToolRectangle, false, true); // a rectangle: the ground
             clsLumenObj* ground = document->GetCurrentPage()->GetObjects()[0];
             ground->SetRect(platform::Rect(0, 200, 320, 240));
@@ -97,6 +97,15 @@ QUILLARET_SCENE("main-window") {
     auto scene = std::make_unique<ProgramScene>();
     scene->MakeFrames();
     scene->OpenSampleLibrary();
+    scene->resize(scene->Main()->size());
+    return scene;
+}
+
+// Twelve frames: the captions of frames 10 to 12 in the Frame List.
+QUILLARET_SCENE("main-window-twelve-frames") {
+    auto scene = std::make_unique<ProgramScene>();
+    scene->MakeFrames(12);
+    scene->Document()->SetCurrentFrame(11);
     scene->resize(scene->Main()->size());
     return scene;
 }
