@@ -446,11 +446,9 @@ void UserSession::GoToFrame() {
     }
 }
 
-void UserSession::InsertPicture(bool animated) {
+void UserSession::PlacePicture(const QString& path) {
     const Point at = VisiblePoint();
-    const QString path = animated ? m_animatedGif : m_picture;
     Log("  " + QFileInfo(path).fileName().toStdString());
-    m_prompts->ExpectPath(path);
     QWidget* viewport = Viewport();
     const QPoint client = ClientOf(at);
     QTimer::singleShot(0, viewport, [viewport, client] {
@@ -459,18 +457,76 @@ void UserSession::InsertPicture(bool animated) {
     });
     ChooseTool(kToolImage);
     QApplication::processEvents();
+}
+
+void UserSession::InsertPicture(bool animated) {
+    const QString& path = animated ? m_animatedGif : m_picture;
+    m_prompts->ExpectPath(path);
+    PlacePicture(path);
     if (animated) {
         // The further images of the GIF become frames after the current one, which stays
-        // current with the first image inserted afresh.
+        // current with the first image inserted afresh and is shown as long as the file
+        // shows it.
         m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, 2, FrameOfOnePicture());
+        m_model.Page().displayTime = 20;
         m_model.ForgetHistory();
         // The page before the picture came is not known here: Undo all the way back is
         // not compared with it.
         m_model.stepsSinceClear = m_model.undoLimit + 1;
     }
     m_model.Record();
-    m_model.AddInFront(Unplaced("clsBitmapObj"));
+    SessionModel::Object picture = Unplaced("clsBitmapObj");
+    if (animated) {
+        // Where the file puts it, wherever the tool was placed.
+        picture.rect = Rect(0, 0, 16, 12);
+    }
+    m_model.AddInFront(picture);
     Tool(kToolSelect);
+}
+
+void UserSession::ImportAndExportGif() {
+    AddFrame();
+    const int first = m_model.current;
+    m_prompts->ExpectPath(m_clipPath);
+    // The clip's transparent colour is not taken for the animation.
+    m_prompts->ExpectMessageBox(platform::IDNO);
+    PlacePicture(m_clipPath);
+    EXPECT_TRUE(m_prompts->AllAnswered()) << "the transparent-colour question";
+    std::vector<SessionModel::Frame> further;
+    for (size_t i = 1; i < m_clip.images.size(); ++i) {
+        further.push_back(FrameOfOnePicture());
+        further.back().displayTime = m_clip.images[i].delay;
+    }
+    m_model.frames.insert(m_model.frames.begin() + first + 1, further.begin(), further.end());
+    m_model.Page().displayTime = m_clip.images[0].delay;
+    m_model.ForgetHistory();
+    m_model.stepsSinceClear = m_model.undoLimit + 1;
+    m_model.Record();
+    SessionModel::Object picture = Unplaced("clsBitmapObj");
+    picture.rect = Rect(0, 0, m_clip.width, m_clip.height);
+    m_model.AddInFront(picture);
+    Tool(kToolSelect);
+    ASSERT_TRUE(Check("the import"));
+
+    const std::optional<testsupport::GiflibFile> exported =
+        testsupport::ReadWithGiflib(ExportGif());
+    ASSERT_TRUE(exported.has_value());
+    const std::vector<QImage> shown = testsupport::ComposedFrames(*exported);
+    const std::vector<QImage> imported = testsupport::ComposedFrames(m_clip);
+    ASSERT_GE(shown.size(), size_t(first) + imported.size());
+    for (size_t i = 0; i < imported.size(); ++i) {
+        const QImage& frame = shown[size_t(first) + i];
+        for (int y = 0; y < m_clip.height; ++y) {
+            for (int x = 0; x < m_clip.width; ++x) {
+                const QRgb want = imported[i].pixel(x, y);
+                // Where the clip shows nothing, the animation shows its own background.
+                if (qAlpha(want) != 0) {
+                    ASSERT_EQ(frame.pixel(x, y), want)
+                        << "frame " << i + 1 << " of the clip at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 void UserSession::Save(bool as) {
@@ -558,13 +614,15 @@ void UserSession::CloseAndReopen() {
     ResetBaseline();
 }
 
-void UserSession::ExportGif() {
+QByteArray UserSession::ExportGif() {
     const QString path = NewPath("export", "gif");
     m_prompts->ExpectPath(path);
     Menu(QLatin1Char('f'), QStringLiteral("g"));
-    ASSERT_TRUE(m_prompts->AllAnswered());
     const QByteArray bytes = ReadBytes(path);
-    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
+    if (!m_prompts->AllAnswered() || bytes.isEmpty()) {
+        ADD_FAILURE() << "no GIF was written to " << path.toStdString();
+        return bytes;
+    }
     // The display times the user gave the frames, as the model has them.
     std::vector<int> delays;
     for (const SessionModel::Frame& frame : m_model.frames) {
@@ -578,12 +636,14 @@ void UserSession::ExportGif() {
     }
     EXPECT_EQ(read, delays) << "the program's reader";
     const std::optional<testsupport::GiflibFile> giflib = testsupport::ReadWithGiflib(bytes);
-    ASSERT_TRUE(giflib.has_value()) << "giflib reads the GIF";
+    EXPECT_TRUE(giflib.has_value()) << "giflib reads the GIF";
     std::vector<int> giflibDelays;
-    for (const testsupport::GiflibImage& image : giflib->images) {
+    for (const testsupport::GiflibImage& image :
+         giflib.value_or(testsupport::GiflibFile()).images) {
         giflibDelays.push_back(image.delay);
     }
     EXPECT_EQ(giflibDelays, delays) << "giflib";
+    return bytes;
 }
 
 namespace {

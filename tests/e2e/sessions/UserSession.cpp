@@ -87,6 +87,7 @@ const ActionInfo kActions[] = {
     {SessionAction::Transition, "transition", 1},
     {SessionAction::InsertPicture, "insert picture", 2},
     {SessionAction::InsertAnimatedGif, "insert animated gif", 1},
+    {SessionAction::ImportAndExportGif, "import and export gif", 1},
     {SessionAction::EditImage, "edit image", 2},
     {SessionAction::Save, "save", 1},
     {SessionAction::SaveAs, "save as", 1},
@@ -351,6 +352,31 @@ void UserSession::MakePictures() {
     gifFile.open(QIODevice::WriteOnly);
     gifFile.write(testsupport::WriteWithGiflib(gif));
     gifFile.close();
+
+    // 16 by 12: a red picture left in place; a green block with holes, interlaced, put back
+    // afterwards; a blue block given back to the background; a yellow corner with holes
+    // drawn where that left the background; a purple square. Index 0 is transparent.
+    m_clip.width = 16;
+    m_clip.height = 12;
+    m_clip.globalPalette = {qRgb(0, 0, 0),     qRgb(230, 30, 30), qRgb(30, 160, 60),
+                            qRgb(40, 70, 220), qRgb(240, 210, 0), qRgb(120, 0, 150)};
+    m_clip.loopCount = 0;
+    const auto holed = [](testsupport::GiflibImage image) {
+        for (size_t i = 0; i < image.indices.size(); i += 3) {
+            image.indices[i] = 0;
+        }
+        return image;
+    };
+    m_clip.images.push_back(testsupport::SolidImage(0, 0, 16, 12, 1, 1, 20));
+    m_clip.images.push_back(holed(testsupport::SolidImage(3, 2, 8, 6, 2, 3, 30, 0)));
+    m_clip.images.back().interlaced = true;
+    m_clip.images.push_back(testsupport::SolidImage(6, 4, 8, 6, 3, 2, 40));
+    m_clip.images.push_back(holed(testsupport::SolidImage(4, 3, 5, 4, 4, 0, 25, 0)));
+    m_clip.images.push_back(testsupport::SolidImage(10, 1, 4, 4, 5, 1, 35));
+    m_clipPath = m_folder->filePath(QStringLiteral("disposals.gif"));
+    QFile clipFile(m_clipPath);
+    clipFile.open(QIODevice::WriteOnly);
+    clipFile.write(testsupport::WriteWithGiflib(m_clip));
 }
 
 int UserSession::FailuresSoFar() {
@@ -443,6 +469,8 @@ void UserSession::Step(SessionAction action) {
         return InsertPicture(false);
     case SessionAction::InsertAnimatedGif:
         return InsertPicture(true);
+    case SessionAction::ImportAndExportGif:
+        return ImportAndExportGif();
     case SessionAction::EditImage:
         return EditImage();
     case SessionAction::Save:
@@ -454,7 +482,8 @@ void UserSession::Step(SessionAction action) {
     case SessionAction::CloseAndReopen:
         return CloseAndReopen();
     case SessionAction::ExportGif:
-        return ExportGif();
+        ExportGif();
+        return;
     case SessionAction::FrameProperty:
         return FrameProperty();
     case SessionAction::Order:

@@ -8,6 +8,7 @@
 
 #include "E2eFixture.h"
 #include "SessionModel.h"
+#include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QByteArray>
@@ -56,6 +57,7 @@ enum class SessionAction {
     Transition,
     InsertPicture,
     InsertAnimatedGif,
+    ImportAndExportGif,
     EditImage,
     Save,
     SaveAs,
@@ -143,11 +145,18 @@ private:
     void GoToFrame();
     void Transition();
     void InsertPicture(bool animated);
+    // Chooses the Image tool and places the picture file the dialog gives (the prompts
+    // expect its path) with it where the page shows.
+    void PlacePicture(const QString& path);
+    // A new frame, a GIF of several disposal methods imported into it and the animation
+    // saved as a GIF: the frames from the new one on show the GIF's frames.
+    void ImportAndExportGif();
     void EditImage();
     void Save(bool as);
     void OpenWhileOpen();
     void CloseAndReopen();
-    void ExportGif();
+    // The animation saved as a GIF; the file's bytes.
+    QByteArray ExportGif();
     // After an edit that moved objects: lines follow the objects their ends are caught by.
     void LinesMayFollow();
 
@@ -266,5 +275,8 @@ private:
     std::unique_ptr<testsupport::ScriptedPrompts> m_prompts;
     QString m_picture;
     QString m_animatedGif;
+    // A clip that mixes disposal methods, offsets, transparency and interlacing.
+    testsupport::GiflibFile m_clip;
+    QString m_clipPath;
     int m_pathCounter = 0;
 };
