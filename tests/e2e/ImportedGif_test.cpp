@@ -9,6 +9,7 @@
 #include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "platform/PromptService.h"
+#include "support/Bytes.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
@@ -47,11 +48,8 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     const std::vector<QImage> expected = testsupport::ComposedFrames(clip);
 
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("clip.gif"));
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(testsupport::WriteWithGiflib(clip));
-    file.close();
+    const QString source = testsupport::WriteFile(dir.filePath(QStringLiteral("clip.gif")),
+                                                  testsupport::WriteWithGiflib(clip));
 
     testsupport::ScriptedPrompts prompts;
     Start();
@@ -130,11 +128,8 @@ TEST_F(TransparentColourTest, AGifsTransparentColourTakenForItsAnimationIsNotEve
     holes.indices[10] = 0;
     clip.images.push_back(holes);
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("holes.gif"));
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(testsupport::WriteWithGiflib(clip));
-    file.close();
+    const QString source = testsupport::WriteFile(dir.filePath(QStringLiteral("holes.gif")),
+                                                  testsupport::WriteWithGiflib(clip));
 
     testsupport::ScriptedPrompts prompts;
     Start();

@@ -7,10 +7,10 @@
 #include "app/PageView.h"
 #include "objects/DrawingTools.h"
 #include "platform/PromptService.h"
+#include "support/Bytes.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -56,11 +56,8 @@ TEST_F(E2eTest, ThePreviewShowsWhatTheGifFileMakesTransparent) {
     }
     clip.images = {holed, holed};
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("holed.gif"));
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(testsupport::WriteWithGiflib(clip));
-    file.close();
+    const QString source = testsupport::WriteFile(dir.filePath(QStringLiteral("holed.gif")),
+                                                  testsupport::WriteWithGiflib(clip));
 
     testsupport::ScriptedPrompts prompts;
     Start();

@@ -79,6 +79,20 @@ std::vector<QImage> FramesOf(const QByteArray& bytes, QSize screen) {
     return frames;
 }
 
+// A decoded image of one colour at its place, left in place.
+GifImage Decoded(int width, int height, QRgb colour, int left, int top) {
+    GifImage image;
+    image.picture = QImage(width, height, QImage::Format_Indexed8);
+    image.picture.setColorTable({colour});
+    image.picture.fill(0);
+    image.size = image.picture.size();
+    image.decoded = qint64(width) * height;
+    image.left = left;
+    image.top = top;
+    image.state.disposal = 1;
+    return image;
+}
+
 // Colour 0 (the screen's background) is only ever transparent; the others are drawn.
 const std::vector<QRgb> kPalette = {qRgb(0, 255, 0),   qRgb(255, 0, 0),    qRgb(0, 0, 255),
                                     qRgb(255, 255, 0), qRgb(255, 0, 255),  qRgb(0, 255, 255),
@@ -266,13 +280,8 @@ TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMem
     // added (ARGB32).
     const int side = 2048;
     const qint64 canvas = qint64(side) * side;
-    GifImage first;
-    first.picture = QImage(side, side, QImage::Format_Indexed8);
-    first.picture.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
-    first.picture.fill(0);
-    first.size = first.picture.size();
-    first.decoded = canvas;
-    first.state.disposal = 1;
+    const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const GifImage first = Decoded(side, side, white, 0, 0);
     ImageBudget budget(LimitsFor(PictureFormat::Gif));
     clsGifFrameComposer composer(QSize(side, side), platform::kColorNone, first, budget);
     // The canvas made and the first image drawn onto it.
@@ -283,13 +292,7 @@ TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMem
     const qint64 held = 6 * canvas + (2 + 4 * canvas) + frameBytes + 4 * canvas;
     const qint64 fits = (clsGifFrameComposer::kMaxImportBytes - held) / frameBytes;
     ASSERT_EQ(fits, 79);
-    GifImage tiny = first;
-    tiny.picture = QImage(1, 1, QImage::Format_Indexed8);
-    tiny.picture.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
-    tiny.picture.fill(1);
-    tiny.size = QSize(1, 1);
-    tiny.decoded = 1;
-    tiny.left = tiny.top = 5;
+    const GifImage tiny = Decoded(1, 1, red, 5, 5);
     for (int i = 0; i < fits; ++i) {
         const qint64 before = budget.WorkSpent();
         EXPECT_EQ(composer.Compose(tiny).picture.size(), QSize(side, side));
@@ -312,24 +315,11 @@ TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMem
     ImageLimits limits;
     limits.maxWork = 2 * 4 * 3 + (2 * 2 + 4 * 3) + 10;
     ImageBudget little(limits);
-    GifImage small = first;
-    small.picture = QImage(4, 3, QImage::Format_Indexed8);
-    small.picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 255)});
-    small.picture.fill(0);
-    small.size = QSize(4, 3);
-    small.decoded = 12;
-    clsGifFrameComposer own(QSize(4, 3), platform::kColorNone, small, little);
-    GifImage large = small;
-    large.picture = QImage(1000, 1000, QImage::Format_Indexed8);
-    large.picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 255)});
-    large.picture.fill(1);
-    large.size = QSize(1000, 1000);
-    large.decoded = 1000 * 1000;
-    large.left = 2;
-    large.top = 1;
+    clsGifFrameComposer own(QSize(4, 3), platform::kColorNone, Decoded(4, 3, white, 0, 0), little);
+    const GifImage large = Decoded(1000, 1000, blue, 2, 1);
     const GifComposedFrame covered = own.Compose(large);
-    EXPECT_EQ(covered.picture.pixel(3, 2), qRgb(0, 0, 255));
-    EXPECT_EQ(covered.picture.pixel(1, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(covered.picture.pixel(3, 2), blue);
+    EXPECT_EQ(covered.picture.pixel(1, 2), white);
     EXPECT_EQ(little.WorkSpent(), 2 * 4 * 3 + (2 * 2 + 4 * 3));
     EXPECT_THROW(own.Compose(tiny), ImageKitError);
 }
