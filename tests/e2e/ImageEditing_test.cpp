@@ -224,8 +224,9 @@ TEST_F(PlacedPictureTest, EachEditingOfAPictureIsAnUndoStepOfItsOwn) {
 }
 
 // An animated GIF placed with the Image tool: its first picture goes into the image object
-// on the frame being edited, which stays current; each further picture becomes a frame
-// right after it, shown for the picture's delay. Saved and opened again, all of it is back.
+// on the frame being edited, which stays current, where the file puts it and shown for its
+// delay; each further picture becomes a frame right after it, shown for the picture's
+// delay. Saved and opened again, all of it is back.
 TEST_F(PlacedPictureTest, AnAnimatedGifPlacedWithTheImageToolAddsAFrameForEachFurtherPicture) {
     const QString path = dir.filePath(QStringLiteral("A.qlr"));
     const QRgb colours[] = {qRgb(250, 200, 0), qRgb(0, 160, 80), qRgb(90, 0, 160)};
@@ -243,7 +244,6 @@ TEST_F(PlacedPictureTest, AnAnimatedGifPlacedWithTheImageToolAddsAFrameForEachFu
 
     OpenAtWork(path);
     Key(Qt::Key_F9); // the second frame
-    const int ownTime = Document()->GetFrame(1)->GetRootObject()->m_displayTime;
     prompts.ExpectPath(blink);
     PlaceWithTool(clsBitmapObj::kToolId, ClientOf({100, 60}));
     Settle();
@@ -255,10 +255,10 @@ TEST_F(PlacedPictureTest, AnAnimatedGifPlacedWithTheImageToolAddsAFrameForEachFu
     const std::vector<clsBitmapObj*> first = ImagesOn(Document()->GetFrame(1));
     ASSERT_EQ(first.size(), 1u);
     const platform::Rect placed = first[0]->GetBoundRect(false);
-    EXPECT_EQ(placed.GetSize(), platform::Size(16, 12));
+    EXPECT_EQ(placed, platform::Rect(0, 0, 16, 12));
     EXPECT_EQ(PictureOf(*first[0]).pixel(8, 6), colours[0]);
     EXPECT_EQ(PixelAt(placed.CenterPoint()), colours[0]);
-    EXPECT_EQ(Document()->GetFrame(1)->GetRootObject()->m_displayTime, ownTime);
+    EXPECT_EQ(Document()->GetFrame(1)->GetRootObject()->m_displayTime, delays[0]);
     const auto checkFrames = [&] {
         for (int i = 1; i < 3; ++i) {
             SCOPED_TRACE(i);
