@@ -150,9 +150,6 @@ QVariant clsPropListModel::data(const QModelIndex& index, int role) const {
             return property->GetName();
         }
         return Differs(index.row()) ? QString() : property->GetValueText();
-    case Qt::ToolTipRole:
-        // A name longer than its column shows whole when the mouse rests on it.
-        return index.column() == kNameColumn ? QVariant(property->GetName()) : QVariant();
     case kPropertyRole:
         return QVariant::fromValue(property);
     case kDiffersRole:
