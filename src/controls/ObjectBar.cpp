@@ -175,8 +175,16 @@ void clsObjectBar::OnStripMouseRelease(QMouseEvent* event) {
     // when the options ask for it.
     clsPaletteBar::OnStripMouseRelease(event);
     if (placesImage) {
-        if (clsLumenView* view = GetActivePageView()) {
-            view->InsertObject(10, 10, kImageTool, false, false);
-        }
+        // The picture is placed at once, without a drag in the view, once the click has
+        // finished: the picture dialog opened inside the button's release would run while
+        // the click is still being handled.
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                if (clsLumenView* view = GetActivePageView()) {
+                    view->InsertObject(10, 10, kImageTool, false, true);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }

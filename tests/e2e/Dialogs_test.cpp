@@ -383,7 +383,7 @@ TEST_F(DialogsE2eTest, TheNewImageSizesStayInRangeAsTheyAreTyped) {
         });
         ClickButton(dialog, QStringLiteral("&OK"));
     });
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({50, 50}));
+    InsertWithImageTool();
     EXPECT_EQ(app->Options().NewImageSizeX, 1600);
     EXPECT_EQ(app->Options().NewImageSizeY, 1);
     clsOwnedObjArray& objects = Document()->GetCurrentFrame()->GetObjects();

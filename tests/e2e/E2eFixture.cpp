@@ -264,13 +264,9 @@ void E2eTest::Click(QPoint client, Qt::KeyboardModifiers modifiers) {
     Drag({client, client}, modifiers);
 }
 
-void E2eTest::PlaceWithTool(unsigned tool, QPoint client) {
-    QWidget* viewport = Viewport();
-    QTimer::singleShot(0, viewport, [viewport, client] {
-        QTest::mouseMove(viewport, client);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, client);
-    });
-    ChooseTool(tool);
+void E2eTest::InsertWithImageTool() {
+    ChooseTool(kToolImage);
+    QApplication::processEvents();
 }
 
 void E2eTest::DoubleClick(QPoint client) {

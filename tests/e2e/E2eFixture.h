@@ -62,9 +62,9 @@ protected:
     // empty loop is ended with the right button.
     void Loops(QPoint press, const std::vector<std::vector<QPoint>>& loops);
     void Click(QPoint client, Qt::KeyboardModifiers modifiers = {});
-    // A tool whose press on the toolbox starts placing an object (the Image tool), and the
-    // click on the page at the client point that places it.
-    void PlaceWithTool(unsigned tool, QPoint client);
+    // A click on the toolbox's Image button: once the click has finished the picture is
+    // asked for and placed at the page's top left, and the events that follow are handled.
+    void InsertWithImageTool();
     void DoubleClick(QPoint client);
     // A key pressed in the main window (its shortcuts and the focused widget see it).
     void Key(int key, Qt::KeyboardModifiers modifiers = {});

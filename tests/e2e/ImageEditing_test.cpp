@@ -74,7 +74,7 @@ TEST_F(E2eTest, APlacedPictureIsEditedFromThePropertySheetAndUndone) {
     // A click on the Image tool starts placing an image, which a click on the page ends;
     // the picture file is asked for then.
     prompts.ExpectPath(path);
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({50, 50}));
+    InsertWithImageTool();
     clsOwnedObjArray& objects = Document()->GetCurrentFrame()->GetObjects();
     ASSERT_EQ(objects.GetSize(), 1);
     auto* image = dynamic_cast<clsBitmapObj*>(objects[0]);
@@ -144,7 +144,7 @@ TEST_F(PlacedPictureTest, EditImageFromTheObjectMenuIsOneUndoStep) {
     OpenAtWork(dir.filePath(QStringLiteral("A.qlr")));
     Key(Qt::Key_F9); // the second frame
     prompts.ExpectPath(picture);
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({150, 100}));
+    InsertWithImageTool();
     ASSERT_EQ(ImagesOn(Document()->GetCurrentPage()).size(), 1u);
     clsBitmapObj* image = ImagesOn(Document()->GetCurrentPage())[0];
     const platform::Rect placed = image->GetBoundRect(false);
@@ -193,7 +193,7 @@ TEST_F(PlacedPictureTest, EachEditingOfAPictureIsAnUndoStepOfItsOwn) {
     const QString picture = WritePicture("Sky.png", 40, 30, qRgb(100, 150, 250));
     OpenAtWork(dir.filePath(QStringLiteral("A.qlr")));
     prompts.ExpectPath(picture);
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({150, 100}));
+    InsertWithImageTool();
     ASSERT_EQ(ImagesOn(Document()->GetCurrentPage()).size(), 1u);
     const platform::Rect placed = ImagesOn(Document()->GetCurrentPage())[0]->GetBoundRect(false);
     ChooseTool(cmd::kToolSelect);
@@ -245,7 +245,7 @@ TEST_F(PlacedPictureTest, AnAnimatedGifPlacedWithTheImageToolAddsAFrameForEachFu
     OpenAtWork(path);
     Key(Qt::Key_F9); // the second frame
     prompts.ExpectPath(blink);
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({100, 60}));
+    InsertWithImageTool();
     Settle();
     const Counts inserted{2, 2, 1, 1, 3};
     ASSERT_EQ(ObjectCounts(Document()), inserted);

@@ -82,7 +82,7 @@ TEST_F(E2eTest, TheImageEditorShowsItsWholeToolsBarAndWholeCaptions) {
     Start();
     ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
     prompts.ExpectPath(path);
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({60, 40}));
+    InsertWithImageTool();
     ChooseTool(cmd::kToolSelect);
 
     const QFont systemFont = QApplication::font();

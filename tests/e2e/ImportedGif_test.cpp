@@ -55,9 +55,9 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     Start();
     ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
     prompts.ExpectPath(source);
-    // The Image tool, placed in the middle of the page: the first picture goes where the
-    // file puts it all the same, as the pictures after it do.
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({40, 30}));
+    // The Image tool: the first picture goes where the file puts it, as the pictures after
+    // it do.
+    InsertWithImageTool();
     ASSERT_EQ(Document()->GetFrameCount(), 3);
     EXPECT_EQ(Document()->GetCurrentIndex(), 0);
     ASSERT_EQ(Document()->GetFrame(0)->GetObjects().GetSize(), 1);
@@ -136,7 +136,7 @@ TEST_F(TransparentColourTest, AGifsTransparentColourTakenForItsAnimationIsNotEve
     ASSERT_TRUE(NewTextShows());
     prompts.ExpectPath(source);
     prompts.ExpectMessageBox(platform::IDYES);
-    PlaceWithTool(clsBitmapObj::kToolId, ClientOf({40, 30}));
+    InsertWithImageTool();
     ASSERT_TRUE(prompts.AllAnswered());
     ASSERT_EQ(Document()->GetFrameCount(), 2);
     // The animation's black is see-through now: a black text in it is not drawn.

@@ -1,12 +1,14 @@
 // The tool a user has after a picture is inserted, by the Image tool or a file dropped on
 // the frame, a single picture or an animated GIF whose further pictures become frames:
-// the Select tool when the option ReturnToSelection is on, else the tool they had.
+// the Select tool when the option ReturnToSelection is on, else the tool they had; and the
+// Image button, each click of which asks for a picture at once.
 
 #include "E2eFixture.h"
 
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
+#include "layout/ModalLoopDriver.h"
 #include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "support/Bytes.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +32,7 @@ struct InsertCase {
     bool returnToSelection;
 };
 
-class InsertedPictureTest : public E2eTest, public ::testing::WithParamInterface<InsertCase> {
+class PictureInsertTest : public E2eTest {
 protected:
     QString WritePicture(bool animated) {
         if (!animated) {
@@ -51,6 +55,9 @@ protected:
     testsupport::ScriptedPrompts prompts;
 };
 
+class InsertedPictureTest : public PictureInsertTest,
+                            public ::testing::WithParamInterface<InsertCase> {};
+
 TEST_P(InsertedPictureTest, TheToolAfterInsertingFollowsReturnToSelection) {
     const InsertCase& given = GetParam();
     Store("ReturnToSelection", given.returnToSelection ? 1 : 0);
@@ -61,7 +68,7 @@ TEST_P(InsertedPictureTest, TheToolAfterInsertingFollowsReturnToSelection) {
     ChooseTool(kToolRectangle);
     if (given.way == Way::ImageTool) {
         prompts.ExpectPath(path);
-        PlaceWithTool(kToolImage, ClientOf({80, 60}));
+        InsertWithImageTool();
     } else {
         ASSERT_TRUE(DropFileOnView(path));
     }
@@ -73,6 +80,34 @@ TEST_P(InsertedPictureTest, TheToolAfterInsertingFollowsReturnToSelection) {
 
     const unsigned before = given.way == Way::ImageTool ? kToolImage : kToolRectangle;
     EXPECT_EQ(View()->GetCurrentTool(), given.returnToSelection ? kToolSelect : before);
+}
+
+// Every click on the Image button asks for a picture at once, the first after start-up
+// too, and places it: the click is the whole gesture, no click on the page is waited for.
+// The tool stays chosen after each picture, so each later click is on a chosen button.
+TEST_F(PictureInsertTest, EveryClickOnTheImageButtonAsksForAPicture) {
+    Store("ReturnToSelection", 0);
+    Start();
+    ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
+    const QString path = WritePicture(false);
+    // Should a click start a mouse loop that waits for a click on the page, the test says
+    // so and Esc ends the loop.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, Viewport(), [this] {
+        if (ModalLoopDriver::IsRunning()) {
+            ADD_FAILURE() << "the click on the Image button waits for a click on the page";
+            QTest::keyClick(Viewport(), Qt::Key_Escape);
+        }
+    });
+    guard.start(500);
+    for (int click = 1; click <= 3; ++click) {
+        SCOPED_TRACE(click);
+        prompts.ExpectPath(path);
+        InsertWithImageTool();
+        EXPECT_TRUE(prompts.AllAnswered()) << "the click asked for a picture";
+        EXPECT_EQ(Document()->GetCurrentPage()->GetObjects().GetSize(), click);
+        EXPECT_EQ(View()->GetCurrentTool(), kToolImage);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, InsertedPictureTest,

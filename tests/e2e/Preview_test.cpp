@@ -63,7 +63,7 @@ TEST_F(E2eTest, ThePreviewShowsWhatTheGifFileMakesTransparent) {
     Start();
     prompts.ExpectPath(source);
     prompts.ExpectMessageBox(platform::IDYES);
-    PlaceWithTool(kToolImage, ClientOf({40, 30}));
+    InsertWithImageTool();
     ASSERT_TRUE(prompts.AllAnswered());
     Click(ClientOf({200, 50}));
     const QRgb red = PixelAt(Point(2, 2));

@@ -447,14 +447,8 @@ void UserSession::GoToFrame() {
 }
 
 void UserSession::PlacePicture(const QString& path) {
-    const Point at = VisiblePoint();
     Log("  " + QFileInfo(path).fileName().toStdString());
-    QWidget* viewport = Viewport();
-    const QPoint client = ClientOf(at);
-    QTimer::singleShot(0, viewport, [viewport, client] {
-        QTest::mouseMove(viewport, client);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, client);
-    });
+    // A click on the Image button asks for the picture once the click has finished.
     ChooseTool(kToolImage);
     QApplication::processEvents();
 }

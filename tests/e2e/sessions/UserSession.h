@@ -145,8 +145,8 @@ private:
     void GoToFrame();
     void Transition();
     void InsertPicture(bool animated);
-    // Chooses the Image tool and places the picture file the dialog gives (the prompts
-    // expect its path) with it where the page shows.
+    // Clicks the Image tool, which places the picture file the dialog gives (the prompts
+    // expect its path) at once.
     void PlacePicture(const QString& path);
     // A new frame, a GIF of several disposal methods imported into it and the animation
     // saved as a GIF: the frames from the new one on show the GIF's frames.
