@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,14 +66,9 @@ public:
         }
     }
     void ForwardKey(const QKeyEvent& event) override {
-        if (!m_window) {
-            return;
+        if (m_window) {
+            m_window->TypeIntoBox(event);
         }
-        QTextEdit* box = m_window->VisibleBox();
-        box->setFocus();
-        QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(),
-                       event.isAutoRepeat(), ushort(event.count()));
-        QCoreApplication::sendEvent(box, &copy);
     }
     void Copy() override {
         if (m_window) {
@@ -229,9 +225,26 @@ void clsPaintTextFmtBar::keyPressEvent(QKeyEvent* event) {
         OnClear();
         return;
     }
+    if (m_typing || focusWidget() == VisibleBox()) {
+        // The box had the key, left it unaccepted, and Qt offers it to the box's window:
+        // the key has had its one chance and ends here.
+        event->ignore();
+        return;
+    }
+    event->setAccepted(TypeIntoBox(*event));
+}
+
+bool clsPaintTextFmtBar::TypeIntoBox(const QKeyEvent& event) {
+    if (m_typing) {
+        return false;
+    }
+    const QScopedValueRollback typing(m_typing, true);
     QTextEdit* box = VisibleBox();
     box->setFocus();
-    QCoreApplication::sendEvent(box, event);
+    QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                   ushort(event.count()));
+    QCoreApplication::sendEvent(box, &copy);
+    return copy.isAccepted();
 }
 
 void clsPaintTextFmtBar::LoadFont() {

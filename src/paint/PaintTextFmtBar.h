@@ -51,6 +51,9 @@ public:
     void OnClear();
     // The OK button: the text is finished and a new one begins.
     void OnOK();
+    // A key typed for the text, given once to the visible box, which takes the focus;
+    // whether the box accepted it. A key the box leaves unaccepted goes no further.
+    bool TypeIntoBox(const QKeyEvent& event);
     // The caption for a font: "Text Editor [face, size pt]".
     static QString CaptionFor(const platform::LogFont& font, int pixelsPerInch);
 
@@ -71,4 +74,6 @@ private:
     std::array<QToolButton*, 6> m_buttons{};
     int m_alignment = kLeft;
     bool m_hidden = true;
+    // While a key is given to the box.
+    bool m_typing = false;
 };
