@@ -7,12 +7,66 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <deque>
+#include <memory>
+#include <optional>
 
 namespace {
 
 bool g_running = false;
+// A loop has ended and not yet returned.
+bool g_ending = false;
+
+// Input that came after a loop had ended and before it returned, waiting to be delivered
+// to its receivers in the order it came.
+struct HeldEvent {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+
+    void Deliver() const {
+        if (receiver) {
+            QCoreApplication::sendEvent(receiver, event.get());
+        }
+    }
+};
+
+std::deque<HeldEvent>& HeldInput() {
+    static std::deque<HeldEvent> held;
+    return held;
+}
+
+// Delivers the input held, one event after the other, until a loop that one of them starts
+// has ended: the loop takes the input after its press (its moves and release) as it would
+// have come. A double click goes right after the press before it, as Qt delivers it: once
+// the press's handler, and any loop it ran, has returned.
+void DeliverHeldInput() {
+    std::deque<HeldEvent>& held = HeldInput();
+    while (!held.empty() && !g_ending) {
+        const HeldEvent input = std::move(held.front());
+        held.pop_front();
+        std::optional<HeldEvent> doubleClick;
+        if (input.event->type() == QEvent::MouseButtonPress && !held.empty() &&
+            held.front().event->type() == QEvent::MouseButtonDblClick) {
+            doubleClick.emplace(std::move(held.front()));
+            held.pop_front();
+        }
+        input.Deliver();
+        if (doubleClick) {
+            doubleClick->Deliver();
+        }
+    }
+}
+
+// Once the events waiting now have been handled.
+void DeliverHeldInputLater() {
+    if (!HeldInput().empty()) {
+        QMetaObject::invokeMethod(
+            qApp, [] { DeliverHeldInput(); }, Qt::QueuedConnection);
+    }
+}
 
 class LoopFilter : public QObject {
 public:
@@ -22,7 +76,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (m_done) {
-            return false;
+            return HoldBack(watched, event);
         }
         if (LosesTheMouse(watched, event)) {
             // The loop ends where the mouse last was, as a release there would end it.
@@ -77,6 +131,31 @@ protected:
     }
 
 private:
+    // Input that comes after the loop ended, in the same round of events as its end, is
+    // held back: handled at once it would run inside the loop, whose caller has not yet
+    // applied what the loop did (a double click's second press would find the first
+    // click's loop still running and its dialog would open inside it).
+    bool HoldBack(QObject* watched, QEvent* event) {
+        if (!watched->isWidgetType()) {
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            HeldInput().push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+            return true;
+        case QEvent::ShortcutOverride:
+            // The key held back is offered to the shortcuts again when it is delivered.
+            return true;
+        default:
+            return false;
+        }
+    }
     // The window was deactivated, the view lost the focus, the application went to the
     // background or another widget took the mouse grab.
     bool LosesTheMouse(QObject* watched, QEvent* event) const {
@@ -98,8 +177,11 @@ private:
     platform::Point ClientPoint(const QMouseEvent& mouse) const {
         return platform::Point::FromQPoint(m_view->mapFromGlobal(mouse.globalPosition()).toPoint());
     }
+    // The loop ends and gives the mouse back at once.
     void End() {
         m_done = true;
+        g_ending = true;
+        m_view->releaseMouse();
         m_events.quit();
     }
 
@@ -128,11 +210,15 @@ bool ModalLoopDriver::Run(QWidget* view, clsTrackingLoop& loop) {
         timer.start(loop.TickInterval());
     }
     view->grabMouse();
+    // Input held back by the loop before this one is this loop's.
+    DeliverHeldInputLater();
     events.exec();
     view->releaseMouse();
     timer.stop();
     qApp->removeEventFilter(&filter);
     g_running = false;
+    g_ending = false;
+    DeliverHeldInputLater();
     return true;
 }
 
