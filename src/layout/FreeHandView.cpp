@@ -10,6 +10,7 @@
 #include "objects/ObjArray.h"
 #include "objects/PolyLineObj.h"
 #include "objects/SmoothDrawing.h"
+#include "platform/EveryMouseMove.h"
 #include "platform/StringTable.h"
 
 #include <QMouseEvent>
@@ -99,6 +100,8 @@ bool clsFreeHandView::TrackFreehand() {
     m_arrPoints.clear();
     m_strokePen = StrokePen();
     FreehandCapture capture(*this);
+    // Every corner of the stroke, also while a large picture under it repaints slowly.
+    const platform::EveryMouseMove everyMove;
     const bool ran = RunTrackingLoop(capture);
     m_strokePen.reset();
     if (ran && !capture.cancelled) {

@@ -9,12 +9,14 @@
 
 #include "paint/DIBSection.h"
 #include "platform/Color.h"
+#include "platform/EveryMouseMove.h"
 #include "platform/Geometry.h"
 #include "platform/LogFont.h"
 
 #include <QAbstractScrollArea>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class clsDib;
@@ -236,6 +238,8 @@ private:
     platform::Point m_mouseClient;
     bool m_cancelled = false;
     bool m_strokeUnderWay = false;
+    // While a stroke of the pen, eraser or airbrush is drawn: each of its moves is drawn.
+    std::optional<platform::EveryMouseMove> m_everyMove;
     bool m_placed = false;
     platform::Rect m_sourceRect;
     bool m_moveMode = false;

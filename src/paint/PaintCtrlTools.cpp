@@ -434,14 +434,17 @@ void clsPaintCtrl::OnLButtonDown(Point client, Qt::KeyboardModifiers modifiers) 
     }
     m_strokeUnderWay = true;
     switch (m_tool) {
-    case kToolFloodFill:
     case kToolPen:
     case kToolEraser:
+        m_everyMove.emplace();
+        [[fallthrough]];
+    case kToolFloodFill:
         SaveUndoState();
         DrawShape(m_startPoint.x, m_startPoint.y, point.x, point.y);
         SetModified(true);
         break;
     case kToolAirbrush:
+        m_everyMove.emplace();
         SaveUndoState();
         m_airbrushTimer->start();
         break;
@@ -508,6 +511,7 @@ void clsPaintCtrl::mouseReleaseEvent(QMouseEvent* event) {
 
 void clsPaintCtrl::OnLButtonUp(Point client) {
     m_strokeUnderWay = false;
+    m_everyMove.reset();
     if (m_tool == kToolAirbrush) {
         m_airbrushTimer->stop();
     }

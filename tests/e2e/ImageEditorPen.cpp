@@ -65,3 +65,30 @@ void DrawWithToolAndAccept(QDialog* dialog, unsigned tool, QPoint from, QPoint t
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
+
+QImage DrawPenThroughAndAccept(QDialog* dialog, const std::vector<QPoint>& points,
+                               const std::function<void()>& beforeEachMove) {
+    auto* editor = dynamic_cast<clsPaintBitmapEditDlg*>(dialog);
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    if (editor == nullptr || box == nullptr || points.empty() ||
+        !ClickToolsButton(editor->ToolsBar(), clsPaintToolsBar::kPen)) {
+        ADD_FAILURE() << "the Image Editor is open and its Pen chosen";
+        dialog->reject();
+        return {};
+    }
+    clsPaintCtrl& paint = editor->PaintCtrl();
+    QWidget* picture = paint.viewport();
+    std::vector<QPoint> clients;
+    for (const QPoint& p : points) {
+        clients.push_back(paint.ImageToClient(platform::Point(p.x(), p.y())).ToQPoint());
+    }
+    QTest::mousePress(picture, Qt::LeftButton, {}, clients.front());
+    for (size_t i = 1; i < clients.size(); ++i) {
+        beforeEachMove();
+        QTest::mouseMove(picture, clients[i]);
+    }
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, clients.back());
+    const QImage drawn = paint.GetImage().ToImage().convertToFormat(QImage::Format_RGB32);
+    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    return drawn;
+}

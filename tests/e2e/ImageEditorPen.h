@@ -2,7 +2,9 @@
 // A user's edit in the Image Editor, kept apart from the page's drawing tools whose names
 // the paint tools share.
 
+#include <QImage>
 #include <QPoint>
+#include <functional>
 #include <vector>
 
 class QDialog;
@@ -16,3 +18,8 @@ void DrawPenStrokeAndAccept(QDialog* dialog, QPoint from, QPoint to);
 // OK. Whether the drawing changed the picture in the editor goes to *drawn when given.
 void DrawWithToolAndAccept(QDialog* dialog, unsigned tool, QPoint from, QPoint to,
                            const std::vector<unsigned>& then = {}, bool* drawn = nullptr);
+// In the open Image Editor: the Pen chosen on its Tools bar and one stroke through the
+// picture points, the hand held down from the first to the last, with the call before each
+// move; the picture as the stroke left it, then OK.
+QImage DrawPenThroughAndAccept(QDialog* dialog, const std::vector<QPoint>& points,
+                               const std::function<void()>& beforeEachMove);
