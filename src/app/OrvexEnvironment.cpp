@@ -1,5 +1,6 @@
 #include "app/OrvexEnvironment.h"
 
+#include "app/AnimationHost.h"
 #include "app/MainFrame.h"
 #include "app/NewImageDlg.h"
 #include "app/Orvex.h"
@@ -12,6 +13,10 @@
 #include "platform/imagekit/GifDecoder.h"
 
 #include <algorithm>
+
+OrvexEnvironment::OrvexEnvironment(clsOrvexApp& app) : m_app(app) {}
+
+OrvexEnvironment::~OrvexEnvironment() = default;
 
 OrvexOptions& OrvexEnvironment::Options() {
     return m_app.Options();
@@ -65,6 +70,30 @@ void OrvexEnvironment::GifReadFrames(const QString& path, platform::imagekit::Gi
 
 QString OrvexEnvironment::ProgramFolder() const {
     return m_app.ProgramFolder();
+}
+
+void OrvexEnvironment::ProgressBegin(const QString& text) {
+    // Work inside other work that shows its progress (a picture read while an animation
+    // opens) leaves that progress alone.
+    clsMainFrame* frame = m_app.MainFrame();
+    if (frame == nullptr || frame->IsProgressShown()) {
+        return;
+    }
+    m_progressBlocker = std::make_unique<UserInputBlocker>();
+    AnimationHost::Get().ProgressBegin(text);
+}
+
+void OrvexEnvironment::ProgressStep(int position) {
+    if (m_progressBlocker) {
+        AnimationHost::Get().ProgressStep(QString(), position);
+    }
+}
+
+void OrvexEnvironment::ProgressEnd() {
+    if (m_progressBlocker) {
+        AnimationHost::Get().ProgressEnd();
+        m_progressBlocker.reset();
+    }
 }
 
 void OrvexEnvironment::SetStatusText(const QString& text) {

@@ -4,11 +4,15 @@
 
 #include "layout/LayoutEnvironment.h"
 
+#include <memory>
+
 class clsOrvexApp;
+class UserInputBlocker;
 
 class OrvexEnvironment : public LayoutEnvironment {
 public:
-    explicit OrvexEnvironment(clsOrvexApp& app) : m_app(app) {}
+    explicit OrvexEnvironment(clsOrvexApp& app);
+    ~OrvexEnvironment() override;
 
     OrvexOptions& Options() override;
     // The animation of the main window's frame window.
@@ -27,6 +31,10 @@ public:
     void GifReadFrames(const QString& path, platform::imagekit::GifDecoder& decoder,
                        const platform::imagekit::GifImage& first) override;
     QString ProgramFolder() const override;
+    // The main frame's progress, the user's input waiting while it shows.
+    void ProgressBegin(const QString& text) override;
+    void ProgressStep(int position) override;
+    void ProgressEnd() override;
     void SetStatusText(const QString& text) override;
     void ShowObjectRect(const platform::Rect& rect) override;
     // The Image Editor of the paint editor.
@@ -38,4 +46,6 @@ private:
     clsOrvexApp& m_app;
     int m_importedFrames = 0;
     platform::Point m_importedOrigin;
+    // While the progress shows.
+    std::unique_ptr<UserInputBlocker> m_progressBlocker;
 };

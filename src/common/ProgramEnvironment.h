@@ -76,6 +76,14 @@ public:
     // The folder of the program's read-only data (help pages, samples), with a trailing '/'.
     virtual QString ProgramFolder() const;
 
+    // The main window's status-bar progress of long work: the text, then the position
+    // from 0 to 100, until the end; input from the desktop waits meanwhile. Without the
+    // application's main window, or while it shows the progress of other work, nothing
+    // shows.
+    virtual void ProgressBegin(const QString& /*text*/) {}
+    virtual void ProgressStep(int /*position*/) {}
+    virtual void ProgressEnd() {}
+
     // Shows a prompt in the main window's status bar at once.
     virtual void SetStatusText(const QString& /*text*/) {}
     // Shows an object's position and size (page coordinates) in the status bar.

@@ -4,6 +4,7 @@
 #include "common/PathUtil.h"
 #include "common/ProgramEnvironment.h"
 #include "common/WaitCursor.h"
+#include "common/WorkProgress.h"
 #include "controls/ColorPicker.h"
 #include "controls/ControlId.h"
 #include "controls/PreviewStatic.h"
@@ -175,6 +176,7 @@ bool clsImageDlg::LoadChosenImage() {
     }
     {
         const WaitCursor wait;
+        const WorkProgress progress(clsExtDib::ReadingProgressText());
         if (!loaded->LoadFromFile(m_strPath, clsExtDib::kindFile, true)) {
             return false;
         }

@@ -3,10 +3,12 @@
 #include "common/FileUtil.h"
 #include "image/PictureFiles.h"
 #include "platform/Archive.h"
+#include "platform/Progress.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
 #include "platform/imagekit/PictureReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <algorithm>
@@ -257,5 +259,10 @@ void clsExtDib::LoadPictureCallback(QFile& file, COLORREF* keyColour, int /*flag
     const QString path = file.fileName();
     file.close();
     QSize size(1600, 1600);
+    const platform::ProgressSpan decoding(0.0, kDecodingShare);
     DrawImageFileByExtension(path, bitmap, size, 1, keyColour);
+}
+
+QString clsExtDib::ReadingProgressText() {
+    return QCoreApplication::translate("clsExtDib", "Reading the picture ...  ");
 }

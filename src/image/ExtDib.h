@@ -17,6 +17,8 @@ public:
     enum SourceKind { kindNone = 0, kindMade = 1, kindFile = 2, kindFileOther = 3 };
     // The resource id of the placeholder drawn for an image that cannot be shown.
     static constexpr int kPlaceholderBitmap = 27915;
+    // The share of a picture file's reading that its decoding takes, as its progress shows.
+    static constexpr double kDecodingShare = 0.8;
 
     clsExtDib() = default;
     clsExtDib(QPainter& dc, int bitCount, bool rle) : clsDib(dc, bitCount, rle) {}
@@ -68,9 +70,13 @@ public:
     static bool IsOwnPictureType(const QString& path);
 
     // The loader the image dialog installs for picture types other than BMP, DIB, RLE
-    // and ICO: renders the file through DrawImageFileByExtension.
+    // and ICO: renders the file through DrawImageFileByExtension, its progress the first
+    // four fifths of the reading's (the picture made of it is the rest).
     static void LoadPictureCallback(QFile& file, platform::COLORREF* keyColour, int flag,
                                     QImage& bitmap);
+
+    // The text of the progress of reading a picture file, when it lasts.
+    static QString ReadingProgressText();
 
     // The program's bitmap resources by id or name; null when there is none.
     static QImage LoadBitmapResource(const QString& name);

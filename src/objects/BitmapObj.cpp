@@ -2,6 +2,7 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "common/WorkProgress.h"
 #include "image/PictureFiles.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
@@ -199,6 +200,8 @@ bool clsBitmapObj::EditImage() {
 bool clsBitmapObj::LoadPendingFile() {
     auto picture = std::make_unique<clsExtDib>();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // A large picture takes its time: the decoding, then the picture made of it.
+    const WorkProgress progress(clsExtDib::ReadingProgressText());
     bool loaded = false;
     if (clsExtDib::IsOwnPictureType(m_fileName)) {
         loaded = picture->LoadFromFile(m_fileName, clsExtDib::kindFile, true);
@@ -207,8 +210,12 @@ bool clsBitmapObj::LoadPendingFile() {
         QSize size(1600, 1600);
         platform::COLORREF key = platform::kColorNone;
         // Import-all: the further pictures of an animated GIF become frames.
-        if (DrawImageFileByExtension(m_fileName, bitmap, size, 1, &key) &&
-            picture->CreateFromBitmap(bitmap, 24, false)) {
+        bool decoded = false;
+        {
+            const platform::ProgressSpan decoding(0.0, clsExtDib::kDecodingShare);
+            decoded = DrawImageFileByExtension(m_fileName, bitmap, size, 1, &key);
+        }
+        if (decoded && picture->CreateFromBitmap(bitmap, 24, false)) {
             picture->SetSourceKind(clsExtDib::kindFile);
             picture->SetFileName(m_fileName);
             picture->SetTransparentColor(key);

@@ -4,6 +4,7 @@
 #include "paint/DefaultPalette.h"
 #include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
+#include "platform/Progress.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/ImageLimits.h"
 
@@ -525,6 +526,7 @@ void clsDIBSection::Blit(clsDIBSection& target, const Rect& src, Point at, int f
     const bool keyed = key != platform::kColorNone;
     const QRgb keyColor = keyed ? PaintColor(key) : 0;
     for (int dy = 0; dy < src.Height(); ++dy) {
+        platform::ReportProgress(dy, src.Height());
         const int ty = at.y + dy;
         if (ty < clip.top || ty >= clip.bottom) {
             continue;

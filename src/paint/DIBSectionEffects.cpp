@@ -6,10 +6,12 @@
 // widened to 8 bits and narrowed back) and the colour table of 1, 4 and 8-bit images,
 // whose pixels keep their indices. The 3 x 3 convolution works on 16 to 32-bit images;
 // it leaves images with a colour table unchanged, since their indices cannot be blended.
+// The effects report their progress row by row (platform::ReportProgress).
 
 #include "paint/DIBSection.h"
 #include "paint/DIBSectionPixels.h"
 #include "paint/DefaultPalette.h"
+#include "platform/Progress.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/Transform.h"
 
@@ -34,6 +36,7 @@ void clsDIBSection::MapColors(const std::function<QRgb(QRgb)>& map) {
         for (int x = 0; x < GetWidth(); ++x) {
             pixels.Write(x, y, pixels.Encode(map(pixels.Read(x, y))));
         }
+        platform::ReportProgress(y + 1, GetHeight());
     }
 }
 
@@ -207,6 +210,7 @@ bool clsDIBSection::Convolve3x3(const std::array<int, 9>& kernel, int divisor, i
             }
             out[x] = qRgb(channels[0], channels[1], channels[2]);
         }
+        platform::ReportProgress(y + 1, source.height());
     }
     WriteChangedPixels(source, result, Point());
     return true;

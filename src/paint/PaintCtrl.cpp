@@ -6,6 +6,7 @@
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "common/StatusText.h"
+#include "common/WorkProgress.h"
 #include "image/Dib.h"
 #include "paint/PaintTextEditor.h"
 #include "paint/ResizeImageDlg.h"
@@ -625,18 +626,37 @@ void clsPaintCtrl::OnEditPaste() {
 
 // ---- Effects
 
+QString clsPaintCtrl::ImageWorkText() {
+    return tr("Processing the image ...  ");
+}
+
 bool clsPaintCtrl::ApplyPreview(const std::function<bool(clsDIBSection&)>& effect) {
     if (m_image.IsEmpty()) {
         return false;
     }
-    RevertToUndoState(); // back to the state saved when the dialog opened
-    effect(m_image);
+    const WorkProgress progress(ImageWorkText());
+    {
+        const platform::ProgressSpan revert(0.0, 0.1);
+        RevertToUndoState(); // back to the state saved when the dialog opened
+    }
+    {
+        const platform::ProgressSpan apply(0.1, 1.0);
+        effect(m_image);
+    }
     SetModified(true);
     return true;
 }
 
 bool clsPaintCtrl::ApplyInPlace(const std::function<bool(clsDIBSection&)>& effect) {
-    if (m_image.IsEmpty() || !effect(m_image)) {
+    if (m_image.IsEmpty()) {
+        return false;
+    }
+    bool applied = false;
+    {
+        const WorkProgress progress(ImageWorkText());
+        applied = effect(m_image);
+    }
+    if (!applied) {
         return false;
     }
     SetModified(true);
@@ -677,8 +697,12 @@ bool clsPaintCtrl::ResizeImage() {
         size = selection.GetSize();
         source = selection.TopLeft();
     }
-    const bool done = m_image.Resample(size.cx, size.cy, 1, dialog.GetBitCount(), &source,
-                                       dialog.IsZoomed() && !crop, m_smoothZoom, false);
+    bool done = false;
+    {
+        const WorkProgress progress(ImageWorkText());
+        done = m_image.Resample(size.cx, size.cy, 1, dialog.GetBitCount(), &source,
+                                dialog.IsZoomed() && !crop, m_smoothZoom, false);
+    }
     if (!done) {
         ShowOutOfMemoryMessage();
     }

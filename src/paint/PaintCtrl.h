@@ -189,8 +189,10 @@ private:
     platform::Rect ImageClientRect() const;
     platform::Size Extent() const;
     void UpdateCursor(platform::Point client);
+    // The text of the progress that work on the whole image shows when it lasts.
+    static QString ImageWorkText();
     // An effect of a preview dialog, from the state saved when the dialog opened; an
-    // effect applied to the image as it is.
+    // effect applied to the image as it is. Each shows its progress when it lasts.
     bool ApplyPreview(const std::function<bool(clsDIBSection&)>& effect);
     bool ApplyInPlace(const std::function<bool(clsDIBSection&)>& effect);
     bool IsFigureTool() const;

@@ -5,6 +5,7 @@
 
 #include "platform/imagekit/JpegDecoder.h"
 
+#include "platform/Progress.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
@@ -54,7 +55,8 @@ qint64 ScanWork(const jpeg_decompress_struct& cinfo, qint64 scanBlocks) {
 }
 
 // Each scan of a progressive file is one more pass over its components' coefficients: the
-// monitor charges it to the budget as it starts.
+// monitor charges it to the budget as it starts. The monitor also reports how far the
+// decoding has come.
 struct ProgressMonitor {
     jpeg_progress_mgr pub;
     ImageBudget* budget;
@@ -84,6 +86,10 @@ void OnProgress(j_common_ptr cinfo) {
         err->ownMessage = true;
         std::longjmp(err->jump, 1);
     }
+    // libjpeg's measure of how far it has come: its passes done, and the rows of this one.
+    const jpeg_progress_mgr& passes = monitor->pub;
+    ReportProgress(qint64(passes.completed_passes) * passes.pass_limit + passes.pass_counter,
+                   qint64(passes.total_passes) * passes.pass_limit);
 }
 
 // The scans the data holds before the end of the picture, as far as its markers can be

@@ -1,5 +1,6 @@
 #include "platform/imagekit/Transform.h"
 
+#include "platform/Progress.h"
 #include "platform/imagekit/ImageLimits.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ QImage Rotate(const QImage& image, double degrees, QRgb fill) {
                           ? reinterpret_cast<const QRgb*>(src.constScanLine(iy))[ix]
                           : fill;
         }
+        ReportProgress(y + 1, out.height());
     }
     return out;
 }
@@ -89,6 +91,7 @@ QImage ResizeGaussian(const QImage& image, int width, int height, double radius)
     const auto down = Contributions(src.height(), height, radius);
     // Horizontal pass into a plane of src.height() rows, then the vertical pass.
     Plane mid(size_t(width) * size_t(src.height()) * 4);
+    const qint64 rows = qint64(src.height()) + height;
     for (int y = 0; y < src.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < width; ++x) {
@@ -103,6 +106,7 @@ QImage ResizeGaussian(const QImage& image, int width, int height, double radius)
             }
             std::copy(acc, acc + 4, mid.begin() + (ptrdiff_t(y) * width + x) * 4);
         }
+        ReportProgress(y + 1, rows);
     }
     for (int y = 0; y < height; ++y) {
         const Contribution& c = down[static_cast<size_t>(y)];
@@ -120,6 +124,7 @@ QImage ResizeGaussian(const QImage& image, int width, int height, double radius)
                             std::clamp(int(std::lround(acc[2])), 0, a),
                             std::clamp(int(std::lround(acc[3])), 0, a), a);
         }
+        ReportProgress(src.height() + y + 1, rows);
     }
     return out.convertToFormat(QImage::Format_ARGB32);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Geometric filters of the image kit.
+// Geometric filters of the image kit. Each reports its progress row by row
+// (platform::ReportProgress).
 
 #include <QImage>
 
