@@ -39,6 +39,32 @@ QImage Rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// A key the user types for a text, and what it does to the text typed so far.
+struct TypedKey {
+    Qt::Key key;
+    QChar letter; // the letter it adds; none for the keys that edit
+    QString Typed(const QString& text) const {
+        if (key == Qt::Key_Backspace) {
+            return text.chopped(text.isEmpty() ? 0 : 1);
+        }
+        if (key == Qt::Key_Return) {
+            return text + QLatin1Char('\n');
+        }
+        return letter.isNull() ? text : text + letter;
+    }
+};
+
+// Letters, a space, Backspace and Return; F2, which means nothing to a text, changes
+// nothing.
+const std::array<TypedKey, 8> kTypedKeys{{{Qt::Key_Q, u'q'},
+                                          {Qt::Key_U, u'u'},
+                                          {Qt::Key_I, u'i'},
+                                          {Qt::Key_L, u'l'},
+                                          {Qt::Key_Space, u' '},
+                                          {Qt::Key_Backspace, {}},
+                                          {Qt::Key_Return, {}},
+                                          {Qt::Key_F2, {}}}};
+
 // The user clicks the command's button where the Tools bar shows it.
 void ClickBar(Tools& tools, unsigned command) {
     const QRect button = tools.GetItemRect(tools.CommandToIndex(int(command)));
@@ -286,27 +312,42 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
             }
         }
         EXPECT_NE(typing, nullptr) << "a box drawn with Add Text shows the Text Editor";
-        // Whether the box holds a line of the first letter: a smaller box may clip the words
-        // away.
-        bool roomForALetter = false;
+        // The text the keys make, worked out as they are typed.
+        QString text;
         if (typing != nullptr) {
-            QTest::keyClicks(typing->VisibleBox(), QStringLiteral("Quill"));
-            const QFontMetrics metrics(typing->VisibleBox()->currentFont());
-            const QRect box = Dragged(from, end);
-            roomForALetter = box.height() >= metrics.height() &&
-                             box.width() >= metrics.horizontalAdvance(QLatin1Char('Q'));
+            // The keyboard is where the user left it: with the Image Editor, whose picture
+            // passes the keys on, or in the Text Editor window's box, clicked into.
+            QWidget* keyboard = random(0, 1) == 0 ? editor.focusWidget() : typing->VisibleBox();
+            const int keys = random(1, 8);
+            for (int i = 0; i < keys; ++i) {
+                const TypedKey& key = kTypedKeys[size_t(random(0, int(kTypedKeys.size()) - 1))];
+                QTest::keyClick(keyboard, key.key, {});
+                text = key.Typed(text);
+            }
+            EXPECT_EQ(typing->VisibleBox()->toPlainText(), text) << "the keys typed";
         }
         outcome.within = Dragged(from, end);
+        if (text.trimmed().isEmpty()) {
+            // No words: the picture is as it was.
+            outcome.pixels = Rgb(before);
+            break;
+        }
+        // Whether the box holds a line of the text's first letter, when the text starts with
+        // one: a smaller box may clip the words away, and words further on may lie beyond it.
+        const QFontMetrics metrics(typing->VisibleBox()->currentFont());
+        const QRect box = Dragged(from, end);
+        const bool roomForALetter = text[0].isLetter() && box.height() >= metrics.height() &&
+                                    box.width() >= metrics.horizontalAdvance(text[0]);
         // The words show in the colour the picker shows, unless every pixel of the box
         // has that colour already.
         const platform::COLORREF ink = tools.ColorPicker()->GetColor();
         const QRgb colour = qRgb(int(ink & 0xFF), int((ink >> 8) & 0xFF), int((ink >> 16) & 0xFF));
-        const QImage box = Rgb(before).copy(*outcome.within);
-        for (int y = 0; y < box.height() && !outcome.changedWithin && roomForALetter &&
+        const QImage inBox = Rgb(before).copy(*outcome.within);
+        for (int y = 0; y < inBox.height() && !outcome.changedWithin && roomForALetter &&
                         !platform::IsColorNone(ink);
              ++y) {
-            for (int x = 0; x < box.width() && !outcome.changedWithin; ++x) {
-                outcome.changedWithin = (box.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF);
+            for (int x = 0; x < inBox.width() && !outcome.changedWithin; ++x) {
+                outcome.changedWithin = (inBox.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF);
             }
         }
         break;

@@ -2,7 +2,8 @@
 // What a session does in the open Image Editor with the Tools bar's commands beyond the
 // drawing tools: Resize/Crop answered in its dialog, Cut, Copy and Paste of an area
 // selection, a colour taken from the picture or chosen in the picker, a line width, eraser
-// width or arrow style chosen in its drop-down, and Add Text typed into its Text Editor.
+// width or arrow style chosen in its drop-down, and Add Text: keys typed where the keyboard
+// is (the Image Editor's picture or the Text Editor's box), the text they make worked out.
 // Each errand also works out, from what the user did, what the picture must show after OK.
 
 #include <QImage>
