@@ -193,7 +193,7 @@ public:
     int GetGridFlags() const { return m_nGridFlags; }
 
     // --- selection state ---
-    virtual bool IsEditable() const;
+    bool IsEditable() const override;
     bool HasSelection() const { return !m_arrSelection.IsEmpty(); }
     void SetFocusIndex(int index) { m_nFocus = index; }
     virtual void DeselectAll(bool keepFocus);

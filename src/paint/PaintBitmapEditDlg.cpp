@@ -63,8 +63,6 @@ constexpr std::array<ScaleLabel, 8> kScale{{
     {28010, "8X", 32},
     {28006, "10X", 40},
 }};
-constexpr int kTicks[] = {1, 2, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40};
-constexpr int kToolsBarInset = 8;
 constexpr QRgb kStripKey = qRgb(255, 0, 255);
 
 OrvexOptions& Options() {

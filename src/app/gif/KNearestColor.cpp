@@ -93,7 +93,10 @@ KNearestColor::~KNearestColor() = default;
 uint64_t KNearestColor::MakeCell(uint32_t cell) const {
     // The list is made without the lock, so that threads mapping side by side do not wait
     // for each other's lists; the lock is held only to put the list in place.
-    const auto& [red, green, blue] = *m_distances;
+    // Plain references: the lambdas below use them, and clang 14 cannot capture a structured
+    // binding.
+    const ChannelDistances &red = (*m_distances)[0], &green = (*m_distances)[1],
+                           &blue = (*m_distances)[2];
     const size_t r = cell >> 8, g = (cell >> 4) & 15, b = cell & 15;
     struct Candidate {
         uint32_t bound;

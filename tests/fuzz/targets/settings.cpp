@@ -2,8 +2,8 @@
 
 #include "FuzzTarget.h"
 
-#include "common/OrvexOptions.h"
 #include "app/SettingFile.h"
+#include "common/OrvexOptions.h"
 
 #include <QBuffer>
 
