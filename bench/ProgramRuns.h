@@ -12,6 +12,7 @@
 #include "app/PageView.h"
 #include "objects/DrawingTools.h"
 #include "platform/PromptService.h"
+#include "platform/SaveFile.h"
 #include "platform/Serializable.h"
 #include "platform/Settings.h"
 #include "support/JpegWriter.h"
@@ -266,6 +267,7 @@ inline std::optional<Outcome> RunChild(const QString& program, const char* name,
 // a case's name and file, that case in this process (what runAll runs in each child).
 template <typename CaseList, typename RunAll, typename RunCase>
 int Main(int argc, char** argv, const CaseList& cases, RunAll runAll, RunCase runCase) {
+    platform::IgnoreFileSizeSignal();
     if (argc < 3) {
         QCoreApplication application(argc, argv);
         return runAll(QCoreApplication::applicationFilePath());

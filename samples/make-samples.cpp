@@ -28,6 +28,7 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveError.h"
 #include "platform/ClipboardFormats.h"
+#include "platform/SaveFile.h"
 #include "platform/Serializable.h"
 #include "platform/StderrPrompts.h"
 
@@ -276,6 +277,7 @@ bool WriteLibrary(const QString& path, QTextStream& err) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

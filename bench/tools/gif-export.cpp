@@ -11,6 +11,7 @@
 #include "app/gif/KColorReduction.h"
 #include "platform/PackedDib.h"
 #include "platform/PictureHeap.h"
+#include "platform/SaveFile.h"
 #include "platform/StderrPrompts.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
@@ -49,6 +50,7 @@ platform::PackedDib ReducedFrame(const QString& path, KReductionWorkspace& works
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     // The heap as the program sets it up.
     platform::KeepPictureBuffersInHeap();
     QCoreApplication application(argc, argv);

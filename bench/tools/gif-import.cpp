@@ -17,6 +17,7 @@
 #include "common/OrvexOptions.h"
 #include "objects/DrawingTools.h"
 #include "platform/PackedDib.h"
+#include "platform/SaveFile.h"
 #include "platform/Serializable.h"
 #include "platform/StderrPrompts.h"
 #include "platform/imagekit/GifDecoder.h"
@@ -97,6 +98,7 @@ int DecodeAll(const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     const bench::OwnSettings settings;
     QApplication application(argc, argv);
     platform::StderrPrompts prompts;

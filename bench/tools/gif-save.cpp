@@ -16,6 +16,7 @@
 #include "app/OrvexApp.h"
 #include "app/PageView.h"
 #include "objects/DrawingTools.h"
+#include "platform/SaveFile.h"
 #include "platform/Serializable.h"
 #include "platform/StderrPrompts.h"
 
@@ -55,6 +56,7 @@ bool MakeAnimation(clsOrvexApp& app, const QString& path, const QStringList& pic
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     const bench::OwnSettings settings;
     QApplication application(argc, argv);
     platform::StderrPrompts prompts;

@@ -26,7 +26,6 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QSaveFile>
-#include <csignal>
 #include <stdexcept>
 #include <utility>
 
@@ -72,7 +71,7 @@ bool clsOrvexApp::InitInstance(const QStringList& arguments) {
     }
     // A write past the file-size limit fails ("File too large") instead of ending the
     // program with the unsaved animation: the save reports it and keeps the old file.
-    std::signal(SIGXFSZ, SIG_IGN);
+    platform::IgnoreFileSizeSignal();
     platform::KeepPictureBuffersInHeap();
     QCoreApplication::setOrganizationName(QStringLiteral("Orlend-soft"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillaret"));

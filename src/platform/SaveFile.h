@@ -1,6 +1,7 @@
 #pragma once
-// Writing files safely: finishing a file written through QSaveFile, whether this user may
-// write an existing file, and the system's reason when a write stops short.
+// Writing files safely: a write past the file-size limit that fails instead of ending the
+// process, finishing a file written through QSaveFile, whether this user may write an
+// existing file, and the system's reason when a write stops short.
 
 #include <QString>
 
@@ -8,6 +9,11 @@ class QIODevice;
 class QSaveFile;
 
 namespace platform {
+
+// Makes a write past the file-size limit of the user's session (`ulimit -f`) fail with
+// "File too large", which the writer reports and survives, instead of raising the signal
+// that ends the process by default. Every program that writes files calls it first.
+void IgnoreFileSizeSignal();
 
 // Pushes what is still buffered to the file and, only when every byte reached it and the
 // target (when it exists) may be written by this user, replaces the target with the new

@@ -1,6 +1,7 @@
 #include "FuzzTarget.h"
 
 #include "platform/ArchiveError.h"
+#include "platform/SaveFile.h"
 #include "platform/Serializable.h"
 #include "platform/imagekit/ImageKitError.h"
 
@@ -33,6 +34,7 @@ const QList<const FuzzTarget*>& Targets() {
 
 void Prepare() {
     static QGuiApplication* app = [] {
+        platform::IgnoreFileSizeSignal();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "quillaret-fuzz";

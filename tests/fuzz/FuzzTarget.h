@@ -43,7 +43,8 @@ struct Registration {
 const QList<const FuzzTarget*>& Targets();
 
 // What every reader needs, made once: an offscreen GUI application (fonts, painting) and
-// the archived classes.
+// the archived classes; and, as in every program that writes files, a write past the
+// file-size limit fails instead of ending the run.
 void Prepare();
 
 // Runs the target over one input as libFuzzer and the replay program do: the input lies

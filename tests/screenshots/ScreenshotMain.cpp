@@ -4,6 +4,7 @@
 // server (Xvfb), with QT_SCALE_FACTOR=2 for the 200 % pictures.
 
 #include "Scene.h"
+#include "platform/SaveFile.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ void ForgetSettings(const QString& configFolder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     // The scenes never read or write the user's settings.
     QTemporaryDir home;
     const QString configFolder = home.path() + QStringLiteral("/config");

@@ -1,6 +1,7 @@
 // Test main: an offscreen QApplication, and a temporary home, configuration and temporary
 // files folder for the whole run so that no test reads or writes the user's real settings.
 
+#include "platform/SaveFile.h"
 #include "platform/UrlOpener.h"
 #include "support/ScriptedPrompts.h"
 
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     QTemporaryDir home;
     if (!home.isValid()) {
         return 2;

@@ -4,12 +4,14 @@
 
 #include "library/Catalog.h"
 #include "platform/ArchiveError.h"
+#include "platform/SaveFile.h"
 #include "platform/Serializable.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();

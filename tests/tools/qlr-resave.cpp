@@ -5,6 +5,7 @@
 
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
+#include "platform/SaveFile.h"
 #include "platform/Serializable.h"
 #include "platform/StderrPrompts.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
