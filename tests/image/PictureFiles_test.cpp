@@ -152,15 +152,16 @@ TEST(PictureFilesTest, FailuresReportAMessageAndGiveNoBitmapUnlessQuiet) {
 }
 
 TEST(PictureFilesTest, AnOpaquePictureIsTakenAsDecodedWithoutACopy) {
-    // A metafile of 4096 x 4096 pixels with rectangles over all of it: the picture and 15
-    // rectangles are as much work as a metafile may ask, and its opaque picture is the
-    // bitmap as it is, with no copy charged beside it. 16 rectangles are too many.
+    // A metafile of 4096 x 4096 pixels with rectangles over all of it: the picture and 14
+    // rectangles (and their drawing) are nearly as much work as a metafile may ask, and its
+    // opaque picture is the bitmap as it is, with no copy of the picture charged beside it.
+    // 16 rectangles are too many.
     QTemporaryDir dir;
     struct Case {
         int rectangles;
         bool loaded;
     };
-    for (const Case c : {Case{15, true}, Case{16, false}}) {
+    for (const Case c : {Case{14, true}, Case{16, false}}) {
         SCOPED_TRACE(c.rectangles);
         const QString path =
             Write(dir, "page.wmf", worstcase::RectangleMetafile(4096, c.rectangles));

@@ -1,5 +1,6 @@
 #include "support/WorstCases.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -152,6 +153,26 @@ QByteArray OneColourImagesGif(int screenWidth, int screenHeight, int width, int 
     return out;
 }
 
+// A placeable Windows metafile of side x side pixels (at the metafile resolution) with room
+// for `objects` objects, of the records and the end record.
+QByteArray PlaceableMetafile(int side, int objects, const QByteArray& records) {
+    QByteArray out;
+    // The placeable header (the box at 96 units an inch is side pixels a side; the
+    // checksum is not checked), then the header of a metafile in memory.
+    U32LE(out, 0x9AC6CDD7);
+    Words(out, {0, 0, 0, side, side, 96});
+    U32LE(out, 0);
+    Words(out, {0, 1, 9, 0x300});
+    U32LE(out, uint32_t(9 + records.size() / 2 + 3)); // words in all
+    U16LE(out, objects);
+    U32LE(out, 0); // largest record, not checked
+    U16LE(out, 0);
+    out.append(records);
+    U32LE(out, 3);
+    U16LE(out, 0);
+    return out;
+}
+
 } // namespace
 
 QByteArray LzwBombGif(int width, int height, int images) {
@@ -207,24 +228,153 @@ QByteArray TruncatedFramesGif(int side, int frames) {
 }
 
 QByteArray RectangleMetafile(int side, int records) {
-    QByteArray out;
-    // The placeable header (the box at 96 units an inch is side pixels a side; the
-    // checksum is not checked), then the header of a metafile in memory.
-    U32LE(out, 0x9AC6CDD7);
-    Words(out, {0, 0, 0, side, side, 96});
-    U32LE(out, 0);
-    Words(out, {0, 1, 9, 0x300});
-    U32LE(out, 9 + uint32_t(records) * 7 + 3); // words in all
-    U16LE(out, 0);                             // objects
-    U32LE(out, 7);                             // largest record
-    U16LE(out, 0);
+    QByteArray body;
     for (int i = 0; i < records; ++i) {
-        U32LE(out, 7);
-        Words(out, {0x041B, side, side, 0, 0}); // Rectangle: bottom, right, top, left
+        U32LE(body, 7);
+        Words(body, {0x041B, side, side, 0, 0}); // Rectangle: bottom, right, top, left
     }
-    U32LE(out, 3);
-    U16LE(out, 0);
+    return PlaceableMetafile(side, 0, body);
+}
+
+QByteArray PolyPolygonMetafile(int side, int polygons, int points) {
+    QByteArray body;
+    U32LE(body, 3 + 1 + uint32_t(polygons) * (1 + 2 * uint32_t(points)));
+    U16LE(body, 0x0538);
+    U16LE(body, polygons);
+    for (int i = 0; i < polygons; ++i) {
+        U16LE(body, points);
+    }
+    // Each polygon zig-zags between the picture's top and bottom edges.
+    body.reserve(body.size() + qsizetype(polygons) * points * 4);
+    for (int i = 0; i < polygons; ++i) {
+        for (int j = 0; j < points; ++j) {
+            Words(body, {(i + j) % side, j % 2 == 0 ? 0 : side - 1});
+        }
+    }
+    return PlaceableMetafile(side, 0, body);
+}
+
+QByteArray TwoPointPolygonsEmf(int side, int records, int polygons, int length) {
+    // POLYPOLYGON16 records: bounds, the counts, then each polygon's two points: a line down
+    // from a point of the picture. The lines of the picture's width follow each other across
+    // it, then start again further down.
+    QByteArray body;
+    const uint32_t recordSize = 8 + 16 + 8 + uint32_t(polygons) * 12;
+    body.reserve(qsizetype(records) * recordSize);
+    int line = 0;
+    for (int r = 0; r < records; ++r) {
+        for (const uint32_t v : {91u, recordSize, 0u, 0u, uint32_t(side), uint32_t(side),
+                                 uint32_t(polygons), 2 * uint32_t(polygons)}) {
+            U32LE(body, v);
+        }
+        for (int i = 0; i < polygons; ++i) {
+            U32LE(body, 2);
+        }
+        for (int i = 0; i < polygons; ++i, ++line) {
+            const int x = line % side, y = line / side % std::max(1, side - length);
+            Words(body, {x, y, (x + 1) % side, y + length});
+        }
+    }
+    // The header: side x side pixels at 96 dots an inch, in hundredths of a millimetre, on a
+    // reference device of 96 dots an inch.
+    const uint32_t frame = uint32_t(side * 2540LL / 96);
+    QByteArray out;
+    for (const uint32_t v :
+         {1u, 88u, 0u, 0u, uint32_t(side), uint32_t(side), 0u, 0u, frame, frame, 0x464D4520u,
+          0x10000u, uint32_t(88 + body.size() + 20), uint32_t(records + 2)}) {
+        U32LE(out, v);
+    }
+    Words(out, {0, 0});           // handles, reserved
+    for (int i = 0; i < 3; ++i) { // description, palette entries
+        U32LE(out, 0);
+    }
+    for (const uint32_t v : {960u, 960u, 254u, 254u}) { // the device in pixels and millimetres
+        U32LE(out, v);
+    }
+    out.append(body);
+    for (const uint32_t v : {14u, 20u, 0u, 0u, 20u}) { // EOF
+        U32LE(out, v);
+    }
     return out;
+}
+
+QByteArray PatternBrushMetafile(int side, int brushSide, int brushes) {
+    // An 8-bit RLE bitmap of brushSide x brushSide pixels: runs of 255 pixels, row by row.
+    QByteArray rows;
+    for (int y = 0; y < brushSide; ++y) {
+        for (int x = 0; x < brushSide; x += 255) {
+            U8(rows, std::min(255, brushSide - x));
+            U8(rows, 1 + y % 2);
+        }
+        Words(rows, {0});
+    }
+    Words(rows, {0x0100}); // the end of the bitmap
+    QByteArray dib;
+    U32LE(dib, 40);
+    U32LE(dib, uint32_t(brushSide));
+    U32LE(dib, uint32_t(brushSide));
+    Words(dib, {1, 8});
+    U32LE(dib, 1); // BI_RLE8
+    U32LE(dib, uint32_t(rows.size()));
+    U32LE(dib, 0);
+    U32LE(dib, 0);
+    U32LE(dib, 3);
+    U32LE(dib, 0);
+    for (const uint32_t colour : {0x000000u, 0xFF0000u, 0x0000FFu}) {
+        U32LE(dib, colour);
+    }
+    dib.append(rows);
+    if (dib.size() % 2 != 0) {
+        U8(dib, 0);
+    }
+    QByteArray body;
+    for (int i = 0; i < brushes; ++i) {
+        U32LE(body, 3 + 2 + uint32_t(dib.size() / 2)); // DIBCREATEPATTERNBRUSH
+        Words(body, {0x0142, 5, 0});
+        body.append(dib);
+        U32LE(body, 4); // SELECTOBJECT: the brush just made
+        Words(body, {0x012D, i});
+        U32LE(body, 9); // PATBLT with the brush over the whole picture
+        Words(body, {0x061D, 0x0021, 0x00F0, side, side, 0, 0});
+    }
+    return PlaceableMetafile(side, brushes, body);
+}
+
+QByteArray FontsMetafile(int side, int fonts) {
+    QByteArray body;
+    for (int i = 0; i < fonts; ++i) {
+        // A font of its own height, weight and slant (8 to 135 pixels high, 2304 of them),
+        // one character in it, and the font deleted again.
+        U32LE(body, 3 + 9 + 16);
+        Words(body,
+              {0x02FB, -(8 + i % 128), 0, 0, 0, 100 + 100 * (i / 128 % 9), i / 1152 % 2, 0, 0, 0});
+        body.append("DejaVu Sans\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32);
+        U32LE(body, 4);
+        Words(body, {0x012D, 0}); // SELECTOBJECT
+        U32LE(body, 3 + 1 + 1 + 2);
+        Words(body, {0x0521, 1, 'W', (i * 37) % side, (i * 53) % side}); // TEXTOUT
+        U32LE(body, 4);
+        Words(body, {0x01F0, 0}); // DELETEOBJECT
+    }
+    return PlaceableMetafile(side, 1, body);
+}
+
+QByteArray OffPictureTextMetafile(int side, int records, int characters, int fontPixels) {
+    QByteArray body;
+    U32LE(body, 3 + 9 + 16); // CREATEFONTINDIRECT: height, width, escapement, orientation,
+    Words(body, {0x02FB, -fontPixels, 0, 0, 0, 400, 0, 0, 0, 0}); // weight, flags, and a face
+    body.append("DejaVu Sans\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32);
+    U32LE(body, 4);
+    Words(body, {0x012D, 0}); // SELECTOBJECT
+    const QByteArray text(characters + characters % 2, 'W');
+    for (int i = 0; i < records; ++i) {
+        // TEXTOUT at the right of the picture, on its rows.
+        U32LE(body, 3 + 1 + uint32_t(text.size() / 2) + 2);
+        Words(body, {0x0521, characters});
+        body.append(text);
+        Words(body, {(i * 37) % side, side + 16});
+    }
+    return PlaceableMetafile(side, 1, body);
 }
 
 QByteArray EmptyScansJpeg(int side, int scans, int components) {

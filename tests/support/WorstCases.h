@@ -41,6 +41,31 @@ QByteArray TruncatedFramesGif(int side, int frames);
 // draws `records` rectangles each covering the whole picture.
 QByteArray RectangleMetafile(int side, int records);
 
+// A placeable Windows metafile of side x side pixels holding one POLYPOLYGON record of
+// `polygons` polygons of `points` points each, whose edges zig-zag from the picture's top edge
+// to its bottom edge.
+QByteArray PolyPolygonMetafile(int side, int polygons, int points);
+
+// An enhanced metafile of side x side pixels holding `records` POLYPOLYGON16 records of
+// `polygons` polygons of two points each: lines `length` pixels down the picture, side by
+// side.
+QByteArray TwoPointPolygonsEmf(int side, int records, int polygons, int length);
+
+// A placeable Windows metafile of side x side pixels that makes `brushes` pattern brushes,
+// each an RLE bitmap of brushSide x brushSide pixels, keeps them all, and fills the picture
+// with each as it is made.
+QByteArray PatternBrushMetafile(int side, int brushSide, int brushes);
+
+// A placeable Windows metafile of side x side pixels with `fonts` text records of one
+// character on the picture, each in a font that is made for it and deleted after: the first
+// 2304 all of different sizes, weights or slants.
+QByteArray FontsMetafile(int side, int fonts);
+
+// A placeable Windows metafile of side x side pixels with `records` text records of
+// `characters` characters each, in a font `fontPixels` high, each beside the picture on its
+// right, off it.
+QByteArray OffPictureTextMetafile(int side, int records, int characters, int fontPixels);
+
 // A progressive JPEG of side x side pixels with `scans` DC scans that hold no data: each
 // scan is one more pass over the whole picture. Grey, or `components` components at full
 // resolution, each with its own coefficients as a colour picture without quartered colour.

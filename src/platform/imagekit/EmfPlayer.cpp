@@ -4,7 +4,6 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/imagekit/ByteReader.h"
-#include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/MetafileCanvas.h"
 #include "platform/imagekit/MetafileDecoder.h"
@@ -53,13 +52,15 @@ QTransform XForm(ByteReader& p) {
     return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
 }
 
-// Points after the bounds and a count; 16-bit or 32-bit coordinates.
-QPolygonF CountedPoints(ByteReader& p, bool small) {
+// Points after the bounds and a count; 16-bit or 32-bit coordinates. The points are
+// charged before they are read.
+QPolygonF CountedPoints(MetafileCanvas& dc, ByteReader& p, bool small) {
     p.Skip(16);
     const uint32_t count = p.U32();
     if (count > p.Left() / (small ? 4 : 8)) {
         p.Damaged("a point count exceeds its record");
     }
+    dc.ChargePoints(count);
     QPolygonF points;
     points.reserve(static_cast<qsizetype>(count));
     for (uint32_t i = 0; i < count; ++i) {
@@ -68,7 +69,7 @@ QPolygonF CountedPoints(ByteReader& p, bool small) {
     return points;
 }
 
-std::vector<QPolygonF> PolyPoints(ByteReader& p, bool small) {
+std::vector<QPolygonF> PolyPoints(MetafileCanvas& dc, ByteReader& p, bool small) {
     p.Skip(16);
     const uint32_t polys = p.U32();
     const uint32_t total = p.U32();
@@ -84,9 +85,12 @@ std::vector<QPolygonF> PolyPoints(ByteReader& p, bool small) {
     if (sum != total || total > p.Left() / (small ? 4 : 8)) {
         p.Damaged("a point count exceeds its record");
     }
+    dc.ChargePoints(qint64(total) + polys); // the points, and each figure's close
     std::vector<QPolygonF> result;
+    result.reserve(polys);
     for (uint32_t c : counts) {
         QPolygonF poly;
+        poly.reserve(qsizetype(c));
         for (uint32_t i = 0; i < c; ++i) {
             poly.append(PointOf(p, small));
         }
@@ -107,27 +111,27 @@ QByteArray Slice(const ByteReader& record, uint32_t offset, uint32_t size) {
 void PlayPoints(MetafileCanvas& dc, uint32_t type, ByteReader& p, bool small) {
     switch (type) {
     case 2:
-        dc.PolyBezier(CountedPoints(p, small));
+        dc.PolyBezier(CountedPoints(dc, p, small));
         break;
     case 3:
-        dc.Polygon(CountedPoints(p, small));
+        dc.Polygon(CountedPoints(dc, p, small));
         break;
     case 4:
-        dc.Polyline(CountedPoints(p, small));
+        dc.Polyline(CountedPoints(dc, p, small));
         break;
     case 5:
-        dc.PolyBezierTo(CountedPoints(p, small));
+        dc.PolyBezierTo(CountedPoints(dc, p, small));
         break;
     case 6:
-        dc.PolylineTo(CountedPoints(p, small));
+        dc.PolylineTo(CountedPoints(dc, p, small));
         break;
     case 7:
-        for (const QPolygonF& line : PolyPoints(p, small)) {
+        for (const QPolygonF& line : PolyPoints(dc, p, small)) {
             dc.Polyline(line);
         }
         break;
     default:
-        dc.PolyPolygon(PolyPoints(p, small));
+        dc.PolyPolygon(PolyPoints(dc, p, small));
         break;
     }
 }
@@ -285,12 +289,7 @@ void PlayRecord(MetafileCanvas& dc, uint32_t type, ByteReader& p, const ByteRead
         if (info.isEmpty() || bits.isEmpty()) {
             break;
         }
-        QImage dib;
-        try {
-            dib = DecodePackedDib(info + bits, dc.Budget());
-        } catch (const ImageKitError&) {
-            break; // one bad picture inside a drawing does not spoil the rest
-        }
+        const QImage dib = dc.DecodePicture(info + bits, MetafileCanvas::PictureUse::Drawn);
         dc.StretchDib(QRectF(at, QSizeF(dw, dh)), QRectF(sx, sy, sw, sh), dib, rop);
         break;
     }

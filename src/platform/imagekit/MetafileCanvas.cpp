@@ -1,7 +1,9 @@
 #include "platform/imagekit/MetafileCanvas.h"
 
 #include "platform/Color.h"
+#include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
+#include "platform/imagekit/ImageKitError.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -51,6 +53,22 @@ qint64 CoveredPixels(const QRectF& box, QSize size) {
     return w > 0 && h > 0 ? qint64(std::ceil(w)) * qint64(std::ceil(h)) : 0;
 }
 
+// v within [0, limit]; a value that is not a number counts as 0.
+double Within(double v, double limit) {
+    return v > 0 ? std::min(v, limit) : 0;
+}
+
+// The pixels of a picture of the size that an edge from a to b (in image coordinates) crosses
+// when it is stroked or filled: the longer of its extents across the picture's columns and
+// rows, widened by the pen's reach on both sides, and one; at most the picture's width and
+// height and one.
+qint64 CrossedPixels(QPointF a, QPointF b, QSize size, double reach) {
+    const double w = size.width(), h = size.height();
+    const double extent = std::max(std::abs(Within(b.x(), w) - Within(a.x(), w)),
+                                   std::abs(Within(b.y(), h) - Within(a.y(), h)));
+    return qint64(std::ceil(std::min(extent + 2 * reach, w + h))) + 1;
+}
+
 double AngleOf(QPointF centre, QPointF p) {
     return std::atan2(-(p.y() - centre.y()), p.x() - centre.x()) * 180 / std::numbers::pi;
 }
@@ -61,11 +79,6 @@ MetafileCanvas::MetafileCanvas(QImage& image, const QTransform& deviceToImage, d
                                size_t objectSlots, ImageBudget& budget)
     : m_painter(&image), m_size(image.size()), m_budget(budget), m_deviceToImage(deviceToImage),
       m_pixelsPerMm(pixelsPerMm), m_objects(objectSlots) {}
-
-MetafileCanvas::MetafileCanvas(QSize size, const QTransform& deviceToImage, double pixelsPerMm,
-                               size_t objectSlots, ImageBudget& budget)
-    : m_size(size), m_budget(budget), m_deviceToImage(deviceToImage), m_pixelsPerMm(pixelsPerMm),
-      m_objects(objectSlots) {}
 
 MetafileCanvas::~MetafileCanvas() = default;
 
@@ -90,8 +103,43 @@ QTransform MetafileCanvas::LogicalToImage() const {
     return s.world * pageToDevice * m_deviceToImage;
 }
 
+void MetafileCanvas::Charge(qint64 units) {
+    m_budget.ChargeWork(units, "metafile");
+}
+
 void MetafileCanvas::ChargeArea(const QRectF& imageBox) {
-    m_budget.ChargeWork(CoveredPixels(imageBox, m_size), "metafile");
+    Charge(CoveredPixels(imageBox, m_size));
+}
+
+void MetafileCanvas::ChargePoints(qint64 count) {
+    Charge(std::min(count, m_budget.Limits().maxWork / kPointWork + 1) * kPointWork);
+}
+
+void MetafileCanvas::ChargeShape(const QPainterPath& shape, const QTransform& toImage, double reach,
+                                 bool stroke, bool fill) {
+    // Each edge as it is mapped onto the picture, a curve's by its control points (which
+    // the curve never leaves); a filled figure also by the edge that closes it.
+    qint64 crossed = 0;
+    QPointF start, last;
+    const auto closeFigure = [&] {
+        if (fill && last != start) {
+            crossed += CrossedPixels(last, start, m_size, reach);
+        }
+    };
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element element = shape.elementAt(i);
+        const QPointF at = toImage.map(QPointF(element.x, element.y));
+        if (element.isMoveTo()) {
+            closeFigure();
+            start = at;
+        } else {
+            crossed += CrossedPixels(last, at, m_size, reach);
+        }
+        last = at;
+    }
+    closeFigure();
+    const int passes = (stroke ? 1 : 0) + (fill ? 1 : 0);
+    Charge(kDrawWork + passes * kEdgeWork * crossed);
 }
 
 void MetafileCanvas::ModifyWorldTransform(const QTransform& t, int mode) {
@@ -217,20 +265,21 @@ QBrush MetafileCanvas::MakeBrush() const {
     }
 }
 
-void MetafileCanvas::Draw(const QPainterPath& shape, bool fill) {
+void MetafileCanvas::Draw(QPainterPath path, bool fill) {
     if (m_inPath) {
-        m_path.addPath(shape);
+        m_path.addPath(path);
         return;
     }
-    QPainterPath path = shape;
     path.setFillRule(m_state.fillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
     const QTransform toImage = LogicalToImage();
     const QPen pen = MakePen();
     const double reach = pen.widthF() / 2 + 1;
+    // The pen's reach in pixels: a pen of width 0 is one pixel wide whatever the mapping.
+    const double scale =
+        std::max(QLineF(toImage.map(QPointF(0, 0)), toImage.map(QPointF(1, 0))).length(),
+                 QLineF(toImage.map(QPointF(0, 0)), toImage.map(QPointF(0, 1))).length());
+    ChargeShape(path, toImage, pen.widthF() / 2 * scale + 1, pen.style() != Qt::NoPen, fill);
     ChargeArea(toImage.mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach)));
-    if (!Painting()) {
-        return;
-    }
     m_painter.setTransform(toImage);
     m_painter.setBackgroundMode(m_state.bkMode == 2 ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter.setBackground(QColor(ToQRgb(m_state.bkColour)));
@@ -241,23 +290,15 @@ void MetafileCanvas::Draw(const QPainterPath& shape, bool fill) {
 
 void MetafileCanvas::MoveTo(QPointF p) {
     if (m_inPath) {
+        ChargePoints(1);
         m_path.moveTo(p);
     }
     m_state.position = p;
 }
 
 void MetafileCanvas::LineTo(QPointF p) {
-    if (m_inPath) {
-        if (m_path.elementCount() == 0) {
-            m_path.moveTo(m_state.position);
-        }
-        m_path.lineTo(p);
-    } else {
-        QPainterPath line(m_state.position);
-        line.lineTo(p);
-        Draw(line, false);
-    }
-    m_state.position = p;
+    ChargePoints(1);
+    PolylineTo(QPolygonF{p});
 }
 
 void MetafileCanvas::Polyline(const QPolygonF& points) {
@@ -266,13 +307,28 @@ void MetafileCanvas::Polyline(const QPolygonF& points) {
     }
     QPainterPath path;
     path.addPolygon(points);
-    Draw(path, false);
+    Draw(std::move(path), false);
 }
 
 void MetafileCanvas::PolylineTo(const QPolygonF& points) {
-    for (const QPointF& p : points) {
-        LineTo(p);
+    if (points.isEmpty()) {
+        return;
     }
+    if (m_inPath) {
+        if (m_path.elementCount() == 0) {
+            m_path.moveTo(m_state.position);
+        }
+        for (const QPointF& p : points) {
+            m_path.lineTo(p);
+        }
+    } else {
+        QPainterPath path(m_state.position);
+        for (const QPointF& p : points) {
+            path.lineTo(p);
+        }
+        Draw(std::move(path), false);
+    }
+    m_state.position = points.back();
 }
 
 void MetafileCanvas::PolyBezier(const QPolygonF& points) {
@@ -303,7 +359,7 @@ void MetafileCanvas::PolyBezierTo(const QPolygonF& points) {
         }
         m_path.connectPath(curve);
     } else {
-        Draw(curve, false);
+        Draw(std::move(curve), false);
     }
 }
 
@@ -314,37 +370,42 @@ void MetafileCanvas::Polygon(const QPolygonF& points) {
     QPainterPath path;
     path.addPolygon(points);
     path.closeSubpath();
-    Draw(path, true);
+    Draw(std::move(path), true);
 }
 
 void MetafileCanvas::PolyPolygon(const std::vector<QPolygonF>& polygons) {
     QPainterPath path;
+    qsizetype elements = 0;
+    for (const QPolygonF& polygon : polygons) {
+        elements += polygon.size() + 1;
+    }
+    path.reserve(elements);
     for (const QPolygonF& polygon : polygons) {
         if (polygon.size() >= 2) {
             path.addPolygon(polygon);
             path.closeSubpath();
         }
     }
-    Draw(path, true);
+    Draw(std::move(path), true);
 }
 
 void MetafileCanvas::Rectangle(const QRectF& box) {
     QPainterPath path;
     path.addRect(box.normalized());
-    Draw(path, true);
+    Draw(std::move(path), true);
 }
 
 void MetafileCanvas::RoundRect(const QRectF& box, QSizeF corner) {
     QPainterPath path;
     path.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2,
                         std::abs(corner.height()) / 2);
-    Draw(path, true);
+    Draw(std::move(path), true);
 }
 
 void MetafileCanvas::Ellipse(const QRectF& box) {
     QPainterPath path;
     path.addEllipse(box.normalized());
-    Draw(path, true);
+    Draw(std::move(path), true);
 }
 
 void MetafileCanvas::ArcShape(ArcKind kind, const QRectF& rawBox, QPointF start, QPointF end) {
@@ -365,7 +426,7 @@ void MetafileCanvas::ArcShape(ArcKind kind, const QRectF& rawBox, QPointF start,
     if (kind != ArcKind::Arc) {
         path.closeSubpath();
     }
-    Draw(path, kind != ArcKind::Arc);
+    Draw(std::move(path), kind != ArcKind::Arc);
 }
 
 void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, const QRectF* clip) {
@@ -374,11 +435,10 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
     }
     const QTransform toImage = LogicalToImage();
     if (opaque && clip != nullptr) {
+        Charge(kDrawWork);
         ChargeArea(toImage.mapRect(clip->normalized()));
-        if (Painting()) {
-            m_painter.setTransform(toImage);
-            m_painter.fillRect(clip->normalized(), QColor(ToQRgb(m_state.bkColour)));
-        }
+        m_painter.setTransform(toImage);
+        m_painter.fillRect(clip->normalized(), QColor(ToQRgb(m_state.bkColour)));
     }
     const MetaFont& f = m_state.font;
     const double height = f.height == 0 ? 16 : std::abs(f.height);
@@ -393,6 +453,12 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
+    // The characters are laid out and drawn, their glyphs made at the font's size, wherever
+    // they fall; a font is found and opened the first time it is drawn in.
+    Charge(kDrawWork + text.size() * (kCharacterWork + font.pixelSize() / 4));
+    if (m_fontsMade.insert(font.key()).second) {
+        Charge(kFontWork);
+    }
     const QFontMetricsF metrics(font);
     const int align = m_state.textAlign;
     const QPointF anchor = toImage.map((align & 1) != 0 ? m_state.position : reference);
@@ -412,9 +478,6 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
     placed.rotate(-f.escapement / 10.0);
     ChargeArea(placed.mapRect(
         QRectF(dx, dy - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height())));
-    if (!Painting()) {
-        return;
-    }
     m_painter.setTransform(placed);
     m_painter.setFont(font);
     m_painter.setPen(QColor(ToQRgb(m_state.textColour)));
@@ -425,10 +488,8 @@ void MetafileCanvas::Text(QPointF reference, const QString& text, bool opaque, c
 
 void MetafileCanvas::PatBlt(const QRectF& box) {
     const QTransform toImage = LogicalToImage();
+    Charge(kDrawWork);
     ChargeArea(toImage.mapRect(box.normalized()));
-    if (!Painting()) {
-        return;
-    }
     m_painter.setTransform(toImage);
     m_painter.fillRect(box.normalized(), MakeBrush());
 }
@@ -439,19 +500,17 @@ void MetafileCanvas::StretchDib(const QRectF& dest, const QRectF& source, const 
         return;
     }
     const QTransform toImage = LogicalToImage();
-    ChargeArea(toImage.mapRect(dest.normalized()));
-    if (!Painting()) {
-        return;
-    }
-    QImage picture = dib.mirrored(dest.width() < 0, dest.height() < 0);
-    QRectF src(source.x(), dib.height() - source.y() - source.height(), source.width(),
-               source.height());
-    if (dest.width() < 0) {
-        src.moveLeft(dib.width() - src.right());
-    }
-    if (dest.height() < 0) {
-        src.moveTop(dib.height() - src.bottom());
-    }
+    const QRectF target = dest.normalized();
+    Charge(kDrawWork);
+    ChargeArea(toImage.mapRect(target));
+    // The source's rows count from the bottom of the DIB; a destination of negative width or
+    // height mirrors the picture, about the middle of the rectangle it fills.
+    const QRectF src(source.x(), dib.height() - source.y() - source.height(), source.width(),
+                     source.height());
+    QTransform mirror;
+    mirror.translate(target.center().x(), target.center().y());
+    mirror.scale(dest.width() < 0 ? -1 : 1, dest.height() < 0 ? -1 : 1);
+    mirror.translate(-target.center().x(), -target.center().y());
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (rop) {
     case 0x008800C6:
@@ -469,9 +528,9 @@ void MetafileCanvas::StretchDib(const QRectF& dest, const QRectF& source, const 
     default:
         break;
     }
-    m_painter.setTransform(toImage);
+    m_painter.setTransform(mirror * toImage);
     m_painter.setCompositionMode(mode);
-    m_painter.drawImage(dest.normalized(), picture, src);
+    m_painter.drawImage(target, dib, src);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -491,21 +550,33 @@ void MetafileCanvas::FinishPath(bool fill, bool stroke) {
     if (!stroke) {
         m_state.pen.style = 5;
     }
-    Draw(m_path, fill);
+    Draw(std::move(m_path), fill);
     m_state.pen = pen;
     m_path = QPainterPath();
+}
+
+QImage MetafileCanvas::DecodePicture(const QByteArray& dib, PictureUse use) {
+    // Decoded within what is left of the file's work, and of the largest picture's pixels
+    // beside the picture drawn on and the patterns kept.
+    ImageLimits limits = m_budget.Limits();
+    limits.maxPixels -= qint64(m_size.width()) * m_size.height() + m_patternPixels;
+    limits.maxWork -= m_budget.WorkSpent();
+    ImageBudget part(limits);
+    QImage picture;
+    try {
+        picture = DecodePackedDib(dib, part);
+    } catch (const ImageKitError&) {
+    }
+    Charge(part.WorkSpent());
+    if (use == PictureUse::Pattern) {
+        m_patternPixels += qint64(picture.width()) * picture.height();
+    }
+    return picture;
 }
 
 QImage RenderMetafile(QSize size, const QTransform& deviceToImage, double pixelsPerMm,
                       size_t objectSlots, ImageBudget& budget, const char* formatName,
                       const std::function<void(MetafileCanvas&)>& play) {
-    {
-        ImageBudget trial = budget;
-        trial.CheckSize(size.width(), size.height(), formatName);
-        trial.ChargeWork(qint64(size.width()) * size.height(), formatName);
-        MetafileCanvas measure(size, deviceToImage, pixelsPerMm, objectSlots, trial);
-        play(measure);
-    }
     QImage image =
         budget.AllocateImage(size.width(), size.height(), QImage::Format_RGB32, formatName);
     image.fill(Qt::white);

@@ -3,6 +3,12 @@
 // viewport, world transform), the object table, colours, modes, the current position
 // and the path bracket, played onto a QPainter over a white image. Coordinates passed
 // in are logical units of the metafile.
+//
+// Every record is charged to the metafile's budget what playing it costs before it is
+// played: the points it holds (before they are read), the drawing itself, the pixels its
+// edges cross and the pixels it covers, its characters and the fonts it makes, and the
+// pixels of the pictures it holds. A pixel filled once is one unit of work; the other costs
+// are in the units that take the same processor time.
 
 #include <QImage>
 #include <QPainter>
@@ -12,12 +18,25 @@
 #include <QTransform>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <variant>
 #include <vector>
 
 namespace platform::imagekit {
 
 class ImageBudget;
+
+// What playing a metafile costs beside the pixels it fills, in pixels filled in the same time.
+// A point read, made part of a shape and drawn (with its figure's close, when it ends one).
+inline constexpr qint64 kPointWork = 512;
+// A shape drawn: its path, pen and brush made ready and handed to the painter.
+inline constexpr qint64 kDrawWork = 512;
+// A pixel of the picture an edge of a shape crosses, stroked or filled.
+inline constexpr qint64 kEdgeWork = 16;
+// A character laid out and drawn, off the picture too; and a pixel of its font's height.
+inline constexpr qint64 kCharacterWork = 256;
+// A font made for text: found among the system's fonts and opened at its size.
+inline constexpr qint64 kFontWork = 131072;
 
 struct MetaPen {
     int style = 0; // PS_* in the low bits, caps and joins above
@@ -58,15 +77,23 @@ public:
     // that of the metafile: pictures inside it are decoded within it.
     MetafileCanvas(QImage& image, const QTransform& deviceToImage, double pixelsPerMm,
                    size_t objectSlots, ImageBudget& budget);
-    // A canvas that only measures: it charges the budget as drawing onto a picture of the
-    // size would, and draws nothing.
-    MetafileCanvas(QSize size, const QTransform& deviceToImage, double pixelsPerMm,
-                   size_t objectSlots, ImageBudget& budget);
     ~MetafileCanvas();
     MetafileCanvas(const MetafileCanvas&) = delete;
     MetafileCanvas& operator=(const MetafileCanvas&) = delete;
 
     ImageBudget& Budget() { return m_budget; }
+
+    // Charges `count` points of a record, and the figures they make, before they are read;
+    // ImageKitError naming the format when the work would pass its limit.
+    void ChargePoints(qint64 count);
+
+    // A picture inside the file (a packed DIB), decoded within the file's budget, or a null
+    // image when it cannot be: one bad picture inside a drawing does not spoil the rest. The
+    // picture drawn on, the pictures brush patterns keep and the one a record draws have at
+    // most the pixels of the largest picture in all; a pattern's count to the end of the
+    // file.
+    enum class PictureUse { Drawn, Pattern };
+    QImage DecodePicture(const QByteArray& dib, PictureUse use);
 
     // Mapping.
     void SetMapMode(int mode) { m_state.mapMode = mode; }
@@ -145,16 +172,19 @@ private:
     };
 
     QTransform LogicalToImage() const;
+    void Charge(qint64 units);
     // Charges the pixels of the picture that a drawing covers (its box in image
     // coordinates) to the budget before it is drawn.
     void ChargeArea(const QRectF& imageBox);
+    // Charges drawing the shape, mapped onto the picture, with a pen reaching `reach` pixels
+    // beside its outline: the drawing, the pixels its edges cross for the stroke and the
+    // fill, and the pixels it covers.
+    void ChargeShape(const QPainterPath& shape, const QTransform& toImage, double reach,
+                     bool stroke, bool fill);
     QPen MakePen() const;
     QBrush MakeBrush() const;
-    void Draw(const QPainterPath& shape, bool fill);
+    void Draw(QPainterPath shape, bool fill);
     void FinishPath(bool fill, bool stroke);
-
-    // False for a canvas that only measures.
-    bool Painting() const { return m_painter.isActive(); }
 
     QPainter m_painter;
     QSize m_size; // of the picture drawn on
@@ -166,14 +196,16 @@ private:
     std::vector<State> m_saved;
     bool m_inPath = false;
     QPainterPath m_path;
+    // The pixels of the pictures brush patterns keep.
+    qint64 m_patternPixels = 0;
+    // The fonts text has been drawn in (QFont::key), each charged once.
+    std::set<QString> m_fontsMade;
 };
 
 // The picture of a metafile: a white picture of the size with the records drawn by
 // `play` onto a canvas over it (which maps device units onto the picture with
-// deviceToImage). The records are played twice: first onto a canvas that only measures,
-// within a copy of the budget, so that a file whose drawing must pass the budget is
-// refused before its picture is allocated; then onto the picture. ImageKitError naming
-// the format as ImageBudget::AllocateImage, and as `play` throws.
+// deviceToImage), each charged before it is drawn. ImageKitError naming the format as
+// ImageBudget::AllocateImage, and as `play` throws.
 QImage RenderMetafile(QSize size, const QTransform& deviceToImage, double pixelsPerMm,
                       size_t objectSlots, ImageBudget& budget, const char* formatName,
                       const std::function<void(MetafileCanvas&)>& play);

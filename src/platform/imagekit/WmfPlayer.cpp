@@ -4,7 +4,6 @@
 
 #include "platform/Win1252.h"
 #include "platform/imagekit/ByteReader.h"
-#include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/MetafileCanvas.h"
 #include "platform/imagekit/MetafileDecoder.h"
@@ -29,9 +28,12 @@ QRectF BoxBRTL(ByteReader& p) {
     return QRectF(QPointF(l, t), QPointF(r, b));
 }
 
-QPolygonF Points(ByteReader& p, size_t count) {
+// `count` points, charged before they are read (as many as the record can hold).
+QPolygonF Points(MetafileCanvas& dc, ByteReader& p, size_t count) {
+    const size_t held = std::min(count, p.Left() / 4);
+    dc.ChargePoints(qint64(held));
     QPolygonF points;
-    points.reserve(static_cast<qsizetype>(std::min(count, p.Left() / 4)));
+    points.reserve(static_cast<qsizetype>(held));
     for (size_t i = 0; i < count; ++i) {
         const int x = p.I16();
         const int y = p.I16();
@@ -45,16 +47,12 @@ QString AnsiText(ByteReader& p, size_t count) {
     return FromWin1252(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(count)));
 }
 
-// The DIB at the rest of the record, or a null image when it cannot be decoded: one
-// bad picture inside a drawing does not spoil the rest.
-QImage RestAsDib(ByteReader& p, ImageBudget& budget) {
-    const QByteArray dib(reinterpret_cast<const char*>(p.Data() + p.Pos()),
-                         static_cast<qsizetype>(p.Left()));
-    try {
-        return DecodePackedDib(dib, budget);
-    } catch (const ImageKitError&) {
-        return {};
-    }
+// The DIB at the rest of the record, or a null image when it cannot be decoded.
+QImage RestAsDib(ByteReader& p, MetafileCanvas& dc, MetafileCanvas::PictureUse use) {
+    return dc.DecodePicture(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(p.Data() + p.Pos()),
+                                static_cast<qsizetype>(p.Left())),
+        use);
 }
 
 void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
@@ -139,7 +137,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         MetaBrush brush;
         brush.style = 3;
         brush.colour = 0x808080;
-        brush.pattern = RestAsDib(p, dc.Budget());
+        brush.pattern = RestAsDib(p, dc, MetafileCanvas::PictureUse::Pattern);
         dc.AddObject(brush);
         break;
     }
@@ -164,7 +162,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         break;
     case 0x0325:
     case 0x0324: {
-        const QPolygonF points = Points(p, p.U16());
+        const QPolygonF points = Points(dc, p, p.U16());
         function == 0x0325 ? dc.Polyline(points) : dc.Polygon(points);
         break;
     }
@@ -174,9 +172,11 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         for (size_t i = 0; i < n; ++i) {
             counts.push_back(p.U16());
         }
+        dc.ChargePoints(qint64(n)); // each polygon's close
         std::vector<QPolygonF> polygons;
+        polygons.reserve(n);
         for (size_t count : counts) {
-            polygons.push_back(Points(p, count));
+            polygons.push_back(Points(dc, p, count));
         }
         dc.PolyPolygon(polygons);
         break;
@@ -237,7 +237,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         const int sh = p.I16(), sw = p.I16(), sy = p.I16(), sx = p.I16();
         const int dh = p.I16(), dw = p.I16();
         const QPointF at = YX(p);
-        const QImage dib = RestAsDib(p, dc.Budget());
+        const QImage dib = RestAsDib(p, dc, MetafileCanvas::PictureUse::Drawn);
         dc.StretchDib(QRectF(at, QSizeF(dw, dh)), QRectF(sx, sy, sw, sh), dib, rop);
         break;
     }
@@ -257,7 +257,7 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         const int sy = p.I16(), sx = p.I16();
         const int dh = p.I16(), dw = p.I16();
         const QPointF at = YX(p);
-        const QImage dib = RestAsDib(p, dc.Budget());
+        const QImage dib = RestAsDib(p, dc, MetafileCanvas::PictureUse::Drawn);
         if (!stretch) {
             sw = dw;
             sh = dh;

@@ -1,5 +1,6 @@
 // Windows metafiles through the WMF player. Beside the corpus, metafiles of many drawing
-// records over the whole picture at the fuzzing limits seed it.
+// records over the whole picture, of many points, of pattern brushes, of text beside the
+// picture and of many fonts at the fuzzing limits seed it.
 
 #include "FuzzTarget.h"
 
@@ -11,7 +12,13 @@
 namespace {
 
 QList<QByteArray> WorstCaseMetafiles() {
-    return {worstcase::RectangleMetafile(1024, 3), worstcase::RectangleMetafile(1024, 250)};
+    using namespace worstcase;
+    return {RectangleMetafile(1024, 3),
+            RectangleMetafile(1024, 250),
+            PolyPolygonMetafile(256, 8, 100),
+            PatternBrushMetafile(256, 64, 3),
+            OffPictureTextMetafile(256, 20, 30, 16),
+            FontsMetafile(256, 40)};
 }
 
 } // namespace

@@ -103,21 +103,35 @@ TEST(LimitsTest, AnLzwBombIsChargedItsPixelsAndAFileOfThemStopsAtTheWork) {
     EXPECT_LT(huge.largestAllocation, kSmallAllocation);
 }
 
-TEST(LimitsTest, AMetafileWhoseRecordsMustPassTheWorkIsRefusedBeforeItsPicture) {
-    // The picture and 3 rectangles over all of it: 4 passes, as much as a file may ask.
+TEST(LimitsTest, AMetafileIsRefusedAtTheRecordThatWouldPassTheWork) {
+    // The picture and 2 rectangles over all of it: 3 passes and their drawing, within the
+    // work of 4 passes.
     ImageBudget budget(LimitsFor(PictureFormat::Metafile));
-    const QImage drawn = DecodeMetafile(worstcase::RectangleMetafile(kSquare, 3), budget);
+    const QImage drawn = DecodeMetafile(worstcase::RectangleMetafile(kSquare, 2), budget);
     EXPECT_EQ(drawn.size(), QSize(kSquare, kSquare));
-    EXPECT_EQ(budget.WorkSpent(), 4 * kPixels);
+    EXPECT_GT(budget.WorkSpent(), 3 * kPixels);
 
+    // 250 rectangles: refused once the fourth would be drawn; a picture beyond the limits
+    // before anything is allocated.
     for (const int side : {kSquare, 16384}) {
         SCOPED_TRACE(side);
         const Refusal refusal =
             Read(DecodeMetafile, PictureFormat::Metafile, worstcase::RectangleMetafile(side, 250));
         EXPECT_FALSE(refusal.text.isEmpty());
         EXPECT_EQ(refusal.cause, ImageKitError::Cause::Limit);
-        EXPECT_LT(refusal.largestAllocation, kSmallAllocation);
     }
+}
+
+TEST(LimitsTest, AMetafileRecordsPointsAreChargedBeforeTheyAreRead) {
+    // One POLYPOLYGON record of 16 polygons of 65535 points each, 4 MiB of points: more than
+    // the work of a metafile allows, refused before the first polygon's points (1 MiB as
+    // the player holds them) are read, as the 256 MiB file of 1023 such polygons is.
+    const Refusal refusal = Read(DecodeMetafile, PictureFormat::Metafile,
+                                 worstcase::PolyPolygonMetafile(64, 16, 65535));
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("too much work")))
+        << refusal.text.toStdString();
+    EXPECT_EQ(refusal.cause, ImageKitError::Cause::Limit);
+    EXPECT_LT(refusal.largestAllocation, qint64(1) << 20);
 }
 
 TEST(LimitsTest, AJpegWhoseScansMustPassTheWorkIsRefusedBeforeItsPicture) {

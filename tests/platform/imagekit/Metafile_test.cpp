@@ -3,12 +3,15 @@
 
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
+#include "platform/imagekit/MetafileCanvas.h"
 #include "platform/imagekit/MetafileDecoder.h"
 
 #include "support/Bytes.h"
 #include "support/Pictures.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace platform::imagekit;
 using testsupport::Bytes;
@@ -235,5 +238,218 @@ TEST(MetafilePlayersTest, StayWithinTheWorkAndRecordLimitsOfTheirBudget) {
         EXPECT_EQ(DecodeMetafile(file, budget).size(), QSize(100, 100));
         ExpectRefused(DecodeMetafile, file, work);
         ExpectRefused(DecodeMetafile, file, records);
+    }
+}
+
+namespace {
+
+// A 24-bit DIB, bottom row first: rows[0] is the picture's bottom row.
+QByteArray Dib(const std::vector<std::vector<QRgb>>& rows) {
+    const int width = int(rows[0].size());
+    Bytes dib;
+    dib.u32(40).i32(width).i32(int(rows.size())).u16(1).u16(24).u32(0).u32(0).u32(0).u32(0).u32(0);
+    dib.u32(0);
+    for (const std::vector<QRgb>& row : rows) {
+        for (const QRgb pixel : row) {
+            dib.u8(uint8_t(qBlue(pixel))).u8(uint8_t(qGreen(pixel))).u8(uint8_t(qRed(pixel)));
+        }
+        for (int pad = width * 3; pad % 4 != 0; ++pad) {
+            dib.u8(0);
+        }
+    }
+    return dib;
+}
+
+QByteArray OneColourDib(int side, QRgb colour) {
+    return Dib(
+        std::vector<std::vector<QRgb>>(size_t(side), std::vector<QRgb>(size_t(side), colour)));
+}
+
+// PATBLT with the selected brush over (x, y, w, h).
+void Fill(Wmf& wmf, int x, int y, int w, int h) {
+    wmf.Raw(
+        0x061D,
+        Bytes().u32(0x00F00021).i16(int16_t(h)).i16(int16_t(w)).i16(int16_t(y)).i16(int16_t(x)));
+}
+
+// A POLYGON (0x0324) or POLYLINE (0x0325) record of the points.
+void Points(Wmf& wmf, uint16_t function, const std::vector<QPoint>& points) {
+    Bytes params;
+    params.u16(uint16_t(points.size()));
+    for (const QPoint p : points) {
+        params.i16(int16_t(p.x())).i16(int16_t(p.y()));
+    }
+    wmf.Raw(function, params);
+}
+
+// CREATEFONTINDIRECT of a font `pixels` high, in slot 0 (the only object), selected.
+void MakeFont(Wmf& wmf, int pixels, int weight = 400) {
+    wmf.Raw(0x02FB, Bytes()
+                        .i16(int16_t(-pixels))
+                        .i16(0)
+                        .i16(0)
+                        .i16(0)
+                        .i16(int16_t(weight))
+                        .raw(QByteArray(8, 0))
+                        .ascii("DejaVu Sans")
+                        .u8(0));
+    wmf.Record(0x012D, {0});
+}
+
+// TEXTOUT of `characters` characters with its top left corner at (x, y).
+void TextOut(Wmf& wmf, int characters, int x, int y) {
+    const QByteArray text(characters + characters % 2, 'W');
+    wmf.Raw(0x0521, Bytes().u16(uint16_t(characters)).raw(text).i16(int16_t(y)).i16(int16_t(x)));
+}
+
+} // namespace
+
+TEST(MetafilePlayersTest, ChargeWhatARecordCostsToPlayNotOnlyThePixelsItCovers) {
+    // A 400 x 400 picture within the work of ten such pictures. Each file's records cover
+    // little of the picture or none of it, but cost to play: many points, edges across the
+    // picture, text beside it, fonts. Of each, the records that cost four times the work
+    // are refused, and those of a quarter of it (or as many of a cheaper kind) are read.
+    constexpr int kSide = 400;
+    ImageLimits limits;
+    limits.maxWork = 10 * kSide * kSide;
+    const int manyPoints = int(4 * limits.maxWork / kPointWork);
+    const int fewPoints = int(limits.maxWork / (4 * kPointWork));
+    // A point of a line across the picture costs the pixels its edge crosses.
+    const int pointsAcross = int(4 * limits.maxWork / (kEdgeWork * kSide));
+    const auto inOnePlace = [](int count) { return std::vector<QPoint>(size_t(count), {50, 50}); };
+    const auto zigZag = [](int count) {
+        std::vector<QPoint> points;
+        for (int i = 0; i < count; ++i) {
+            points.push_back({i % kSide, i % 2 == 0 ? 0 : kSide - 1});
+        }
+        return points;
+    };
+    const auto characterWork = kCharacterWork + 16 / 4;
+    const int textRecords = int(4 * limits.maxWork / (100 * characterWork));
+    const int fonts = int(4 * limits.maxWork / kFontWork);
+    const auto file = [](const std::function<void(Wmf&)>& records) {
+        Wmf wmf;
+        records(wmf);
+        return wmf.Placeable(kSide, kSide, 96);
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool read;
+    };
+    const Case cases[] = {
+        {"many points in one place",
+         file([&](Wmf& w) { Points(w, 0x0324, inOnePlace(manyPoints)); }), false},
+        {"few points in one place", file([&](Wmf& w) { Points(w, 0x0324, inOnePlace(fewPoints)); }),
+         true},
+        {"a line of as many points across the picture",
+         file([&](Wmf& w) { Points(w, 0x0325, zigZag(pointsAcross)); }), false},
+        {"a line of as many points in one place",
+         file([&](Wmf& w) { Points(w, 0x0325, inOnePlace(pointsAcross)); }), true},
+        {"much text beside the picture", file([&](Wmf& w) {
+             MakeFont(w, 16);
+             for (int i = 0; i < textRecords; ++i) {
+                 TextOut(w, 100, kSide + 10, i % kSide);
+             }
+         }),
+         false},
+        {"a little text beside the picture", file([&](Wmf& w) {
+             MakeFont(w, 16);
+             for (int i = 0; i < textRecords / 16; ++i) {
+                 TextOut(w, 100, kSide + 10, i % kSide);
+             }
+         }),
+         true},
+        {"a character in each of many fonts", file([&](Wmf& w) {
+             for (int i = 0; i < fonts; ++i) {
+                 MakeFont(w, 8 + i % 64, 100 + 100 * (i / 64 % 9));
+                 TextOut(w, 1, 10, 10);
+                 w.Record(0x01F0, {0});
+             }
+         }),
+         false},
+        {"as many characters in one font", file([&](Wmf& w) {
+             MakeFont(w, 16);
+             for (int i = 0; i < fonts; ++i) {
+                 TextOut(w, 1, 10, 10);
+             }
+         }),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBudget budget(limits);
+        try {
+            EXPECT_EQ(DecodeWmf(c.file, budget).size(), QSize(kSide, kSide));
+            EXPECT_TRUE(c.read) << "read with " << budget.WorkSpent() << " units of work";
+        } catch (const ImageKitError& e) {
+            EXPECT_FALSE(c.read) << e.Text().toStdString();
+            EXPECT_EQ(e.GetCause(), ImageKitError::Cause::Limit);
+        }
+    }
+}
+
+TEST(MetafilePlayersTest, BrushPatternsKeepNoMoreThanThePixelsOfOnePictureBesideIt) {
+    // Two 64 x 64 pattern brushes, red then blue, each filling half of a 100 x 100 picture.
+    Wmf wmf;
+    wmf.Raw(0x0142, Bytes().u16(5).u16(0).raw(OneColourDib(64, kRed)));  // slot 0
+    wmf.Raw(0x0142, Bytes().u16(5).u16(0).raw(OneColourDib(64, kBlue))); // slot 1
+    wmf.Record(0x012D, {0});
+    Fill(wmf, 0, 0, 50, 100);
+    wmf.Record(0x012D, {1});
+    Fill(wmf, 50, 0, 50, 100);
+    const QByteArray file = wmf.Placeable(100, 100, 96);
+    {
+        ImageBudget budget;
+        const QImage image = DecodeWmf(file, budget);
+        EXPECT_EQ(image.pixel(25, 50), kRed);
+        EXPECT_EQ(image.pixel(75, 50), kBlue);
+    }
+    // Where the limits leave room beside the picture for one pattern only, the second is
+    // not kept: its brush fills with its plain colour.
+    ImageLimits limits;
+    limits.maxPixels = 100 * 100 + 64 * 64;
+    ImageBudget budget(limits);
+    const QImage image = DecodeWmf(file, budget);
+    EXPECT_EQ(image.pixel(25, 50), kRed);
+    EXPECT_EQ(image.pixel(75, 50), qRgb(128, 128, 128));
+}
+
+TEST(MetafilePlayersTest, ADibStretchedToANegativeWidthOrHeightIsMirrored) {
+    // A 2 x 2 DIB: blue and white above, red and green below, stretched over the whole
+    // 100 x 100 picture from the corner that the signs of the extents start at.
+    const QByteArray dib = Dib({{kRed, kGreen}, {kBlue, kWhite}});
+    struct Case {
+        int width, height;
+        QRgb topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {100, 100, kBlue, kWhite, kRed, kGreen},
+        {-100, 100, kWhite, kBlue, kGreen, kRed},
+        {100, -100, kRed, kGreen, kBlue, kWhite},
+        {-100, -100, kGreen, kRed, kWhite, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.height);
+        Wmf wmf;
+        wmf.Raw(0x0F43, Bytes()
+                            .u32(0x00CC0020)
+                            .u16(0)
+                            .i16(2)
+                            .i16(2)
+                            .i16(0)
+                            .i16(0)
+                            .i16(int16_t(c.height))
+                            .i16(int16_t(c.width))
+                            .i16(int16_t(c.height < 0 ? 100 : 0))
+                            .i16(int16_t(c.width < 0 ? 100 : 0))
+                            .raw(dib));
+        ImageBudget budget;
+        const QImage image = DecodeWmf(wmf.Placeable(100, 100, 96), budget);
+        EXPECT_EQ(image.pixel(25, 25), c.topLeft);
+        EXPECT_EQ(image.pixel(75, 25), c.topRight);
+        EXPECT_EQ(image.pixel(25, 75), c.bottomLeft);
+        EXPECT_EQ(image.pixel(75, 75), c.bottomRight);
     }
 }
