@@ -1,7 +1,9 @@
 // The worst inputs at the program's limits, each through the entry point a user reaches,
 // beside the real input of its kind in the same run: a single picture (the image tool
-// inserting a picture file, Paste of a bitmap) beside the insert of a 48 Mpx photograph, and
-// an import of a GIF file's frames beside the import of a 1000-frame 640 x 480 clip. Every
+// inserting a picture file, Paste of a bitmap) beside the insert of a 48 Mpx photograph, a
+// progressive JPEG beside the photograph written progressively, a PNG of 16 bits a sample
+// beside the photograph written so, and an import of a GIF file's frames beside the import
+// of a 1000-frame 640 x 480 clip. Every
 // case runs in a process of its own with the real application and main window on the
 // offscreen platform, warmed by a small insert first, and prints the processor seconds
 // (user and system) beside the elapsed ones, which a busy machine stretches, and the most
@@ -37,7 +39,11 @@ constexpr double kMaxRatio = 1.5;
 // Rounds of every case; a case is judged by the median of its rounds' ratios.
 constexpr int kRounds = 3;
 
-enum class Kind { Picture, Import };
+// The kinds of input, each judged against the real case of its kind: a single picture against
+// a 48 Mpx photograph as cameras write it; a progressive JPEG against the photograph written
+// progressively, as tools for the web write it; a PNG of 16 bits a sample against the
+// photograph as raw converters write it; an import against a 1000-frame clip.
+enum class Kind { Picture, ProgressiveJpeg, DeepPng, Import };
 enum class Entry { ImageTool, Paste };
 
 struct Case {
@@ -100,8 +106,26 @@ QByteArray OneColourPng(int width, int height) {
     return out;
 }
 
+// The picture as a PNG file of 16 bits a sample, as raw converters write photographs.
+QByteArray DeepPng(const QImage& picture) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_RGBX64).save(&buffer, "PNG");
+    return out;
+}
+
+// A picture of one colour of the size, as the crafted JPEG files hold.
+QImage OneColour(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 128, 255));
+    return picture;
+}
+
 QList<Case> Cases() {
     using namespace worstcase;
+    using testsupport::JpegColours;
+    using testsupport::WriteJpeg;
     const int square = SquareSide();
     const int wide = WideWidth(), low = WideHeight();
     return {
@@ -147,6 +171,24 @@ QList<Case> Cases() {
          [=] { return OffPictureTextMetafile(square, 100000, 100, 16); }},
         {"paste-rle-bitmap-at-limit", Kind::Picture, false, Entry::Paste, "bmp",
          [=] { return RleBitmap(wide, low); }},
+        {"real-progressive-jpeg-48mpx", Kind::ProgressiveJpeg, true, Entry::ImageTool, "jpg",
+         [] { return WriteJpeg(realcontent::Photo(8000, 6000), false, true); }},
+        {"jpeg-progressive-at-limit", Kind::ProgressiveJpeg, false, Entry::ImageTool, "jpg",
+         [=] { return WriteJpeg(OneColour(square, square), false, true); }},
+        {"jpeg-progressive-444-at-limit", Kind::ProgressiveJpeg, false, Entry::ImageTool, "jpg",
+         [=] { return WriteJpeg(OneColour(square, square), JpegColours::FullColour, true); }},
+        {"jpeg-progressive-cmyk-48mpx", Kind::ProgressiveJpeg, false, Entry::ImageTool, "jpg",
+         [] { return WriteJpeg(OneColour(8000, 6000), JpegColours::Cmyk, true); }},
+        {"jpeg-progressive-cmyk-at-limit", Kind::ProgressiveJpeg, false, Entry::ImageTool, "jpg",
+         [=] { return WriteJpeg(OneColour(square, square), JpegColours::Cmyk, true); }},
+        {"jpeg-progressive-444-at-memory", Kind::ProgressiveJpeg, false, Entry::ImageTool, "jpg",
+         [] { return WriteJpeg(OneColour(7200, 7200), JpegColours::FullColour, true); }},
+        {"jpeg-progressive-cmyk-at-memory", Kind::ProgressiveJpeg, false, Entry::ImageTool, "jpg",
+         [] { return WriteJpeg(OneColour(6256, 6256), JpegColours::Cmyk, true); }},
+        {"real-png-16-bit-48mpx", Kind::DeepPng, true, Entry::ImageTool, "png",
+         [] { return DeepPng(realcontent::Photo(8000, 6000)); }},
+        {"png-16-bit-interlaced-at-limit", Kind::DeepPng, false, Entry::ImageTool, "png",
+         [=] { return InterlacedPng16(square, square); }},
         {"real-gif-1000x640x480", Kind::Import, true, Entry::ImageTool, "gif",
          [] { return testsupport::WriteWithGiflib(realcontent::Clip(640, 480, 1000)); }},
         {"gif-16-images-at-limit", Kind::Import, false, Entry::ImageTool, "gif",

@@ -71,4 +71,8 @@ QByteArray OffPictureTextMetafile(int side, int records, int characters, int fon
 // resolution, each with its own coefficients as a colour picture without quartered colour.
 QByteArray EmptyScansJpeg(int side, int scans, int components = 1);
 
+// A PNG file of width x height pixels of one colour, RGBA of 16 bits a sample (eight bytes a
+// pixel), interlaced: seven passes over the picture in a file of some kilobytes.
+QByteArray InterlacedPng16(int width, int height);
+
 } // namespace worstcase

@@ -26,11 +26,11 @@ struct ImageLimits {
     qint64 maxWork = 4 * kMaxImagePixels;
     // Records of a metafile that are played.
     qint64 maxRecords = qint64(1) << 20;
-    // Working memory a codec library may take beside the picture (coefficients of a
-    // progressive JPEG, two bytes for each of up to three samples a pixel, and what libjpeg
-    // takes beside them: its pools and blocks the sides round up to; chunks of a PNG, strips
-    // of a TIFF).
-    qint64 maxLibraryBytes = 6 * kMaxImagePixels + (qint64(4) << 20);
+    // Working memory a codec library may take beside the picture: the coefficients a JPEG
+    // of several scans (a progressive one) keeps of the whole picture, two bytes for each
+    // sample of each component, as many as a picture of 50 Mi pixels with full-resolution
+    // colour has (the photographs of 48 Mpx cameras); chunks of a PNG, strips of a TIFF.
+    qint64 maxLibraryBytes = 6 * (qint64(50) << 20);
 
     // True when a picture of this size is within the limits.
     bool AcceptsSize(qint64 width, qint64 height) const;

@@ -21,6 +21,9 @@ namespace {
 
 // Progressive files can hold any number of scans; no real picture needs this many.
 constexpr int kMaxScans = 1000;
+// What libjpeg's own pools take beside the coefficients of a file of several scans: a few
+// rows of samples and blocks of the widest picture.
+constexpr qint64 kPoolBytes = qint64(4) << 20;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -149,6 +152,27 @@ Scans CountScans(const QByteArray& data, const jpeg_decompress_struct& cinfo) {
     return scans;
 }
 
+// The memory libjpeg takes for the coefficients of the whole picture, which it holds when the
+// file has several scans (a progressive file) until the last is read: a block of 64
+// coefficients of two bytes for each 8 x 8 samples of each component, the blocks of a
+// component rounded up to whole units of its sampling. 0 for a file of one scan.
+qint64 CoefficientBytes(jpeg_decompress_struct* cinfo) {
+    if (!jpeg_has_multiple_scans(cinfo)) {
+        return 0;
+    }
+    const auto roundUp = [](qint64 blocks, int factor) {
+        return factor > 0 ? (blocks + factor - 1) / factor * factor : blocks;
+    };
+    qint64 bytes = 0;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& component = cinfo->comp_info[c];
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                 roundUp(component.height_in_blocks, component.v_samp_factor) *
+                 qint64(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
 bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const QByteArray* data) {
     if (setjmp(err->jump)) {
         return false;
@@ -235,8 +259,9 @@ struct Decompressor {
         err.pub.emit_message = OnMessage;
         jpeg_create_decompress(&cinfo);
         // The whole-picture coefficients of a progressive file are libjpeg's largest
-        // buffer; past this it refuses the file instead of allocating.
-        cinfo.mem->max_memory_to_use = long(budget.Limits().maxLibraryBytes);
+        // buffer, which DecodeJpegToCover checks against the working memory first; past
+        // them and its pools libjpeg refuses the file instead of allocating.
+        cinfo.mem->max_memory_to_use = long(budget.Limits().maxLibraryBytes + kPoolBytes);
         progress.pub.progress_monitor = OnProgress;
         progress.budget = &budget;
         cinfo.progress = &progress.pub;
@@ -273,6 +298,20 @@ QImage DecodeJpegToCover(const QByteArray& data, ImageBudget& budget, QSize cove
     }
     const qint64 width = d.cinfo.image_width, height = d.cinfo.image_height;
     budget.CheckSize(width, height, "JPEG");
+    const qint64 coefficients = CoefficientBytes(&d.cinfo);
+    if (coefficients > budget.Limits().maxLibraryBytes) {
+        constexpr qint64 kMiB = qint64(1) << 20;
+        throw ImageKitError(
+            QStringLiteral("The progressive JPEG picture is too large to be read (%1 x %2 pixels "
+                           "in %3 colour components): its scans need %4 MiB of working memory, "
+                           "and at most %5 MiB can be used.")
+                .arg(width)
+                .arg(height)
+                .arg(d.cinfo.num_components)
+                .arg((coefficients + kMiB - 1) / kMiB)
+                .arg(budget.Limits().maxLibraryBytes / kMiB),
+            ImageKitError::Cause::Limit);
+    }
     if (stored != nullptr) {
         *stored = QSize(int(width), int(height));
     }

@@ -1,6 +1,7 @@
 // JPEG files through libjpeg. The shared corpus holds none and the program writes none,
-// so libjpeg itself writes the seeds: baseline, progressive and grey pictures; beside
-// them progressive files of many empty scans at the fuzzing limits and photographs.
+// so libjpeg itself writes the seeds: baseline, progressive and grey pictures, progressive
+// ones of full-resolution colour and of CMYK; beside them progressive files of many empty
+// scans at the fuzzing limits and photographs.
 
 #include "FuzzTarget.h"
 
@@ -31,6 +32,8 @@ QList<QByteArray> LibraryJpegs() {
             WriteJpeg(Pattern(24, 16), false, true),
             WriteJpeg(Pattern(8, 8), true, false),
             WriteJpeg(Pattern(16, 8), true, true),
+            WriteJpeg(Pattern(19, 13), testsupport::JpegColours::FullColour, true),
+            WriteJpeg(Pattern(21, 11), testsupport::JpegColours::Cmyk, true),
             worstcase::EmptyScansJpeg(1024, 3),
             worstcase::EmptyScansJpeg(1024, 990),
             WriteJpeg(realcontent::Photo(640, 480), false, false),

@@ -152,12 +152,31 @@ TEST(LimitsTest, AJpegWhoseScansMustPassTheWorkIsRefusedBeforeItsPicture) {
     }
 }
 
-TEST(LimitsTest, AProgressiveColourJpegOfTheLargestPictureIsRead) {
-    // Three components at full resolution: libjpeg holds 2 bytes for each of their
-    // coefficients for the whole picture, 384 MiB, and its own pools beside them.
-    ImageBudget budget(LimitsFor(PictureFormat::Jpeg));
-    EXPECT_EQ(DecodeJpeg(worstcase::EmptyScansJpeg(kSquare, 1, 3), budget).size(),
-              QSize(kSquare, kSquare));
+TEST(LimitsTest, AProgressiveJpegIsReadWhenItsCoefficientsFitTheWorkingMemory) {
+    // libjpeg holds 2 bytes for each coefficient of each component of the whole picture
+    // while it reads the scans of a progressive file: 6 bytes a pixel with full-resolution
+    // colour, 8 for CMYK. A 48 Mpx photograph of full-resolution colour is read; the largest
+    // picture so, and a 48 Mpx CMYK picture, are refused before any picture is allocated,
+    // naming the memory they would need.
+    struct Case {
+        int side;
+        int components;
+        bool read;
+    };
+    for (const Case c : {Case{6928, 3, true}, Case{kSquare, 3, false}, Case{6928, 4, false}}) {
+        SCOPED_TRACE(c.side);
+        SCOPED_TRACE(c.components);
+        const Refusal refusal = Read(DecodeJpeg, PictureFormat::Jpeg,
+                                     worstcase::EmptyScansJpeg(c.side, 1, c.components));
+        if (c.read) {
+            EXPECT_TRUE(refusal.text.isEmpty()) << refusal.text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("working memory")))
+            << refusal.text.toStdString();
+        EXPECT_EQ(refusal.cause, ImageKitError::Cause::Limit);
+        EXPECT_LT(refusal.largestAllocation, kSmallAllocation);
+    }
 }
 
 TEST(LimitsTest, AJpegScanIsChargedTheShareOfTheCoefficientsItDecodes) {
