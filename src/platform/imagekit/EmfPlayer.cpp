@@ -76,6 +76,7 @@ std::vector<QPolygonF> PolyPoints(MetafileCanvas& dc, ByteReader& p, bool small)
     if (polys > p.Left() / 4) {
         p.Damaged("a polygon count exceeds its record");
     }
+    dc.ChargePoints(polys); // each figure's close, before the counts are read
     std::vector<uint32_t> counts(polys);
     uint64_t sum = 0;
     for (uint32_t& c : counts) {
@@ -85,7 +86,7 @@ std::vector<QPolygonF> PolyPoints(MetafileCanvas& dc, ByteReader& p, bool small)
     if (sum != total || total > p.Left() / (small ? 4 : 8)) {
         p.Damaged("a point count exceeds its record");
     }
-    dc.ChargePoints(qint64(total) + polys); // the points, and each figure's close
+    dc.ChargePoints(total);
     std::vector<QPolygonF> result;
     result.reserve(polys);
     for (uint32_t c : counts) {
