@@ -28,12 +28,15 @@ QRectF BoxBRTL(ByteReader& p) {
     return QRectF(QPointF(l, t), QPointF(r, b));
 }
 
-// `count` points, charged before they are read (as many as the record can hold).
-QPolygonF Points(MetafileCanvas& dc, ByteReader& p, size_t count) {
-    const size_t held = std::min(count, p.Left() / 4);
-    dc.ChargePoints(qint64(held));
+// Charges `count` points of the record before they are read: as many as it can hold.
+void ChargePoints(MetafileCanvas& dc, const ByteReader& p, size_t count) {
+    dc.ChargePoints(qint64(std::min(count, p.Left() / 4)));
+}
+
+// `count` points, charged beforehand.
+QPolygonF Points(ByteReader& p, size_t count) {
     QPolygonF points;
-    points.reserve(static_cast<qsizetype>(held));
+    points.reserve(static_cast<qsizetype>(std::min(count, p.Left() / 4)));
     for (size_t i = 0; i < count; ++i) {
         const int x = p.I16();
         const int y = p.I16();
@@ -162,21 +165,27 @@ void PlayRecord(MetafileCanvas& dc, uint16_t function, ByteReader& p) {
         break;
     case 0x0325:
     case 0x0324: {
-        const QPolygonF points = Points(dc, p, p.U16());
+        const size_t count = p.U16();
+        ChargePoints(dc, p, count);
+        const QPolygonF points = Points(p, count);
         function == 0x0325 ? dc.Polyline(points) : dc.Polygon(points);
         break;
     }
     case 0x0538: { // POLYPOLYGON
         const size_t n = p.U16();
         std::vector<size_t> counts;
+        size_t total = 0;
         for (size_t i = 0; i < n; ++i) {
             counts.push_back(p.U16());
+            total += counts.back();
         }
-        dc.ChargePoints(qint64(n)); // each polygon's close
+        // Every polygon's points and close, before the first is read.
+        dc.ChargePoints(qint64(n));
+        ChargePoints(dc, p, total);
         std::vector<QPolygonF> polygons;
         polygons.reserve(n);
         for (size_t count : counts) {
-            polygons.push_back(Points(dc, p, count));
+            polygons.push_back(Points(p, count));
         }
         dc.PolyPolygon(polygons);
         break;
