@@ -39,8 +39,9 @@ uint32_t RgbToHsl(COLORREF color) {
     float saturation = 0.0f;
     if (mx != mn) {
         const int d = mx - mn;
-        saturation = lightness <= 0.5f ? static_cast<float>(d) / static_cast<float>(mx + mn)
-                                       : static_cast<float>(d) / static_cast<float>(510 - (mx + mn));
+        saturation = lightness <= 0.5f
+                         ? static_cast<float>(d) / static_cast<float>(mx + mn)
+                         : static_cast<float>(d) / static_cast<float>(510 - (mx + mn));
         const double reciprocal = 1.0 / d;
         const float dr = static_cast<float>((mx - r) * reciprocal);
         const float dg = static_cast<float>((mx - g) * reciprocal);

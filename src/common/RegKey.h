@@ -11,11 +11,11 @@ class clsRegKey {
 public:
     enum Error : long {
         kSuccess = 0,
-        kFileNotFound = 2, // absent value
-        kAccessDenied = 5, // the store cannot be written
+        kFileNotFound = 2,  // absent value
+        kAccessDenied = 5,  // the store cannot be written
         kInvalidHandle = 6, // no key is open
-        kInvalidData = 13, // a stored value that is not a number
-        kMoreData = 234,   // a string longer than the reading buffer
+        kInvalidData = 13,  // a stored value that is not a number
+        kMoreData = 234,    // a string longer than the reading buffer
     };
     enum Disposition : unsigned long { kCreatedNewKey = 1, kOpenedExistingKey = 2 };
 

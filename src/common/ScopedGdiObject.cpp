@@ -26,7 +26,7 @@ void clsScopedBrush::SetColor(platform::COLORREF color) {
         return;
     }
     m_painter->setBrush(platform::IsColorNone(color) ? QBrush(Qt::NoBrush)
-                                                      : QBrush(platform::ToQColor(color)));
+                                                     : QBrush(platform::ToQColor(color)));
 }
 
 void clsScopedBrush::Restore() {

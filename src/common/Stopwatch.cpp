@@ -17,7 +17,9 @@ uint32_t clsStopwatch::Lap() {
     return lap;
 }
 
-uint32_t clsStopwatch::GetElapsed() const { return platform::TimeGetTime() - m_startTime; }
+uint32_t clsStopwatch::GetElapsed() const {
+    return platform::TimeGetTime() - m_startTime;
+}
 
 uint32_t clsStopwatch::GetRemainingSteps() const {
     const uint32_t elapsed = GetElapsed();

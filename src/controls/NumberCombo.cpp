@@ -75,8 +75,9 @@ void clsNumberCombo::OnViewNumber(bool none, float value) {
 
 bool clsNumberCombo::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
-        HandleValueComboKey(*this, *static_cast<QKeyEvent*>(event), [this] { ApplyText(currentText(), false); },
-                            [this] { focusNextChild(); })) {
+        HandleValueComboKey(
+            *this, *static_cast<QKeyEvent*>(event), [this] { ApplyText(currentText(), false); },
+            [this] { focusNextChild(); })) {
         return true;
     }
     return QComboBox::event(event);

@@ -66,8 +66,9 @@ void clsZoomCombo::hidePopup() {
 
 bool clsZoomCombo::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
-        HandleValueComboKey(*this, *static_cast<QKeyEvent*>(event), [this] { ApplyText(); },
-                            [this] { focusNextChild(); })) {
+        HandleValueComboKey(
+            *this, *static_cast<QKeyEvent*>(event), [this] { ApplyText(); },
+            [this] { focusNextChild(); })) {
         return true;
     }
     return QComboBox::event(event);

@@ -209,8 +209,7 @@ int clsAnchorHolder::DetachLines() {
     int freed = 0;
     for (clsLumenObj* line : LinkedLines()) {
         for (clsLineEndLink::End& end : line->GetLineEndLink()->m_ends) {
-            if (!end.target.isEmpty() &&
-                end.target == m_owner->m_name) {
+            if (!end.target.isEmpty() && end.target == m_owner->m_name) {
                 end = clsLineEndLink::End();
                 ++freed;
             }

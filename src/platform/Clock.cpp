@@ -18,7 +18,9 @@ std::function<uint32_t()>& Current() {
 
 } // namespace
 
-uint32_t TimeGetTime() { return Current() ? Current()() : SteadyMilliseconds(); }
+uint32_t TimeGetTime() {
+    return Current() ? Current()() : SteadyMilliseconds();
+}
 
 std::function<uint32_t()> SetMillisecondClock(std::function<uint32_t()> clock) {
     auto previous = std::move(Current());

@@ -26,10 +26,18 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(q);
 }
 
-QPoint Point::ToQPoint() const { return QPoint(x, y); }
-Point Point::FromQPoint(const QPoint& p) { return {p.x(), p.y()}; }
-QSize Size::ToQSize() const { return QSize(cx, cy); }
-Size Size::FromQSize(const QSize& s) { return {s.width(), s.height()}; }
+QPoint Point::ToQPoint() const {
+    return QPoint(x, y);
+}
+Point Point::FromQPoint(const QPoint& p) {
+    return {p.x(), p.y()};
+}
+QSize Size::ToQSize() const {
+    return QSize(cx, cy);
+}
+Size Size::FromQSize(const QSize& s) {
+    return {s.width(), s.height()};
+}
 
 void Rect::NormalizeRect() {
     if (left > right) {
@@ -86,7 +94,9 @@ bool Rect::UnionRect(const Rect& a, const Rect& b) {
     return true;
 }
 
-QRect Rect::ToQRect() const { return QRect(left, top, Width(), Height()); }
+QRect Rect::ToQRect() const {
+    return QRect(left, top, Width(), Height());
+}
 Rect Rect::FromQRect(const QRect& r) {
     return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }

@@ -55,8 +55,8 @@ struct Rect {
     constexpr Rect() = default;
     constexpr Rect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
     constexpr Rect(Point topLeft, Size size)
-        : left(topLeft.x), top(topLeft.y), right(topLeft.x + size.cx),
-          bottom(topLeft.y + size.cy) {}
+        : left(topLeft.x), top(topLeft.y), right(topLeft.x + size.cx), bottom(topLeft.y + size.cy) {
+    }
     constexpr Rect(Point topLeft, Point bottomRight)
         : left(topLeft.x), top(topLeft.y), right(bottomRight.x), bottom(bottomRight.y) {}
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
@@ -71,9 +71,7 @@ struct Rect {
     // Empty when it has no positive width or height.
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     // Null when all four values are zero.
-    constexpr bool IsRectNull() const {
-        return left == 0 && top == 0 && right == 0 && bottom == 0;
-    }
+    constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     // Inside when left <= x < right and top <= y < bottom.
     constexpr bool PtInRect(Point p) const {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;

@@ -11,9 +11,9 @@ class Archive;
 class Serializable;
 
 struct RuntimeClass {
-    const char* name;         // the name stored in class records (ASCII, < 64 chars)
-    uint16_t schema;          // stored after the tag; must match when read
-    const RuntimeClass* base; // null for the root
+    const char* name;          // the name stored in class records (ASCII, < 64 chars)
+    uint16_t schema;           // stored after the tag; must match when read
+    const RuntimeClass* base;  // null for the root
     Serializable* (*create)(); // null for a class that is never created from an archive
 
     bool IsDerivedFrom(const RuntimeClass* other) const;
@@ -43,18 +43,23 @@ void RegisterArchivedClasses();
 } // namespace platform
 
 // In a class body: the class's run-time record and its accessor.
-#define QUILLARET_DECLARE_SERIAL(Class)                                                           \
-public:                                                                                           \
-    static const ::platform::RuntimeClass classInfo;                                              \
-    const ::platform::RuntimeClass& GetRuntimeClass() const override { return classInfo; }        \
-                                                                                                  \
+#define QUILLARET_DECLARE_SERIAL(Class)                                                            \
+public:                                                                                            \
+    static const ::platform::RuntimeClass classInfo;                                               \
+    const ::platform::RuntimeClass& GetRuntimeClass() const override {                             \
+        return classInfo;                                                                          \
+    }                                                                                              \
+                                                                                                   \
 private:
 
 // In the class's source file: a record with a factory (the class is created when read).
-#define QUILLARET_IMPLEMENT_SERIAL(Class, Base, Schema)                                           \
-    const ::platform::RuntimeClass Class::classInfo{                                              \
-        #Class, Schema, &Base::classInfo, []() -> ::platform::Serializable* { return new Class; }}
+#define QUILLARET_IMPLEMENT_SERIAL(Class, Base, Schema)                                            \
+    const ::platform::RuntimeClass Class::classInfo {                                              \
+#Class, Schema, &Base::classInfo, []() -> ::platform::Serializable* { return new Class; }  \
+    }
 
 // A record of an abstract class (never created from an archive).
-#define QUILLARET_IMPLEMENT_ABSTRACT(Class, Base, Schema)                                         \
-    const ::platform::RuntimeClass Class::classInfo{#Class, Schema, &Base::classInfo, nullptr}
+#define QUILLARET_IMPLEMENT_ABSTRACT(Class, Base, Schema)                                          \
+    const ::platform::RuntimeClass Class::classInfo {                                              \
+#Class, Schema, &Base::classInfo, nullptr                                                  \
+    }

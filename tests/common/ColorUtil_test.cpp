@@ -8,9 +8,15 @@
 using platform::RGB;
 
 namespace {
-int H(uint32_t hls) { return hls & 0xFF; }
-int L(uint32_t hls) { return (hls >> 8) & 0xFF; }
-int S(uint32_t hls) { return (hls >> 16) & 0xFF; }
+int H(uint32_t hls) {
+    return hls & 0xFF;
+}
+int L(uint32_t hls) {
+    return (hls >> 8) & 0xFF;
+}
+int S(uint32_t hls) {
+    return (hls >> 16) & 0xFF;
+}
 } // namespace
 
 TEST(ColorUtil, RgbToHslPacksHueLightnessSaturation) {
@@ -19,13 +25,11 @@ TEST(ColorUtil, RgbToHslPacksHueLightnessSaturation) {
         int h, l, s;
     } cases[] = {
         {RGB(128, 128, 128), 0, 128, 0}, // greys have no saturation
-        {RGB(255, 255, 255), 0, 255, 0},
-        {RGB(0, 0, 0), 0, 0, 0},
+        {RGB(255, 255, 255), 0, 255, 0},  {RGB(0, 0, 0), 0, 0, 0},
         {RGB(255, 0, 0), 255, 127, 255}, // pure red: hue 360 degrees -> 255
         {RGB(0, 255, 0), 85, 127, 255},  // 120 degrees
         {RGB(0, 0, 255), 170, 127, 255}, // 240 degrees
-        {RGB(255, 255, 0), 42, 127, 255},
-        {RGB(200, 100, 50), 14, 125, 153},
+        {RGB(255, 255, 0), 42, 127, 255}, {RGB(200, 100, 50), 14, 125, 153},
     };
     for (const auto& c : cases) {
         const uint32_t hls = RgbToHsl(c.color);
@@ -42,8 +46,8 @@ TEST(ColorUtil, HslToRgbRoundTripTruncates) {
         EXPECT_EQ(HslToRgb(RgbToHsl(RGB(v, v, v))), RGB(v, v, v)) << v;
     }
     // Saturated colours may come back one unit lower per component, never higher.
-    for (auto c : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(200, 100, 50),
-                   RGB(10, 220, 130)}) {
+    for (auto c :
+         {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(200, 100, 50), RGB(10, 220, 130)}) {
         const auto back = HslToRgb(RgbToHsl(c));
         for (int shift : {0, 8, 16}) {
             const int a = (c >> shift) & 0xFF;
@@ -59,7 +63,7 @@ TEST(ColorUtil, HueToComponentFollowsTheSixtyDegreeRamps) {
     EXPECT_EQ(HueToComponent(0.0f, 1.0f, 90.0f), 255);
     EXPECT_EQ(HueToComponent(0.0f, 1.0f, 210.0f), 127);
     EXPECT_EQ(HueToComponent(0.0f, 1.0f, 300.0f), 0);
-    EXPECT_EQ(HueToComponent(0.0f, 1.0f, 390.0f), 127); // wraps above 360
+    EXPECT_EQ(HueToComponent(0.0f, 1.0f, 390.0f), 127);  // wraps above 360
     EXPECT_EQ(HueToComponent(0.0f, 1.0f, -330.0f), 127); // wraps below 0
 }
 

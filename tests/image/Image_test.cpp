@@ -76,7 +76,8 @@ TEST(ImageTest, RefusesDamagedImagesWithAnArchiveError) {
     otherHeader[14] = 12;
     // Width and height 0x7FFFFFFF at 65535 bits a pixel: the size would overflow 64 bits.
     QByteArray huge = bmp;
-    huge.replace(14 + 4, 12, QByteArray(Bytes().i32(0x7FFFFFFF).i32(0x7FFFFFFF).u16(1).u16(0xFFFF)));
+    huge.replace(14 + 4, 12,
+                 QByteArray(Bytes().i32(0x7FFFFFFF).i32(0x7FFFFFFF).u16(1).u16(0xFFFF)));
     huge.replace(14 + 20, 4, QByteArray(4, 0)); // no stored image size
     const QByteArray cases[] = {
         bmp.left(bmp.size() - 3),      lowOffset,    shortTable, otherHeader,

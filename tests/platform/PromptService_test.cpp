@@ -57,8 +57,7 @@ TEST(ScriptedPrompts, AnswersInOrderAndRecords) {
     prompts.ExpectColor({ChoiceOutcome::Default, 0});
     EXPECT_EQ(ShowMessage(QStringLiteral("Save?"), MB_YESNO), IDYES);
     EXPECT_EQ(PromptService::Get().GetSaveFileName({}), QStringLiteral("/tmp/a.qlr"));
-    EXPECT_EQ(PromptService::Get().ChooseColor(RGB(1, 2, 3), true).outcome,
-              ChoiceOutcome::Default);
+    EXPECT_EQ(PromptService::Get().ChooseColor(RGB(1, 2, 3), true).outcome, ChoiceOutcome::Default);
     EXPECT_TRUE(prompts.AllAnswered());
     ASSERT_EQ(prompts.Prompts().size(), 3u);
     EXPECT_EQ(prompts.Prompts()[0].text, QStringLiteral("Save?"));
