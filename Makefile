@@ -73,7 +73,7 @@ bench: bench-deps
 	exit $$status
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 -i
 
 clean:
 	rm -rf $(BUILD_ROOT)
