@@ -3,7 +3,7 @@ BUILD_ROOT ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: run test deps bench-deps release asan bench fuzz soak clean format
+.PHONY: run test deps bench-deps release asan tsan bench fuzz soak clean format
 
 deps:
 	./scripts/install-deps
@@ -31,6 +31,18 @@ asan: deps $(BUILD_ROOT)/asan/build.ninja
 
 test: asan
 	cd $(BUILD_ROOT)/asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The GIF and transition tests built with ThreadSanitizer in a build folder of their own (the
+# export reduces and encodes frames on worker threads); make test runs the threaded part only.
+TSAN_TESTS = test_app_gif test_app_transitions test_app
+$(BUILD_ROOT)/tsan/build.ninja: | deps
+	cmake -S . -B $(BUILD_ROOT)/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLARET_SANITIZE_THREAD=ON \
+	      -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+
+tsan: deps $(BUILD_ROOT)/tsan/build.ninja
+	cmake --build $(BUILD_ROOT)/tsan -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(BUILD_ROOT)/tsan/tests && export QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 && \
+	    ./test_app_gif && ./test_app_transitions && ./test_app --gtest_filter='Gif*'
 
 # Fuzzing: every target (or those named in FUZZ_TARGETS) for FUZZ_SECONDS each, built with
 # clang and libFuzzer in a build folder of its own. See tests/fuzz/README.md.

@@ -1,7 +1,7 @@
 // gif-export [--threads N] OUT.gif FRAME...: writes the picture files as an animated GIF
 // with the program's own picture reader, octree reduction to 236 colours and GIF writer,
 // each frame shown for 10 hundredths of a second, looping forever. The frames are read and
-// reduced in the program's thread pool, held to N threads (1 unless given), side by side
+// reduced in the program's worker pool, held to N threads (1 unless given), side by side
 // with several; they are written in order by one writer, so the file's bytes are those of
 // one thread. Prints the processor seconds the export took on every thread, then its seconds.
 
@@ -9,6 +9,7 @@
 
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
+#include "app/gif/WorkerPool.h"
 #include "platform/PackedDib.h"
 #include "platform/PictureHeap.h"
 #include "platform/SaveFile.h"
@@ -19,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QThreadPool>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
     std::mutex mutex;
     std::condition_variable done;
     std::atomic<size_t> next{0};
-    QThreadPool* const pool = QThreadPool::globalInstance();
-    pool->setMaxThreadCount(int(threads));
+    clsWorkerPool& pool = clsWorkerPool::Program();
+    pool.SetMaxThreads(int(threads));
     for (unsigned t = 0; t < threads; ++t) {
-        pool->start([&] {
+        pool.Start([&] {
             KReductionWorkspace workspace;
             for (size_t i = next++; i < n; i = next++) {
                 platform::PackedDib frame = ReducedFrame(arguments[qsizetype(i)], workspace);
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         }
         written = written && writer.WriteGifTrailer();
     }
-    pool->waitForDone();
+    pool.WaitForDone();
     if (!written) {
         std::fprintf(stderr, "%s: not written\n", qPrintable(out));
         return 1;

@@ -15,6 +15,7 @@
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
 #include "app/PageView.h"
+#include "app/gif/WorkerPool.h"
 #include "objects/DrawingTools.h"
 #include "platform/SaveFile.h"
 #include "platform/Serializable.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
-#include <QThreadPool>
 #include <chrono>
 #include <cstdio>
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     platform::StderrPrompts prompts;
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() >= 2 && arguments[0] == QStringLiteral("--threads")) {
-        QThreadPool::globalInstance()->setMaxThreadCount(std::max(1, arguments[1].toInt()));
+        clsWorkerPool::Program().SetMaxThreads(arguments[1].toInt());
         arguments = arguments.mid(2);
     }
     if (arguments.size() < 2) {

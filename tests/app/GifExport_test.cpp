@@ -4,6 +4,7 @@
 #include "AnimationFixture.h"
 
 #include "app/ScopedAppFlag.h"
+#include "app/gif/WorkerPool.h"
 #include "objects/BitmapObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUrl>
 #include <QWidget>
 
@@ -146,11 +146,12 @@ TEST_F(GifExportTest, TheFileAndTheFramesRastersAreThoseOfOneThread) {
         AddBox(frame, Rect(60, 50, 100, 70), kGreen);
     }
     const auto save = [&](int threads, const QString& name) {
-        const int before = QThreadPool::globalInstance()->maxThreadCount();
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        clsWorkerPool& pool = clsWorkerPool::Program();
+        const int before = pool.MaxThreads();
+        pool.SetMaxThreads(threads);
         const QString path = dir.filePath(name);
         const bool saved = Doc().SaveAnimationAsGif(path);
-        QThreadPool::globalInstance()->setMaxThreadCount(before);
+        pool.SetMaxThreads(before);
         EXPECT_TRUE(saved);
         std::vector<QByteArray> rasters;
         for (int i = 0; i < Doc().GetFrameCount(); ++i) {

@@ -1,13 +1,13 @@
 #include "app/gif/GifFrameQueue.h"
 
 #include "app/gif/GifWriter.h"
+#include "app/gif/WorkerPool.h"
 
-#include <QThreadPool>
 #include <algorithm>
 
 clsGifFrameQueue::clsGifFrameQueue(int count)
     : m_results(size_t(std::max(count, 0))), m_failures(m_results.size()),
-      m_slots(2 * std::max(QThreadPool::globalInstance()->maxThreadCount(), 1)) {}
+      m_slots(2 * clsWorkerPool::Program().MaxThreads()) {}
 
 clsGifFrameQueue::~clsGifFrameQueue() {
     WaitForAll();
@@ -46,34 +46,41 @@ void clsGifFrameQueue::Add(QImage picture, int delay, platform::COLORREF transpa
         return;
     }
     const size_t index = size_t(m_added++);
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->maxThreadCount() <= 1) {
+    clsWorkerPool& pool = clsWorkerPool::Program();
+    if (pool.MaxThreads() <= 1) {
         std::unique_ptr<Worker> worker = TakeWorker();
         m_results[index] = Work(picture, delay, transparent, *worker);
         PutWorker(std::move(worker));
-        ++m_waited;
+        const std::lock_guard<std::mutex> lock(m_lock);
+        ++m_finished;
         return;
     }
-    m_slots.acquire();
-    // Each task writes only its own entries; m_done orders them before the results are read.
-    pool->start([this, index, picture = std::move(picture), delay, transparent] {
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this] { return m_added - 1 - m_finished < m_slots; });
+    }
+    // Each task writes only its own entries; m_lock orders them before the results are read.
+    pool.Start([this, index, picture = std::move(picture), delay, transparent] {
+        Result result;
+        std::exception_ptr failure;
         try {
             std::unique_ptr<Worker> worker = TakeWorker();
-            m_results[index] = Work(picture, delay, transparent, *worker);
+            result = Work(picture, delay, transparent, *worker);
             PutWorker(std::move(worker));
         } catch (...) {
-            m_failures[index] = std::current_exception();
+            failure = std::current_exception();
         }
-        m_slots.release();
-        m_done.release();
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_results[index] = std::move(result);
+        m_failures[index] = failure;
+        ++m_finished;
+        m_changed.notify_all();
     });
 }
 
 void clsGifFrameQueue::WaitForAll() {
-    if (m_added > m_waited) {
-        m_done.acquire(m_added - m_waited);
-        m_waited = m_added;
-    }
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_changed.wait(lock, [this] { return m_finished == m_added; });
 }
 
 std::vector<clsGifFrameQueue::Result> clsGifFrameQueue::TakeResults() {

@@ -1,6 +1,6 @@
 #pragma once
-// The reduction and encoding of an export's frames on the program's thread pool
-// (QThreadPool::globalInstance()), while the caller renders the next frames. Each frame is
+// The reduction and encoding of an export's frames on the program's worker pool
+// (clsWorkerPool::Program()), while the caller renders the next frames. Each frame is
 // reduced and encoded on its own, so the results are those of one thread; they are taken
 // in the order the frames were added. With a pool of one thread the work is done at once
 // on the caller's thread.
@@ -12,7 +12,7 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QSemaphore>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -61,9 +61,12 @@ private:
     std::vector<Result> m_results;
     std::vector<std::exception_ptr> m_failures;
     int m_added = 0;
-    int m_waited = 0;
     std::mutex m_workersLock;
     std::vector<std::unique_ptr<Worker>> m_idleWorkers;
-    QSemaphore m_slots;
-    QSemaphore m_done;
+    // How many frames may be worked on at once; the frames finished, counted under m_lock,
+    // whose change m_changed signals.
+    const int m_slots;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_finished = 0;
 };

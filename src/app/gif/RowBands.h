@@ -14,6 +14,6 @@ struct RowBand {
 // many as the processors the program's thread pool may use, and one a processor that the pool
 // leaves free (the caller's besides), none smaller than about 128 000 pixels.
 std::vector<RowBand> SplitRows(int rows, int width);
-// Runs work(i) for every band, each on its own thread but the first, and waits for all;
-// then rethrows the first failure of any band.
+// Runs work(i) for every band, on the program's worker pool and on the caller's thread, and
+// waits for all; then rethrows the first failure of any band.
 void RunBands(const std::vector<RowBand>& bands, const std::function<void(size_t)>& work);

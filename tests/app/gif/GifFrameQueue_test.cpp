@@ -5,8 +5,8 @@
 #include "app/gif/GifFrameQueue.h"
 #include "app/gif/GifWriter.h"
 #include "app/gif/KColorReduction.h"
+#include "app/gif/WorkerPool.h"
 
-#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -15,10 +15,10 @@ namespace {
 // The program's thread pool at a number of threads for the test's lifetime.
 class PoolThreads {
 public:
-    explicit PoolThreads(int threads) : m_before(QThreadPool::globalInstance()->maxThreadCount()) {
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    explicit PoolThreads(int threads) : m_before(clsWorkerPool::Program().MaxThreads()) {
+        clsWorkerPool::Program().SetMaxThreads(threads);
     }
-    ~PoolThreads() { QThreadPool::globalInstance()->setMaxThreadCount(m_before); }
+    ~PoolThreads() { clsWorkerPool::Program().SetMaxThreads(m_before); }
 
 private:
     int m_before;
@@ -100,5 +100,5 @@ TEST(GifFrameQueueTest, AQueueLeftEarlyWaitsForItsFrames) {
             queue.Add(Picture(300, 200, unsigned(i)), 10, platform::kColorNone);
         }
     }
-    QThreadPool::globalInstance()->waitForDone();
+    clsWorkerPool::Program().WaitForDone();
 }
