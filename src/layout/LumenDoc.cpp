@@ -49,25 +49,11 @@ void clsLumenDoc::Serialize(platform::Archive& ar) {
         m_arrObjects.Serialize(ar);
         return;
     }
-    // Read everything aside first: the page changes only when the whole archive was read.
-    // Each object is new to the archive: a back-reference would make an object owned
-    // twice (by this page, or by another page of the same file).
+    // The page changes only when the whole archive was read. Each object is new to the
+    // archive: a back-reference would make an object owned twice (by this page, or by
+    // another page of the same file).
     std::unique_ptr<clsLumenViewObj> root(ar.ReadOwnedObjectAs<clsLumenViewObj>());
-    // Each object record takes at least its two-byte tag.
-    const uint32_t count = ar.ReadCount(2);
-    std::vector<std::unique_ptr<clsLumenObj>> read;
-    for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<clsLumenObj> object(ar.ReadOwnedObjectAs<clsLumenObj>());
-        if (!object) {
-            throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
-                                         QStringLiteral("an empty place on the page"));
-        }
-        read.push_back(std::move(object));
-    }
-    m_arrObjects.DeleteAll();
-    for (auto& object : read) {
-        m_arrObjects.Add(std::move(object));
-    }
+    m_arrObjects.Read(ar);
     if (root) {
         m_pRootObject = std::move(root);
     } else {

@@ -2,8 +2,8 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
-#include "objects/DrawingTools.h"
 #include "objects/properties/PropObj.h"
+#include "platform/CommandIds.h"
 
 QUILLARET_IMPLEMENT_SERIAL(clsBrushObj, clsPolyLineObj, 0);
 
@@ -27,5 +27,5 @@ std::unique_ptr<clsPropObj> clsBrushObj::CreateProperty(unsigned id, bool full) 
 }
 
 QString clsBrushObj::GetTypeName() const {
-    return LoadTypeName(kToolBrush);
+    return LoadTypeName(cmd::kToolBrush);
 }

@@ -2,11 +2,11 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
-#include "objects/DrawingTools.h"
 #include "objects/ObjRotTracker.h"
 #include "objects/ObjUtil.h"
 #include "objects/SmoothDrawing.h"
 #include "platform/Archive.h"
+#include "platform/CommandIds.h"
 #include "platform/StringTable.h"
 
 #include <QPainter>
@@ -88,7 +88,7 @@ void clsCircleObj::SetDefaults() {
 }
 
 QString clsCircleObj::GetTypeName() const {
-    return LoadTypeName(kToolEllipse);
+    return LoadTypeName(cmd::kToolEllipse);
 }
 
 bool clsCircleObj::ShowStatusHint(const QString& /*text*/) {

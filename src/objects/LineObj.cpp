@@ -5,7 +5,6 @@
 #include "objects/AnchorHolder.h"
 #include "objects/AnchorItem.h"
 #include "objects/ArrowGeometry.h"
-#include "objects/DrawingTools.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjArray.h"
 #include "objects/ObjRotTracker.h"
@@ -13,6 +12,7 @@
 #include "objects/SmoothDrawing.h"
 #include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
+#include "platform/CommandIds.h"
 
 #include <QPainter>
 #include <cmath>
@@ -68,7 +68,7 @@ std::unique_ptr<clsPropObj> clsLineObj::CreateProperty(unsigned id, bool full) {
 }
 
 QString clsLineObj::GetTypeName() const {
-    return LoadTypeName(kToolLine);
+    return LoadTypeName(cmd::kToolLine);
 }
 
 bool clsLineObj::IsStatusRectHidden() const {

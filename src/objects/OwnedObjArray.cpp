@@ -48,6 +48,10 @@ void clsOwnedObjArray::Serialize(platform::Archive& ar) {
         return;
     }
     DeleteAll();
+    Read(ar);
+}
+
+void clsOwnedObjArray::Read(platform::Archive& ar) {
     // Each tagged object takes at least its two-byte tag.
     const uint32_t count = ar.ReadCount(2);
     std::vector<std::unique_ptr<clsLumenObj>> read;

@@ -34,6 +34,9 @@ public:
     // Count, then each object with its class record. Loading replaces the contents; a
     // damaged record leaves the list empty.
     void Serialize(platform::Archive& ar);
+    // Reads a count and each object; the list takes them only when all were read, so
+    // damage (it throws platform::ArchiveError) leaves the list as it was.
+    void Read(platform::Archive& ar);
 
 private:
     std::vector<std::unique_ptr<clsLumenObj>> m_items;

@@ -1,12 +1,12 @@
 #include "objects/PenObj.h"
 
-#include "objects/DrawingTools.h"
 #include "objects/properties/PropObj.h"
+#include "platform/CommandIds.h"
 
 QUILLARET_IMPLEMENT_SERIAL(clsPenObj, clsBrushObj, 0);
 
 QString clsPenObj::GetTypeName() const {
-    return LoadTypeName(kToolPen);
+    return LoadTypeName(cmd::kToolPen);
 }
 
 void clsPenObj::SetDefaults() {

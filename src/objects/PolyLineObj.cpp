@@ -1,7 +1,6 @@
 #include "objects/PolyLineObj.h"
 
 #include "objects/ArrowGeometry.h"
-#include "objects/DrawingTools.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/LineEndLink.h"
 #include "objects/ObjArray.h"
@@ -11,6 +10,7 @@
 #include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveError.h"
+#include "platform/CommandIds.h"
 #include "platform/StringTable.h"
 
 #include <QGuiApplication>
@@ -144,7 +144,7 @@ std::unique_ptr<clsPropObj> clsPolyLineObj::CreateProperty(unsigned id, bool ful
 }
 
 QString clsPolyLineObj::GetTypeName() const {
-    return LoadTypeName(kToolPolyline);
+    return LoadTypeName(cmd::kToolPolyline);
 }
 
 // ---------------------------------------------------------------------------------------

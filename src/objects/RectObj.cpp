@@ -2,10 +2,10 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
-#include "objects/DrawingTools.h"
 #include "objects/ObjRotTracker.h"
 #include "objects/SmoothDrawing.h"
 #include "platform/Archive.h"
+#include "platform/CommandIds.h"
 #include "platform/StringTable.h"
 
 #include <QPainter>
@@ -46,7 +46,7 @@ void clsRectObj::SetDefaults() {
 }
 
 QString clsRectObj::GetTypeName() const {
-    return LoadTypeName(kToolRectangle);
+    return LoadTypeName(cmd::kToolRectangle);
 }
 
 bool clsRectObj::ShowStatusHint(const QString& /*text*/) {

@@ -2,7 +2,6 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
-#include "objects/DrawingTools.h"
 #include "objects/LayoutViewServices.h"
 #include "objects/ObjRotTracker.h"
 #include "objects/SmoothDrawing.h"
@@ -11,6 +10,7 @@
 #include "objects/properties/PropList.h"
 #include "objects/properties/PropStr.h"
 #include "platform/Archive.h"
+#include "platform/CommandIds.h"
 #include "platform/StringTable.h"
 
 #include <QFont>
@@ -151,7 +151,7 @@ void clsTextObj::GetProperties(clsPropList& list, bool full) {
 }
 
 QString clsTextObj::GetTypeName() const {
-    return LoadTypeName(kToolText);
+    return LoadTypeName(cmd::kToolText);
 }
 
 bool clsTextObj::ShowStatusHint(const QString& /*text*/) {
