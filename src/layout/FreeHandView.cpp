@@ -176,8 +176,10 @@ std::optional<QPen> clsFreeHandView::StrokePen() {
     if (!IsRealColor(drawn->m_lineColor)) {
         return std::nullopt;
     }
-    return MakeSmoothPen(drawn->m_lineColor, 255, drawn->m_lineWidth,
-                         DashCodeForLineStyle(drawn->m_penStyle));
+    // The stroke is drawn with the object's GDI pen style, not its line style.
+    QPen pen = MakeSmoothPen(drawn->m_lineColor, 255, drawn->m_lineWidth, kDashSolid);
+    pen.setStyle(QtPenStyleOf(drawn->m_penStyle));
+    return pen;
 }
 
 void clsFreeHandView::DrawFreehand(QPainter& painter) const {

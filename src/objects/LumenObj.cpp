@@ -59,24 +59,6 @@ Rect ReadRectWords(platform::Archive& ar) {
     return r;
 }
 
-// GDI pen styles of the drawing objects.
-Qt::PenStyle QtPenStyle(int penStyle) {
-    switch (penStyle) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    case 5:
-        return Qt::NoPen;
-    default:
-        return Qt::SolidLine;
-    }
-}
-
 } // namespace
 
 clsLumenObj::clsLumenObj() = default;
@@ -345,7 +327,7 @@ void clsLumenObj::DrawOutline(QPainter& painter, bool noCanvasOffset) {
             pen.setMiterLimit(30);
             break;
         default:
-            pen.setStyle(QtPenStyle(penStyle));
+            pen.setStyle(QtPenStyleOf(penStyle));
             break;
         }
     }

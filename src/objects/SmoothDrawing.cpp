@@ -28,6 +28,23 @@ int DashCodeForLineStyle(int lineStyle) {
     }
 }
 
+Qt::PenStyle QtPenStyleOf(int penStyle) {
+    switch (penStyle) {
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    case 5:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
 int EffectiveLineWidth(int width, int zoom) {
     return width == 1 && zoom < 100 ? 0 : width;
 }

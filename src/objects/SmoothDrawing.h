@@ -19,6 +19,9 @@ bool IsRealColor(platform::COLORREF color);
 int AlphaForDrawingStyle(int drawingStyle);
 // Solid, Dot and Dash line styles to their dash codes.
 int DashCodeForLineStyle(int lineStyle);
+// A GDI pen style (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none, 6 inside
+// frame) as a Qt pen style.
+Qt::PenStyle QtPenStyleOf(int penStyle);
 // The width to draw: 1 becomes 0 (the thinnest line) while the zoom is below 100.
 int EffectiveLineWidth(int width, int zoom);
 // A pen of the colour with the alpha, the width (0: one device pixel) and round caps;

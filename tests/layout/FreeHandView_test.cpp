@@ -132,6 +132,50 @@ TEST_F(FreeHandTest, EachMoveRepaintsTheNewSegmentOnly) {
     ASSERT_NE(Made(), nullptr);
 }
 
+TEST_F(FreeHandTest, TheStrokeIsDrawnWithTheObjectsPenStyle) {
+    // The longest run of inked pixels along a straight stroke, 2 pixels wide: a solid line
+    // is one run, dashes are 4 widths long and dots 1 (with their caps).
+    f.env.options.ObjBrushWidth = 2;
+    struct Case {
+        int penStyle;
+        int shortest;
+        int longest;
+    } const cases[] = {{0, 150, 400}, {1, 7, 12}, {2, 1, 5}};
+    for (const Case& c : cases) {
+        f.env.options.ObjPenStyle = c.penStyle;
+        const QImage before = f.view->viewport()->grab().toImage();
+        QImage during;
+        f.view->afterMove = [&] {
+            QApplication::processEvents();
+            during = f.view->viewport()->grab().toImage();
+        };
+        std::vector<Point> points;
+        for (int x = 20; x <= 220; x += 20) {
+            points.push_back({x, 40});
+        }
+        ASSERT_TRUE(Stroke(points));
+        f.view->afterMove = nullptr;
+        ASSERT_FALSE(during.isNull());
+        int longest = 0;
+        int run = 0;
+        for (int x = 30; x < 200; ++x) {
+            bool inked = false;
+            for (int y = 38; y <= 42; ++y) {
+                // Covered by more than about half (the anti-aliased edges are not).
+                inked =
+                    inked || std::abs(qGray(during.pixel(x, y)) - qGray(before.pixel(x, y))) > 100;
+            }
+            run = inked ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_GE(longest, c.shortest) << "pen style " << c.penStyle;
+        EXPECT_LE(longest, c.longest) << "pen style " << c.penStyle;
+        f.view->ClearSelection();
+        f.Objects().DeleteAll();
+        f.view->viewport()->repaint();
+    }
+}
+
 TEST_F(FreeHandTest, StrokesWithoutExtentOrCancelledMakeNothing) {
     EXPECT_TRUE(Stroke({{40, 40}})) << "a click";
     EXPECT_TRUE(Stroke({{40, 40}, {40, 40}, {40, 40}})) << "points all at one place";
