@@ -130,7 +130,7 @@ bool clsInPlaceEdit::BeginEdit(int x, int y, clsLumenObj* object, QChar ch) {
         QPalette::Text,
         platform::ToQColor(IsRealColor(textColor) ? textColor : platform::RGB(0, 0, 0)));
     palette.setColor(QPalette::Base,
-                     platform::ToQColor(IsRealColor(fill) ? fill : kNoFillBackground));
+                     platform::ToQColor(fill != platform::kColorNone ? fill : kNoFillBackground));
     control->setPalette(palette);
     control->setGeometry(client.ToQRect());
     m_control = control;

@@ -84,6 +84,26 @@ TEST_F(InPlaceEditTest, ATypedCharacterJoinsTheTextAndAClickPutsTheCaretFirst) {
     EXPECT_EQ(Control(), nullptr);
 }
 
+TEST_F(InPlaceEditTest, TheEditorShowsTheFillAndGreyOnlyWithoutOne) {
+    // A fill in the animation's transparent colour is still a fill: the editor shows it.
+    const platform::COLORREF green = platform::RGB(0, 255, 0);
+    f.env.options.TransColor = green;
+    struct Case {
+        platform::COLORREF fill;
+        QColor shown;
+    } const cases[] = {
+        {platform::RGB(10, 20, 30), QColor(10, 20, 30)},
+        {green, QColor(0, 255, 0)},
+        {platform::kColorNone, QColor(0xD4, 0xD4, 0xD4)},
+    };
+    for (const Case& c : cases) {
+        text->m_fillColor = c.fill;
+        ASSERT_TRUE(Editor().BeginEdit(30, 30, text, QChar()));
+        EXPECT_EQ(Control()->palette().color(QPalette::Base), c.shown) << c.fill;
+        Editor().EndEdit(false, 0);
+    }
+}
+
 TEST_F(InPlaceEditTest, TypingStartsOnlyOnALoneFocusedObjectWithoutShift) {
     EXPECT_FALSE(f.view->OnTypedCharacter(QLatin1Char('A'), Qt::ShiftModifier));
     TestBox* box = f.AddBox(Rect(0, 100, 50, 150), platform::RGB(1, 2, 3));
