@@ -1,5 +1,6 @@
 #include "objects/BaseLineObj.h"
 
+#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "objects/AnchorHolder.h"
@@ -82,6 +83,7 @@ std::unique_ptr<clsPropObj> clsBaseLineObj::CreateProperty(unsigned id, bool ful
             return nullptr;
         }
     } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
         return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "objects/BitmapObj.h"
 
+#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "common/WorkProgress.h"
@@ -446,6 +447,7 @@ std::unique_ptr<clsPropObj> clsBitmapObj::CreateProperty(unsigned id, bool full)
             return nullptr;
         }
     } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
         return nullptr;
     }
 }

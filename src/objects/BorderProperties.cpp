@@ -1,5 +1,6 @@
 #include "objects/BorderProperties.h"
 
+#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "objects/LumenDrawObj.h"
@@ -52,6 +53,7 @@ std::unique_ptr<clsPropObj> CreateBorderProperty(clsLumenDrawObj& object, unsign
         return std::make_unique<clsLinePropWidth>(&object.m_lineWidth, id, true, 0,
                                                   clsLumenDrawObj::kMaxLineWidth);
     } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
         return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "objects/LumenDrawObj.h"
 
+#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "objects/BorderProperties.h"
@@ -118,6 +119,7 @@ std::unique_ptr<clsPropObj> clsLumenDrawObj::CreateProperty(unsigned id, bool fu
             return nullptr;
         }
     } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
         return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "objects/LumenObj.h"
 
+#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "objects/AnchorHolder.h"
@@ -412,6 +413,7 @@ std::unique_ptr<clsPropObj> clsLumenObj::CreateProperty(unsigned id, bool /*full
             return nullptr;
         }
     } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
         return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "objects/LumenViewObj.h"
 
+#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "objects/LayoutViewServices.h"
@@ -64,6 +65,7 @@ std::unique_ptr<clsPropObj> clsLumenViewObj::CreateProperty(unsigned id, bool /*
             return nullptr;
         }
     } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
         return nullptr;
     }
 }

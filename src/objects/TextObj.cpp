@@ -1,5 +1,6 @@
 #include "objects/TextObj.h"
 
+#include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "objects/LayoutViewServices.h"
@@ -139,6 +140,7 @@ std::unique_ptr<clsPropObj> clsTextObj::CreateProperty(unsigned id, bool full) {
         }
         }
     } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryMessage();
         return nullptr;
     }
 }

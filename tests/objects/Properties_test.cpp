@@ -14,7 +14,10 @@
 #include "objects/properties/PropLong.h"
 #include "objects/properties/PropStr.h"
 
+#include "support/ScriptedPrompts.h"
+
 #include <gtest/gtest.h>
+#include <new>
 
 using platform::Rect;
 
@@ -40,7 +43,46 @@ protected:
     FakeView view;
 };
 
+// A shape whose colour and width queries fail as a full memory does, once armed.
+class ShapeOutOfMemory : public TestShape {
+public:
+    bool GetLineColor(platform::COLORREF* out) const override {
+        Refuse();
+        return TestShape::GetLineColor(out);
+    }
+    bool GetLineWidth(int* out) const override {
+        Refuse();
+        return TestShape::GetLineWidth(out);
+    }
+    mutable bool refuse = false;
+
+private:
+    void Refuse() const {
+        if (std::exchange(refuse, false)) {
+            throw std::bad_alloc();
+        }
+    }
+};
+
 } // namespace
+
+TEST_F(Properties, MemoryRunningOutWhileAValueIsMadeIsToldAndGivesNoValue) {
+    ShapeOutOfMemory shape;
+    const Rect rect(0, 0, 40, 30);
+    shape.InitNew(&view, &rect, false);
+    // The object's own colour and the drawing object's line width.
+    for (unsigned id : {27155u, 27174u}) {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessageBox(platform::IDOK);
+        shape.refuse = true;
+        EXPECT_EQ(shape.CreateProperty(id, true), nullptr) << id;
+        ASSERT_EQ(prompts.Prompts().size(), 1u) << id;
+        EXPECT_TRUE(prompts.Prompts()[0].text.startsWith(QStringLiteral("Out of memory."))) << id;
+        // Once memory is there again, the value is made without a word.
+        EXPECT_NE(shape.CreateProperty(id, true), nullptr) << id;
+        EXPECT_EQ(prompts.Prompts().size(), 1u) << id;
+    }
+}
 
 TEST_F(Properties, DrawingObjectListsBaseThenOwnProperties) {
     TestShape* shape = AddShape(page, view, Rect(0, 0, 40, 30));
