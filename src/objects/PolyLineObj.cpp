@@ -33,7 +33,7 @@ constexpr int kPointBytes = 8;
 // and an empty string.
 constexpr int kOlderEntryBytes = 3;
 
-// Within 4 pixels in both coordinates.
+// Within 4 pixels of the screen in both coordinates.
 bool Meet(Point a, Point b) {
     return std::abs(a.x - b.x) < 5 && std::abs(a.y - b.y) < 5;
 }
@@ -574,6 +574,10 @@ bool BuildChainPoints(const clsObjArray& lines, std::vector<Point>* out) {
     if (count < 2) {
         return false;
     }
+    // Ends meet where they touch on the screen: they are compared where the view shows them.
+    const LayoutViewServices* view = lines[0] ? lines[0]->GetView() : nullptr;
+    const auto onScreen = [view](Point p) { return view ? view->DocToClient(p) : p; };
+    const auto meet = [&onScreen](Point a, Point b) { return Meet(onScreen(a), onScreen(b)); };
     // Each line from its start to its end: it is drawn from its second point to its first.
     std::vector<std::pair<Point, Point>> chain;
     for (clsLumenObj* object : lines) {
@@ -588,10 +592,10 @@ bool BuildChainPoints(const clsObjArray& lines, std::vector<Point>* out) {
         const Point& previousEnd = chain[static_cast<size_t>(i - 1)].second;
         auto& [a, b] = chain[static_cast<size_t>(i)];
         for (;;) {
-            if (Meet(previousEnd, a)) {
+            if (meet(previousEnd, a)) {
                 break;
             }
-            if (Meet(previousEnd, b)) {
+            if (meet(previousEnd, b)) {
                 std::swap(a, b);
                 break;
             }
@@ -612,7 +616,7 @@ bool BuildChainPoints(const clsObjArray& lines, std::vector<Point>* out) {
             out->push_back(Point((end.x + start.x) / 2, (end.y + start.y) / 2));
         }
         Point last = chain.back().second;
-        if (Meet(last, out->front())) {
+        if (meet(last, out->front())) {
             last = out->front();
         }
         out->push_back(last);

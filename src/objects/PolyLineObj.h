@@ -102,7 +102,7 @@ public:
                      bool viewHasSelection) override;
     // The 6 by 6 squares round the editable vertices, with a painter in device coordinates.
     virtual void DrawVertexHandles(QPainter& painter);
-    // Joins the lines (ends meeting within 4 pixels) into this polyline's vertices.
+    // Joins the lines (ends meeting within 4 screen pixels) into this polyline's vertices.
     bool JoinLines(const clsObjArray& lines);
 
     clsAnchorHolder m_anchors;
@@ -111,7 +111,8 @@ private:
     platform::Point Centre() const;
 };
 
-// The chain test: two or more straight lines whose ends meet within 4 pixels, reversed
-// as needed. With out, the chain's vertices in page coordinates (the midpoints of the
-// meeting ends; a chain ending within 4 pixels of its start closes exactly).
+// The chain test: two or more straight lines whose ends meet within 4 pixels of the
+// screen (the view of the lines shows them at its zoom), reversed as needed. With out, the
+// chain's vertices in page coordinates (the midpoints of the meeting ends; a chain ending
+// within 4 screen pixels of its start closes exactly).
 bool BuildChainPoints(const clsObjArray& lines, std::vector<platform::Point>* out);

@@ -175,6 +175,28 @@ TEST_F(GroupCommandsTest, LinesWhoseEndsMeetJoinIntoOnePolyline) {
     EXPECT_EQ(CountOf(clsLineObj::classInfo), 2);
 }
 
+TEST_F(GroupCommandsTest, EndsMeetWhereTheyTouchOnTheScreenAtAnyZoom) {
+    // Ends 6 page pixels apart touch at 50 per cent (3 on the screen); 3 apart do not at
+    // 200 per cent (6 on the screen).
+    struct Case {
+        int zoom;
+        int gap;
+        bool joined;
+    } const cases[] = {
+        {50, 6, true}, {50, 12, false}, {100, 4, true}, {200, 3, false}, {200, 2, true}};
+    for (const Case& c : cases) {
+        f.view->ClearSelection();
+        f.Objects().DeleteAll();
+        f.view->SetZoom(c.zoom);
+        f.view->ScrollToPosition(Point());
+        clsLineObj* first = AddLine({10, 10}, {60, 10});
+        clsLineObj* second = AddLine({60 + c.gap, 10}, {90, 40});
+        f.Select({first, second});
+        EXPECT_EQ(f.view->JoinSelection(kToolPolyline), c.joined) << c.zoom << " " << c.gap;
+        EXPECT_EQ(CountOf(clsPolyLineObj::classInfo), c.joined ? 1 : 0) << c.zoom << " " << c.gap;
+    }
+}
+
 TEST_F(GroupCommandsTest, LinesThatMayNotLeaveTheirGroupAreNotJoined) {
     f.view->ClearSelection();
     f.Objects().DeleteAll();
