@@ -239,7 +239,10 @@ void clsMainFrame::AddPageFrame(clsPageFrame* frame) {
     connect(frame, &QObject::destroyed, this, [this] {
         QMetaObject::invokeMethod(this, &clsMainFrame::RelayoutNavigator, Qt::QueuedConnection);
     });
-    // Maximised, the frame window shows its icon at the left of the menu bar.
+    // The workspace holds the one open animation: its frame window fills the workspace,
+    // maximised, rather than opening at the top-left at a default size, so that the page
+    // has all the room and no second title bar stands inside the main window. Maximised,
+    // the frame window shows its icon at the left of the menu bar.
     frame->setWindowIcon(clsIconSet::ProgramIcon());
     m_workspace->addSubWindow(frame);
     frame->GetPageView()->OnInitialUpdate();
