@@ -186,9 +186,10 @@ bool clsLumenView::AddObject(std::unique_ptr<clsLumenObj> object, bool select) {
         DeselectAll(false);
     }
     m_bAddingObjects = true;
-    if (object->GetView() != this) {
-        object->SetView(this);
-    }
+    // Bound to this view, which makes it the owner of its anchors and line-end link: an
+    // object read from the clipboard is not bound yet, though GetView already answers
+    // this view for it.
+    object->SetView(this);
     object->SetRect(object->GetBoundRect(false));
     const platform::RuntimeClass* cls = &object->GetRuntimeClass();
     const auto number = m_mapPtrWord.find(cls);

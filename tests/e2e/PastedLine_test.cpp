@@ -59,4 +59,31 @@ TEST_F(E2eTest, ALineCopiedFromTheObjectsItJoinsPastesFree) {
     }
 }
 
+// A pasted shape is bound to the view as a drawn one is: a line drawn to its anchor is caught
+// there, as it was by the shape cut before.
+TEST_F(E2eTest, ALineDrawnToAPastedShapeIsCaughtByItsAnchor) {
+    Start();
+    ASSERT_NE(Document(), nullptr);
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
+    ChooseTool(kToolSelect);
+    Click(ClientOf({60, 50}));
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(PageObjects(Document()).GetSize(), 1);
+    const clsLumenObj* pasted = PageObjects(Document())[0];
+    ASSERT_EQ(pasted->GetBoundRect(false), platform::Rect(20, 20, 100, 80));
+
+    // Drawn from the right to 3 pixels beside the box's right-middle anchor (100, 50).
+    ChooseTool(kToolLine);
+    Drag({ClientOf({180, 50}), ClientOf({140, 51}), ClientOf({103, 52})});
+    ASSERT_EQ(PageObjects(Document()).GetSize(), 2);
+    auto* line = dynamic_cast<clsLineObj*>(PageObjects(Document())[0]);
+    ASSERT_NE(line, nullptr);
+    const clsLineEndLink& link = line->m_link;
+    EXPECT_TRUE(link.m_ends[0].target == pasted->m_name || link.m_ends[1].target == pasted->m_name)
+        << "an end is caught by the pasted box";
+    EXPECT_EQ(line->GetBoundRect(false).left, 100);
+}
+
 } // namespace
