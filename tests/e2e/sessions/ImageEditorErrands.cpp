@@ -1,5 +1,6 @@
 #include "ImageEditorErrands.h"
 
+#include "ModelAllowances.h"
 #include "controls/ColorPicker.h"
 #include "controls/ControlId.h"
 #include "controls/CoolCombo.h"
@@ -245,6 +246,7 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
         ClickBar(tools, cut ? Tools::kCut : Tools::kCopy);
         outcome.copiedPicture = true;
         const QImage copied = Rgb(before).copy(Dragged(from, to));
+        outcome.copiedSize = copied.size();
         if (cut) {
             done.beforeLast = WithFilled(before, Dragged(from, to), white);
         }
@@ -395,9 +397,11 @@ ErrandOutcome RunEditorErrand(QDialog* dialog, EditorErrand errand, const QImage
         if (afterwards == 1) {
             // Undo gives back the pixels as they were before the errand's last change.
             const bool copied = done.outcome.copiedPicture;
+            const QSize copiedSize = done.outcome.copiedSize;
             done.outcome = ErrandOutcome{};
             done.outcome.pixels = done.beforeLast;
             done.outcome.copiedPicture = copied;
+            done.outcome.copiedSize = copiedSize;
         } else {
             ClickBar(editor->ToolsBar(), Tools::kRedo);
         }
@@ -474,14 +478,14 @@ std::string CheckErrandOutcome(const ErrandOutcome& outcome, const QImage& befor
              ++y) {
             ownColour = ownColour || old.pixel(x, y) == colour;
         }
-        const int reach = width / 2 + 2;
+        const int reach = allowance::StrokeReach(width);
         const int rows = first < 0 ? 0 : last - first + 1;
         const int visible =
             std::min(shown.height() - 1, row + reach) - std::max(0, row - reach) + 1;
         if (first >= 0 && (first < row - reach || last > row + reach)) {
             problems << "a stroke " << width << " wide changed rows " << first << " to " << last
                      << " around row " << row << "; ";
-        } else if (!ownColour && rows < std::min(width - 1, visible)) {
+        } else if (!ownColour && rows < std::min(allowance::StrokeLeastRows(width), visible)) {
             problems << "a stroke " << width << " wide changed " << rows << " rows; ";
         }
     }

@@ -51,8 +51,9 @@ struct ErrandOutcome {
         int width;
     };
     std::optional<Stroke> stroke;
-    // The clipboard now holds a picture.
+    // The clipboard now holds a picture, of this size.
     bool copiedPicture = false;
+    QSize copiedSize;
 };
 
 // How the session answers a dialog of the kind that the action opens: true when it did.

@@ -14,25 +14,59 @@ SessionModel::Kinds SessionModel::Frame::CountKinds() const {
     return kinds;
 }
 
-void SessionModel::Frame::Forget() {
-    name.reset();
-    displayTime.reset();
-    colour.reset();
-    transition.reset();
-    for (Object& object : objects) {
-        object.rect.reset();
-        object.angle.reset();
+int SessionModel::Frame::Find(const std::string& name) const {
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (objects[k].Name() == name) {
+            return int(k);
+        }
+    }
+    return -1;
+}
+
+const std::string& SessionModel::Object::Field(const std::string& name) const {
+    static const std::string kNone;
+    const auto found = properties.find(name);
+    return found == properties.end() ? kNone : found->second;
+}
+
+namespace {
+
+// Records of these kinds fold into the latest record of their kind on the same selection.
+bool Folds(SessionModel::Edit edit, const SessionModel::Selection& selection) {
+    using Edit = SessionModel::Edit;
+    switch (edit) {
+    case Edit::NudgeOne:
+    case Edit::Property:
+    case Edit::Rotate:
+    case Edit::EditPoints:
+        return true;
+    case Edit::Drag:
+        // Only while several objects are selected together.
+        return selection.listed > 0;
+    default:
+        return false;
     }
 }
 
-void SessionModel::Record() {
-    undo.push_back(Page());
+} // namespace
+
+bool SessionModel::Record(Edit edit, Selection selection) {
+    modified = true;
+    redo.clear();
+    if (!undo.empty()) {
+        const Step& latest = undo.back();
+        if (latest.edit == edit && Folds(edit, selection) &&
+            latest.selection.focus == selection.focus &&
+            latest.selection.listed == selection.listed) {
+            return false;
+        }
+    }
+    undo.push_back(Step{Page(), edit, selection, ++lastSerial});
     if (int(undo.size()) > undoLimit) {
         undo.erase(undo.begin());
     }
-    redo.clear();
     ++stepsSinceClear;
-    modified = true;
+    return true;
 }
 
 void SessionModel::ForgetHistory() {
@@ -41,18 +75,25 @@ void SessionModel::ForgetHistory() {
     stepsSinceClear = 0;
 }
 
-void SessionModel::Undo() {
-    redo.push_back(Page());
-    Page() = undo.back();
+void SessionModel::Undo(Selection now) {
+    Step& latest = undo.back();
+    redo.push_back(Step{Page(), latest.edit, now, ++lastSerial});
+    Page() = std::move(latest.page);
     undo.pop_back();
     modified = true;
 }
 
-void SessionModel::Redo() {
-    undo.push_back(Page());
-    Page() = redo.back();
+void SessionModel::Redo(Selection now) {
+    Step latest = std::move(redo.back());
     redo.pop_back();
-    modified = true;
+    // The page Redo replaces goes to the undo side, folding as any record does, and the
+    // redo side stays.
+    std::vector<Step> kept = std::move(redo);
+    const int steps = stepsSinceClear;
+    Record(latest.edit, now);
+    stepsSinceClear = steps;
+    redo = std::move(kept);
+    Page() = std::move(latest.page);
 }
 
 void SessionModel::Go(int index) {
@@ -60,6 +101,11 @@ void SessionModel::Go(int index) {
         ForgetHistory();
     }
     current = std::clamp(index, 0, int(frames.size()) - 1);
+}
+
+void SessionModel::NewView() {
+    ForgetHistory();
+    nextNumber.clear();
 }
 
 void SessionModel::AddInFront(Object object) {
@@ -73,15 +119,6 @@ void SessionModel::RemoveAt(const std::vector<int>& places) {
     auto& objects = Page().objects;
     for (int place : sorted) {
         objects.erase(objects.begin() + place);
-    }
-}
-
-void SessionModel::MoveBy(const std::vector<int>& places, Point offset) {
-    for (int place : places) {
-        std::optional<Rect>& rect = Page().objects[size_t(place)].rect;
-        if (rect) {
-            rect->OffsetRect(offset);
-        }
     }
 }
 
@@ -106,26 +143,6 @@ void SessionModel::ChangeOrder(int place, Order order) {
     Object moved = objects[size_t(place)];
     objects.erase(objects.begin() + place);
     objects.insert(objects.begin() + to, std::move(moved));
-}
-
-void SessionModel::PasteInFront(const std::vector<Object>& copies, Point offset) {
-    auto& objects = Page().objects;
-    std::vector<Object> placed = copies;
-    for (Object& copy : placed) {
-        if (copy.rect) {
-            copy.rect->OffsetRect(offset);
-        }
-    }
-    objects.insert(objects.begin(), placed.begin(), placed.end());
-}
-
-void SessionModel::ForgetLines() {
-    for (Object& object : Page().objects) {
-        if (object.kind == "clsLineObj") {
-            object.rect.reset();
-            object.angle.reset();
-        }
-    }
 }
 
 void SessionModel::InsertAfterCurrent(const std::vector<Frame>& added) {

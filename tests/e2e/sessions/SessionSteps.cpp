@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -74,24 +75,6 @@ std::string KindOfTool(unsigned tool) {
     }
 }
 
-// A line, polyline or stroke: hit near its path, within the view's tolerance, rather than
-// inside its rectangle, and without handles to resize it by.
-bool IsThin(const std::string& kind) {
-    return kind == "clsLineObj" || kind == "clsPolyLineObj" || kind == "clsBrushObj";
-}
-
-// An object the model knows only by its kind until the next comparison.
-SessionModel::Object Unplaced(const std::string& kind) {
-    return SessionModel::Object{kind, {}, {}, {}, {}};
-}
-
-// A frame the program made (a transition's steps, a GIF's further images): one picture.
-SessionModel::Frame FrameOfOnePicture() {
-    SessionModel::Frame frame;
-    frame.objects.push_back(Unplaced("clsBitmapObj"));
-    return frame;
-}
-
 } // namespace
 
 // --- the steps ---
@@ -107,41 +90,104 @@ void UserSession::Draw() {
     const QPoint a = ClientOf(r.TopLeft());
     const QPoint b = ClientOf(r.BottomRight());
     const QPoint c = ClientOf(r.CenterPoint());
+    const std::string kind = KindOfTool(tool);
+    rules::PageEdit page(m_model.Page(), Environment(true));
     switch (tool) {
-    case kToolPolyline:
+    case kToolPolyline: {
         // Three segments, each longer than a click; the right button ends the drawing.
-        Loops(a, {{c}, {ClientOf(Point(r.right, r.top))}, {b}, {}});
-        // The segments are one undo step, their joining into the polyline another.
-        m_model.Record();
+        const QPoint corner = ClientOf(Point(r.right, r.top));
+        Loops(a, {{c}, {corner}, {b}, {}});
+        // Each segment a line dragged out from where the one before ended (the first one an
+        // undo step), snapping to nothing; then the segments, deleted as a step, are joined
+        // into one polyline.
+        Recorded(SessionModel::Edit::Insert);
+        page.Environment().drawingChain = true;
+        Point start = PageOf(a);
+        const QPoint ends[] = {c, corner, b};
         for (int segment = 0; segment < 3; ++segment) {
-            m_model.AddInFront(Unplaced("clsLineObj"));
+            // The first two are dragged out with nothing selected beside the drawing, and
+            // their ends caught by anchors as they are dragged.
+            const Rect r = DraggedOut(page, "clsLineObj", start, ends[segment], segment < 2);
+            SessionModel::Object line = rules::NewObject("clsLineObj", m_options, r);
+            line.lastHandle = 2;
+            start = r.BottomRight();
+            page.Add(line, m_model.nextNumber);
         }
-        m_model.Record();
-        m_model.RemoveAt({0, 1, 2});
-        m_model.AddInFront(Unplaced("clsPolyLineObj"));
+        page.Environment().drawingChain = false;
+        Recorded(SessionModel::Edit::Delete);
+        std::vector<Point> chain;
+        for (int segment = 2; segment >= 0; --segment) {
+            Point first;
+            Point second;
+            page.EndPoints(page.At(segment), &first, &second, nullptr, nullptr);
+            // Drawn from its second point to its first: the meeting ends' middles.
+            if (chain.empty()) {
+                chain.push_back(second);
+            } else {
+                chain.back() =
+                    Point((chain.back().x + second.x) / 2, (chain.back().y + second.y) / 2);
+            }
+            chain.push_back(first);
+        }
+        for (int segment = 0; segment < 3; ++segment) {
+            page.DetachLines(0);
+            m_model.RemoveAt({0});
+        }
+        page.Add(rules::NewPolyline("clsPolyLineObj", m_options, chain), m_model.nextNumber);
         Tool(kToolSelect);
         return;
-    case kToolBrush:
-        Drag({a, ClientOf(Point(r.left + r.Width() / 3, r.bottom)), c,
-              ClientOf(Point(r.right, r.top)), b});
-        break;
+    }
+    case kToolBrush: {
+        const std::vector<QPoint> points = {a, ClientOf(Point(r.left + r.Width() / 3, r.bottom)), c,
+                                            ClientOf(Point(r.right, r.top)), b};
+        Drag(points);
+        // The points the stroke took (the moves and the release, not the press), simplified,
+        // on the page.
+        std::vector<Point> taken;
+        for (size_t i = 1; i < points.size(); ++i) {
+            taken.push_back(Point::FromQPoint(points[i]));
+        }
+        taken.push_back(Point::FromQPoint(points.back()));
+        std::vector<Point> stroke;
+        for (const Point& p : rules::SimplifiedStroke(taken)) {
+            stroke.push_back(PageOf(p.ToQPoint()));
+        }
+        Recorded(SessionModel::Edit::Insert);
+        page.Add(rules::NewPolyline(kind, m_options, stroke), m_model.nextNumber);
+        EndPointEditing();
+        Tool(kToolSelect);
+        return;
+    }
     default:
         Drag({a, c, b});
         break;
     }
-    m_model.Record();
-    // A box or an ellipse fills the rectangle dragged; a text fits its words, a line's ends
-    // may be caught by anchors and a stroke is as wide as its pen.
-    SessionModel::Object drawn = Unplaced(KindOfTool(tool));
-    if (tool == kToolRectangle || tool == kToolEllipse) {
-        drawn.rect = r;
-        drawn.angle = 0.0;
-    }
-    m_model.AddInFront(drawn);
-    if (tool == kToolBrush) {
-        EndPointEditing();
+    // The rectangle dragged out, as the view takes it back to the page.
+    SessionModel::Object drawn = rules::NewObject(
+        kind, m_options, DraggedOut(page, kind, PageOf(a), b, kind == "clsLineObj"));
+    drawn.lastHandle = 2;
+    Recorded(SessionModel::Edit::Insert);
+    page.Add(drawn, m_model.nextNumber);
+    if (kind == "clsTextObj") {
+        // A new text shows its own name, without an update.
+        page.At(0).properties[rules::kText] = page.At(0).Name();
     }
     Tool(kToolSelect);
+}
+
+Rect UserSession::DraggedOut(rules::PageEdit& page, const std::string& kind, Point start,
+                             QPoint end, bool snaps) {
+    // From the page point the press landed on to where the pointer is released, each
+    // corner taken to the screen and back; a line's dragged corner caught by an anchor.
+    const rules::ViewMap view = ViewMapping();
+    Rect client(view.toClient(start), Point::FromQPoint(end));
+    rules::KeepMinimumSize(client, 2, rules::MinimumSize(kind, m_options), true);
+    Rect r = view.ToPage(client);
+    if (snaps) {
+        page.SnapDraggedCorner(r);
+        r = view.ToPage(view.ToClient(r));
+    }
+    return r;
 }
 
 void UserSession::EndPointEditing() {
@@ -179,85 +225,41 @@ void UserSession::Move() {
     if (!SelectRandom()) {
         return;
     }
-    clsLumenObj* focused = Selected().front();
-    const QPoint from = ClientOf(focused->GetBoundRect(false).CenterPoint());
-    const Point target = VisiblePoint();
-    const QPoint to = ClientOf(target);
+    const rules::ViewSelection selection = OnPage();
+    // The user presses the middle of the object picked and drags it elsewhere.
+    const QPoint from =
+        ClientOf(rules::Bounds(m_model.Page().objects[size_t(selection.focus)]).CenterPoint());
+    const QPoint to = ClientOf(VisiblePoint());
     if (from == to || !Viewport()->rect().contains(from)) {
         return;
     }
-    // A press on a small object may land on one of its handles and resize it; the middle of
-    // a line or stroke may miss it and pick what lies behind; a text fits its words anew
-    // where it lands.
-    const QRect shown = View()->DocToClientRect(focused->GetBoundRect(false), true).ToQRect();
-    const std::string kind = KindOf(focused);
-    bool byTheMiddle = shown.width() >= 24 && shown.height() >= 24 &&
-                       (kind == "clsRectObj" || kind == "clsCircleObj" || kind == "clsBitmapObj");
-    const std::vector<int> places = SelectedPlaces();
-    // The view moves the box around the selected objects on the screen with the pointer
-    // and takes the page place under the box's corner: at 50 per cent an odd place goes to
-    // the even one left of or above it.
-    Rect box = focused->GetBoundRect(false);
-    for (clsLumenObj* selected : Selected()) {
-        box.UnionRect(box, selected->GetBoundRect(false));
-    }
-    const Point corner = box.TopLeft();
-    const Point movedCorner = PageOf(ClientOf(corner) + (to - from));
-    const Point by(movedCorner.x - corner.x, movedCorner.y - corner.y);
-    Log("  by (" + std::to_string(by.x) + "," + std::to_string(by.y) + ")" +
-        (byTheMiddle ? "" : " (small)"));
-    // Drags of several selected objects may merge into the step before; any other move
-    // that changes the page is a step of its own.
-    const bool mayMerge = places.size() > 1;
-    // The press picks the frontmost object under it, which may lie in front of the one
-    // picked before; a member of a group picks the whole group, and the drag moves it. A
-    // thin shape is hit up to the tolerance (500 / zoom per cent page pixels, at least 1)
-    // beyond its rectangle.
-    std::vector<int> underThePress = places;
-    clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();
-    const int tolerance = std::max(500 / View()->GetZoom(), 1);
-    std::set<int> groups;
-    for (int k = 0; k < objects.GetSize(); ++k) {
-        Rect reach = objects[k]->GetBoundRect(false);
-        if (IsThin(KindOf(objects[k]))) {
-            reach.InflateRect(tolerance, tolerance);
-        }
-        if (reach.PtInRect(PageOf(from))) {
-            underThePress.push_back(k);
-            byTheMiddle = byTheMiddle && k >= places.front();
-            if (objects[k]->m_groupId >= 0) {
-                groups.insert(objects[k]->m_groupId);
-            }
-        }
-    }
-    for (int k = 0; k < objects.GetSize(); ++k) {
-        if (groups.count(objects[k]->m_groupId) != 0) {
-            underThePress.push_back(k);
-        }
-    }
-    const clsUndoSnapshot* latest = LatestStep();
-    const QByteArray page = DocumentBytes();
-    Drag({from, (from + to) / 2, to});
-    const bool editing = View()->GetInPlaceEdit().IsEditing();
-    if (!RecordIfTaken(latest) && DocumentBytes() != page) {
-        EXPECT_TRUE(mayMerge) << "the move changed the page without an undo step";
-    }
-    if (!editing && byTheMiddle) {
-        // The selection moves with the pointer.
-        m_model.MoveBy(places, by);
-        m_model.modified = m_model.modified || by != Point(0, 0);
-    } else if (!editing) {
-        // Whichever object lay under the press may have been dragged.
-        for (int place : underThePress) {
-            m_model.Page().objects[size_t(place)].rect.reset();
-        }
-    }
-    LinesMayFollow();
-    EndEditingOpenedByPress();
+    DragWithSelectTool(from, to, selection);
 }
 
-void UserSession::LinesMayFollow() {
-    m_model.ForgetLines();
+void UserSession::DragWithSelectTool(QPoint from, QPoint to,
+                                     const rules::ViewSelection& selection) {
+    const SessionModel::Frame before = m_model.Page();
+    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+    const rules::DragOutcome outcome = rules::PressAndDrag(
+        page, ViewMapping(), selection, Point::FromQPoint(from), Point::FromQPoint(to));
+    Log("  " + outcome.what);
+    Drag({from, (from + to) / 2, to});
+    const bool editing = View()->GetInPlaceEdit().IsEditing();
+    EXPECT_EQ(editing, outcome.editorOpens) << "the press opens the text editor";
+    if (outcome.recorded) {
+        RecordChange(SessionModel::Edit::Drag, outcome.selection, before);
+    }
+    if (editing) {
+        EndEditingOpenedByPress();
+    }
+}
+
+void UserSession::RecordChange(SessionModel::Edit edit, SessionModel::Selection selection,
+                               const SessionModel::Frame& before) {
+    SessionModel::Frame after = std::move(m_model.Page());
+    m_model.Page() = before;
+    m_model.Record(edit, selection);
+    m_model.Page() = std::move(after);
 }
 
 void UserSession::Delete() {
@@ -266,83 +268,158 @@ void UserSession::Delete() {
     }
     const std::vector<int> gone = SelectedPlaces();
     Press(Qt::Key_Delete);
-    m_model.Record();
-    m_model.RemoveAt(gone);
+    DeleteFromPage(gone);
+}
+
+void UserSession::DeleteFromPage(const std::vector<int>& gone) {
+    // One step; each selected object lets go of the lines it holds and leaves the page.
+    m_model.Record(SessionModel::Edit::Delete, SessionModel::Selection{});
+    rules::PageEdit page(m_model.Page(), Environment(true));
+    for (auto place = gone.rbegin(); place != gone.rend(); ++place) {
+        page.DetachLines(*place);
+        m_model.RemoveAt({*place});
+    }
 }
 
 void UserSession::Copy() {
     if (!SelectRandom()) {
         return;
     }
-    m_clipboard = PastableObjects();
+    CopySelected();
     Press(Qt::Key_C, Qt::ControlModifier);
+}
+
+void UserSession::CopySelected() {
+    // Copies of the selected objects from the back-most to the front-most, their lines
+    // free and their anchors holding nothing.
+    m_clipboard.clear();
+    m_clipboardPicture.reset();
+    const std::vector<int> places = SelectedPlaces();
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        SessionModel::Object copy = m_model.Page().objects[size_t(*place)];
+        copy.ends[0] = copy.ends[1] = SessionModel::LineEnd{};
+        copy.linked = 0;
+        rules::AsRead(copy);
+        m_clipboard.push_back(std::move(copy));
+    }
 }
 
 void UserSession::Cut() {
     if (!SelectRandom()) {
         return;
     }
+    CopySelected();
     const std::vector<int> gone = SelectedPlaces();
-    m_clipboard = PastableObjects();
     Press(Qt::Key_X, Qt::ControlModifier);
-    m_model.Record();
-    m_model.RemoveAt(gone);
+    DeleteFromPage(gone);
 }
 
 void UserSession::Paste() {
     Tool(kToolSelect);
-    // The copies land where they were copied from when the view shows all of that place;
-    // else they are centred in the view, their common rectangle's corner on the grid.
-    const QSize size = Viewport()->size();
-    const Rect visible(PageOf(QPoint(0, 0)), PageOf(QPoint(size.width(), size.height())));
     Press(Qt::Key_V, Qt::ControlModifier);
-    if (m_clipboard.empty()) {
+    if (m_clipboardPicture) {
+        // A picture on the clipboard becomes a new picture at the page's corner.
+        Recorded(SessionModel::Edit::Insert);
+        SessionModel::Object picture =
+            rules::NewObject("clsBitmapObj", m_options,
+                             Rect(0, 0, m_clipboardPicture->width(), m_clipboardPicture->height()));
+        picture.picture = *m_clipboardPicture;
+        rules::PageEdit(m_model.Page(), Environment(true)).Add(picture, m_model.nextNumber);
         return;
     }
-    m_model.Record();
-    std::optional<Rect> united;
+    // An object of at most one pixel each way is never put on a page.
+    std::vector<SessionModel::Object> copies;
     for (const SessionModel::Object& copy : m_clipboard) {
-        if (!copy.rect || copy.angle.value_or(1.0) != 0.0) {
-            united.reset();
-            break;
-        }
-        Rect r = *copy.rect;
+        Rect r = rules::Bounds(copy);
         r.NormalizeRect();
-        united = united ? Rect::Hull(*united, r) : r;
+        if (copy.kind == "clsBitmapObj" || r.left + 1 < r.right || r.top + 1 < r.bottom) {
+            copies.push_back(copy);
+        }
     }
-    const bool oneLine = m_clipboard.size() == 1 && m_clipboard.front().kind == "clsLineObj";
+    if (copies.empty()) {
+        return;
+    }
+    // The copies land where they were copied from when the view shows all of that place;
+    // else their common rectangle is centred in the view (on the grid when it is shown);
+    // a single line puts the end it starts from there.
+    Rect united;
+    for (const SessionModel::Object& copy : copies) {
+        united = united.IsRectEmpty() ? rules::Bounds(copy) : [&] {
+            Rect u;
+            u.UnionRect(united, rules::Bounds(copy));
+            return u;
+        }();
+    }
+    const QSize size = Viewport()->size();
+    const Rect visible(PageOf(QPoint(0, 0)), PageOf(QPoint(size.width(), size.height())));
+    Rect together;
+    together.UnionRect(visible, united);
     Point offset(0, 0);
-    if (united && Rect::Hull(visible, *united) != visible) {
-        const Point middle = PageOf(QPoint(size.width() / 2, size.height() / 2));
-        const int left = middle.x - (united->left + united->right) / 2 + united->left;
-        const int top = middle.y - (united->top + united->bottom) / 2 + united->top;
-        offset = Point(left - united->left, top - united->top);
-        if (View()->IsGridOn()) {
-            // Where the grid puts them is not worked out here.
-            united.reset();
-        }
-    }
-    std::vector<SessionModel::Object> copies = m_clipboard;
-    if (!united || oneLine) {
-        for (SessionModel::Object& copy : copies) {
-            copy.rect.reset();
-        }
+    std::optional<Point> anchor;
+    if (together != visible) {
+        const int gx = View()->IsGridOn() ? m_options.GridWidth : 1;
+        const int gy = View()->IsGridOn() ? m_options.GridHeight : 1;
+        const auto snap = [](int v, int step) { return (v + step / 2) / step * step; };
+        const Point p = PageOf(QPoint(size.width() / 2, size.height() / 2));
+        const Point centre((united.left + united.right) / 2, (united.top + united.bottom) / 2);
+        const int left = snap(p.x - centre.x + united.left, gx);
+        const int top = snap(p.y - centre.y + united.top, gy);
+        anchor = Point(snap(p.x, gx), snap(p.y, gy));
+        offset = Point(left - united.left, top - united.top);
     }
     Log("  by (" + std::to_string(offset.x) + "," + std::to_string(offset.y) + ")");
-    m_model.PasteInFront(copies, offset);
+    Recorded(SessionModel::Edit::Insert);
+    rules::Env env = Environment(false);
+    env.batch = true;
+    rules::PageEdit page(m_model.Page(), env);
+    std::map<int, int> groups;
+    for (SessionModel::Object copy : copies) {
+        Rect r = rules::Bounds(copy);
+        if (copies.size() == 1 && rules::IsLine(copy) && anchor) {
+            r = Rect(anchor->x, anchor->y, anchor->x + r.Width(), anchor->y + r.Height());
+            rules::MoveObject(copy, r, m_options);
+            Point first;
+            Point route;
+            page.EndPoints(copy, &first, &route, nullptr, nullptr);
+            r.OffsetRect(r.left - route.x, r.top - route.y);
+        } else {
+            r.OffsetRect(offset);
+        }
+        rules::MoveObject(copy, r, m_options);
+        // The pasted groups take fresh ids.
+        if (copy.group >= 0) {
+            copy.group = groups.try_emplace(copy.group, ++m_model.groupCounter).first->second;
+        }
+        page.Add(copy, m_model.nextNumber);
+    }
 }
 
 void UserSession::Undo() {
+    const SessionModel::Selection now = SelectionNow();
     Press(Qt::Key_Z, Qt::ControlModifier);
     if (m_model.CanUndo()) {
-        m_model.Undo();
+        m_model.Undo(now);
+        PageStoredAgain();
     }
 }
 
 void UserSession::Redo() {
+    const SessionModel::Selection now = SelectionNow();
     Press(Qt::Key_Y, Qt::ControlModifier);
     if (m_model.CanRedo()) {
-        m_model.Redo();
+        m_model.Redo(now);
+        PageStoredAgain();
+    }
+}
+
+void UserSession::PageStoredAgain() {
+    // The page put back from a record: its objects are copies that no drag has touched,
+    // and its frame, updated, gives new frames its colour.
+    for (SessionModel::Object& object : m_model.Page().objects) {
+        rules::AsRestored(object);
+    }
+    if (m_model.Page().colour) {
+        m_options.PageBKColor = *m_model.Page().colour;
     }
 }
 
@@ -369,9 +446,25 @@ void UserSession::UndoAll() {
 
 void UserSession::AddFrame() {
     Press(Qt::Key_Insert, Qt::ControlModifier);
-    // A new frame's name, colour and display time follow the program's options.
-    m_model.InsertAfterCurrent({SessionModel::Frame{}});
+    m_model.InsertAfterCurrent({NewFrame(0)});
     ResetBaseline();
+}
+
+SessionModel::Frame UserSession::NewFrame(int displayTime) {
+    // A new frame: named "Frame" and the document's next number free on the page shown,
+    // with the options' display time (or the one given), colour and transition, and no
+    // objects.
+    SessionModel::Frame frame;
+    const SessionModel::Frame& shown = m_model.Page();
+    QString name;
+    do {
+        name = QStringLiteral("Frame%1").arg(m_frameNumber++);
+    } while ((shown.name && *shown.name == name) || shown.Find(name.toStdString()) >= 0);
+    frame.name = name;
+    frame.displayTime = displayTime > 0 ? displayTime : m_options.DisplayTimes;
+    frame.colour = m_options.PageBKColor;
+    frame.transition = m_options.PageEffect;
+    return frame;
 }
 
 void UserSession::DuplicateFrame() {
@@ -446,36 +539,74 @@ void UserSession::GoToFrame() {
     }
 }
 
-void UserSession::PlacePicture(const QString& path) {
+Rect UserSession::PlacePicture(const QString& path) {
     Log("  " + QFileInfo(path).fileName().toStdString());
-    // A click on the Image button asks for the picture once the click has finished.
+    // A click on the Image button asks for the picture once the click has finished and
+    // places it without a drag: the new object's default box, centred on (10, 10), moved
+    // onto the page and its corner put on the grid when the grid is shown.
+    const int gx = View()->IsGridOn() ? m_options.GridWidth : 1;
+    const int gy = View()->IsGridOn() ? m_options.GridHeight : 1;
+    const auto snap = [](int v, int step) { return (v + step / 2) / step * step; };
+    const Rect box(snap(std::max(0, 10 - m_options.ObjSizeX / 2), gx),
+                   snap(std::max(0, 10 - m_options.ObjSizeY / 2), gy), 0, 0);
     ChooseTool(kToolImage);
     QApplication::processEvents();
+    return box;
+}
+
+void UserSession::ImportGifFrames(const std::vector<int>& delays, QSize screen) {
+    // The GIF's further images become frames after the current one, each timed as the file
+    // says (a delay of 0 the options' display time) and holding its picture, opaque, at the
+    // page's corner; the current frame stays current, shown as long as the file shows its
+    // first image. The history starts afresh.
+    const int current = m_model.current;
+    for (size_t image = 1; image < delays.size(); ++image) {
+        SessionModel::Frame frame = NewFrame(delays[image]);
+        SessionModel::Object picture = rules::NewObject(
+            "clsBitmapObj", m_options, Rect(0, 0, screen.width(), screen.height()));
+        picture.picture = screen;
+        picture.properties[rules::kOpacity] = "100";
+        rules::PageEdit page(frame, Environment(true));
+        page.Add(picture, m_model.nextNumber);
+        m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, frame);
+        ++m_model.current;
+    }
+    m_model.current = current;
+    m_model.Page().displayTime = delays[0] > 0 ? delays[0] : m_options.DisplayTimes;
+    m_model.modified = true;
+    m_model.ForgetHistory();
+    // The page before the picture came is not the one the history started from: Undo all
+    // the way back is not compared with the first page.
+    m_model.stepsSinceClear = m_model.undoLimit + 1;
+}
+
+void UserSession::AddImportedPicture(const Rect& box, QSize size, bool animated) {
+    // An animated GIF's first picture goes where the file puts it (both files the session
+    // makes put it at the screen's corner), opaque; another picture is the box dragged out
+    // at the picture's size.
+    const Rect at = animated
+                        ? Rect(0, 0, size.width(), size.height())
+                        : Rect(box.left, box.top, box.left + size.width(), box.top + size.height());
+    SessionModel::Object picture = rules::NewObject("clsBitmapObj", m_options, at);
+    picture.picture = size;
+    if (animated) {
+        picture.properties[rules::kOpacity] = "100";
+    }
+    Recorded(SessionModel::Edit::Insert);
+    rules::PageEdit page(m_model.Page(), Environment(true));
+    page.Add(picture, m_model.nextNumber);
+    Tool(kToolSelect);
 }
 
 void UserSession::InsertPicture(bool animated) {
     const QString& path = animated ? m_animatedGif : m_picture;
     m_prompts->ExpectPath(path);
-    PlacePicture(path);
+    const Rect box = PlacePicture(path);
     if (animated) {
-        // The further images of the GIF become frames after the current one, which stays
-        // current with the first image inserted afresh and is shown as long as the file
-        // shows it.
-        m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, 2, FrameOfOnePicture());
-        m_model.Page().displayTime = 20;
-        m_model.ForgetHistory();
-        // The page before the picture came is not known here: Undo all the way back is
-        // not compared with it.
-        m_model.stepsSinceClear = m_model.undoLimit + 1;
+        // Three images of 16 by 12, shown 0.2, 0.3 and 0.4 s.
+        ImportGifFrames({20, 30, 40}, QSize(16, 12));
     }
-    m_model.Record();
-    SessionModel::Object picture = Unplaced("clsBitmapObj");
-    if (animated) {
-        // Where the file puts it, wherever the tool was placed.
-        picture.rect = Rect(0, 0, 16, 12);
-    }
-    m_model.AddInFront(picture);
-    Tool(kToolSelect);
+    AddImportedPicture(box, animated ? QSize(16, 12) : QSize(24, 18), animated);
 }
 
 void UserSession::ImportAndExportGif() {
@@ -484,22 +615,17 @@ void UserSession::ImportAndExportGif() {
     m_prompts->ExpectPath(m_clipPath);
     // The clip's transparent colour is not taken for the animation.
     m_prompts->ExpectMessageBox(platform::IDNO);
-    PlacePicture(m_clipPath);
+    const Rect box = PlacePicture(m_clipPath);
     EXPECT_TRUE(m_prompts->AllAnswered()) << "the transparent-colour question";
-    std::vector<SessionModel::Frame> further;
-    for (size_t i = 1; i < m_clip.images.size(); ++i) {
-        further.push_back(FrameOfOnePicture());
-        further.back().displayTime = m_clip.images[i].delay;
+    // The clip's first image fills its screen and stays: every frame shows the whole
+    // screen, so that each picture is the screen's size.
+    std::vector<int> delays;
+    for (const testsupport::GiflibImage& image : m_clip.images) {
+        delays.push_back(image.delay);
     }
-    m_model.frames.insert(m_model.frames.begin() + first + 1, further.begin(), further.end());
-    m_model.Page().displayTime = m_clip.images[0].delay;
-    m_model.ForgetHistory();
-    m_model.stepsSinceClear = m_model.undoLimit + 1;
-    m_model.Record();
-    SessionModel::Object picture = Unplaced("clsBitmapObj");
-    picture.rect = Rect(0, 0, m_clip.width, m_clip.height);
-    m_model.AddInFront(picture);
-    Tool(kToolSelect);
+    const QSize screen(m_clip.width, m_clip.height);
+    ImportGifFrames(delays, screen);
+    AddImportedPicture(box, screen, true);
     ASSERT_TRUE(Check("the import"));
 
     const std::optional<testsupport::GiflibFile> exported =
@@ -640,57 +766,45 @@ QByteArray UserSession::ExportGif() {
     return bytes;
 }
 
-namespace {
-
-// The object's size is taken from the program at the next comparison. A circle whose new
-// size is round has no angle left, so a circle's angle is taken anew too.
-void SizeTakenAnew(SessionModel::Object& object) {
-    object.rect.reset();
-    if (object.kind == "clsCircleObj") {
-        object.angle.reset();
-    }
-}
-
-} // namespace
-
 void UserSession::Resize() {
     if (!SelectRandom() || Selected().size() != 1) {
         return;
     }
-    clsLumenObj* object = Selected().front();
-    const std::string kind = KindOf(object);
-    if (IsThin(kind) || object->m_groupId >= 0) {
+    const rules::ViewSelection selection = OnPage();
+    const SessionModel::Object& object = m_model.Page().objects[size_t(selection.focus)];
+    if (rules::IsThin(object.kind) || object.group >= 0) {
         return;
     }
-    // The tracker gives the handle on the whole zoomed canvas; the view shows that canvas
-    // scrolled.
-    const QPoint handle = object->GetTracker()
-                              ->GetHandleRect(clsObjRotTracker::kHitBottomRight, true)
-                              .ToQRect()
-                              .center() -
-                          View()->GetScrollPosition().ToQPoint();
+    // The user drags the bottom-right handle where the view shows it: just outside the
+    // corner of the object's box on the screen.
+    const Rect box = rules::Bounds(object);
+    const QPoint corner = ClientOf(box.BottomRight());
+    const QPoint handle = corner + (View()->GetZoom() == 100 ? QPoint(2, 2) : QPoint(4, 4));
     const QPoint to = ClientOf(VisiblePoint());
     if (!Viewport()->rect().contains(handle) || (to - handle).manhattanLength() < 8) {
         return;
     }
-    const int place = SelectedPlaces().front();
-    const clsUndoSnapshot* latest = LatestStep();
-    Drag({handle, (handle + to) / 2, to});
-    RecordIfTaken(latest);
-    // The size follows the minimum, the aspect ratio of a picture or a turned object, and
-    // a text's words: it is taken from the program.
-    SizeTakenAnew(m_model.Page().objects[size_t(place)]);
-    LinesMayFollow();
+    DragWithSelectTool(handle, to, selection);
 }
 
 void UserSession::Group(bool group) {
     if (group ? !SelectSeveral() : !SelectRandom()) {
         return;
     }
-    if (ObjectCommand(group ? cmd::kGroup : cmd::kUngroup,
-                      group ? QStringLiteral("gg") : QStringLiteral("gu"))) {
-        // Grouping may gather the members in the stacking order.
-        m_model.Page().orderKnown = false;
+    const rules::ViewSelection selection = OnPage();
+    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+    const bool enabled = rules::GroupEnabled(group, page, selection);
+    ObjectCommand(group ? cmd::kGroup : cmd::kUngroup,
+                  group ? QStringLiteral("gg") : QStringLiteral("gu"), enabled);
+    if (!enabled) {
+        return;
+    }
+    Recorded(SessionModel::Edit::GroupUngroup);
+    rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
+    if (group) {
+        rules::Group(after, selection, ++m_model.groupCounter);
+    } else {
+        rules::Ungroup(after, selection);
     }
 }
 
@@ -698,84 +812,84 @@ void UserSession::Arrange() {
     struct Command {
         unsigned id;
         const char* keys;
+        rules::Arrange arrange;
     } static const kCommands[] = {
-        {cmd::kAlignLeft, "al"},       {cmd::kAlignRight, "ar"},
-        {cmd::kAlignTop, "at"},        {cmd::kAlignBottom, "ab"},
-        {cmd::kAlignVertMiddle, "av"}, {cmd::kAlignHorzMiddle, "ah"},
-        {cmd::kSpaceAcross, "ea"},     {cmd::kSpaceDown, "ed"},
-        {cmd::kCenterVertical, "cv"},  {cmd::kCenterHorizontal, "ch"},
-        {cmd::kSameWidth, "mw"},       {cmd::kSameHeight, "mh"},
-        {cmd::kSameSize, "mb"},
+        {cmd::kAlignLeft, "al", rules::Arrange::AlignLeft},
+        {cmd::kAlignRight, "ar", rules::Arrange::AlignRight},
+        {cmd::kAlignTop, "at", rules::Arrange::AlignTop},
+        {cmd::kAlignBottom, "ab", rules::Arrange::AlignBottom},
+        {cmd::kAlignVertMiddle, "av", rules::Arrange::AlignVertMiddle},
+        {cmd::kAlignHorzMiddle, "ah", rules::Arrange::AlignHorzMiddle},
+        {cmd::kSpaceAcross, "ea", rules::Arrange::SpaceAcross},
+        {cmd::kSpaceDown, "ed", rules::Arrange::SpaceDown},
+        {cmd::kCenterVertical, "cv", rules::Arrange::CenterVertical},
+        {cmd::kCenterHorizontal, "ch", rules::Arrange::CenterHorizontal},
+        {cmd::kSameWidth, "mw", rules::Arrange::SameWidth},
+        {cmd::kSameHeight, "mh", rules::Arrange::SameHeight},
+        {cmd::kSameSize, "mb", rules::Arrange::SameSize},
     };
     const Command& command = kCommands[Random(0, int(std::size(kCommands)) - 1)];
     if (!SelectSeveral()) {
         return;
     }
-    const std::vector<int> places = SelectedPlaces();
-    // Where the aligned, spaced or sized objects go is taken from the program, whether the
-    // command took a step of its own or merged into the one before.
-    ObjectCommand(command.id, QString::fromLatin1(command.keys));
-    for (int place : places) {
-        m_model.Page().objects[size_t(place)].rect.reset();
+    const rules::ViewSelection selection = OnPage();
+    const SessionModel::Edit edit = command.arrange == rules::Arrange::SpaceAcross ||
+                                            command.arrange == rules::Arrange::SpaceDown
+                                        ? SessionModel::Edit::Spacing
+                                        : SessionModel::Edit::Aligning;
+    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+    const bool enabled = rules::ArrangeEnabled(command.arrange, page, selection);
+    ObjectCommand(command.id, QString::fromLatin1(command.keys), enabled);
+    if (enabled) {
+        Recorded(edit);
+        rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
+        rules::ApplyArrange(command.arrange, after, selection);
     }
-    LinesMayFollow();
 }
 
 void UserSession::Rotate() {
     if (!SelectRandom()) {
         return;
     }
-    const std::vector<int> places = SelectedPlaces();
-    // A turn may merge into the turn before it: the objects' angles are taken anew either
-    // way.
-    ObjectCommand(cmd::kRotateRight, QStringLiteral("rt"));
-    for (int place : places) {
-        m_model.Page().objects[size_t(place)].rect.reset();
-        m_model.Page().objects[size_t(place)].angle.reset();
+    const rules::ViewSelection selection = OnPage();
+    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+    const bool enabled = rules::RotateRightEnabled(page, selection);
+    ObjectCommand(cmd::kRotateRight, QStringLiteral("rt"), enabled);
+    if (enabled) {
+        Recorded(SessionModel::Edit::Rotate);
+        rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
+        rules::RotateRight(after, selection);
     }
-    LinesMayFollow();
-}
-
-bool UserSession::NotEditableInPlace(clsLumenObj& text) {
-    // A member of a group (even a group of one) takes no typing; the view's in-place editor
-    // says whether the text shows large enough at the zoom to be edited.
-    return !text.IsEditable() || !View()->GetInPlaceEdit().CanEdit(text);
 }
 
 void UserSession::EditText() {
-    clsLumenObj* text = SelectKind("clsTextObj");
-    if (text == nullptr) {
+    if (SelectKind("clsTextObj") == nullptr) {
         return;
     }
-    // Typing starts the editor with the character; Return ends it.
-    const clsUndoSnapshot* latest = LatestStep();
-    const QByteArray page = DocumentBytes();
+    const rules::ViewSelection selection = OnPage();
+    const SessionModel::Object& text = m_model.Page().objects[size_t(selection.focus)];
+    // Typing starts the editor with the character, on a text in no group shown large enough
+    // to be edited (9 pixels or more); Return ends it.
+    const int height = std::abs(text.font.lfHeight);
+    const bool editable = text.group < 0 && selection.listed.empty() && height > 0 &&
+                          View()->GetZoom() >= 9 * 100 / height;
     Press(Qt::Key_Q);
-    if (!View()->GetInPlaceEdit().IsEditing() && NotEditableInPlace(*text)) {
-        // The key changes nothing.
+    ASSERT_EQ(View()->GetInPlaceEdit().IsEditing(), editable)
+        << "typing on a selected text opens the editor when it is free and large enough";
+    if (!editable) {
         Log("  the text is not edited in place (a group member, or too small at this zoom)");
-        ASSERT_EQ(LatestStep(), latest);
-        ASSERT_EQ(DocumentBytes(), page);
         return;
     }
     QPlainTextEdit* control = View()->GetInPlaceEdit().GetControl();
-    ASSERT_TRUE(View()->GetInPlaceEdit().IsEditing()) << "typing on a selected text";
     QTest::keyClicks(control, QStringLiteral("uill"));
     QTest::keyClick(control, Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_FALSE(View()->GetInPlaceEdit().IsEditing());
-    const int place = SelectedPlaces().front();
-    if (RecordIfTaken(latest)) {
-        // The character that started the editor goes after the text's words, the rest
-        // after it.
-        SessionModel::Object& edited = m_model.Page().objects[size_t(place)];
-        if (const auto words = edited.properties.find("Text"); words != edited.properties.end()) {
-            words->second += "quill";
-        }
-        // The text fits its new words, and lines caught by its anchors follow.
-        edited.rect.reset();
-        LinesMayFollow();
-    }
+    // The words typed after the text's own, as one step; the text grows to them.
+    Recorded(SessionModel::Edit::TextEdit);
+    rules::PageEdit page(m_model.Page(), Environment(true));
+    page.At(selection.focus).properties[rules::kText] += "quill";
+    page.Update(selection.focus);
 }
 
 namespace {
@@ -818,8 +932,7 @@ void UserSession::Property() {
     if (!SelectRandom() || Selected().size() != 1) {
         return;
     }
-    const int place = SelectedPlaces().front();
-    SessionModel::Object& object = m_model.Page().objects[size_t(place)];
+    const int place = OnPage().focus;
     ASSERT_NE(ShowPropertySheet(), nullptr);
     std::vector<std::pair<RowToSet, int>> shown;
     for (const RowToSet& row : kObjectRows) {
@@ -833,24 +946,39 @@ void UserSession::Property() {
     }
     const auto& [row, at] = Pick(shown);
     const std::string name = row.name;
-    const clsUndoSnapshot* latest = LatestStep();
-    // What the row does to the page, taken as the model's page once the step is recorded.
-    const SessionModel::Frame before = m_model.Page();
+    const std::string field = rules::FieldOfRow(name);
+    const SessionModel::Object& object = m_model.Page().objects[size_t(place)];
+    const SessionModel::Selection selection = SelectionNow();
+    // The row's new value, then the step the sheet records before it applies it, and the
+    // object updated.
+    std::function<void(rules::PageEdit&, int)> apply;
     if (name.find("Color") != std::string::npos) {
         Log("  " + name);
-        object.properties[name] = std::to_string(ChooseColourInRow(at, true));
+        const auto colour =
+            ChooseColourInRow(at, true, platform::COLORREF(rules::IntField(object, field)));
+        apply = [field, colour](rules::PageEdit& page, int k) {
+            page.At(k).properties[field] = std::to_string(colour);
+        };
     } else if (name == "Text") {
         // The words typed over the text shown.
-        const QString words = QStringLiteral("words %1").arg(Random(1, 99));
+        QString words = QStringLiteral("words %1").arg(Random(1, 99));
+        if (words.toStdString() == object.Field(field)) {
+            words += QLatin1Char('!');
+        }
         Log("  Text " + words.toStdString());
         TypeIntoRow(at, words);
-        object.properties[name] = words.toStdString();
+        apply = [field, words](rules::PageEdit& page, int k) {
+            page.At(k).properties[field] = words.toStdString();
+        };
     } else if (row.choice) {
-        if (const std::optional<QVariant> chosen = ChooseInRow(at)) {
-            object.properties[name] = std::to_string(chosen->toInt());
-            // The picture's box may snap to its size or its aspect ratio.
-            object.rect.reset();
+        const std::optional<QVariant> chosen = ChooseInRow(at, rules::IntField(object, field));
+        if (!chosen || chosen->toInt() == rules::IntField(object, field)) {
+            BackToView();
+            return;
         }
+        apply = [field, value = chosen->toInt()](rules::PageEdit& page, int k) {
+            page.At(k).properties[field] = std::to_string(value);
+        };
     } else {
         // The value the row shows, as the user reads it before typing over it.
         const QAbstractItemModel* rows = ShowPropertySheet()->ListBox()->model();
@@ -862,58 +990,19 @@ void UserSession::Property() {
         }
         Log("  " + name + " " + std::to_string(value) + " (was " + std::to_string(old) + ")");
         TypeIntoRow(at, QString::number(value));
-        if (name == "Left" || name == "Top") {
-            // The object moves: the other edge follows, the size and angle stay.
-            m_model.MoveBy({place}, name == "Left" ? Point(value - old, 0) : Point(0, value - old));
-            const bool shape = object.kind == "clsRectObj" || object.kind == "clsCircleObj" ||
-                               object.kind == "clsBitmapObj";
-            if (shape && object.angle.value_or(0.0) != 0.0) {
-                // The sheet shows a turned shape's outline, and the typed side of the
-                // outline lands where it was typed.
-                const Rect outline =
-                    Document()->GetCurrentPage()->GetObjects()[place]->GetBoundRect(false);
-                EXPECT_EQ(name == "Left" ? outline.left : outline.top, value)
-                    << "the typed side of the turned outline";
-                object.slack = name == "Left" ? Point(1, 0) : Point(0, 1);
-            }
-            LinesMayFollow();
-        } else if (name == "Width" || name == "Height") {
-            const bool plainBox = (object.kind == "clsRectObj" || object.kind == "clsCircleObj") &&
-                                  object.angle == 0.0 && object.rect;
-            if (plainBox) {
-                // The right or bottom edge goes where the size puts it.
-                Rect& r = *object.rect;
-                (name == "Width" ? r.right : r.bottom) = (name == "Width" ? r.left : r.top) + value;
+        apply = [field, name, value](rules::PageEdit& page, int k) {
+            if (field.empty()) {
+                page.TypePosition(k, name, value);
             } else {
-                // A picture keeps its aspect ratio, a text fits its words, a line its ends.
-                SizeTakenAnew(object);
+                page.At(k).properties[field] = std::to_string(value);
             }
-            LinesMayFollow();
-        } else {
-            object.properties[name] = std::to_string(value);
-        }
+        };
     }
-    if (object.kind == "clsTextObj") {
-        // Every row updates the text, and an update grows its box to fit its words inside
-        // its border: a new text, given its name without an update, may widen at the first.
-        // Lines caught by its anchors follow.
-        object.rect.reset();
-        LinesMayFollow();
-    } else if (object.kind == "clsLineObj") {
-        // Every row updates the line, and an update snaps an end lying within reach of an
-        // anchor to it.
-        object.rect.reset();
-        object.angle.reset();
-    }
-    TakeChange(latest, before);
+    m_model.Record(SessionModel::Edit::Property, selection);
+    rules::PageEdit page(m_model.Page(), Environment(true));
+    apply(page, place);
+    page.Update(place);
     BackToView();
-}
-
-void UserSession::TakeChange(const clsUndoSnapshot* latest, const SessionModel::Frame& before) {
-    SessionModel::Frame after = m_model.Page();
-    m_model.Page() = before;
-    RecordIfTaken(latest);
-    m_model.Page() = std::move(after);
 }
 
 void UserSession::FrameProperty() {
@@ -923,37 +1012,45 @@ void UserSession::FrameProperty() {
         return;
     }
     ASSERT_NE(ShowPropertySheet(), nullptr);
-    SessionModel::Frame& frame = m_model.Page();
-    const SessionModel::Frame before = frame;
-    const clsUndoSnapshot* latest = LatestStep();
+    const SessionModel::Selection selection = SelectionNow();
+    SessionModel::Frame changed = m_model.Page();
     switch (Random(0, 2)) {
     case 0: {
         const int at = SheetRow(QStringLiteral("Display Time (1/100th sec)"));
         ASSERT_GE(at, 0) << "the frame's display time is shown";
         int value = Random(1, 400);
-        value = value == frame.displayTime ? value + 1 : value;
+        value = value == changed.displayTime ? value + 1 : value;
         Log("  display time " + std::to_string(value));
         TypeIntoRow(at, QString::number(value));
-        frame.displayTime = value;
+        changed.displayTime = value;
         break;
     }
     case 1: {
         const int at = SheetRow(QStringLiteral("(Frame Name)"));
         ASSERT_GE(at, 0) << "the frame's name is shown";
-        const QString name = QStringLiteral("scene %1").arg(Random(1, 99));
+        QString name = QStringLiteral("scene %1").arg(Random(1, 99));
+        if (changed.name == name) {
+            name += QLatin1Char('!');
+        }
         Log("  name " + name.toStdString());
         TypeIntoRow(at, name);
-        frame.name = name;
+        changed.name = name;
         break;
     }
     default: {
         const int at = SheetRow(QStringLiteral("Color"));
         ASSERT_GE(at, 0) << "the frame's colour is shown";
-        frame.colour = ChooseColourInRow(at, false);
+        changed.colour =
+            ChooseColourInRow(at, false, changed.colour.value_or(platform::kColorNone));
         break;
     }
     }
-    TakeChange(latest, before);
+    // One step of the sheet; the frame, updated, gives new frames its colour.
+    m_model.Record(SessionModel::Edit::Property, selection);
+    m_model.Page() = changed;
+    if (changed.colour) {
+        m_options.PageBKColor = *changed.colour;
+    }
     BackToView();
     if (Random(0, 3) == 3) {
         // The user takes the change back at once.
@@ -976,13 +1073,11 @@ void UserSession::Order() {
         {SessionModel::Order::ToBack, "Send to Back"},
     };
     const Command& command = kCommands[Random(0, 3)];
-    const int place = SelectedPlaces().front();
+    const int place = OnPage().focus;
     Log(std::string("  ") + command.text + " from place " + std::to_string(place + 1));
-    const clsUndoSnapshot* latest = LatestStep();
     SubmenuItemWithoutKey(QLatin1Char('o'), QLatin1Char('o'), QString::fromLatin1(command.text));
-    if (RecordIfTaken(latest)) {
-        m_model.ChangeOrder(place, command.order);
-    }
+    Recorded(SessionModel::Edit::ZOrder);
+    m_model.ChangeOrder(place, command.order);
 }
 
 void UserSession::Transition() {
@@ -995,67 +1090,59 @@ void UserSession::Transition() {
     }
     const char letter = "BCDSW"[Random(0, 4)];
     Log(std::string("  effect ") + letter);
-    const auto answer = [letter](QDialog* dialog) {
+    // The effect and speed the user sees chosen when pressing Insert.
+    int effect = -1;
+    int speed = -1;
+    const auto answer = [letter, &effect, &speed](QDialog* dialog) {
         auto* effects = dialog->findChild<QComboBox*>(QStringLiteral("effectList"));
+        auto* speeds = dialog->findChild<QSlider*>(QStringLiteral("speedSlider"));
         ASSERT_NE(effects, nullptr);
+        ASSERT_NE(speeds, nullptr);
         effects->setFocus();
         QTest::keyClick(effects, letter);
+        effect = effects->currentIndex();
+        speed = speeds->value();
         for (auto* button : dialog->findChildren<QPushButton*>()) {
             if (button->text() == QStringLiteral("&Insert")) {
                 QTest::mouseClick(button, Qt::LeftButton);
             }
         }
     };
-    const int before = Document()->GetFrameCount();
     EXPECT_TRUE(WithDialog(answer, [this] { Menu(QLatin1Char('r'), QStringLiteral("i")); }))
         << "the transition dialog";
     QApplication::processEvents();
-    const int steps = Document()->GetFrameCount() - before;
-    Log("  " + std::to_string(steps) + " steps");
-    m_model.frames.insert(m_model.frames.begin() + m_model.current, size_t(steps),
-                          FrameOfOnePicture());
-    m_model.Go(m_model.current + steps - 1);
-    // The frame the transition leads to keeps it.
-    for (SessionModel::Frame& frame : m_model.frames) {
-        frame.transition.reset();
+    ASSERT_TRUE(effect >= 0 && effect < 48 && speed >= 0 && speed < 5);
+    // The frame keeps the transition; its steps become frames in front of it, shown 0.1 s
+    // each, each one picture of the whole frame made while the transition plays: a step
+    // a step, "Fade - Dissolve" two, the fades through black or white two less one.
+    static const int kSteps[] = {5, 7, 10, 15, 20};
+    const int n = kSteps[speed];
+    const int steps = effect == 33 ? 2 * n : effect == 34 || effect == 35 ? 2 * n - 1 : n;
+    Log("  effect " + std::to_string(effect) + " at speed " + std::to_string(speed) + ": " +
+        std::to_string(steps) + " steps");
+    m_model.Page().transition = effect;
+    const int carrier = m_model.current;
+    m_model.current = carrier - 1;
+    for (int step = 0; step < steps; ++step) {
+        SessionModel::Frame frame = NewFrame(10);
+        SessionModel::Object picture = rules::NewObject(
+            "clsBitmapObj", m_options, Rect(0, 0, m_options.PageSizeX, m_options.PageSizeY));
+        picture.picture = QSize(m_options.PageSizeX, m_options.PageSizeY);
+        picture.properties[rules::kOpacity] = "100";
+        rules::PageEdit(frame, Environment(true)).Add(picture, m_model.nextNumber);
+        m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, frame);
+        ++m_model.current;
     }
     m_model.modified = true;
     ResetBaseline();
 }
-
-namespace {
-
-// The box of a picture given a new size in the Image Editor: the box it had, then updated
-// as a picture is: at the picture's own size in the layout Fixed Original Size when not
-// turned; else, keeping the aspect ratio, the height follows the width when the two differ
-// from the new aspect ratio by two pixels or more, or the width follows a height too low.
-Rect PictureBoxForSize(Rect box, const clsBitmapObj& picture, double angle, QSize size) {
-    const bool fixed = picture.m_layout == clsBitmapObj::kLayoutFixed;
-    if (fixed && angle == 0.0) {
-        box = Rect(box.left, box.top, box.left + size.width(), box.top + size.height());
-    }
-    const float aspect = float(size.width()) / float(size.height());
-    if (picture.m_keepAspectRatio == 0 || fixed || aspect <= 0.01f) {
-        return box;
-    }
-    const int w = box.Width();
-    const int h = box.Height();
-    if (std::abs(int(w - h * double(aspect))) >= 2) {
-        box.bottom = box.top + int(w / double(aspect));
-    } else if (int(w / double(aspect)) > h) {
-        box.right = box.left + int(h * double(aspect));
-    }
-    return box;
-}
-
-} // namespace
 
 void UserSession::EditImage() {
     if (SelectKind("clsBitmapObj") == nullptr) {
         return;
     }
     // The picture's pixels as the page holds them.
-    const int place = SelectedPlaces().front();
+    const int place = OnPage().focus;
     const auto pixels = [this, place] {
         auto* picture =
             dynamic_cast<clsBitmapObj*>(Document()->GetCurrentPage()->GetObjects()[place]);
@@ -1096,8 +1183,6 @@ void UserSession::EditImage() {
     if (!then.empty()) {
         Log(then.size() == 1 ? "  then Undo" : "  then Undo and Redo");
     }
-    const QByteArray page = DocumentBytes();
-    bool taken = false;
     bool drawn = false;
     ErrandOutcome outcome;
     EXPECT_TRUE(WithDialog(
@@ -1111,26 +1196,20 @@ void UserSession::EditImage() {
                 DrawWithToolAndAccept(dialog, tool, from, to, then, &drawn);
             }
         },
-        [this, &taken] { taken = ObjectCommand(cmd::kEditImage, QStringLiteral("i")); }))
+        [this] { ObjectCommand(cmd::kEditImage, QStringLiteral("i"), true); }))
         << "Edit Image opens the Image Editor on the picture picked";
-    const bool changed = DocumentBytes() != page;
-    Log(changed ? "  the picture changed" : "  the picture stayed as it was");
+    // OK ends the editing as an undo step of its own: the picture takes the edited pixels,
+    // keeps its box and is updated for their size.
+    QSize size = before.size();
     if (errand) {
         // What the user did decides the picture's size and pixels, or where they changed.
-        const QImage after = pixels();
-        EXPECT_EQ(CheckErrandOutcome(outcome, before, after), "") << ErrandName(*errand);
-        SessionModel::Object& object = m_model.Page().objects[size_t(place)];
-        auto* picture =
-            dynamic_cast<clsBitmapObj*>(Document()->GetCurrentPage()->GetObjects()[place]);
-        if (after.size() != before.size() && object.rect && !after.isNull() && picture != nullptr) {
-            // The picture keeps its box, updated for its new size.
-            object.rect =
-                PictureBoxForSize(*object.rect, *picture, object.angle.value_or(0.0), after.size());
-        }
+        EXPECT_EQ(CheckErrandOutcome(outcome, before, pixels()), "") << ErrandName(*errand);
+        size = outcome.pixels ? outcome.pixels->size() : outcome.size.value_or(size);
         if (outcome.copiedPicture) {
-            // The clipboard holds the picture copied in the editor: a paste on the page
-            // makes a picture of it.
-            m_clipboard = {Unplaced("clsBitmapObj")};
+            // The clipboard holds the area copied in the editor: a paste on the page makes
+            // a picture of it.
+            m_clipboard.clear();
+            m_clipboardPicture = outcome.copiedSize;
         }
     } else if (!then.empty() && tool != clsPaintToolsBar::kAreaSelection) {
         // Undo leaves the picture's pixels as they were; Redo gives back what the drawing
@@ -1139,9 +1218,10 @@ void UserSession::EditImage() {
             << (then.size() == 1 ? "Undo in the Image Editor"
                                  : "Undo and Redo in the Image Editor");
     }
-    // OK ends the editing as an undo step of its own, never merged into the step before.
-    if (changed) {
-        EXPECT_TRUE(taken) << "the edit changed the page without an undo step";
-    }
+    Recorded(SessionModel::Edit::EditImage);
+    rules::PageEdit page(m_model.Page(), Environment(true));
+    page.At(place).picture = size;
+    page.SetRect(place, rules::Bounds(page.At(place)));
+    page.Update(place);
     BackToView();
 }

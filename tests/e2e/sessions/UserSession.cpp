@@ -1,21 +1,31 @@
 #include "UserSession.h"
 
 #include "ImageEditorPen.h"
+#include "ModelAllowances.h"
+#include "ObjectRules.h"
 #include "app/BirdsEye.h"
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
+#include "common/ProgramEnvironment.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
+#include "objects/AnchorFmt.h"
+#include "objects/AnchorHolder.h"
+#include "objects/AnchorItem.h"
 #include "objects/BaseLineObj.h"
 #include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
+#include "objects/GroupInfo.h"
+#include "objects/LineObj.h"
+#include "objects/LumenDrawObj.h"
 #include "objects/LumenObj.h"
 #include "objects/LumenViewObj.h"
 #include "objects/ObjRotTracker.h"
 #include "objects/TextObj.h"
+#include "objects/UndoSnapshot.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandRouter.h"
 #include "platform/PromptService.h"
@@ -225,6 +235,9 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
     m_model = SessionModel{};
     m_saved.clear();
     m_clipboard.clear();
+    m_clipboardPicture.reset();
+    m_recordsSeen.clear();
+    m_latestSeen = nullptr;
     m_steps.clear();
     m_kept.clear();
     m_kept.push_back(start == SessionStart::Sample ? "start sample" : "start new");
@@ -251,7 +264,7 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
     }
     bool clean = FailuresSoFar() == m_failuresBefore && Document() != nullptr;
     if (clean) {
-        ModelFromDocument();
+        ModelFromDocument(start);
         Log("start: " + std::to_string(m_model.frames.size()) + " frames");
         if (!Main()->IsBirdsEyeBarVisible()) {
             Press(Qt::Key_F1, Qt::ShiftModifier);
@@ -506,57 +519,67 @@ double AngleOf(clsLumenObj& object) {
     return tracker ? tracker->m_dAngle : 0.0;
 }
 
-// The value a row of the Property Sheet set, as the object holds it.
-std::string HeldProperty(clsLumenObj& object, const std::string& row) {
-    auto* picture = dynamic_cast<clsBitmapObj*>(&object);
-    int width = 0;
-    if (row == "Fill Color") {
-        return std::to_string(object.m_fillColor);
+// The value of a field of the object (as ObjectRules names them), as the object holds it.
+std::string HeldField(clsLumenObj& object, const std::string& field) {
+    const auto number = [](int64_t n) { return std::to_string(n); };
+    if (field == rules::kName) {
+        return object.m_name.toStdString();
     }
-    if (row == "Line Color") {
-        return std::to_string(object.m_lineColor);
+    if (field == rules::kFill) {
+        return number(object.m_fillColor);
     }
-    if ((row == "Border Width" || row == "Line Width") && object.GetLineWidth(&width)) {
-        return std::to_string(width);
+    if (field == rules::kLine) {
+        return number(object.m_lineColor);
+    }
+    if (field == rules::kDrawingStyle) {
+        return number(object.m_drawingStyle);
+    }
+    if (field == rules::kLineStyle) {
+        return number(object.m_lineStyle);
+    }
+    if (auto* drawn = dynamic_cast<clsLumenDrawObj*>(&object); drawn && field == rules::kWidth) {
+        return number(drawn->m_lineWidth);
     }
     if (auto* text = dynamic_cast<clsTextObj*>(&object); text != nullptr) {
-        if (row == "Text Color") {
-            return std::to_string(text->m_textColor);
+        if (field == rules::kTextColour) {
+            return number(text->m_textColor);
         }
-        if (row == "Text") {
+        if (field == rules::kText) {
             return text->m_text.toStdString();
         }
-        if (row == "Alignment") {
-            return std::to_string(text->m_alignment);
+        if (field == rules::kAlignment) {
+            return number(text->m_alignment);
         }
     }
     if (auto* line = dynamic_cast<clsBaseLineObj*>(&object); line != nullptr) {
-        if (row == "Arrowhead") {
-            return std::to_string(line->m_arrowhead);
+        if (field == rules::kArrowhead) {
+            return number(line->m_arrowhead);
         }
-        if (row == "Arrowhead Type") {
-            return std::to_string(line->m_arrowheadType);
+        if (field == rules::kArrowheadType) {
+            return number(line->m_arrowheadType);
         }
-        if (row == "Arrowhead Height") {
-            return std::to_string(line->m_arrowheadHeight);
+        if (field == rules::kArrowheadHeight) {
+            return number(line->m_arrowheadHeight);
         }
-        if (row == "Arrowhead Length") {
-            return std::to_string(line->m_arrowheadLength);
+        if (field == rules::kArrowheadLength) {
+            return number(line->m_arrowheadLength);
         }
     }
-    if (picture != nullptr && row == "Opacity (0-100)") {
-        return std::to_string(picture->m_opacity);
+    if (auto* picture = dynamic_cast<clsBitmapObj*>(&object); picture != nullptr) {
+        if (field == rules::kOpacity) {
+            return number(picture->m_opacity);
+        }
+        if (field == rules::kTransparent) {
+            return number(picture->m_transparent);
+        }
+        if (field == rules::kKeepAspect) {
+            return number(picture->m_keepAspectRatio);
+        }
+        if (field == rules::kLayout) {
+            return number(picture->m_layout);
+        }
     }
-    if (picture != nullptr && row == "Transparent Color") {
-        return std::to_string(picture->m_transparent);
-    }
-    if (picture != nullptr && row == "Keep Aspect Ratio") {
-        return std::to_string(picture->m_keepAspectRatio);
-    }
-    if (picture != nullptr && row == "Layout") {
-        return std::to_string(picture->m_layout);
-    }
-    return "(no " + row + ")";
+    return "(no " + field + ")";
 }
 
 // Takes the program's value where the model's is unknown; else a difference is reported.
@@ -568,6 +591,28 @@ void CompareValue(std::optional<T>& model, const T& held, const std::string& wha
     } else if (!(*model == held)) {
         problems << what << " " << show(held) << ", the model has " << show(*model) << "\n";
     }
+}
+
+// The model's objects of a frame, for the report of a difference.
+std::string DescribePage(const SessionModel::Frame& frame) {
+    std::ostringstream out;
+    for (const SessionModel::Object& object : frame.objects) {
+        out << "  " << object.kind << " \"" << object.Name() << "\" "
+            << (object.bounds ? Describe(*object.bounds) : std::string("?"));
+        if (object.angle.value_or(0.0) != 0.0) {
+            out << " turned " << *object.angle;
+        }
+        if (object.group >= 0) {
+            out << " in group " << object.group;
+        }
+        if (rules::IsLine(object)) {
+            out << " corners " << object.corner << (object.swap ? " swapped" : "") << " ends \""
+                << object.ends[0].target << "\"/" << object.ends[0].anchor << " \""
+                << object.ends[1].target << "\"/" << object.ends[1].anchor;
+        }
+        out << "\n";
+    }
+    return out.str();
 }
 
 std::string Text(const QString& text) {
@@ -602,14 +647,10 @@ void UserSession::CompareFrame(int index, clsPage& held, std::ostream& problems)
                  << Describe(frame.CountKinds()) << "\n";
         return;
     }
-    if (!frame.orderKnown) {
-        // The objects in the order the program put them, their geometry taken anew.
-        frame.objects.clear();
-        for (int k = 0; k < objects.GetSize(); ++k) {
-            frame.objects.push_back(SessionModel::Object{KindOf(objects[k]), {}, {}, {}, {}});
-        }
-        frame.orderKnown = true;
-    }
+    // The model's groups against the program's: one group id of the program for each of
+    // the model's, and the other way round.
+    std::map<int, int> groups;
+    std::map<int, int> groupsBack;
     for (int k = 0; k < objects.GetSize(); ++k) {
         SessionModel::Object& object = frame.objects[size_t(k)];
         clsLumenObj& shown = *objects[k];
@@ -619,21 +660,123 @@ void UserSession::CompareFrame(int index, clsPage& held, std::ostream& problems)
             problems << what << " is a " << KindOf(&shown) << "\n";
             continue;
         }
+        const bool first = object.takenFromProgram;
+        object.takenFromProgram = false;
         const Rect unturned = UnturnedRect(shown);
-        if (object.rect && object.rect->GetSize() == unturned.GetSize() &&
-            std::abs(object.rect->left - unturned.left) <= object.slack.x &&
-            std::abs(object.rect->top - unturned.top) <= object.slack.y) {
-            object.rect = unturned;
-        }
-        object.slack = Point(0, 0);
         CompareValue(object.rect, unturned, what + " rectangle", problems,
                      [](const Rect& r) { return Describe(r); });
-        CompareValue(object.angle, AngleOf(shown), what + " angle", problems, Number);
-        for (const auto& [row, value] : object.properties) {
-            const std::string now = HeldProperty(shown, row);
-            if (now != value) {
-                problems << what << " " << row << " " << now << ", the model has " << value << "\n";
+        CompareValue(object.bounds, shown.GetBoundRect(false), what + " position", problems,
+                     [](const Rect& r) { return Describe(r); });
+        const double heldAngle = AngleOf(shown);
+        if (!object.angle || std::abs(*object.angle - heldAngle) <= allowance::kAngleDegrees) {
+            object.angle = heldAngle;
+        } else {
+            problems << what << " angle " << Number(heldAngle) << ", the model has "
+                     << Number(*object.angle) << "\n";
+        }
+        for (const std::string& field : rules::FieldsOf(object.kind)) {
+            const std::string now = HeldField(shown, field);
+            const auto value = object.properties.find(field);
+            if (value == object.properties.end() && first) {
+                object.properties[field] = now;
+            } else if (value == object.properties.end() || now != value->second) {
+                problems << what << " " << field << " " << Text(QString::fromStdString(now))
+                         << ", the model has "
+                         << (value == object.properties.end()
+                                 ? std::string("none")
+                                 : Text(QString::fromStdString(value->second)))
+                         << "\n";
             }
+        }
+        if (first) {
+            object.group = shown.m_groupId >= 0 ? shown.m_groupId : -1;
+            if (const clsGroupInfo* record = shown.GetOwnGroupInfo()) {
+                object.groupFrame = record->m_groupFrame;
+            }
+            if (clsAnchorHolder* holder = shown.GetAnchorHolder(0)) {
+                for (int a = 0; a < holder->GetAnchorFmt().GetCount(); ++a) {
+                    const clsAnchorItem& anchor = holder->GetAnchorFmt().GetAnchor(a);
+                    object.linked += anchor.m_snappedIn + anchor.m_snappedOut;
+                }
+            }
+            if (rules::IsPolyline(object)) {
+                object.vertices = shown.GetPoints();
+            }
+            if (const clsObjRotTracker* tracker = shown.GetTracker()) {
+                object.minimum = tracker->m_sizeMin;
+            }
+            shown.GetLogFont(&object.font, true);
+            if (auto* picture = dynamic_cast<clsBitmapObj*>(&shown); picture != nullptr) {
+                object.picture = picture->Picture().GetSize();
+            }
+            object.drawn = rules::TurnedOutline(object, m_options);
+        }
+        const int model = object.group;
+        const int program = shown.m_groupId >= 0 ? shown.m_groupId : -1;
+        const bool matches =
+            (model < 0) == (program < 0) &&
+            (model < 0 || (groups.try_emplace(model, program).first->second == program &&
+                           groupsBack.try_emplace(program, model).first->second == model));
+        if (!matches) {
+            problems << what << " is in " << (program < 0 ? "no group" : "another group")
+                     << ", the model has " << (model < 0 ? "none" : "another") << "\n";
+        }
+        const clsGroupInfo* record = shown.GetOwnGroupInfo();
+        if (record == nullptr ? object.groupFrame.has_value()
+                              : !object.groupFrame || *object.groupFrame != record->m_groupFrame) {
+            problems << what << " carries "
+                     << (record ? "its group's frame " + Describe(record->m_groupFrame)
+                                : std::string("no group frame"))
+                     << ", the model has "
+                     << (object.groupFrame ? Describe(*object.groupFrame) : std::string("none"))
+                     << "\n";
+        }
+        if (rules::IsPolyline(object) && shown.GetPoints() != object.vertices) {
+            const auto list = [](const std::vector<Point>& points) {
+                std::string text;
+                for (const Point& p : points) {
+                    text += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+                }
+                return text;
+            };
+            problems << what << " vertices" << list(shown.GetPoints()) << ", the model has"
+                     << list(object.vertices) << "\n";
+        }
+        if (auto* picture = dynamic_cast<clsBitmapObj*>(&shown);
+            picture != nullptr && picture->Picture().GetSize() != object.picture) {
+            problems << what << " picture is " << picture->Picture().GetSize().width() << " x "
+                     << picture->Picture().GetSize().height() << ", the model has "
+                     << object.picture.width() << " x " << object.picture.height() << "\n";
+        }
+        if (auto* line = dynamic_cast<clsLineObj*>(&shown); line != nullptr) {
+            CompareLineLink(*line, object, first, what, problems);
+        }
+    }
+}
+
+void UserSession::CompareLineLink(clsLineObj& line, SessionModel::Object& object, bool first,
+                                  const std::string& what, std::ostream& problems) {
+    const clsLineEndLink& link = line.m_link;
+    SessionModel::LineEnd ends[2];
+    for (int e = 0; e < 2; ++e) {
+        ends[e] = {link.m_ends[e].target.toStdString(), link.m_ends[e].anchorId};
+    }
+    if (first) {
+        object.corner = link.m_cornerCode;
+        object.swap = link.m_swap;
+        object.ends[0] = ends[0];
+        object.ends[1] = ends[1];
+    }
+    if (link.m_cornerCode != object.corner || link.m_swap != object.swap) {
+        problems << what << " joins corners " << link.m_cornerCode
+                 << (link.m_swap ? " swapped" : "") << ", the model has " << object.corner
+                 << (object.swap ? " swapped" : "") << "\n";
+    }
+    for (int e = 0; e < 2; ++e) {
+        if (!(ends[e] == object.ends[e])) {
+            problems << what << " end " << e + 1 << " is caught by \"" << ends[e].target
+                     << "\" anchor " << ends[e].anchor << ", the model has \""
+                     << object.ends[e].target << "\" anchor " << object.ends[e].anchor << "\n";
         }
     }
 }
@@ -670,6 +813,7 @@ bool UserSession::Check(const char* where) {
     if (View()->IsPointEditMode()) {
         problems << "editing points are still shown\n";
     }
+    CompareLatestRecord(problems);
     Main()->Router().UpdateAll();
     // The steps Undo and Redo can take.
     const size_t undo = View()->CanUndo() ? size_t(View()->GetUndoDepth()) + 1 : 0;
@@ -682,10 +826,39 @@ bool UserSession::Check(const char* where) {
         QWidget* focus = QApplication::focusWidget();
         ADD_FAILURE() << "after " << where << ":\n"
                       << problems.str() << "(the focus is on "
-                      << (focus ? focus->metaObject()->className() : "nothing") << ")";
+                      << (focus ? focus->metaObject()->className() : "nothing")
+                      << "; the model's frame, front first:\n"
+                      << DescribePage(m_model.Page()) << ")";
         return false;
     }
     return true;
+}
+
+void UserSession::CompareLatestRecord(std::ostream& problems) {
+    // The record the next Undo brings back: of the kind of edit the model has, and one the
+    // program took afresh exactly when the model took a record of its own.
+    const clsUndoSnapshot* record = View()->GetUndoRecord();
+    std::erase_if(m_recordsSeen, [this](const auto& seen) {
+        return std::none_of(
+            m_model.undo.begin(), m_model.undo.end(),
+            [&seen](const SessionModel::Step& r) { return r.serial == seen.first; });
+    });
+    if (record != nullptr && !m_model.undo.empty()) {
+        const SessionModel::Step& latest = m_model.undo.back();
+        if (record->GetActionCode() != unsigned(latest.edit)) {
+            problems << "the latest undo step is of kind " << record->GetActionCode()
+                     << ", the model has " << unsigned(latest.edit) << "\n";
+        }
+        const auto seen = m_recordsSeen.find(latest.serial);
+        if (seen != m_recordsSeen.end() && seen->second != record) {
+            problems << "the program took an undo step of its own, the model folds the edit "
+                        "into the step before\n";
+        } else if (seen == m_recordsSeen.end() && record == m_latestSeen) {
+            problems << "the program took no undo step of its own, the model has one\n";
+        }
+        m_recordsSeen[latest.serial] = record;
+    }
+    m_latestSeen = record;
 }
 
 // --- how the user does it ---
@@ -836,14 +1009,8 @@ void UserSession::EndEditingOpenedByPress() {
         QApplication::processEvents();
     }
     if (way != 2) {
-        m_model.Record();
-        // The text may have grown to its words, and lines caught by its anchors follow.
-        for (SessionModel::Object& object : m_model.Page().objects) {
-            if (object.kind == "clsTextObj") {
-                object.rect.reset();
-            }
-        }
-        LinesMayFollow();
+        // The text is written back unchanged; a member of a group does not grow to its words.
+        Recorded(SessionModel::Edit::TextEdit);
     }
 }
 
@@ -889,19 +1056,6 @@ SessionModel::Kinds UserSession::SelectedKinds() {
     return kinds;
 }
 
-std::vector<SessionModel::Object> UserSession::PastableObjects() {
-    std::vector<SessionModel::Object> copies;
-    for (int place : SelectedPlaces()) {
-        const SessionModel::Object& object = m_model.Page().objects[size_t(place)];
-        Rect r = Document()->GetCurrentPage()->GetObjects()[place]->GetBoundRect(false);
-        r.NormalizeRect();
-        if (r.Width() > 1 || r.Height() > 1) {
-            copies.push_back(object);
-        }
-    }
-    return copies;
-}
-
 void UserSession::ClickEmpty() {
     // The grey beyond the page where the view shows it, clear of the handles at the page's
     // edges: below it, above it, at its right. An object reaching past the edge may take
@@ -938,10 +1092,16 @@ void UserSession::ClickUntilNothingSelected(std::initializer_list<QPoint> places
 void UserSession::SettleAfterOpen() {
     QTest::qWait(clsMainFrame::kFirstFrameDelayMs + 50);
     QApplication::processEvents();
-    // A file keeps no transition of its own frames: opened, each frame takes the one the
-    // options give new frames.
+    // An opened animation has a view of its own, which numbers names and groups afresh. A
+    // file keeps no transition of its frames: each takes the one the options give new
+    // frames. Its objects are read as they were stored.
+    m_model.NewView();
+    m_frameNumber = 1;
     for (SessionModel::Frame& frame : m_model.frames) {
-        frame.transition.reset();
+        frame.transition = m_options.PageEffect;
+        for (SessionModel::Object& object : frame.objects) {
+            rules::AsRead(object);
+        }
     }
 }
 
@@ -952,19 +1112,32 @@ QString UserSession::NewPath(const char* stem, const char* extension) {
                                   .arg(QLatin1String(extension)));
 }
 
-void UserSession::ModelFromDocument() {
-    // An animation the user did not make: its objects' kinds and places, their geometry and
-    // the frames' properties taken at the first comparison.
+void UserSession::ModelFromDocument(SessionStart start) {
+    m_options = ProgramEnvironment::Get().Options();
+    m_model.NewView();
+    m_model.current = 0;
+    m_model.modified = false;
+    m_frameNumber = 1;
+    if (start == SessionStart::NewAnimation) {
+        // A new animation: one frame as Add New Frame makes it.
+        m_model.frames.clear();
+        m_model.frames.push_back(NewFrame(0));
+        return;
+    }
+    // An animation the user did not make: its objects' kinds and places; their values
+    // and the frames' properties are taken at the first comparison.
     clsOrvex* document = Document();
     m_model.frames.assign(size_t(document->GetFrameCount()), SessionModel::Frame{});
     for (int i = 0; i < document->GetFrameCount(); ++i) {
         clsOwnedObjArray& objects = document->GetFrame(i)->GetObjects();
         for (int k = 0; k < objects.GetSize(); ++k) {
-            m_model.frames[size_t(i)].objects.push_back({KindOf(objects[k]), {}, {}, {}});
+            SessionModel::Object object;
+            object.kind = KindOf(objects[k]);
+            object.takenFromProgram = true;
+            m_model.frames[size_t(i)].objects.push_back(object);
         }
     }
     m_model.current = document->GetCurrentIndex();
-    m_model.modified = false;
 }
 
 void UserSession::ResetBaseline() {
@@ -1103,31 +1276,45 @@ clsLumenObj* UserSession::SelectKind(const char* kind) {
     return selected.size() == 1 && selected.front() == object ? object : nullptr;
 }
 
-bool UserSession::ObjectCommand(unsigned id, const QString& keys) {
+void UserSession::ObjectCommand(unsigned id, const QString& keys, bool enabled) {
     Main()->Router().UpdateAll();
-    const bool enabled = Main()->Router().Query(id).enabled;
     Log("  Object > " + keys.toStdString() + (enabled ? "" : " (disabled)"));
-    const clsUndoSnapshot* latest = LatestStep();
+    EXPECT_EQ(Main()->Router().Query(id).enabled, enabled)
+        << "Object > " << keys.toStdString() << " is enabled as the selection allows";
     Menu(QLatin1Char('o'), keys);
-    return RecordIfTaken(latest);
 }
 
-const clsUndoSnapshot* UserSession::LatestStep() {
-    return View()->GetUndoRecord();
+rules::ViewMap UserSession::ViewMapping() {
+    clsPageView* view = View();
+    return rules::ViewMap{view->GetZoom(), [view](Point p) { return view->DocToClient(p); },
+                          [view](Point p) { return view->ClientToDoc(p); }};
 }
 
-bool UserSession::RecordIfTaken(const clsUndoSnapshot* latestBefore) {
-    // An edit of the same kind on the same selection as the step before merges into it;
-    // when the history is full, the oldest step goes.
-    const clsUndoSnapshot* latest = LatestStep();
-    if (latest != nullptr && latest != latestBefore) {
-        m_model.Record();
-        return true;
+rules::ViewSelection UserSession::OnPage() {
+    rules::ViewSelection selection;
+    selection.focus = View()->GetFocusIndex();
+    clsOwnedObjArray& objects = Document()->GetCurrentPage()->GetObjects();
+    clsObjArray& list = View()->GetSelectionList();
+    for (int i = 0; i < list.GetSize(); ++i) {
+        selection.listed.push_back(objects.Find(list[i]));
     }
-    if (!View()->CanRedo()) {
-        m_model.redo.clear();
-    }
-    return false;
+    return selection;
+}
+
+rules::Env UserSession::Environment(bool selectionListEmpty) {
+    rules::Env env;
+    env.options = &m_options;
+    env.zoom = View()->GetZoom();
+    env.selectionListEmpty = selectionListEmpty;
+    return env;
+}
+
+SessionModel::Selection UserSession::SelectionNow() {
+    return SessionModel::Selection{View()->GetFocusIndex(), View()->GetSelectionList().GetSize()};
+}
+
+void UserSession::Recorded(SessionModel::Edit edit) {
+    m_model.Record(edit, SelectionNow());
 }
 
 void UserSession::BackToView() {
@@ -1193,14 +1380,20 @@ void UserSession::TypeIntoRow(int row, const QString& text) {
     QApplication::processEvents();
 }
 
-platform::COLORREF UserSession::ChooseColourInRow(int row, bool noneOffered) {
-    // The colour dialog answers with a colour, or with its button for none.
-    const bool none = noneOffered && Random(0, 3) == 0;
+platform::COLORREF UserSession::ChooseColourInRow(int row, bool noneOffered,
+                                                  platform::COLORREF current) {
+    // The colour dialog answers with a colour, or with its button for none; the user picks
+    // another colour than the one shown.
+    bool none = noneOffered && Random(0, 3) == 0;
     platform::COLORREF colour = platform::kColorNone;
     if (!none) {
         const int red = Random(0, 255);
         const int green = Random(0, 255);
         colour = platform::RGB(red, green, Random(0, 255));
+    }
+    if (colour == current) {
+        colour = platform::IsColorNone(current) ? platform::RGB(0, 0, 0) : current ^ 1;
+        none = false;
     }
     Log(none ? "  no colour" : "  colour " + std::to_string(colour));
     m_prompts->ExpectColor(
@@ -1210,7 +1403,7 @@ platform::COLORREF UserSession::ChooseColourInRow(int row, bool noneOffered) {
     return colour;
 }
 
-std::optional<QVariant> UserSession::ChooseInRow(int row) {
+std::optional<QVariant> UserSession::ChooseInRow(int row, int current) {
     auto* combo = qobject_cast<QComboBox*>(ClickRowValue(row));
     if (combo == nullptr) {
         ADD_FAILURE() << "a click on the value of a choice row opens its choices";
@@ -1228,7 +1421,12 @@ std::optional<QVariant> UserSession::ChooseInRow(int row) {
         QApplication::processEvents();
         return std::nullopt;
     }
-    const int entry = Pick(entries);
+    // The entry picked, or the one after it when it holds the value shown.
+    int entry = Pick(entries);
+    if (combo->itemData(entry).toInt() == current && entries.size() > 1) {
+        entry = entries[(std::find(entries.begin(), entries.end(), entry) - entries.begin() + 1) %
+                        entries.size()];
+    }
     Log("  " + combo->itemText(entry).toStdString());
     const QVariant chosen = combo->itemData(entry);
     // The entry made current in the dropped-down list, as the arrow keys leave it, then

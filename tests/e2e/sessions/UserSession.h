@@ -8,6 +8,8 @@
 
 #include "E2eFixture.h"
 #include "SessionModel.h"
+#include "ViewRules.h"
+#include "common/OrvexOptions.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
@@ -19,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -26,6 +29,7 @@
 #include <string>
 #include <vector>
 
+class clsLineObj;
 class clsLumenObj;
 class clsPropSheetWnd;
 class clsUndoSnapshot;
@@ -109,9 +113,17 @@ private:
     bool Check(const char* where);
     // The frame against its model: its properties, then its objects front to back.
     void CompareFrame(int index, clsPage& held, std::ostream& problems);
+    // A line's corners, direction and ends against its model.
+    void CompareLineLink(clsLineObj& line, SessionModel::Object& object, bool first,
+                         const std::string& what, std::ostream& problems);
+    // The record the next Undo brings back against the model's latest.
+    void CompareLatestRecord(std::ostream& problems);
 
     // --- the steps ---
     void Draw();
+    // The rectangle of a new object dragged out from the page point to the client point.
+    platform::Rect DraggedOut(rules::PageEdit& page, const std::string& kind, platform::Point start,
+                              QPoint end, bool snaps);
     // After a brush stroke: the editing points the program shows are hidden again.
     void EndPointEditing();
     void Zoom();
@@ -128,8 +140,6 @@ private:
     void Arrange();
     void Rotate();
     void EditText();
-    // Whether typing on the text leaves the in-place editor closed.
-    bool NotEditableInPlace(clsLumenObj& text);
     // A row of the Property Sheet for one picked object: a position or size typed, a
     // width or opacity typed, a colour, layout or flag chosen.
     void Property();
@@ -146,8 +156,15 @@ private:
     void Transition();
     void InsertPicture(bool animated);
     // Clicks the Image tool, which places the picture file the dialog gives (the prompts
-    // expect its path) at once.
-    void PlacePicture(const QString& path);
+    // expect its path) at once; the box it places the picture in.
+    platform::Rect PlacePicture(const QString& path);
+    // What importing a GIF of the images' delays and the screen's size does to the
+    // animation beside its first picture: the further images' frames, the current frame's
+    // display time, the history.
+    void ImportGifFrames(const std::vector<int>& delays, QSize screen);
+    // The picture of the size placed in the box (an animated GIF's first picture where the
+    // file puts it), as one undo step.
+    void AddImportedPicture(const platform::Rect& box, QSize size, bool animated);
     // A new frame, a GIF of several disposal methods imported into it and the animation
     // saved as a GIF: the frames from the new one on show the GIF's frames.
     void ImportAndExportGif();
@@ -157,8 +174,6 @@ private:
     void CloseAndReopen();
     // The animation saved as a GIF; the file's bytes.
     QByteArray ExportGif();
-    // After an edit that moved objects: lines follow the objects their ends are caught by.
-    void LinesMayFollow();
 
     // --- how the user does it ---
     // A key pressed after a pause long enough for the commands' states to follow.
@@ -190,17 +205,35 @@ private:
     bool SelectSeveral();
     // An object of the kind on the frame, picked; null when there is none.
     clsLumenObj* SelectKind(const char* kind);
-    // Chooses the command of the Object menu by its keys; true when it took an undo step.
-    bool ObjectCommand(unsigned id, const QString& keys);
-    // The view's newest undo record before an edit: a record taken by the edit replaces it,
-    // even when the history is full and its count stays the same.
-    const clsUndoSnapshot* LatestStep();
-    // An edit that the program may merge into the step before: the model takes a step when
-    // the view took one; true then.
-    bool RecordIfTaken(const clsUndoSnapshot* latestBefore);
-    // The model's page, changed by a step, becomes the page after the step: the page
-    // before it is what Undo brings back when the program took an undo step.
-    void TakeChange(const clsUndoSnapshot* latest, const SessionModel::Frame& before);
+    // Chooses the command of the Object menu by its keys; the model says whether the
+    // selection enables it.
+    void ObjectCommand(unsigned id, const QString& keys, bool enabled);
+    // How the view maps page and client points now.
+    rules::ViewMap ViewMapping();
+    // The view's selection as places on the page.
+    rules::ViewSelection OnPage();
+    // The edits of the model's page: the session's options and the view's zoom, and whether
+    // the view's selection list is empty meanwhile.
+    rules::Env Environment(bool selectionListEmpty);
+    // A press with the Select tool at the client point dragged to the other: what the model
+    // says it does to the page, and the step the view records for it.
+    void DragWithSelectTool(QPoint from, QPoint to, const rules::ViewSelection& selection);
+    // The model's page changed by a step the view records: the page before is what Undo
+    // brings back.
+    void RecordChange(SessionModel::Edit edit, SessionModel::Selection selection,
+                      const SessionModel::Frame& before);
+    // The objects at the places leave the page as one step (Delete, Cut); copies of the
+    // selected ones go to the clipboard (Copy, Cut).
+    void DeleteFromPage(const std::vector<int>& gone);
+    void CopySelected();
+    // After Undo or Redo: the page put back from its record.
+    void PageStoredAgain();
+    // A new frame as the animation makes it (its display time given, or the options').
+    SessionModel::Frame NewFrame(int displayTime);
+    // The view's selection as a record taken now holds it.
+    SessionModel::Selection SelectionNow();
+    // An edit of the kind that the view records, taken before the model's page changes.
+    void Recorded(SessionModel::Edit edit);
     // The user turns back to the view after working in a bar or dialog.
     void BackToView();
     std::vector<clsLumenObj*> Selected();
@@ -208,9 +241,6 @@ private:
     std::vector<int> SelectedPlaces();
     // The kinds of the selected objects.
     SessionModel::Kinds SelectedKinds();
-    // The model's objects that a paste of the selected ones adds back: an object of at
-    // most 1 x 1 pixel is never put on a page.
-    std::vector<SessionModel::Object> PastableObjects();
     // The Property Sheet, shown.
     clsPropSheetWnd* ShowPropertySheet();
     // The row of the sheet with the name; -1 when it is not shown.
@@ -220,21 +250,22 @@ private:
     // The text the user types into the row of the sheet, ended with Return.
     void TypeIntoRow(int row, const QString& text);
     // A colour chosen in the dialog a click on the row's value opens, or none (transparent)
-    // when the row offers it; the colour.
-    platform::COLORREF ChooseColourInRow(int row, bool noneOffered);
+    // when the row offers it, other than the current one; the colour.
+    platform::COLORREF ChooseColourInRow(int row, bool noneOffered, platform::COLORREF current);
     // An entry of the row's choice box, chosen by its place among those that set a value
-    // there and then (not those that open a dialog); the value of the entry, or nothing
-    // when the row offers none.
-    std::optional<QVariant> ChooseInRow(int row);
+    // there and then (not those that open a dialog), the next one when it holds the current
+    // value; the value of the entry, or nothing when the row offers none.
+    std::optional<QVariant> ChooseInRow(int row, int current);
     // A click on the page where no object is, when there is such a place in the view.
     void ClickEmpty();
     // Clicks the places in the view in turn until nothing is selected (the first always).
     void ClickUntilNothingSelected(std::initializer_list<QPoint> places);
-    // Waits for the first frame an opened animation shows.
+    // Waits for the first frame an opened animation shows; the model takes the opened
+    // animation's new view and the transitions the options give its frames.
     void SettleAfterOpen();
-    // The model of an animation the user did not make in the session: what it holds.
-    void ModelFromDocument();
-    // The animation as the program stores it, without touching its files.
+    // The model of the animation the session starts from: a new one as the program makes
+    // it, or one the user did not make, known by its objects' kinds at first.
+    void ModelFromDocument(SessionStart start);
     // A new path in the session's folder.
     QString NewPath(const char* stem, const char* extension);
     // What the view and the navigator show on the first frame, nothing selected.
@@ -261,6 +292,15 @@ private:
     std::mt19937 m_rng;
     SessionModel m_model;
     std::vector<SessionModel::Object> m_clipboard;
+    // The size of the picture the Image Editor put on the clipboard instead.
+    std::optional<QSize> m_clipboardPicture;
+    // The document's number for the next new frame's name.
+    int m_frameNumber = 1;
+    // The options the session started with, as the model follows them.
+    OrvexOptions m_options;
+    // The program's undo record seen for each of the model's records, and the latest seen.
+    std::map<uint64_t, const clsUndoSnapshot*> m_recordsSeen;
+    const clsUndoSnapshot* m_latestSeen = nullptr;
     // The frames of the animation's file as it was last saved or opened.
     std::vector<SessionModel::Frame> m_saved;
     QByteArray m_baseline; // the bytes Undo all the way back reaches

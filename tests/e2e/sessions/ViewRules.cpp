@@ -1,0 +1,932 @@
+#include "ViewRules.h"
+
+#include <QPolygon>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace rules {
+
+namespace {
+
+constexpr int kHandleSize = 7;
+constexpr int kMiddle = 8;
+
+// The handle squares of the view's trackers: a handle's square of the handle size at the
+// corners and side middles of the rectangle grown by the size less one, named from the
+// rectangle's own corners when it runs from another one, grown by one when narrower than 8.
+Rect BaseHandleSquare(const Rect& rect, int handle) {
+    Rect outer = rect;
+    outer.NormalizeRect();
+    outer.InflateRect(kHandleSize - 1, kHandleSize - 1);
+    if (rect.left > rect.right) {
+        static constexpr int kFlipX[] = {1, 0, 3, 2, 4, 7, 6, 5, 8};
+        handle = kFlipX[handle];
+    }
+    if (rect.top > rect.bottom) {
+        static constexpr int kFlipY[] = {3, 2, 1, 0, 6, 5, 4, 7, 8};
+        handle = kFlipY[handle];
+    }
+    const int midX = outer.left + (outer.Width() - kHandleSize) / 2;
+    const int midY = outer.top + (outer.Height() - kHandleSize) / 2;
+    Point corner(outer.left, midY);
+    switch (handle) {
+    case 0:
+        corner = Point(outer.left, outer.top);
+        break;
+    case 1:
+        corner = Point(outer.right - kHandleSize, outer.top);
+        break;
+    case 2:
+        corner = Point(outer.right - kHandleSize, outer.bottom - kHandleSize);
+        break;
+    case 3:
+        corner = Point(outer.left, outer.bottom - kHandleSize);
+        break;
+    case 4:
+        corner = Point(midX, outer.top);
+        break;
+    case 5:
+        corner = Point(outer.right - kHandleSize, midY);
+        break;
+    case 6:
+        corner = Point(midX, outer.bottom - kHandleSize);
+        break;
+    default:
+        break;
+    }
+    Rect square(corner, platform::Size(kHandleSize, kHandleSize));
+    if (square.Width() < 8) {
+        square.InflateRect(1, 1);
+    }
+    return square;
+}
+
+// The handles an object answers: a free straight line its two ends (by its corners), any
+// other object its corners, and its side middles where it is large enough.
+unsigned HandleMask(const Object& object) {
+    if (IsLine(object) && object.group < 0) {
+        switch (object.corner) {
+        case 0:
+            return 0x05;
+        case 2:
+            return 0x0A;
+        case 6:
+            return 0xA0;
+        case 8:
+            return 0x50;
+        default:
+            break;
+        }
+    }
+    const Rect r = Bounds(object);
+    unsigned mask = 0x0F;
+    if (std::abs(r.Width()) - 3 * kHandleSize > 4) {
+        mask |= 0x50;
+    }
+    if (std::abs(r.Height()) - 3 * kHandleSize > 4) {
+        mask |= 0xA0;
+    }
+    return mask;
+}
+
+// A handle's square on the screen: at 100 per cent the plain square; at other zooms squares
+// of that size just outside the rectangle's corners and side middles on the screen.
+Rect HandleRect(const Object& object, int handle, const ViewMap& view) {
+    const Rect page = Bounds(object);
+    Rect square = BaseHandleSquare(page, handle);
+    if (view.zoom == 100) {
+        square.OffsetRect(view.toClient(Point(0, 0)));
+        return square;
+    }
+    const int w = square.Width();
+    const int h = square.Height();
+    const Rect q = view.ToClient(page);
+    const int x = int(std::floor((q.right - q.left - w - 1) * 0.5 + 0.5));
+    const int y = int(std::floor((q.bottom - q.top - h - 1) * 0.5 + 0.5));
+    switch (handle) {
+    case 0:
+        return Rect(q.left - w, q.top - h, q.left, q.top);
+    case 1:
+        return Rect(q.right, q.top - h, q.right + w, q.top);
+    case 2:
+        return Rect(q.right, q.bottom, q.right + w, q.bottom + h);
+    case 3:
+        return Rect(q.left - w, q.bottom, q.left, q.bottom + h);
+    case 4:
+        return Rect(q.left + x, q.top - h, q.left + x + w, q.top);
+    case 5:
+        return Rect(q.right, q.bottom - y - h, q.right + w, q.bottom - y);
+    case 6:
+        return Rect(q.right - x - w, q.bottom, q.right - x, q.bottom + h);
+    default:
+        return Rect(q.left - w, q.top + y, q.left, q.top + y + h);
+    }
+}
+
+// The tracker's test of a page point against a rectangle: outside its (grown) rectangle
+// nothing; an unselected object is hit inside; a selected one at its handles first.
+int TrackerHit(const Object& object, const Rect& rect, Point page, bool selected,
+               const ViewMap& view) {
+    Rect trueRect = rect;
+    if (selected) {
+        const int grow = platform::MulDiv(kHandleSize + 1, 100, view.zoom);
+        trueRect.InflateRect(grow, grow);
+    }
+    trueRect.NormalizeRect();
+    if (!trueRect.PtInRect(page)) {
+        return -1;
+    }
+    if (!selected) {
+        return kMiddle;
+    }
+    Object placed = object;
+    placed.bounds = rect;
+    const Point client = view.toClient(page);
+    const unsigned mask = HandleMask(placed);
+    for (int handle = 0; handle < 8; ++handle) {
+        if ((mask & (1u << handle)) != 0 && HandleRect(placed, handle, view).PtInRect(client)) {
+            return handle;
+        }
+    }
+    Rect inside = rect;
+    inside.NormalizeRect();
+    inside.InflateRect(1, 1);
+    return inside.PtInRect(page) ? kMiddle : -1;
+}
+
+bool PointNearSegment(Point p, Point a, Point b, int tolerance) {
+    const double dx = double(b.x) - a.x;
+    const double dy = double(b.y) - a.y;
+    const double tiny = std::numeric_limits<float>::min();
+    double fx = 0.0;
+    double fy = 0.0;
+    if (std::abs(dx) < tiny) {
+        fx = a.x;
+        fy = p.y;
+    } else if (std::abs(dy) < tiny) {
+        fx = p.x;
+        fy = a.y;
+    } else {
+        const double m = dy / dx;
+        const double c = a.y - a.x * m;
+        fx = ((p.y - c) * m + p.x) / (m * m + 1.0);
+        fy = m * fx + c;
+    }
+    fx = std::clamp(fx, double(std::min(a.x, b.x)), double(std::max(a.x, b.x)));
+    fy = std::clamp(fy, double(std::min(a.y, b.y)), double(std::max(a.y, b.y)));
+    return int64_t(std::hypot(fx - p.x, fy - p.y)) <= tolerance;
+}
+
+bool PolygonContains(const std::vector<Point>& points, Point p) {
+    QPolygon polygon;
+    for (const Point& q : points) {
+        polygon << q.ToQPoint();
+    }
+    return QRegion(polygon, Qt::WindingFill).contains(p.ToQPoint());
+}
+
+int SegmentTolerance(int zoom) {
+    const int tolerance = 500 / zoom;
+    return tolerance < 2 ? 1 : tolerance;
+}
+
+bool IsFillTransparent(const Object& object, const OrvexOptions& options) {
+    const auto fill = platform::COLORREF(std::stoll(object.Field(kFill)));
+    return platform::IsColorNone(fill) || fill == options.TransColor;
+}
+
+void HandleEdges(Rect& r, int handle, int** px, int** py) {
+    *px = nullptr;
+    *py = nullptr;
+    switch (handle) {
+    case 0:
+    case kMiddle:
+        *px = &r.left;
+        *py = &r.top;
+        break;
+    case 1:
+        *px = &r.right;
+        *py = &r.top;
+        break;
+    case 2:
+        *px = &r.right;
+        *py = &r.bottom;
+        break;
+    case 3:
+        *px = &r.left;
+        *py = &r.bottom;
+        break;
+    case 4:
+        *py = &r.top;
+        break;
+    case 5:
+        *px = &r.right;
+        break;
+    case 6:
+        *py = &r.bottom;
+        break;
+    case 7:
+        *px = &r.left;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+platform::Size MinimumSize(const std::string& kind, const OrvexOptions& options) {
+    return NewObject(kind, options, Rect()).minimum;
+}
+
+void KeepMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowInvert) {
+    int* px = nullptr;
+    int* py = nullptr;
+    HandleEdges(r, handle, &px, &py);
+    if (px != nullptr) {
+        const int width = r.Width();
+        const int absWidth = allowInvert ? std::abs(width) : width;
+        if (absWidth < minimum.cx) {
+            const int sign = absWidth != 0 ? width / absWidth : 1;
+            (px == &r.left ? r.left : r.right) =
+                px == &r.left ? r.right - sign * minimum.cx : r.left + sign * minimum.cx;
+        }
+    }
+    if (py != nullptr) {
+        const int height = r.Height();
+        const int absHeight = allowInvert ? std::abs(height) : height;
+        if (absHeight < minimum.cy) {
+            const int sign = absHeight != 0 ? height / absHeight : 1;
+            (py == &r.top ? r.top : r.bottom) =
+                py == &r.top ? r.bottom - sign * minimum.cy : r.top + sign * minimum.cy;
+        }
+    }
+}
+
+int HitTest(const Object& object, Point page, bool selected, const ViewMap& view,
+            const OrvexOptions& options) {
+    const Rect bounds = Bounds(object);
+    const int tolerance = SegmentTolerance(view.zoom);
+    if (IsLine(object) && object.group < 0 &&
+        (bounds.Width() < tolerance || bounds.Height() < tolerance)) {
+        // A nearly flat line is hit within the tolerance around it while not selected.
+        Rect grown = bounds;
+        if (!selected) {
+            grown.InflateRect(tolerance, tolerance);
+        }
+        return TrackerHit(object, grown, page, selected, view);
+    }
+    int hit = TrackerHit(object, bounds, page, selected, view);
+    if (hit == kMiddle && IsRotatedShape(object, options) && !object.drawn.empty() &&
+        !PolygonContains(object.drawn, page)) {
+        hit = -1;
+    }
+    if (hit != kMiddle) {
+        return hit;
+    }
+    const double angle = object.angle.value_or(0.0);
+    if (IsLine(object) && object.group < 0) {
+        // A diagonal line is hit near its segment.
+        if (object.corner == 0 &&
+            !PointNearSegment(page, bounds.TopLeft(), bounds.BottomRight(), tolerance)) {
+            return -1;
+        }
+        if (object.corner == 2 && !PointNearSegment(page, Point(bounds.left, bounds.bottom),
+                                                    Point(bounds.right, bounds.top), tolerance)) {
+            return -1;
+        }
+    } else if (object.kind == "clsRectObj") {
+        // An unfilled box is hit within 10 pixels of its edges.
+        Rect middle = bounds;
+        middle.DeflateRect(10, 10);
+        if (IsFillTransparent(object, options) && object.group < 0 && angle == 0.0 &&
+            middle.PtInRect(page)) {
+            return -1;
+        }
+    } else if (object.kind == "clsCircleObj" && angle == 0.0) {
+        return QRegion(bounds.ToQRect(), QRegion::Ellipse).contains(page.ToQPoint()) ? hit : -1;
+    } else if (IsPolyline(object) && angle == 0.0) {
+        const Point c(bounds.left + bounds.Width() / 2, bounds.top + bounds.Height() / 2);
+        const auto& v = object.vertices;
+        const bool closed = v.size() >= 3 && v.front() == v.back();
+        if (closed && !IsFillTransparent(object, options)) {
+            return PolygonContains(v, page - c) ? hit : -1;
+        }
+        for (size_t i = 1; i < v.size(); ++i) {
+            if (PointNearSegment(page, v[i - 1] + c, v[i] + c, tolerance)) {
+                return kMiddle;
+            }
+        }
+        return -1;
+    }
+    return hit;
+}
+
+int LoopHandle(const Object& object, Point client, const ViewMap& view) {
+    const Rect rect = view.ToClient(Bounds(object));
+    Rect trueRect = rect;
+    trueRect.NormalizeRect();
+    trueRect.InflateRect(kHandleSize - 1, kHandleSize - 1);
+    if (!trueRect.PtInRect(client)) {
+        return -1;
+    }
+    int handle = kMiddle;
+    const unsigned mask = HandleMask(object);
+    for (int h = 0; h < 8 && handle == kMiddle; ++h) {
+        if ((mask & (1u << h)) != 0 && BaseHandleSquare(rect, h).PtInRect(client)) {
+            handle = h;
+        }
+    }
+    if (handle == kMiddle) {
+        Rect inside = rect;
+        inside.NormalizeRect();
+        inside.InflateRect(1, 1);
+        if (!inside.PtInRect(client)) {
+            return -1;
+        }
+    }
+    if (IsLine(object)) {
+        handle = handle == 4 || handle == 7 ? 0 : handle == 5 || handle == 6 ? 2 : handle;
+    }
+    return handle;
+}
+
+std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Point to,
+                                const ViewMap& view, const OrvexOptions& options) {
+    (void)options;
+    const Rect start = Bounds(object);
+    const Rect saved = view.ToClient(start);
+    Rect rect = saved;
+    const int width = rect.Width();
+    const int height = rect.Height();
+    int* px = nullptr;
+    int* py = nullptr;
+    HandleEdges(rect, handle, &px, &py);
+    const Point offset(px ? from.x - *px : 0, py ? from.y - *py : 0);
+    const bool line = IsLine(object);
+    const double angle = object.angle.value_or(0.0);
+    const auto adjust = [&](Rect& r) {
+        if (handle != kMiddle) {
+            KeepMinimumSize(r, handle, object.minimum, line);
+        }
+        if (r == saved) {
+            return;
+        }
+        Rect page = view.ToPage(r);
+        // The grid (off in the sessions) snaps nothing; a move keeps the saved size.
+        if (handle == kMiddle) {
+            page.right = page.left + start.Width();
+            page.bottom = page.top + start.Height();
+        }
+        // A turned shape keeps its aspect ratio (a line keeps its own rule, with Shift only).
+        if (angle != 0.0 && !line && handle != kMiddle) {
+            const int oldWidth = start.Width();
+            const int oldHeight = start.Height();
+            if ((handle == 0 || handle == 1) && oldWidth != 0) {
+                page.top = page.bottom - page.Width() * oldHeight / oldWidth;
+            } else if ((handle == 2 || handle == 3 || handle == 5 || handle == 7) &&
+                       oldWidth != 0) {
+                page.bottom = page.top + page.Width() * oldHeight / oldWidth;
+            } else if ((handle == 4 || handle == 6) && oldHeight != 0) {
+                page.right = page.left + page.Height() * oldWidth / oldHeight;
+            }
+        }
+        r = view.ToClient(page);
+    };
+    Point cursor = from;
+    bool moved = false;
+    const auto step = [&](Point client, bool final) {
+        const Rect old = rect;
+        int* ex = nullptr;
+        int* ey = nullptr;
+        HandleEdges(rect, handle, &ex, &ey);
+        if (ex != nullptr) {
+            *ex = client.x - offset.x;
+        }
+        if (ey != nullptr) {
+            *ey = client.y - offset.y;
+        }
+        if (handle == kMiddle) {
+            rect.right = rect.left + width;
+            rect.bottom = rect.top + height;
+        }
+        adjust(rect);
+        if (rect != old && !final) {
+            moved = true;
+        }
+        cursor = client;
+    };
+    // The drag's moves (ignored where the pointer already is), then the release.
+    for (const Point p : {Point((from.x + to.x) / 2, (from.y + to.y) / 2), to}) {
+        if (p != cursor) {
+            step(p, false);
+        }
+    }
+    step(to, true);
+    if (!moved || rect == saved) {
+        return std::nullopt;
+    }
+    return view.ToPage(rect);
+}
+
+namespace {
+
+// The drag of a multiple selection: inside one of its members it moves them all; on the
+// frame of a selected group outside every member it scales them to the new frame.
+void DragSelection(PageEdit& page, const ViewMap& view, const ViewSelection& selection, Point from,
+                   Point to, DragOutcome& outcome) {
+    const OrvexOptions& options = *page.Environment().options;
+    const Point p = view.toPage(from);
+    const std::vector<int>& listed = selection.listed;
+    const int group = page.At(listed.front()).group;
+    const bool oneGroup = group >= 0 && std::all_of(listed.begin(), listed.end(), [&](int k) {
+                              return page.At(k).group == group;
+                          });
+    int model = selection.focus;
+    bool hitInside = false;
+    for (int member : listed) {
+        if (oneGroup && page.At(member).groupFrame) {
+            model = member;
+        }
+        if (HitTest(page.At(member), p, true, view, options) == kMiddle) {
+            hitInside = true;
+            break;
+        }
+    }
+    // The stand-in dragged: a plain object over the selection's rectangle, turned as the
+    // selection's turned shape.
+    Object proxy;
+    proxy.kind = "clsLumenObj";
+    Rect r0 = Bounds(page.At(model));
+    for (int member : listed) {
+        r0.UnionRect(r0, Bounds(page.At(member)));
+    }
+    proxy.rect = r0;
+    proxy.bounds = r0;
+    double angle = 0.0;
+    if (IsRotatedShape(page.At(model), options)) {
+        angle = *page.At(model).angle;
+    } else {
+        for (int member : listed) {
+            if (angle == 0.0 && IsRotatedShape(page.At(member), options)) {
+                angle = *page.At(member).angle;
+            }
+        }
+    }
+    proxy.angle = angle;
+    if (!hitInside && (!oneGroup || HitTest(proxy, p, true, view, options) < 0)) {
+        outcome.what = "a press beside the selection";
+        return;
+    }
+    const int handle = LoopHandle(proxy, from, view);
+    const std::optional<Rect> r1 =
+        handle < 0 ? std::nullopt : TrackedRect(proxy, handle, from, to, view, options);
+    if (!r1) {
+        outcome.what = "the selection, unmoved";
+        return;
+    }
+    outcome.selection = SessionModel::Selection{selection.focus, int(listed.size())};
+    if (hitInside) {
+        const Point by(r1->left - r0.left, r1->top - r0.top);
+        outcome.what =
+            "the selection moved by (" + std::to_string(by.x) + "," + std::to_string(by.y) + ")";
+        if (by == Point(0, 0)) {
+            return;
+        }
+        outcome.recorded = true;
+        for (int member : listed) {
+            Rect r = Bounds(page.At(member));
+            r.OffsetRect(by);
+            page.SetRect(member, r);
+        }
+        page.ReattachLineLinks(listed);
+        page.InvalidateGroups(listed);
+        return;
+    }
+    outcome.what = "the group's frame dragged to " + Describe(*r1);
+    outcome.recorded = true;
+    page.At(listed.front()).groupFrame = *r1;
+    page.ScaleSelection(listed, r0, *r1);
+    page.InvalidateGroups(listed);
+}
+
+// The rectangle a drag leaves of one object: normalised (a line keeps its direction), and
+// a move keeps the size.
+Rect Tracked(const Object& object, Rect r, int handle) {
+    Rect before = Bounds(object);
+    if (!IsLine(object)) {
+        r.NormalizeRect();
+        before.NormalizeRect();
+    }
+    if (handle == kMiddle) {
+        r.right = r.left + before.Width();
+        r.bottom = r.top + before.Height();
+    }
+    return r;
+}
+
+} // namespace
+
+DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelection& selection,
+                         Point from, Point to) {
+    const OrvexOptions& options = *page.Environment().options;
+    const Point p = view.toPage(from);
+    DragOutcome outcome;
+    if (!selection.listed.empty()) {
+        // A press into the text of a member of the selected group edits it.
+        const std::vector<int>& listed = selection.listed;
+        const int group = page.At(listed.front()).group;
+        const bool oneGroup = group >= 0 && std::all_of(listed.begin(), listed.end(), [&](int k) {
+                                  return page.At(k).group == group;
+                              });
+        for (int member : listed) {
+            const Object& text = page.At(member);
+            if (!oneGroup || text.kind != "clsTextObj") {
+                continue;
+            }
+            Rect editRect = Bounds(text);
+            const int border = IntField(text, kWidth);
+            editRect.DeflateRect(border, border);
+            const int height = std::abs(text.font.lfHeight);
+            if (editRect.PtInRect(p) && height > 0 && view.zoom >= 9 * 100 / height) {
+                outcome.editorOpens = true;
+                outcome.what = "a press into the text of " + text.Name();
+                return outcome;
+            }
+        }
+        page.Environment().selectionListEmpty = false;
+        DragSelection(page, view, selection, from, to, outcome);
+        return outcome;
+    }
+    if (selection.focus >= 0) {
+        // A press on a handle of the focused object resizes it.
+        Object& focused = page.At(selection.focus);
+        const int hit = HitTest(focused, p, true, view, options);
+        if (hit >= 0 && hit < kMiddle) {
+            page.Environment().selectionListEmpty = true;
+            const int handle = LoopHandle(focused, from, view);
+            const std::optional<Rect> r =
+                handle < 0 ? std::nullopt : TrackedRect(focused, handle, from, to, view, options);
+            outcome.what = "handle " + std::to_string(handle) + " of " + focused.Name();
+            if (handle >= 0) {
+                focused.lastHandle = handle;
+            }
+            if (!r) {
+                return outcome;
+            }
+            const Rect r0 = Bounds(focused);
+            const Rect r1 = Tracked(focused, *r, handle);
+            outcome.what += " to " + Describe(r1);
+            outcome.recorded = true;
+            outcome.selection = SessionModel::Selection{selection.focus, 0};
+            if (r1 != r0) {
+                page.SetRect(selection.focus, r1);
+                page.Update(selection.focus);
+            }
+            return outcome;
+        }
+    }
+    // Nothing picked yet: the front-most object under the press, or its group's leader.
+    int picked = -1;
+    for (int k = 0; k < int(page.Page().objects.size()) && picked < 0; ++k) {
+        if (HitTest(page.At(k), p, false, view, options) >= 0) {
+            picked = k;
+        }
+    }
+    if (picked < 0) {
+        outcome.what = "a press on no object";
+        return outcome;
+    }
+    const int group = page.At(picked).group;
+    if (group >= 0) {
+        // The whole group is selected, its leader focused, and dragged as a selection.
+        ViewSelection members;
+        for (int k = 0; k < int(page.Page().objects.size()); ++k) {
+            if (page.At(k).group == group) {
+                members.listed.push_back(k);
+                if (page.At(k).groupFrame) {
+                    members.focus = k;
+                }
+            }
+        }
+        if (members.focus < 0) {
+            members.focus = picked;
+        }
+        std::stable_partition(members.listed.begin(), members.listed.end(),
+                              [&](int k) { return k == members.focus; });
+        page.Environment().selectionListEmpty = members.listed.size() < 2;
+        if (members.listed.size() > 1) {
+            DragSelection(page, view, members, from, to, outcome);
+            return outcome;
+        }
+    }
+    page.Environment().selectionListEmpty = true;
+    Object& target = page.At(picked);
+    const int handle = LoopHandle(target, from, view);
+    const std::optional<Rect> r =
+        handle < 0 ? std::nullopt : TrackedRect(target, handle, from, to, view, options);
+    outcome.what = (handle == kMiddle ? "moved " : "handle " + std::to_string(handle) + " of ") +
+                   target.Name();
+    if (handle >= 0) {
+        target.lastHandle = handle;
+    }
+    if (!r) {
+        return outcome;
+    }
+    const Rect r0 = Bounds(target);
+    const Rect r1 = Tracked(target, *r, handle);
+    outcome.what += " to " + Describe(r1);
+    if (r1 == r0) {
+        return outcome;
+    }
+    outcome.recorded = true;
+    outcome.selection = SessionModel::Selection{picked, 0};
+    page.SetRect(picked, r1);
+    page.Update(picked);
+    return outcome;
+}
+
+namespace {
+
+enum AlignMode {
+    kModeBottom = 0,
+    kModeLeft = 1,
+    kModeRight = 2,
+    kModeTop = 3,
+    kModeHorzMiddle = 6,
+    kModeVertMiddle = 7,
+    kModeBoth = 8,
+    kModeHeight = 9,
+    kModeWidth = 10,
+    kModeOffset = -1,
+};
+
+// The aligned rectangle of an object against the reference: a move (false) or a new size
+// (true).
+bool AlignedRect(int mode, const Rect& reference, const Rect& object, Rect* out, Point* moved,
+                 Point given) {
+    *out = object;
+    *moved = Point(0, 0);
+    switch (mode) {
+    case kModeBottom:
+        moved->y = reference.bottom - object.bottom;
+        break;
+    case kModeLeft:
+        moved->x = reference.left - object.left;
+        break;
+    case kModeRight:
+        moved->x = reference.right - object.right;
+        break;
+    case kModeTop:
+        moved->y = reference.top - object.top;
+        break;
+    case kModeHorzMiddle:
+        moved->x = reference.left + reference.Width() / 2 - object.left - object.Width() / 2;
+        break;
+    case kModeVertMiddle:
+        moved->y = reference.top + reference.Height() / 2 - object.top - object.Height() / 2;
+        break;
+    case kModeBoth:
+        out->right = object.left + reference.Width();
+        out->bottom = object.top + reference.Height();
+        return true;
+    case kModeHeight:
+        out->bottom = object.top + reference.Height();
+        return true;
+    case kModeWidth:
+        out->right = object.left + reference.Width();
+        return true;
+    default:
+        *moved = given;
+        break;
+    }
+    out->OffsetRect(*moved);
+    return false;
+}
+
+// The frame of the group the object belongs to, as the object finds its group's record
+// (its own, else the one a selected member of its group carries), else the object's own
+// rectangle.
+Rect ReferenceRect(PageEdit& page, const ViewSelection& selection, int place) {
+    const Object& object = page.At(place);
+    if (object.groupFrame) {
+        return *object.groupFrame;
+    }
+    if (object.group >= 0) {
+        for (int member : selection.listed) {
+            if (page.At(member).group == object.group && page.At(member).groupFrame) {
+                return *page.At(member).groupFrame;
+            }
+        }
+    }
+    return Bounds(object);
+}
+
+std::vector<int> Targets(const ViewSelection& selection) {
+    return selection.listed.empty() ? std::vector<int>{selection.focus} : selection.listed;
+}
+
+void ApplyAlign(PageEdit& page, const ViewSelection& selection, int mode,
+                std::optional<Point> offset) {
+    const int focus = selection.focus;
+    const Rect reference = ReferenceRect(page, selection, focus);
+    const Point given = offset.value_or(Point(0, 0));
+    std::map<int, std::vector<int>> groups;
+    Rect r;
+    Point moved;
+    for (int place : Targets(selection)) {
+        if (page.At(place).group >= 0) {
+            groups[page.At(place).group].push_back(place);
+        } else if (offset || place != focus) {
+            AlignedRect(mode, reference, Bounds(page.At(place)), &r, &moved, given);
+            page.SetRect(place, r);
+        }
+    }
+    for (auto& [id, members] : groups) {
+        if (!offset && id == page.At(focus).group) {
+            continue;
+        }
+        const Rect frame = ReferenceRect(page, selection, members.front());
+        if (!AlignedRect(mode, reference, frame, &r, &moved, given)) {
+            for (int member : members) {
+                Rect m = Bounds(page.At(member));
+                m.OffsetRect(moved);
+                page.SetRect(member, m);
+            }
+        } else {
+            page.ScaleSelection(members, frame, r);
+        }
+    }
+    const std::vector<int> others(selection.listed.size() > 1 ? selection.listed.begin() + 1
+                                                              : selection.listed.end(),
+                                  selection.listed.end());
+    page.ReattachLineLinks(others);
+    page.Update(focus);
+    page.InvalidateGroups(selection.listed);
+}
+
+void SpaceEvenly(PageEdit& page, const ViewSelection& selection, bool across) {
+    // The objects by their leading edge; equal edges keep the order of the selection.
+    std::vector<int> sorted;
+    Rect united;
+    int extents = 0;
+    const auto lead = [&](int k) {
+        return across ? Bounds(page.At(k)).left : Bounds(page.At(k)).top;
+    };
+    for (int place : selection.listed) {
+        const Rect r = Bounds(page.At(place));
+        united = sorted.empty() ? r : Rect::Hull(united, r);
+        extents += across ? r.Width() : r.Height();
+        sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), place,
+                                       [&](int a, int b) { return lead(a) < lead(b); }),
+                      place);
+    }
+    const int count = int(sorted.size());
+    const int gap = ((across ? united.Width() : united.Height()) - extents) / (count - 1);
+    const Rect first = Bounds(page.At(sorted.front()));
+    int edge = across ? first.right : first.bottom;
+    std::vector<int> moved;
+    for (int i = 1; i < count; ++i) {
+        Rect r = Bounds(page.At(sorted[size_t(i)]));
+        if (across) {
+            r.OffsetRect(edge + gap - r.left, 0);
+            edge = r.right;
+        } else {
+            r.OffsetRect(0, edge + gap - r.top);
+            edge = r.bottom;
+        }
+        page.SetRect(sorted[size_t(i)], r);
+        moved.push_back(sorted[size_t(i)]);
+    }
+    page.Update(selection.focus);
+    page.ReattachLineLinks(moved);
+    page.InvalidateGroups(selection.listed);
+}
+
+} // namespace
+
+bool ArrangeEnabled(Arrange command, PageEdit& page, const ViewSelection& selection) {
+    switch (command) {
+    case Arrange::CenterVertical:
+    case Arrange::CenterHorizontal:
+        return selection.focus >= 0;
+    case Arrange::SpaceAcross:
+    case Arrange::SpaceDown:
+        return selection.listed.size() >= 3 &&
+               std::none_of(selection.listed.begin(), selection.listed.end(),
+                            [&](int k) { return page.At(k).group >= 0; });
+    default:
+        return !selection.listed.empty();
+    }
+}
+
+void ApplyArrange(Arrange command, PageEdit& page, const ViewSelection& selection) {
+    page.Environment().selectionListEmpty = selection.listed.empty();
+    switch (command) {
+    case Arrange::AlignLeft:
+        return ApplyAlign(page, selection, kModeLeft, std::nullopt);
+    case Arrange::AlignRight:
+        return ApplyAlign(page, selection, kModeRight, std::nullopt);
+    case Arrange::AlignTop:
+        return ApplyAlign(page, selection, kModeTop, std::nullopt);
+    case Arrange::AlignBottom:
+        return ApplyAlign(page, selection, kModeBottom, std::nullopt);
+    case Arrange::AlignVertMiddle:
+        return ApplyAlign(page, selection, kModeVertMiddle, std::nullopt);
+    case Arrange::AlignHorzMiddle:
+        return ApplyAlign(page, selection, kModeHorzMiddle, std::nullopt);
+    case Arrange::SameWidth:
+        return ApplyAlign(page, selection, kModeWidth, std::nullopt);
+    case Arrange::SameHeight:
+        return ApplyAlign(page, selection, kModeHeight, std::nullopt);
+    case Arrange::SameSize:
+        return ApplyAlign(page, selection, kModeBoth, std::nullopt);
+    case Arrange::SpaceAcross:
+    case Arrange::SpaceDown:
+        return SpaceEvenly(page, selection, command == Arrange::SpaceAcross);
+    case Arrange::CenterVertical:
+    case Arrange::CenterHorizontal: {
+        // The selection's rectangle centred in the frame, one way.
+        Rect bounds = Bounds(page.At(selection.focus));
+        for (int place : selection.listed) {
+            bounds = Rect::Hull(bounds, Bounds(page.At(place)));
+        }
+        const OrvexOptions& options = *page.Environment().options;
+        Point offset(0, 0);
+        if (command == Arrange::CenterHorizontal) {
+            offset.x = (options.PageSizeX - bounds.Width()) / 2 - bounds.left;
+        } else {
+            offset.y = (options.PageSizeY - bounds.Height()) / 2 - bounds.top;
+        }
+        return ApplyAlign(page, selection, kModeOffset, offset);
+    }
+    }
+}
+
+bool RotateRightEnabled(PageEdit& page, const ViewSelection& selection) {
+    const OrvexOptions& options = *page.Environment().options;
+    if (selection.focus < 0 || !IsRotatable(page.At(selection.focus), options)) {
+        return false;
+    }
+    return page.At(selection.focus).group < 0 &&
+           std::all_of(selection.listed.begin(), selection.listed.end(), [&](int k) {
+               return page.At(k).group < 0 && IsRotatable(page.At(k), options);
+           });
+}
+
+void RotateRight(PageEdit& page, const ViewSelection& selection) {
+    // Each object a quarter turn further, its angle kept in (-180, 180]; each updated, then
+    // the lines among them re-attached.
+    page.Environment().selectionListEmpty = selection.listed.empty();
+    const auto turn = [&page](int place) {
+        double angle = std::fmod(page.At(place).angle.value_or(0.0) + 90.0, 360.0);
+        if (angle > 180.0) {
+            angle -= 360.0;
+        } else if (angle <= -180.0) {
+            angle += 360.0;
+        }
+        page.SetAngle(place, angle);
+        page.Update(place);
+    };
+    turn(selection.focus);
+    for (size_t i = 1; i < selection.listed.size(); ++i) {
+        turn(selection.listed[i]);
+    }
+    page.ReattachLineLinks(selection.listed);
+    page.InvalidateGroups(selection.listed);
+}
+
+bool GroupEnabled(bool group, PageEdit& page, const ViewSelection& selection) {
+    if (selection.listed.empty()) {
+        return false;
+    }
+    const int id = page.At(selection.listed.front()).group;
+    const bool oneGroup = id >= 0 && std::all_of(selection.listed.begin(), selection.listed.end(),
+                                                 [&](int k) { return page.At(k).group == id; });
+    return group != oneGroup;
+}
+
+void Group(PageEdit& page, const ViewSelection& selection, int id) {
+    for (int place : selection.listed) {
+        Object& member = page.At(place);
+        member.groupFrame.reset();
+        member.group = id;
+    }
+    Rect united = Bounds(page.At(selection.listed.front()));
+    for (size_t i = 1; i < selection.listed.size(); ++i) {
+        united.UnionRect(united, Bounds(page.At(selection.listed[i])));
+    }
+    page.At(selection.listed.front()).groupFrame = united;
+}
+
+void Ungroup(PageEdit& page, const ViewSelection& selection) {
+    for (int place : selection.listed) {
+        page.At(place).group = -1;
+        page.At(place).groupFrame.reset();
+    }
+}
+
+} // namespace rules

@@ -1,0 +1,106 @@
+#pragma once
+// How the frame view answers the mouse, worked out for the sessions' model from the rules the
+// view follows, never read back from the program: which object a press picks (its hit test
+// with handles, thin lines' tolerance, unfilled boxes, ellipses and turned outlines), what
+// the tracker's drag leaves of a moved or resized rectangle, and what a press with the
+// Select tool dragged to another point does to the page. Coordinates on the screen are the
+// view's client coordinates; the view's own mapping between page and client is given.
+
+#include "ObjectRules.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace rules {
+
+// How the view maps page and client points at its zoom and scroll position.
+struct ViewMap {
+    int zoom = 100;
+    std::function<Point(Point)> toClient;
+    std::function<Point(Point)> toPage;
+    Rect ToClient(const Rect& r) const {
+        return Rect(toClient(r.TopLeft()), toClient(r.BottomRight()));
+    }
+    Rect ToPage(const Rect& r) const { return Rect(toPage(r.TopLeft()), toPage(r.BottomRight())); }
+};
+
+// The smallest size a drag leaves of a new object of the kind on the screen (its tracker's
+// minimum size): a box twice its border and one, a line or stroke a pixel, else 10 by 10.
+platform::Size MinimumSize(const std::string& kind, const OrvexOptions& options);
+// The tracker's minimum size kept by moving the dragged edge of the handle away from the
+// other (a line keeps its direction).
+void KeepMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowInvert);
+
+// The object's answer to a press at the page point (its HitTest): -1 nothing, 0 to 7 a handle
+// (only while it is selected), 8 inside.
+int HitTest(const Object& object, Point page, bool selected, const ViewMap& view,
+            const OrvexOptions& options);
+// The handle the tracker's loop takes for a press at the client point on a selected object
+// (the loop's own hit test of the rectangle on the screen, with the handles' plain squares):
+// -1 outside, 0 to 7 a handle, 8 a move; a line's side handles are its corners.
+int LoopHandle(const Object& object, Point client, const ViewMap& view);
+// The rectangle a drag of the handle leaves, pressed at the client point and released at
+// the other: the tracker keeps the minimum size on the screen, a move keeps the size and a
+// turned shape its aspect ratio. Nothing when the rectangle comes back unchanged.
+std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Point to,
+                                const ViewMap& view, const OrvexOptions& options);
+
+// The selection of the view: the focused object's place and the selection list (focused
+// first), empty when one object alone is selected.
+struct ViewSelection {
+    int focus = -1;
+    std::vector<int> listed;
+};
+
+// What a press with the Select tool at `from`, dragged to `to`, did to the page.
+struct DragOutcome {
+    // The text editor opened on a group member's text (the press landed in it).
+    bool editorOpens = false;
+    // The view recorded the drag as a step, with this selection.
+    bool recorded = false;
+    SessionModel::Selection selection;
+    // What the press picked and how: for the report.
+    std::string what;
+};
+DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelection& selection,
+                         Point from, Point to);
+
+// The arrange commands of the Object menu.
+enum class Arrange {
+    AlignLeft,
+    AlignRight,
+    AlignTop,
+    AlignBottom,
+    AlignVertMiddle,
+    AlignHorzMiddle,
+    SpaceAcross,
+    SpaceDown,
+    CenterVertical,
+    CenterHorizontal,
+    SameWidth,
+    SameHeight,
+    SameSize,
+};
+// Whether the command is enabled for the selection: the alignments and sizes for a
+// multiple selection, centring for a focused object, spacing for three or more objects
+// of which none is grouped.
+bool ArrangeEnabled(Arrange command, PageEdit& page, const ViewSelection& selection);
+// The command on the selection, as the view's alignment, centring and spacing do it: to the
+// focused object (its group's frame when it is grouped), groups moving or scaling whole.
+void ApplyArrange(Arrange command, PageEdit& page, const ViewSelection& selection);
+
+// Rotate Right: enabled for a focused object that turns, with no selected object grouped
+// and every selected object turning; each turns a quarter clockwise.
+bool RotateRightEnabled(PageEdit& page, const ViewSelection& selection);
+void RotateRight(PageEdit& page, const ViewSelection& selection);
+
+// Group: enabled for a multiple selection that is not one group already; Ungroup for a
+// multiple selection that is one group.
+bool GroupEnabled(bool group, PageEdit& page, const ViewSelection& selection);
+// The selection becomes one group under a new id, its focused object carrying the group's
+// frame; or its group's members become free.
+void Group(PageEdit& page, const ViewSelection& selection, int id);
+void Ungroup(PageEdit& page, const ViewSelection& selection);
+
+} // namespace rules
