@@ -236,6 +236,28 @@ Object NewObject(const std::string& kind, const OrvexOptions& options, const Rec
     return object;
 }
 
+std::optional<QRgb> DrawnAtMiddle(const Object& object, const OrvexOptions& options) {
+    const auto colour = [](platform::COLORREF c) {
+        return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    };
+    const auto fill = platform::COLORREF(IntField(object, kFill));
+    if (object.kind == "clsRectObj" || object.kind == "clsCircleObj") {
+        const Rect r = object.rect.value_or(Rect());
+        const int reach = 2 * (IntField(object, kWidth) + 3);
+        if (IntField(object, kDrawingStyle) != 0 || platform::IsColorNone(fill) ||
+            fill == options.TransColor || r.Width() <= reach || r.Height() <= reach) {
+            return std::nullopt;
+        }
+        return colour(fill);
+    }
+    if (object.kind == "clsBitmapObj" && object.pictureColour &&
+        IntField(object, kOpacity) == 100 &&
+        platform::IsColorNone(platform::COLORREF(IntField(object, kTransparent)))) {
+        return QRgb(*object.pictureColour);
+    }
+    return std::nullopt;
+}
+
 void AsRead(Object& object) {
     object.minimum = platform::Size(10, 10);
     object.lastHandle = -1;

@@ -11,7 +11,9 @@
 #include "SessionModel.h"
 #include "common/OrvexOptions.h"
 
+#include <QRgb>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,10 @@ void AsRead(Object& object);
 // An object put back from an undo record: a copy no drag has touched, its rectangle worked
 // out again from its points as the page is read back (a box keeps its border inside).
 void AsRestored(Object& object);
+// The colour the object draws at the middle of its box when the model knows it: an opaque
+// box's or ellipse's fill, where its border and smoothed edge are far, or a picture of one
+// colour drawn opaque over its box.
+std::optional<QRgb> DrawnAtMiddle(const Object& object, const OrvexOptions& options);
 // A polyline or stroke through the page points: its rectangle their bounds, its vertices
 // relative to that rectangle's centre.
 Object NewPolyline(const std::string& kind, const OrvexOptions& options,

@@ -67,8 +67,9 @@ struct SessionModel {
         platform::Size minimum{10, 10};
         // A polyline or stroke: its vertices, relative to the centre of its rectangle.
         std::vector<platform::Point> vertices;
-        // A picture: the size of its pixels.
+        // A picture: the size of its pixels, and their colour when they all have one.
         QSize picture;
+        std::optional<uint32_t> pictureColour;
         // The font its words are measured and drawn in.
         platform::LogFont font;
         // Known only by kind and place (see the top of this file).

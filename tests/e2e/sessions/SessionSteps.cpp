@@ -554,17 +554,18 @@ Rect UserSession::PlacePicture(const QString& path) {
     return box;
 }
 
-void UserSession::ImportGifFrames(const std::vector<int>& delays, QSize screen) {
+void UserSession::ImportGifFrames(const std::vector<GifImageShown>& images, QSize screen) {
     // The GIF's further images become frames after the current one, each timed as the file
     // says (a delay of 0 the options' display time) and holding its picture, opaque, at the
     // page's corner; the current frame stays current, shown as long as the file shows its
     // first image. The history starts afresh.
     const int current = m_model.current;
-    for (size_t image = 1; image < delays.size(); ++image) {
-        SessionModel::Frame frame = NewFrame(delays[image]);
+    for (size_t image = 1; image < images.size(); ++image) {
+        SessionModel::Frame frame = NewFrame(images[image].delay);
         SessionModel::Object picture = rules::NewObject(
             "clsBitmapObj", m_options, Rect(0, 0, screen.width(), screen.height()));
         picture.picture = screen;
+        picture.pictureColour = images[image].colour;
         picture.properties[rules::kOpacity] = "100";
         rules::PageEdit page(frame, Environment(true));
         page.Add(picture, m_model.nextNumber);
@@ -572,7 +573,7 @@ void UserSession::ImportGifFrames(const std::vector<int>& delays, QSize screen) 
         ++m_model.current;
     }
     m_model.current = current;
-    m_model.Page().displayTime = delays[0] > 0 ? delays[0] : m_options.DisplayTimes;
+    m_model.Page().displayTime = images[0].delay > 0 ? images[0].delay : m_options.DisplayTimes;
     m_model.modified = true;
     m_model.ForgetHistory();
     // The page before the picture came is not the one the history started from: Undo all
@@ -580,7 +581,8 @@ void UserSession::ImportGifFrames(const std::vector<int>& delays, QSize screen) 
     m_model.stepsSinceClear = m_model.undoLimit + 1;
 }
 
-void UserSession::AddImportedPicture(const Rect& box, QSize size, bool animated) {
+void UserSession::AddImportedPicture(const Rect& box, QSize size,
+                                     const std::optional<GifImageShown>& animated) {
     // An animated GIF's first picture goes where the file puts it (both files the session
     // makes put it at the screen's corner), opaque; another picture is the box dragged out
     // at the picture's size.
@@ -590,6 +592,7 @@ void UserSession::AddImportedPicture(const Rect& box, QSize size, bool animated)
     SessionModel::Object picture = rules::NewObject("clsBitmapObj", m_options, at);
     picture.picture = size;
     if (animated) {
+        picture.pictureColour = animated->colour;
         picture.properties[rules::kOpacity] = "100";
     }
     Recorded(SessionModel::Edit::Insert);
@@ -602,11 +605,14 @@ void UserSession::InsertPicture(bool animated) {
     const QString& path = animated ? m_animatedGif : m_picture;
     m_prompts->ExpectPath(path);
     const Rect box = PlacePicture(path);
-    if (animated) {
-        // Three images of 16 by 12, shown 0.2, 0.3 and 0.4 s.
-        ImportGifFrames({20, 30, 40}, QSize(16, 12));
+    if (!animated) {
+        return AddImportedPicture(box, QSize(24, 18), std::nullopt);
     }
-    AddImportedPicture(box, animated ? QSize(16, 12) : QSize(24, 18), animated);
+    // Three images of 16 by 12, each of one colour, shown 0.2, 0.3 and 0.4 s.
+    const std::vector<GifImageShown> images = {
+        {20, qRgb(250, 200, 0)}, {30, qRgb(0, 160, 80)}, {40, qRgb(90, 0, 160)}};
+    ImportGifFrames(images, QSize(16, 12));
+    AddImportedPicture(box, QSize(16, 12), images[0]);
 }
 
 void UserSession::ImportAndExportGif() {
@@ -619,13 +625,13 @@ void UserSession::ImportAndExportGif() {
     EXPECT_TRUE(m_prompts->AllAnswered()) << "the transparent-colour question";
     // The clip's first image fills its screen and stays: every frame shows the whole
     // screen, so that each picture is the screen's size.
-    std::vector<int> delays;
+    std::vector<GifImageShown> images;
     for (const testsupport::GiflibImage& image : m_clip.images) {
-        delays.push_back(image.delay);
+        images.push_back({image.delay, std::nullopt});
     }
     const QSize screen(m_clip.width, m_clip.height);
-    ImportGifFrames(delays, screen);
-    AddImportedPicture(box, screen, true);
+    ImportGifFrames(images, screen);
+    AddImportedPicture(box, screen, images[0]);
     ASSERT_TRUE(Check("the import"));
 
     const std::optional<testsupport::GiflibFile> exported =
@@ -1221,6 +1227,7 @@ void UserSession::EditImage() {
     Recorded(SessionModel::Edit::EditImage);
     rules::PageEdit page(m_model.Page(), Environment(true));
     page.At(place).picture = size;
+    page.At(place).pictureColour.reset();
     page.SetRect(place, rules::Bounds(page.At(place)));
     page.Update(place);
     BackToView();

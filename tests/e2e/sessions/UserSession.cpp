@@ -814,6 +814,7 @@ bool UserSession::Check(const char* where) {
         problems << "editing points are still shown\n";
     }
     CompareLatestRecord(problems);
+    CompareDrawn(problems);
     Main()->Router().UpdateAll();
     // The steps Undo and Redo can take.
     const size_t undo = View()->CanUndo() ? size_t(View()->GetUndoDepth()) + 1 : 0;
@@ -832,6 +833,70 @@ bool UserSession::Check(const char* where) {
         return false;
     }
     return true;
+}
+
+void UserSession::CompareDrawn(std::ostream& problems) {
+    // What the view shows in the middle of each box, ellipse and one-coloured picture whose
+    // colour the model knows there, where no object in front reaches (with its handles and
+    // smoothed edges), on the page and in the view.
+    const SessionModel::Frame& page = m_model.Page();
+    const rules::ViewMap view = ViewMapping();
+    const QRect shownPart = Viewport()->rect().adjusted(2, 2, -2, -2);
+    // The selection's handles are drawn over every object, along the edges of each selected
+    // object's rectangle (its group's frame for the member carrying it).
+    std::vector<Rect> handled;
+    const rules::ViewSelection selection = OnPage();
+    std::vector<int> selected = selection.listed;
+    if (selected.empty() && selection.focus >= 0) {
+        selected.push_back(selection.focus);
+    }
+    for (int place : selected) {
+        const SessionModel::Object& object = page.objects[size_t(place)];
+        handled.push_back(view.ToClient(object.groupFrame.value_or(rules::Bounds(object))));
+    }
+    const auto nearHandles = [&handled](QPoint at) {
+        return std::any_of(handled.begin(), handled.end(), [at](Rect r) {
+            r.NormalizeRect();
+            Rect inner = r;
+            r.InflateRect(12, 12);
+            inner.DeflateRect(4, 4);
+            return r.PtInRect(Point::FromQPoint(at)) && !inner.PtInRect(Point::FromQPoint(at));
+        });
+    };
+    QImage shown;
+    for (size_t k = 0; k < page.objects.size(); ++k) {
+        const SessionModel::Object& object = page.objects[k];
+        const std::optional<QRgb> colour = rules::DrawnAtMiddle(object, m_options);
+        const Point middle = rules::Bounds(object).CenterPoint();
+        if (!colour || middle.x < 0 || middle.y < 0 || middle.x >= m_options.PageSizeX ||
+            middle.y >= m_options.PageSizeY) {
+            continue;
+        }
+        const QPoint at = view.toClient(middle).ToQPoint();
+        bool covered = !shownPart.contains(at) || nearHandles(at);
+        for (size_t j = 0; j < k && !covered; ++j) {
+            Rect reach = view.ToClient(rules::Bounds(page.objects[j]));
+            reach.NormalizeRect();
+            const int line = rules::IntField(page.objects[j], rules::kWidth);
+            const int grow = 12 + line * view.zoom / 100;
+            reach.InflateRect(grow, grow);
+            covered = reach.PtInRect(Point::FromQPoint(at));
+        }
+        if (covered) {
+            continue;
+        }
+        if (shown.isNull()) {
+            shown = Screen();
+        }
+        const QRgb drawn = shown.pixel(at);
+        if (qRed(drawn) != qRed(*colour) || qGreen(drawn) != qGreen(*colour) ||
+            qBlue(drawn) != qBlue(*colour)) {
+            problems << "frame " << m_model.current + 1 << " object " << k + 1 << " ("
+                     << object.kind << ") shows " << std::hex << (drawn & 0xFFFFFF)
+                     << " in its middle, the model draws " << (*colour & 0xFFFFFF) << std::dec
+                     << "\n";
+        }
+    }
 }
 
 void UserSession::CompareLatestRecord(std::ostream& problems) {

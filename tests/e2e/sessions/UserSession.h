@@ -118,6 +118,8 @@ private:
                          const std::string& what, std::ostream& problems);
     // The record the next Undo brings back against the model's latest.
     void CompareLatestRecord(std::ostream& problems);
+    // What the view draws of the model's objects where the model knows the colour.
+    void CompareDrawn(std::ostream& problems);
 
     // --- the steps ---
     void Draw();
@@ -158,13 +160,19 @@ private:
     // Clicks the Image tool, which places the picture file the dialog gives (the prompts
     // expect its path) at once; the box it places the picture in.
     platform::Rect PlacePicture(const QString& path);
-    // What importing a GIF of the images' delays and the screen's size does to the
+    // An image of a GIF the user imports: its delay, and its pixels' colour when they have one.
+    struct GifImageShown {
+        int delay;
+        std::optional<uint32_t> colour;
+    };
+    // What importing a GIF of the images and the screen's size does to the
     // animation beside its first picture: the further images' frames, the current frame's
     // display time, the history.
-    void ImportGifFrames(const std::vector<int>& delays, QSize screen);
-    // The picture of the size placed in the box (an animated GIF's first picture where the
-    // file puts it), as one undo step.
-    void AddImportedPicture(const platform::Rect& box, QSize size, bool animated);
+    void ImportGifFrames(const std::vector<GifImageShown>& images, QSize screen);
+    // The picture of the size placed in the box, as one undo step; an animated GIF's first
+    // picture (its first image given) where the file puts it.
+    void AddImportedPicture(const platform::Rect& box, QSize size,
+                            const std::optional<GifImageShown>& animated);
     // A new frame, a GIF of several disposal methods imported into it and the animation
     // saved as a GIF: the frames from the new one on show the GIF's frames.
     void ImportAndExportGif();
