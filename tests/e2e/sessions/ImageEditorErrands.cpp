@@ -338,8 +338,10 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
         // one: a smaller box may clip the words away, and words further on may lie beyond it.
         const QFontMetrics metrics(typing->VisibleBox()->currentFont());
         const QRect box = Dragged(from, end);
-        const bool roomForALetter = text[0].isLetter() && box.height() >= metrics.height() &&
-                                    box.width() >= metrics.horizontalAdvance(text[0]);
+        const bool roomForALetter =
+            text[0].isLetter() &&
+            allowance::HoldsALetter(box.width(), box.height(), metrics.height(),
+                                    metrics.horizontalAdvance(text[0]));
         // The words show in the colour the picker shows, unless every pixel of the box
         // has that colour already.
         const platform::COLORREF ink = tools.ColorPicker()->GetColor();

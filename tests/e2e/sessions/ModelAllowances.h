@@ -20,4 +20,23 @@ constexpr int StrokeLeastRows(int width) {
     return width - 1;
 }
 
+// Add Text in the Image Editor draws its words clipped to the box dragged out (the Text
+// Editor's text drawn into the selection): a box lower than a line or narrower than the
+// first letter may show no pixel of them, so a change is expected only in a larger box.
+constexpr bool HoldsALetter(int boxWidth, int boxHeight, int lineHeight, int letterWidth) {
+    return boxHeight >= lineHeight && boxWidth >= letterWidth;
+}
+
+// The middle of a filled box or ellipse shows its fill this far from its edges at least:
+// its border (drawn with the view's smoothing) and the smoothed edge stay outside it.
+constexpr int FillMargin(int borderWidth) {
+    return borderWidth + 3;
+}
+// An object's drawing reaches this many screen pixels beyond its rectangle and line (its
+// smoothed edges), and the selection's handles (the trackers' squares of 9 pixels beside the
+// rectangle's corners and side middles) this far outside the rectangle and 4 inside it: a
+// pixel within that reach shows them, not what lies behind.
+inline constexpr int kDrawnReach = 12;
+inline constexpr int kHandlesInside = 4;
+
 } // namespace allowance

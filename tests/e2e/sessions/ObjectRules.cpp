@@ -1,5 +1,6 @@
 #include "ObjectRules.h"
 
+#include "ModelAllowances.h"
 #include "platform/LogFont.h"
 
 #include <QFontDatabase>
@@ -243,7 +244,7 @@ std::optional<QRgb> DrawnAtMiddle(const Object& object, const OrvexOptions& opti
     const auto fill = platform::COLORREF(IntField(object, kFill));
     if (object.kind == "clsRectObj" || object.kind == "clsCircleObj") {
         const Rect r = object.rect.value_or(Rect());
-        const int reach = 2 * (IntField(object, kWidth) + 3);
+        const int reach = 2 * allowance::FillMargin(IntField(object, kWidth));
         if (IntField(object, kDrawingStyle) != 0 || platform::IsColorNone(fill) ||
             fill == options.TransColor || r.Width() <= reach || r.Height() <= reach) {
             return std::nullopt;

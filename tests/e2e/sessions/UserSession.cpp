@@ -858,8 +858,8 @@ void UserSession::CompareDrawn(std::ostream& problems) {
         return std::any_of(handled.begin(), handled.end(), [at](Rect r) {
             r.NormalizeRect();
             Rect inner = r;
-            r.InflateRect(12, 12);
-            inner.DeflateRect(4, 4);
+            r.InflateRect(allowance::kDrawnReach, allowance::kDrawnReach);
+            inner.DeflateRect(allowance::kHandlesInside, allowance::kHandlesInside);
             return r.PtInRect(Point::FromQPoint(at)) && !inner.PtInRect(Point::FromQPoint(at));
         });
     };
@@ -878,7 +878,7 @@ void UserSession::CompareDrawn(std::ostream& problems) {
             Rect reach = view.ToClient(rules::Bounds(page.objects[j]));
             reach.NormalizeRect();
             const int line = rules::IntField(page.objects[j], rules::kWidth);
-            const int grow = 12 + line * view.zoom / 100;
+            const int grow = allowance::kDrawnReach + line * view.zoom / 100;
             reach.InflateRect(grow, grow);
             covered = reach.PtInRect(Point::FromQPoint(at));
         }
