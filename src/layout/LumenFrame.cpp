@@ -41,12 +41,27 @@ void FloatToolBar(QToolBar* bar, QPoint at) {
 
 clsLumenFrame::clsLumenFrame(QWidget* parent) : QMdiSubWindow(parent) {
     connect(this, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates before, Qt::WindowStates now) {
-                const bool active = now.testFlag(Qt::WindowActive);
-                if (active != before.testFlag(Qt::WindowActive)) {
-                    OnActivationChanged(active);
-                }
+            [this](Qt::WindowStates /*before*/, Qt::WindowStates now) {
+                OnWorkspaceActivation(now.testFlag(Qt::WindowActive));
             });
+}
+
+void clsLumenFrame::OnWorkspaceActivation(bool active) {
+    // The workspace also takes the active mark from its window when the whole program
+    // loses the focus (another program's window, a dialog), and gives it back when the
+    // program has it again. Only one frame giving way to another, or going, counts: the
+    // frame stays the active one while the program is in the background. Another
+    // program taking the focus is seen first as no window of this one having it, while
+    // the main window is still the active one; a dialog of the program, as the main
+    // window no longer being active.
+    if (active == m_bActiveChild) {
+        return;
+    }
+    if (!active && (QGuiApplication::focusWindow() == nullptr || !window()->isActiveWindow())) {
+        return;
+    }
+    m_bActiveChild = active;
+    OnActivationChanged(active);
 }
 
 clsLumenFrame::~clsLumenFrame() {

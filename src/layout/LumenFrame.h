@@ -94,6 +94,9 @@ protected:
     QMainWindow* MainWindow() const;
 
 private:
+    // The workspace marked the frame active or not: a change of the active frame is
+    // passed on, the program losing or taking back the focus is not.
+    void OnWorkspaceActivation(bool active);
     // The frame became active or inactive in the workspace. The first activation enters
     // the frame in the framework's frame list.
     void OnActivationChanged(bool active);
@@ -107,5 +110,7 @@ private:
     unsigned m_nCurTool = kSelectTool;
     bool m_bBarsShown = false;
     bool m_bFirstActivation = true;
+    bool m_bActiveChild = false; // the active frame of the workspace, also while the program
+                                 // is in the background
     QPointer<clsLumenView> m_pLayoutView; // null once the view is gone
 };
