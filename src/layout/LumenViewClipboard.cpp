@@ -12,6 +12,7 @@
 #include "objects/UndoSnapshot.h"
 #include "platform/ArchiveError.h"
 #include "platform/ClipboardFormats.h"
+#include "platform/ClipboardOffer.h"
 #include "platform/imagekit/ImageLimits.h"
 
 #include <QBuffer>
@@ -368,9 +369,9 @@ bool clsLumenView::OnUpdateEditCommand(platform::CommandUpdate& update) {
         update.enabled = IsEditable() && GetFocusedObject() != nullptr;
         return true;
     case cmd::kEditPaste: {
-        const QMimeData* data = ClipboardData();
+        const QMimeData& offer = platform::ClipboardOffer::Formats();
         update.enabled =
-            IsEditable() && data && (data->hasFormat(LayoutObjectsMime()) || CanDropData(*data));
+            IsEditable() && (offer.hasFormat(LayoutObjectsMime()) || CanDropData(offer));
         return true;
     }
     case cmd::kEditSelectAll: {

@@ -8,6 +8,7 @@
 #include "library/CatalogObj.h"
 #include "library/CatalogPaintSettings.h"
 #include "library/CatalogTransfer.h"
+#include "platform/ClipboardOffer.h"
 #include "platform/CommandTable.h"
 #include "platform/MenuBuilder.h"
 #include "platform/StringTable.h"
@@ -606,8 +607,7 @@ bool clsCatalogWnd::OnUpdateCommand(platform::CommandUpdate& update) {
             AnswerLibraryQuery(update);
             return true;
         }
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        update.enabled = !IsReadOnly() && data != nullptr && OffersLibraryData(*data);
+        update.enabled = !IsReadOnly() && OffersLibraryData(platform::ClipboardOffer::Formats());
         return true;
     }
     case cmd::kLibraryRemove:

@@ -6,6 +6,7 @@
 
 #include "paint/DIBSection.h"
 
+#include "platform/ClipboardOffer.h"
 #include "platform/PackedDib.h"
 
 #include <QClipboard>
@@ -66,8 +67,7 @@ Size clsDIBSection::MimeDataBitmapSize(const QMimeData& data) {
 }
 
 bool clsDIBSection::ClipboardHasBitmap() {
-    const QMimeData* data = ClipboardData();
-    return data && MimeDataHasBitmap(*data);
+    return MimeDataHasBitmap(platform::ClipboardOffer::Formats());
 }
 
 Size clsDIBSection::GetClipboardBitmapSize() {

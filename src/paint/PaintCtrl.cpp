@@ -11,6 +11,7 @@
 #include "paint/PaintTextEditor.h"
 #include "paint/ResizeImageDlg.h"
 #include "paint/SelectionTracker.h"
+#include "platform/ClipboardOffer.h"
 #include "platform/PromptService.h"
 
 #include <QClipboard>
@@ -549,8 +550,7 @@ bool clsPaintCtrl::CanCopyOrCut() const {
 
 bool clsPaintCtrl::CanPaste() const {
     if (m_tool == kToolAddText) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        return data && data->hasText();
+        return platform::ClipboardOffer::Formats().hasText();
     }
     return clsDIBSection::ClipboardHasBitmap();
 }

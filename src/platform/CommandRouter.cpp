@@ -6,6 +6,10 @@
 #include "platform/StringTable.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QTimer>
 #include <exception>
@@ -41,6 +45,12 @@ QString FailureText() {
     }
 }
 
+// A QTimer, or the timer QTimer::singleShot makes for a call a while later.
+bool IsProgramTimer(const QObject* receiver) {
+    return qobject_cast<const QTimer*>(receiver) != nullptr ||
+           qstrcmp(receiver->metaObject()->className(), "QSingleShotTimer") == 0;
+}
+
 } // namespace
 
 CommandRouter::CommandRouter(QObject* parent) : QObject(parent), m_timer(new QTimer(this)) {
@@ -57,8 +67,54 @@ CommandRouter::CommandRouter(QObject* parent) : QObject(parent), m_timer(new QTi
         connect(action, &QAction::triggered, this, [this, id] { Route(id); });
         m_actions.emplace(id, action);
     }
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(kUpdateIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &CommandRouter::UpdateAll);
-    m_timer->start(kUpdateIntervalMs);
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        connect(clipboard, &QClipboard::changed, this, &CommandRouter::RequestUpdate);
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+    RequestUpdate();
+}
+
+void CommandRouter::RequestUpdate() {
+    if (!m_timer->isActive()) {
+        m_timer->start();
+    }
+}
+
+bool CommandRouter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationStateChange:
+        RequestUpdate();
+        break;
+    case QEvent::Timer:
+        // The program's own timers (the preview, the loading of a document) move it on;
+        // the widgets' timers (a blinking caret, a tool tip) and this wait do not.
+        if (watched != m_timer && IsProgramTimer(watched)) {
+            RequestUpdate();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 CommandRouter::~CommandRouter() = default;

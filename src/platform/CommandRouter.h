@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class QEvent;
 class QMimeData;
 class QTimer;
 
@@ -57,7 +58,9 @@ public:
     // update, so the chain can follow the active window.
     using Chain = std::function<std::vector<CommandTarget*>()>;
 
-    // How often the update pass runs over every action while the program is idle.
+    // How long after the user (or one of the program's timers) did something the update
+    // pass runs over every action; at most that often while things happen, and never
+    // while nothing does.
     static constexpr int kUpdateIntervalMs = 250;
 
     // Builds the actions of every command of the command table.
@@ -99,7 +102,15 @@ signals:
     // A pass over every command has just run.
     void Updated();
 
+protected:
+    // Input, focus and activation changes, the program's timers and a change of the
+    // clipboard's data ask for a pass.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Starts the wait for the next pass unless one is already waiting.
+    void RequestUpdate();
+
     Chain m_chain;
     std::map<unsigned, QAction*> m_actions; // children of the router
     QTimer* m_timer;

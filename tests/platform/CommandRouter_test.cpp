@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -424,6 +425,35 @@ TEST(CommandTable, AcceleratorsBecomeShortcuts) {
         }
     }
     EXPECT_EQ(total, qsizetype(std::size(table)));
+}
+
+TEST_F(CommandRouterTest, ThePassFollowsWhatHappensAndNeverRunsWhileNothingDoes) {
+    first.Handle(cmd::kEditCopy, State(true));
+    QWidget window;
+    window.show();
+    int passes = 0;
+    QObject::connect(&router, &CommandRouter::Updated, [&passes] { ++passes; });
+    QTest::qWait(3 * CommandRouter::kUpdateIntervalMs);
+    passes = 0;
+    // Nothing happens: no pass, and the state a handler would now give is not asked for.
+    first.Handle(cmd::kEditCopy, State(false));
+    QTest::qWait(4 * CommandRouter::kUpdateIntervalMs);
+    EXPECT_EQ(passes, 0);
+    EXPECT_TRUE(router.Action(cmd::kEditCopy)->isEnabled());
+
+    // A key, a click and a program timer each ask for one pass, a while later.
+    const std::vector<std::pair<const char*, std::function<void()>>> happenings = {
+        {"key", [&window] { QTest::keyClick(&window, Qt::Key_A); }},
+        {"click", [&window] { QTest::mouseClick(&window, Qt::LeftButton); }},
+        {"timer", [] { QTimer::singleShot(1, [] {}); }},
+    };
+    for (const auto& [what, happen] : happenings) {
+        passes = 0;
+        happen();
+        QTest::qWait(2 * CommandRouter::kUpdateIntervalMs);
+        EXPECT_EQ(passes, 1) << what;
+    }
+    EXPECT_FALSE(router.Action(cmd::kEditCopy)->isEnabled());
 }
 
 TEST_F(CommandRouterTest, KeysReachTheChainInTheActiveWindow) {
