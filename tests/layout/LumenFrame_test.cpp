@@ -7,10 +7,12 @@
 #include "layout/LumenFrame.h"
 #include "objects/DrawingTools.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,36 @@ TEST_F(LumenFrameTest, BarsComeBackWhenTheViewIsEditableAgain) {
     frame->OnCommand(clsLumenFrame::kLayoutBar);
     EXPECT_NE(clsFrameworkGlobals::Get().m_bShowLayoutBar, layoutBar);
     frame->OnCommand(clsLumenFrame::kLayoutBar);
+}
+
+TEST_F(LumenFrameTest, TheProgramGoingToTheBackgroundAndBackLeavesTheToolboxAsItWas) {
+    f.env.options.ShowToolbox = 1;
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    area->setActiveSubWindow(frame);
+    QToolBar* toolbox = frame->GetToolbox();
+    ASSERT_NE(toolbox, nullptr);
+    ASSERT_TRUE(toolbox->isVisible());
+
+    // Another program's window takes the focus while the commands' update runs.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(toolbox->isVisible());
+    EXPECT_EQ(Query(clsLumenFrame::kToolbox).check, 1);
+    EXPECT_TRUE(clsFrameworkGlobals::Get().m_bShowToolbox) << "the option keeps its value";
+
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(area->activeSubWindow(), frame);
+    EXPECT_TRUE(toolbox->isVisible());
+    EXPECT_EQ(Query(clsLumenFrame::kToolbox).check, 1);
+
+    // The frame giving up its place in the workspace does take its bars away.
+    area->setActiveSubWindow(nullptr);
+    EXPECT_FALSE(toolbox->isVisible());
+    EXPECT_TRUE(clsFrameworkGlobals::Get().m_bShowToolbox);
 }
 
 TEST_F(LumenFrameTest, ASaveLeavesTheTildeFileBesideTheDocument) {
