@@ -82,6 +82,7 @@ bench: bench-deps
 	./$(BENCH_BIN)/real-content/real-content || status=1; \
 	./bench/export_compare.py $(BENCH_BIN)/gif-export || status=1; \
 	./$(BENCH_BIN)/bench_OpenSave || status=1; \
+	./bench/idle $(BUILD_ROOT)/bench/quillaret || status=1; \
 	exit $$status
 
 format:
