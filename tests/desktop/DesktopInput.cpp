@@ -1,0 +1,65 @@
+#include "DesktopInput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+namespace desktop {
+
+bool Xdo(const QStringList& arguments, int milliseconds) {
+    QProcess xdo;
+    xdo.start(QStringLiteral("xdotool"), arguments);
+    if (!xdo.waitForStarted()) {
+        return false;
+    }
+    if (!WaitFor([&xdo] { return xdo.state() == QProcess::NotRunning; }, milliseconds)) {
+        xdo.kill();
+        xdo.waitForFinished();
+        return false;
+    }
+    // The events it sent reach the program a moment later.
+    QTest::qWait(50);
+    return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
+}
+
+void XdoLater(const QStringList& arguments) {
+    auto* xdo = new QProcess(qApp);
+    QObject::connect(xdo, &QProcess::finished, xdo, &QObject::deleteLater);
+    xdo->start(QStringLiteral("xdotool"), arguments);
+}
+
+QStringList MoveTo(QPoint global) {
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+            QString::number(global.y())};
+}
+
+bool ClickAt(QPoint global, int count) {
+    return Xdo(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                            QString::number(count), QStringLiteral("--delay"),
+                                            QStringLiteral("80"), QStringLiteral("1")});
+}
+
+bool PressKeys(const QString& keys) {
+    return Xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+    return QTest::qWaitFor(done, milliseconds);
+}
+
+void Shot(const char* name) {
+    const QString folder = qEnvironmentVariable("QUILLARET_DESKTOP_SHOTS");
+    if (folder.isEmpty()) {
+        return;
+    }
+    QApplication::processEvents();
+    QDir().mkpath(folder);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        screen->grabWindow(0).save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
+    }
+}
+
+} // namespace desktop

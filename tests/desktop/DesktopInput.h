@@ -1,0 +1,34 @@
+#pragma once
+// Real input on a real desktop: xdotool sends the X server mouse and key events (XTest)
+// as a user's hands do, and the window manager decides where they go. For the scenarios
+// that scripts/desktop-session runs on an X server of their own.
+
+#include <QPoint>
+#include <QStringList>
+#include <functional>
+
+namespace desktop {
+
+// Runs xdotool with the arguments and waits for it (at most the time, then it is ended),
+// the program taking its events meanwhile; false when it failed or did not finish.
+bool Xdo(const QStringList& arguments, int milliseconds = 10000);
+// Starts xdotool with the arguments and returns at once: for input that the program
+// takes inside a loop of its own (a drag, a modal dialog).
+void XdoLater(const QStringList& arguments);
+
+// The arguments that move the pointer to a point of the screen.
+QStringList MoveTo(QPoint global);
+// A click (or a double click) of the left button at the point.
+bool ClickAt(QPoint global, int count = 1);
+// Keys by their X names ("Escape", "alt+Return").
+bool PressKeys(const QString& keys);
+
+// Waits, the program taking its events, until the condition holds; false when it did not
+// within the time.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
+
+// Saves what the screen shows as NAME.png in the folder QUILLARET_DESKTOP_SHOTS names,
+// when it names one (scripts/screenshots does).
+void Shot(const char* name);
+
+} // namespace desktop
