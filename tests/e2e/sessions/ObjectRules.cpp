@@ -251,12 +251,20 @@ std::optional<QRgb> DrawnAtMiddle(const Object& object, const OrvexOptions& opti
         }
         return colour(fill);
     }
-    if (object.kind == "clsBitmapObj" && object.pictureColour &&
-        IntField(object, kOpacity) == 100 &&
-        platform::IsColorNone(platform::COLORREF(IntField(object, kTransparent)))) {
-        return QRgb(*object.pictureColour);
+    if (object.kind != "clsBitmapObj" || !object.pixels || IntField(object, kOpacity) != 100 ||
+        !platform::IsColorNone(platform::COLORREF(IntField(object, kTransparent)))) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    // A picture shows its colour when all its pixels have one.
+    const QRgb first = object.pixels->pixel(0, 0);
+    for (int y = 0; y < object.pixels->height(); ++y) {
+        for (int x = 0; x < object.pixels->width(); ++x) {
+            if (object.pixels->pixel(x, y) != first) {
+                return std::nullopt;
+            }
+        }
+    }
+    return first;
 }
 
 void AsRead(Object& object) {

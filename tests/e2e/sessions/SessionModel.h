@@ -15,6 +15,7 @@
 #include "platform/Geometry.h"
 #include "platform/LogFont.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -67,9 +68,9 @@ struct SessionModel {
         platform::Size minimum{10, 10};
         // A polyline or stroke: its vertices, relative to the centre of its rectangle.
         std::vector<platform::Point> vertices;
-        // A picture: the size of its pixels, and their colour when they all have one.
+        // A picture: the size of its pixels, and the pixels when the model knows them.
         QSize picture;
-        std::optional<uint32_t> pictureColour;
+        std::optional<QImage> pixels;
         // The font its words are measured and drawn in.
         platform::LogFont font;
         // Known only by kind and place (see the top of this file).

@@ -565,7 +565,7 @@ void UserSession::ImportGifFrames(const std::vector<GifImageShown>& images, QSiz
         SessionModel::Object picture = rules::NewObject(
             "clsBitmapObj", m_options, Rect(0, 0, screen.width(), screen.height()));
         picture.picture = screen;
-        picture.pictureColour = images[image].colour;
+        picture.pixels = images[image].pixels;
         picture.properties[rules::kOpacity] = "100";
         rules::PageEdit page(frame, Environment(true));
         page.Add(picture, m_model.nextNumber);
@@ -582,7 +582,7 @@ void UserSession::ImportGifFrames(const std::vector<GifImageShown>& images, QSiz
 }
 
 void UserSession::AddImportedPicture(const Rect& box, QSize size,
-                                     const std::optional<GifImageShown>& animated) {
+                                     const std::optional<QImage>& pixels, bool animated) {
     // An animated GIF's first picture goes where the file puts it (both files the session
     // makes put it at the screen's corner), opaque; another picture is the box dragged out
     // at the picture's size.
@@ -591,8 +591,8 @@ void UserSession::AddImportedPicture(const Rect& box, QSize size,
                         : Rect(box.left, box.top, box.left + size.width(), box.top + size.height());
     SessionModel::Object picture = rules::NewObject("clsBitmapObj", m_options, at);
     picture.picture = size;
+    picture.pixels = pixels;
     if (animated) {
-        picture.pictureColour = animated->colour;
         picture.properties[rules::kOpacity] = "100";
     }
     Recorded(SessionModel::Edit::Insert);
@@ -606,13 +606,19 @@ void UserSession::InsertPicture(bool animated) {
     m_prompts->ExpectPath(path);
     const Rect box = PlacePicture(path);
     if (!animated) {
-        return AddImportedPicture(box, QSize(24, 18), std::nullopt);
+        return AddImportedPicture(box, m_stripes.size(), m_stripes, false);
     }
     // Three images of 16 by 12, each of one colour, shown 0.2, 0.3 and 0.4 s.
-    const std::vector<GifImageShown> images = {
-        {20, qRgb(250, 200, 0)}, {30, qRgb(0, 160, 80)}, {40, qRgb(90, 0, 160)}};
+    std::vector<GifImageShown> images;
+    for (const auto& [delay, colour] :
+         {std::pair{20, qRgb(250, 200, 0)}, std::pair{30, qRgb(0, 160, 80)},
+          std::pair{40, qRgb(90, 0, 160)}}) {
+        QImage pixels(16, 12, QImage::Format_RGB32);
+        pixels.fill(colour);
+        images.push_back({delay, pixels});
+    }
     ImportGifFrames(images, QSize(16, 12));
-    AddImportedPicture(box, QSize(16, 12), images[0]);
+    AddImportedPicture(box, QSize(16, 12), images[0].pixels, true);
 }
 
 void UserSession::ImportAndExportGif() {
@@ -631,7 +637,7 @@ void UserSession::ImportAndExportGif() {
     }
     const QSize screen(m_clip.width, m_clip.height);
     ImportGifFrames(images, screen);
-    AddImportedPicture(box, screen, images[0]);
+    AddImportedPicture(box, screen, images[0].pixels, true);
     ASSERT_TRUE(Check("the import"));
 
     const std::optional<testsupport::GiflibFile> exported =
@@ -1227,7 +1233,7 @@ void UserSession::EditImage() {
     Recorded(SessionModel::Edit::EditImage);
     rules::PageEdit page(m_model.Page(), Environment(true));
     page.At(place).picture = size;
-    page.At(place).pictureColour.reset();
+    page.At(place).pixels.reset();
     page.SetRect(place, rules::Bounds(page.At(place)));
     page.Update(place);
     BackToView();

@@ -338,13 +338,13 @@ void UserSession::KeepSteps(const std::string& name, bool clean) {
 void UserSession::MakePictures() {
     // The pictures the user inserts, made in memory and written where the dialog finds them.
     m_picture = m_folder->filePath(QStringLiteral("stripes.png"));
-    QImage stripes(24, 18, QImage::Format_RGB32);
-    for (int y = 0; y < stripes.height(); ++y) {
-        for (int x = 0; x < stripes.width(); ++x) {
-            stripes.setPixel(x, y, (x / 4) % 2 ? qRgb(220, 40, 40) : qRgb(30, 90, 200));
+    m_stripes = QImage(24, 18, QImage::Format_RGB32);
+    for (int y = 0; y < m_stripes.height(); ++y) {
+        for (int x = 0; x < m_stripes.width(); ++x) {
+            m_stripes.setPixel(x, y, (x / 4) % 2 ? qRgb(220, 40, 40) : qRgb(30, 90, 200));
         }
     }
-    stripes.save(m_picture, "PNG");
+    m_stripes.save(m_picture, "PNG");
     // Three images of 16 by 12, each of one colour, shown 0.2, 0.3 and 0.4 s.
     testsupport::GiflibFile gif;
     gif.width = 16;
@@ -750,6 +750,55 @@ void UserSession::CompareFrame(int index, clsPage& held, std::ostream& problems)
         }
         if (auto* line = dynamic_cast<clsLineObj*>(&shown); line != nullptr) {
             CompareLineLink(*line, object, first, what, problems);
+        }
+        CompareHeld(shown, object, what, problems);
+    }
+}
+
+void UserSession::CompareHeld(clsLumenObj& shown, const SessionModel::Object& object,
+                              const std::string& what, std::ostream& problems) {
+    if (object.kind == "clsTextObj") {
+        platform::LogFont font;
+        shown.GetLogFont(&font, true);
+        if (!(font == object.font)) {
+            const auto describe = [](const platform::LogFont& f) {
+                return Text(f.FaceName()) + " " + std::to_string(f.lfHeight) + " weight " +
+                       std::to_string(f.lfWeight) + (f.lfItalic ? " italic" : "") +
+                       (f.lfUnderline ? " underlined" : "");
+            };
+            problems << what << " font " << describe(font) << ", the model has "
+                     << describe(object.font) << "\n";
+        }
+    }
+    int linked = 0;
+    if (clsAnchorHolder* holder = shown.GetAnchorHolder(0)) {
+        for (int a = 0; a < holder->GetAnchorFmt().GetCount(); ++a) {
+            const clsAnchorItem& anchor = holder->GetAnchorFmt().GetAnchor(a);
+            linked += anchor.m_snappedIn + anchor.m_snappedOut;
+        }
+    }
+    if (linked != object.linked) {
+        problems << what << " holds " << linked << " line ends, the model has " << object.linked
+                 << "\n";
+    }
+    auto* picture = dynamic_cast<clsBitmapObj*>(&shown);
+    if (picture == nullptr || !object.pixels) {
+        return;
+    }
+    QSize size;
+    const QImage pixels = picture->Picture().SelectIntoDC(&size);
+    // A picture of another size is reported with the object's values.
+    if (pixels.size() != object.pixels->size()) {
+        return;
+    }
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (pixels.pixel(x, y) != object.pixels->pixel(x, y)) {
+                problems << what << " picture shows " << std::hex << pixels.pixel(x, y) << " at "
+                         << std::dec << x << "," << y << ", the model has " << std::hex
+                         << object.pixels->pixel(x, y) << std::dec << "\n";
+                return;
+            }
         }
     }
 }

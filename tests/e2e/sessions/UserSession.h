@@ -116,6 +116,10 @@ private:
     // A line's corners, direction and ends against its model.
     void CompareLineLink(clsLineObj& line, SessionModel::Object& object, bool first,
                          const std::string& what, std::ostream& problems);
+    // What the object holds beside its values, as the model has it: a text's font, how
+    // many line ends its anchors hold, and a picture of one colour's pixels.
+    void CompareHeld(clsLumenObj& shown, const SessionModel::Object& object,
+                     const std::string& what, std::ostream& problems);
     // The record the next Undo brings back against the model's latest.
     void CompareLatestRecord(std::ostream& problems);
     // What the view draws of the model's objects where the model knows the colour.
@@ -160,19 +164,19 @@ private:
     // Clicks the Image tool, which places the picture file the dialog gives (the prompts
     // expect its path) at once; the box it places the picture in.
     platform::Rect PlacePicture(const QString& path);
-    // An image of a GIF the user imports: its delay, and its pixels' colour when they have one.
+    // An image of a GIF the user imports: its delay, and its pixels when the model knows them.
     struct GifImageShown {
         int delay;
-        std::optional<uint32_t> colour;
+        std::optional<QImage> pixels;
     };
     // What importing a GIF of the images and the screen's size does to the
     // animation beside its first picture: the further images' frames, the current frame's
     // display time, the history.
     void ImportGifFrames(const std::vector<GifImageShown>& images, QSize screen);
-    // The picture of the size placed in the box, as one undo step; an animated GIF's first
-    // picture (its first image given) where the file puts it.
+    // The picture of the size (and the pixels, when known) placed in the box, as one undo
+    // step; an animated GIF's first picture where the file puts it.
     void AddImportedPicture(const platform::Rect& box, QSize size,
-                            const std::optional<GifImageShown>& animated);
+                            const std::optional<QImage>& pixels, bool animated);
     // A new frame, a GIF of several disposal methods imported into it and the animation
     // saved as a GIF: the frames from the new one on show the GIF's frames.
     void ImportAndExportGif();
@@ -322,6 +326,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<testsupport::ScriptedPrompts> m_prompts;
     QString m_picture;
+    QImage m_stripes;
     QString m_animatedGif;
     // A clip that mixes disposal methods, offsets, transparency and interlacing.
     testsupport::GiflibFile m_clip;
