@@ -1071,6 +1071,96 @@ void UserSession::FrameProperty() {
     }
 }
 
+void UserSession::Nudge() {
+    if (SelectRandom()) {
+        NudgeSelection();
+    }
+}
+
+void UserSession::SelectAll() {
+    Tool(kToolSelect);
+    // Every object the selection lacks joins it in the frame's order: the first becomes the
+    // focused one when none is, and the focused one heads the list once another joins.
+    rules::ViewSelection want = OnPage();
+    for (int k = 0; k < int(m_model.Page().objects.size()); ++k) {
+        if (k == want.focus ||
+            std::find(want.listed.begin(), want.listed.end(), k) != want.listed.end()) {
+            continue;
+        }
+        if (want.focus < 0) {
+            want.focus = k;
+        } else if (want.listed.empty()) {
+            want.listed.push_back(want.focus);
+        }
+        want.listed.push_back(k);
+    }
+    Press(Qt::Key_A, Qt::ControlModifier);
+    const rules::ViewSelection selected = OnPage();
+    Log("  " + std::to_string(selected.listed.size()) + " objects listed");
+    EXPECT_TRUE(selected.focus == want.focus && selected.listed == want.listed)
+        << "Select All: focus " << selected.focus << " and " << selected.listed.size()
+        << " listed, the model has focus " << want.focus << " and " << want.listed.size();
+    if (want.focus >= 0 && Random(0, 1) == 0) {
+        NudgeSelection();
+    }
+}
+
+void UserSession::NudgeSelection() {
+    static const int kKeys[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+    const int which = Random(0, 3);
+    const int presses = Random(1, 3);
+    // A press moves by a pixel of the page, or by the grid's step when the grid is shown.
+    const int gx = View()->IsGridOn() ? m_options.GridWidth : 1;
+    const int gy = View()->IsGridOn() ? m_options.GridHeight : 1;
+    const Point by = which == 0   ? Point(-gx, 0)
+                     : which == 1 ? Point(0, -gy)
+                     : which == 2 ? Point(gx, 0)
+                                  : Point(0, gy);
+    Log("  " + std::to_string(presses) + " times by (" + std::to_string(by.x) + "," +
+        std::to_string(by.y) + ")");
+    for (int i = 0; i < presses; ++i) {
+        const rules::ViewSelection selection = OnPage();
+        if (selection.focus < 0) {
+            return;
+        }
+        const SessionModel::Frame before = m_model.Page();
+        rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+        Rect u = rules::Bounds(page.At(selection.focus));
+        for (int member : selection.listed) {
+            u.UnionRect(u, rules::Bounds(page.At(member)));
+        }
+        Rect moved = u;
+        moved.OffsetRect(by);
+        Press(kKeys[which]);
+        // A move that takes the selection further past the edge of the work area (the view's
+        // 1600 pixels about the page's corner) is refused.
+        const Rect work(-1600, -1600, 1600, 1600);
+        if ((moved.left < work.left && moved.left < u.left) ||
+            (moved.right >= work.right && moved.right > u.right) ||
+            (moved.top < work.top && moved.top < u.top) ||
+            (moved.bottom >= work.bottom && moved.bottom > u.bottom)) {
+            continue;
+        }
+        if (selection.listed.empty()) {
+            // The focused object alone, as a step of the keys.
+            page.SetRect(selection.focus, moved);
+            page.Update(selection.focus);
+            RecordChange(SessionModel::Edit::NudgeOne, {selection.focus, 0}, before);
+            continue;
+        }
+        // The listed objects, as a move of the mouse does it.
+        for (int member : selection.listed) {
+            Rect r = rules::Bounds(page.At(member));
+            r.OffsetRect(by);
+            page.SetRect(member, r);
+        }
+        page.ReattachLineLinks(selection.listed);
+        page.InvalidateGroups(selection.listed);
+        RecordChange(SessionModel::Edit::Drag, {selection.focus, int(selection.listed.size())},
+                     before);
+    }
+}
+
 void UserSession::Order() {
     if (!SelectRandom() || Selected().size() != 1) {
         return;

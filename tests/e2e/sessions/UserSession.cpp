@@ -89,6 +89,8 @@ const ActionInfo kActions[] = {
     {SessionAction::Property, "property", 4},
     {SessionAction::FrameProperty, "frame property", 2},
     {SessionAction::Order, "order", 2},
+    {SessionAction::Nudge, "nudge", 3},
+    {SessionAction::SelectAll, "select all", 1},
     {SessionAction::AddFrame, "add frame", 3},
     {SessionAction::DuplicateFrame, "duplicate frame", 2},
     {SessionAction::MoveFrame, "move frame", 1},
@@ -501,6 +503,10 @@ void UserSession::Step(SessionAction action) {
         return FrameProperty();
     case SessionAction::Order:
         return Order();
+    case SessionAction::Nudge:
+        return Nudge();
+    case SessionAction::SelectAll:
+        return SelectAll();
     default:
         ADD_FAILURE() << "no such step";
     }

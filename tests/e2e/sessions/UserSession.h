@@ -70,6 +70,8 @@ enum class SessionAction {
     ExportGif,
     FrameProperty,
     Order,
+    Nudge,
+    SelectAll,
 };
 
 const char* ActionName(SessionAction action);
@@ -154,6 +156,12 @@ private:
     void FrameProperty();
     // Object > Order on one picked object.
     void Order();
+    // The arrow keys pressed on a picked object.
+    void Nudge();
+    // Edit > Select All by its key, and sometimes the arrow keys on what it selects.
+    void SelectAll();
+    // An arrow key pressed a few times on the selection: each press moves it by a step.
+    void NudgeSelection();
     void AddFrame();
     void DuplicateFrame();
     void MoveFrame();
