@@ -1,9 +1,9 @@
 #pragma once
 // What the benchmarks that run the program's entry points share: the program with its main
-// window on the offscreen platform, a user who answers every question with OK or No, and
-// the processor time, elapsed time and memory of one step. Each measured case runs in a
-// child process of its own (a fresh home folder, nothing left from an earlier case), which
-// prints one line that the parent reads back.
+// window on the offscreen platform, a user who answers every question with OK or No, the
+// processor time, elapsed time and memory of one step, and a background load of busy
+// processes. Each measured case runs in a child process of its own (a fresh home folder,
+// nothing left from an earlier case), which prints one line that the parent reads back.
 
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -64,6 +65,44 @@ public:
     }
     QString last;
     int count = 0;
+};
+
+// The busy processes of the background load the comparisons run under besides quietly: the
+// environment's BENCH_LOAD, none when it is not set.
+inline int LoadProcesses() {
+    return std::max(0, qEnvironmentVariableIntValue("BENCH_LOAD"));
+}
+
+// A background load for as long as it lives: that many busy-load processes (a compiler's
+// way with memory, see bench/tools/busy-load.cpp), started at once and given a second to
+// take hold before the first measurement, and ended with it.
+class BackgroundLoad {
+public:
+    BackgroundLoad(const QString& program, int processes) {
+        for (int i = 0; i < processes; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->setProgram(program);
+            process->start();
+            if (process->waitForStarted()) {
+                m_processes.push_back(std::move(process));
+            }
+        }
+        QThread::sleep(1);
+    }
+    ~BackgroundLoad() {
+        for (const auto& process : m_processes) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    BackgroundLoad(const BackgroundLoad&) = delete;
+    BackgroundLoad& operator=(const BackgroundLoad&) = delete;
+
+    // Whether every process asked for runs.
+    bool Running(int processes) const { return int(m_processes.size()) == processes; }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
 // Kilobytes of a line of /proc/self/status.

@@ -7,7 +7,9 @@
 // before the run that is measured, and the cases run in rounds, each case beside its peer,
 // showing the medians of the rounds. Processor seconds (user and system) are printed beside
 // the elapsed ones, and the ratios beside their targets; memory is measured against the
-// picture's RGB32 bytes (insert) or the frames' pixels at three bytes a pixel (import).
+// picture's RGB32 bytes (insert) or the frames' pixels at three bytes a pixel (import). With
+// BENCH_LOAD=N each round runs every case a second time under N busy processes, and the
+// ratios under that load are shown beside the quiet ones.
 //
 //   real-content              every case, one line each
 //   real-content PREFIX       the cases whose names start with it (import, insert-jpeg, ...)
@@ -201,6 +203,8 @@ Seconds Ffmpeg(const QString& path) {
 
 // Rounds of every case; each case shows the medians of its rounds.
 constexpr int kRounds = 3;
+// The most a ratio under the background load may be, in its ratio on the quiet machine.
+constexpr double kLoadedBound = 1.5;
 
 // The rounds of one case with its peer's seconds and the ratios of the two.
 struct Rounds : programruns::CaseRounds {
@@ -208,9 +212,50 @@ struct Rounds : programruns::CaseRounds {
     std::vector<double> ratios;
 };
 
+// Runs every case once beside its peer, adding the round's figures to the results.
+void RunRound(const QString& program, const QDir& folder, const std::vector<const Case*>& chosen,
+              std::map<QString, Rounds>& results) {
+    for (const Case* test : chosen) {
+        Rounds& result = results[QLatin1String(test->name)];
+        const QString path = folder.filePath(QLatin1String(test->file));
+        const std::optional<programruns::Outcome> outcome =
+            programruns::RunChild(program, test->name, path);
+        if (!outcome) {
+            result.failed = true;
+            continue;
+        }
+        const QString peerName = QLatin1String(test->peer);
+        // A case measured against another case of the program takes that case's cost of
+        // the same round.
+        const Seconds peer =
+            peerName == QLatin1String("pillow")   ? Pillow(path)
+            : peerName == QLatin1String("ffmpeg") ? Ffmpeg(path)
+            : results[peerName].costs.empty()
+                ? Seconds{}
+                : Seconds{results[peerName].costs.back().cpu, results[peerName].costs.back().wall};
+        result.costs.push_back(outcome->cost);
+        result.peers.push_back(peer);
+        result.ratios.push_back(peer.cpu > 0 ? outcome->cost.cpu / peer.cpu : 0);
+        result.last = *outcome;
+    }
+}
+
+// The medians of a case's rounds: the program's processor and elapsed seconds, its peer's
+// and the ratio.
+QString Medians(const Rounds& result) {
+    return QString::asprintf("%7.2f %7.2f | %7.2f %7.2f | %6.2f",
+                             programruns::MedianOf(result.costs, &programruns::Cost::cpu),
+                             programruns::MedianOf(result.costs, &programruns::Cost::wall),
+                             programruns::MedianOf(result.peers, &Seconds::cpu),
+                             programruns::MedianOf(result.peers, &Seconds::wall),
+                             programruns::Median(result.ratios));
+}
+
 // Runs every case and its peer in turns, in rounds: each round runs every case once, so that
-// the program and its peer see nearly the same machine. Prints each case with the medians of
-// its rounds and the median of its rounds' ratios beside the target.
+// the program and its peer see nearly the same machine, and then, with BENCH_LOAD set, once
+// more under that many busy processes. Prints each case with the medians of its rounds and
+// the median of its rounds' ratios beside the target, and the loaded ones beside them with
+// their ratio to the quiet ones.
 int RunAll(const QString& program) {
     const QStringList arguments = QCoreApplication::arguments();
     const QString prefix = arguments.size() > 1 ? arguments[1] : QString();
@@ -229,43 +274,40 @@ int RunAll(const QString& program) {
             return 2;
         }
     }
-    std::map<QString, Rounds> results;
+    const int load = programruns::LoadProcesses();
+    std::map<QString, Rounds> quiet, loaded;
     for (int round = 1; round <= kRounds; ++round) {
         std::printf("round %d of %d\n", round, kRounds);
         std::fflush(stdout);
-        for (const Case* test : chosen) {
-            Rounds& result = results[QLatin1String(test->name)];
-            const QString path = folder.filePath(QLatin1String(test->file));
-            const std::optional<programruns::Outcome> outcome =
-                programruns::RunChild(program, test->name, path);
-            if (!outcome) {
-                result.failed = true;
-                continue;
+        RunRound(program, folder, chosen, quiet);
+        if (load > 0) {
+            const programruns::BackgroundLoad background(QStringLiteral(BUSY_LOAD_PROGRAM), load);
+            if (!background.Running(load)) {
+                std::printf("the background load cannot be started\n");
+                return 2;
             }
-            const QString peerName = QLatin1String(test->peer);
-            // A case measured against another case of the program takes that case's cost of
-            // the same round.
-            const Seconds peer = peerName == QLatin1String("pillow")   ? Pillow(path)
-                                 : peerName == QLatin1String("ffmpeg") ? Ffmpeg(path)
-                                 : results[peerName].costs.empty()
-                                     ? Seconds{}
-                                     : Seconds{results[peerName].costs.back().cpu,
-                                               results[peerName].costs.back().wall};
-            result.costs.push_back(outcome->cost);
-            result.peers.push_back(peer);
-            result.ratios.push_back(peer.cpu > 0 ? outcome->cost.cpu / peer.cpu : 0);
-            result.last = *outcome;
+            RunRound(program, folder, chosen, loaded);
         }
     }
     std::printf("medians of %d rounds; x cpu: the median of the rounds' processor-time ratios\n",
                 kRounds);
-    std::printf("%-30s %7s %7s %8s %8s | %-17s %7s %7s | %6s %6s   outcome\n", "case", "cpu s",
-                "wall s", "x peak", "x held", "compared with", "cpu s", "wall s", "x cpu",
-                "target");
+    if (load > 0) {
+        std::printf("loaded: under %d busy processes (bench/tools/busy-load.cpp); x quiet: the "
+                    "loaded x cpu over the quiet one, at most %.1f\n",
+                    load, kLoadedBound);
+    }
+    std::printf("%-30s %8s %8s | %-17s | %7s %7s | %7s %7s | %6s %6s", "case", "x peak", "x held",
+                "compared with", "cpu s", "wall s", "peer s", "wall s", "x cpu", "target");
+    if (load > 0) {
+        std::printf(" || loaded: %7s %7s | %7s %7s | %6s %7s", "cpu s", "wall s", "peer s",
+                    "wall s", "x cpu", "x quiet");
+    }
+    std::printf("   outcome\n");
     int failures = 0;
     for (const Case* test : chosen) {
-        const Rounds& result = results[QLatin1String(test->name)];
-        if (result.failed) {
+        const Rounds& result = quiet[QLatin1String(test->name)];
+        const Rounds* underLoad = load > 0 ? &loaded[QLatin1String(test->name)] : nullptr;
+        if (result.failed || (underLoad && underLoad->failed)) {
             std::printf("%-30s failed\n", test->name);
             ++failures;
             continue;
@@ -274,17 +316,20 @@ int RunAll(const QString& program) {
         // pixels at three bytes a pixel.
         const double pixelsMb = double(test->width) * test->height * test->frames / (1 << 20);
         const double unit = test->step == Step::Import ? 3 * pixelsMb : 4 * pixelsMb;
-        const double peerCpu = programruns::MedianOf(result.peers, &Seconds::cpu);
         const double ratio = programruns::Median(result.ratios);
-        const bool over = peerCpu <= 0 || ratio > test->target;
-        std::printf("%-30s %7.2f %7.2f %8.2f %8.2f | %-17s %7.2f %7.2f | %6.2f %6.2f   %s%s\n",
-                    test->name, programruns::MedianOf(result.costs, &programruns::Cost::cpu),
-                    programruns::MedianOf(result.costs, &programruns::Cost::wall),
+        bool over = programruns::MedianOf(result.peers, &Seconds::cpu) <= 0 || ratio > test->target;
+        std::printf("%-30s %8.2f %8.2f | %-17s | %s %6.2f", test->name,
                     programruns::MedianOf(result.costs, &programruns::Cost::peakMb) / unit,
                     programruns::MedianOf(result.costs, &programruns::Cost::heldMb) / unit,
-                    qPrintable(QLatin1String(test->peer).left(17)), peerCpu,
-                    programruns::MedianOf(result.peers, &Seconds::wall), ratio, test->target,
-                    over ? "OVER: " : "", qPrintable(result.last.Describe().left(140)));
+                    qPrintable(QLatin1String(test->peer).left(17)), qPrintable(Medians(result)),
+                    test->target);
+        if (underLoad) {
+            const double slower = ratio > 0 ? programruns::Median(underLoad->ratios) / ratio : 0;
+            over = over || slower <= 0 || slower > kLoadedBound;
+            std::printf(" || loaded: %s %7.2f", qPrintable(Medians(*underLoad)), slower);
+        }
+        std::printf("   %s%s\n", over ? "OVER: " : "",
+                    qPrintable(result.last.Describe().left(140)));
     }
     std::fflush(stdout);
     // Ratios to peers on a shared machine are reported, not judged: the run fails only when
