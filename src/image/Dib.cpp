@@ -171,10 +171,18 @@ void clsDib::CopyFrom(const clsDib* other) {
 }
 
 bool clsDib::TakeBmpFileImage(QByteArray data) {
+    if (data.size() > platform::imagekit::kMaxPictureFileBytes) {
+        Free();
+        return false;
+    }
+    return CreateFromBmpFileImage(std::move(data));
+}
+
+bool clsDib::CreateFromBmpFileImage(QByteArray data) {
     Free();
     uint32_t fileSize = 0; // not used
     uint32_t offBits = 0;
-    if (data.size() < kMinImage || data.size() > platform::imagekit::kMaxPictureFileBytes ||
+    if (data.size() < kMinImage ||
         !platform::PackedDib::ReadBmpFileHeader(data, fileSize, offBits)) {
         return false;
     }

@@ -38,6 +38,9 @@ public:
     bool CreateFromDC(QPainter& dc, int bitCount, bool rle);
     // A packed DIB (info header, colour table with the bit-field masks, bits).
     bool CreateFromPackedDib(const QByteArray& packed);
+    // A BMP file image the program made, taken as it is (shared, not copied) when it holds
+    // at least the two headers and its bits start inside it; false (and empty) otherwise.
+    bool CreateFromBmpFileImage(QByteArray data);
     // A copy of the other's bytes (when it has any), loader and flag.
     void CopyFrom(const clsDib* other);
     // The open file: through the loader for types other than .ico, .bmp and .dib,
@@ -89,9 +92,8 @@ protected:
     void Free();
     // The picture of the stored bits; null when empty or undecodable.
     QImage Decode() const;
-    // Keeps a BMP file image of at least the two headers whose bits start inside it, no
-    // larger than a picture file may be, as reading such a file does; false (and empty)
-    // otherwise.
+    // CreateFromBmpFileImage of a BMP file image no larger than a picture file may be, as
+    // reading such a file does; false (and empty) otherwise.
     bool TakeBmpFileImage(QByteArray data);
 
 private:

@@ -77,23 +77,38 @@ QString HeaderFault(const DibInfoHeader& h, const platform::imagekit::ImageLimit
 
 } // namespace
 
-QByteArray clsDIBSection::ToPackedDib() const {
+QByteArray clsDIBSection::Headers() const {
+    const std::vector<QRgb> table = GetColorTable();
+    const auto bitsSize = uint32_t(size_t(m_rowSize) * size_t(GetHeight()));
+    QByteArray info;
+    PackedDib::InfoHeader header;
+    header.width = m_header.biWidth;
+    header.height = m_header.biHeight;
+    header.bitCount = m_header.biBitCount;
+    header.sizeImage = bitsSize;
+    header.colorsUsed = uint32_t(table.size());
+    PackedDib::AppendInfoHeader(info, header);
+    PackedDib::AppendColorTable(info, table.data(), table.size());
+    const auto bitsAt = uint32_t(PackedDib::kFileHeaderSize + info.size());
+    return PackedDib::BmpFileHeader(bitsAt + bitsSize, bitsAt) + info;
+}
+
+QByteArray clsDIBSection::ToBmpFile() const {
     if (IsEmpty()) {
         return {};
     }
-    const std::vector<QRgb> table = GetColorTable();
-    QByteArray packed;
-    packed.reserve(qsizetype(PackedDib::kInfoHeaderSize + 4 * table.size() + m_bits.size()));
-    PackedDib::InfoHeader info;
-    info.width = m_header.biWidth;
-    info.height = m_header.biHeight;
-    info.bitCount = m_header.biBitCount;
-    info.sizeImage = uint32_t(m_bits.size());
-    info.colorsUsed = uint32_t(table.size());
-    PackedDib::AppendInfoHeader(packed, info);
-    PackedDib::AppendColorTable(packed, table.data(), table.size());
-    packed.append(reinterpret_cast<const char*>(m_bits.data()), qsizetype(m_bits.size()));
-    return packed;
+    // The colour table may have changed since the image was made: the copy handed on gets
+    // the headers of now (and its own pixels then).
+    QByteArray file = m_file;
+    const QByteArray head = Headers();
+    if (!file.startsWith(head)) {
+        std::copy(head.cbegin(), head.cend(), file.begin());
+    }
+    return file;
+}
+
+QByteArray clsDIBSection::ToPackedDib() const {
+    return ToBmpFile().mid(PackedDib::kFileHeaderSize);
 }
 
 int clsDIBSection::ColorsForBitCount(int bitCount) {
@@ -120,9 +135,39 @@ void clsDIBSection::Clear() {
     m_colorTable.fill(0);
     m_colorCount = 0;
     m_rowSize = 0;
-    m_bits.clear();
-    m_bits.shrink_to_fit();
+    m_file.clear();
+    m_file.squeeze();
+    m_bitsAt = 0;
+    m_changes.MarkAll();
     m_palette.clear();
+}
+
+void clsDIBSection::SetLayout(const DibInfoHeader& header, const std::vector<QRgb>& colorTable) {
+    Clear();
+    const int64_t row = PackedDib::RowBytes(header.biWidth, header.biBitCount);
+    m_header = header;
+    m_header.biSizeImage = uint32_t(size_t(row) * size_t(header.biHeight));
+    m_header.biXPelsPerMeter = m_header.biYPelsPerMeter = 0;
+    m_header.biClrUsed = m_header.biClrImportant = 0;
+    m_rowSize = int(row);
+    m_colorCount = ColorsForBitCount(header.biBitCount);
+    std::copy_n(colorTable.begin(), std::min<size_t>(colorTable.size(), size_t(m_colorCount)),
+                m_colorTable.begin());
+}
+
+bool clsDIBSection::Allocate(const DibInfoHeader& header, const std::vector<QRgb>& colorTable) {
+    SetLayout(header, colorTable);
+    const QByteArray head = Headers();
+    try {
+        m_file = QByteArray(head.size() + qsizetype(m_header.biSizeImage), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return Refuse(QStringLiteral("there is not enough memory for it"));
+    }
+    std::copy(head.cbegin(), head.cend(), m_file.begin());
+    m_bitsAt = int(head.size());
+    m_error.clear();
+    return true;
 }
 
 bool clsDIBSection::Create(const DibInfoHeader& header, const std::vector<QRgb>& colorTable,
@@ -139,26 +184,29 @@ bool clsDIBSection::Create(const DibInfoHeader& header, const std::vector<QRgb>&
     if (bitsSize < needed) {
         return Refuse(QStringLiteral("its pixels are shorter than its header says"));
     }
-    try {
-        m_bits.assign(bits, bits + needed);
-    } catch (const std::bad_alloc&) {
-        Clear();
-        return Refuse(QStringLiteral("there is not enough memory for it"));
+    if (!Allocate(header, colorTable)) {
+        return false;
     }
-    m_header = header;
-    m_header.biSizeImage = uint32_t(needed);
-    m_header.biXPelsPerMeter = m_header.biYPelsPerMeter = 0;
-    m_header.biClrUsed = m_header.biClrImportant = 0;
-    m_rowSize = int(row);
-    m_colorCount = ColorsForBitCount(header.biBitCount);
-    std::copy_n(colorTable.begin(), std::min<size_t>(colorTable.size(), size_t(m_colorCount)),
-                m_colorTable.begin());
+    std::copy_n(bits, needed, WritableBits());
+    return RebuildPalette();
+}
+
+bool clsDIBSection::Adopt(const QByteArray& file, const DibInfoHeader& header,
+                          const std::vector<QRgb>& colorTable) {
+    SetLayout(header, colorTable);
+    const QByteArray head = Headers();
+    if (file.size() != head.size() + qsizetype(m_header.biSizeImage) || !file.startsWith(head)) {
+        Clear();
+        return false;
+    }
+    m_file = file;
+    m_bitsAt = int(head.size());
     m_error.clear();
     return RebuildPalette();
 }
 
 bool clsDIBSection::CreateFromLayout(const QByteArray& data, const PackedDib::Layout& dib,
-                                     qint64 bitsLength) {
+                                     qint64 bitsLength, bool whole) {
     if (!dib.fault.isEmpty()) {
         return Refuse(dib.fault);
     }
@@ -191,6 +239,10 @@ bool clsDIBSection::CreateFromLayout(const QByteArray& data, const PackedDib::La
                                             dib.tableAt,
                                         dib.tableEntries)
             : std::vector<QRgb>();
+    // A BMP file image as the store makes it is taken as it is.
+    if (whole && Adopt(data, header, table)) {
+        return true;
+    }
     return Create(header, table, reinterpret_cast<const uint8_t*>(data.constData() + dib.bitsAt),
                   size_t(dib.bitsSize));
 }
@@ -228,7 +280,7 @@ bool clsDIBSection::LoadBmpFileImage(const QByteArray& file) {
     uint32_t fileSize = 0, bitsAt = 0;
     PackedDib::ReadBmpFileHeader(file, fileSize, bitsAt);
     return CreateFromLayout(file, PackedDib::ReadBmpLayout(file),
-                            std::max<qint64>(0, qint64{fileSize} - qint64{bitsAt}));
+                            std::max<qint64>(0, qint64{fileSize} - qint64{bitsAt}), true);
 }
 
 bool clsDIBSection::CopyFrom(const clsDIBSection& other) {
@@ -239,7 +291,70 @@ bool clsDIBSection::CopyFrom(const clsDIBSection& other) {
         Clear();
         return false;
     }
-    return Create(other.m_header, other.GetColorTable(), other.m_bits.data(), other.m_bits.size());
+    m_header = other.m_header;
+    m_colorTable = other.m_colorTable;
+    m_colorCount = other.m_colorCount;
+    m_rowSize = other.m_rowSize;
+    m_file = other.m_file;
+    m_bitsAt = other.m_bitsAt;
+    m_changes.MarkAll();
+    m_error.clear();
+    return RebuildPalette();
+}
+
+uint8_t* clsDIBSection::GetRowBits(int r) {
+    m_changes.MarkAll();
+    return WritableBits() + size_t(r) * size_t(m_rowSize);
+}
+
+void clsDIBSection::ForgetChanges() {
+    m_changes.MarkAll();
+    if (IsEmpty()) {
+        return;
+    }
+    const int tile = Changes::kTile;
+    m_changes.across = (GetWidth() + tile - 1) / tile;
+    m_changes.tiles.assign(size_t(m_changes.across) * size_t((GetHeight() + tile - 1) / tile), 0);
+    m_changes.all = false;
+}
+
+bool clsDIBSection::RestoreChangesFrom(const clsDIBSection& original) {
+    const bool sameLayout =
+        !IsEmpty() && !original.IsEmpty() && original.GetWidth() == GetWidth() &&
+        original.GetHeight() == GetHeight() && original.GetBitCount() == GetBitCount() &&
+        original.m_bitsAt == m_bitsAt;
+    if (m_changes.all || !sameLayout) {
+        const bool restored = CopyFrom(original);
+        ForgetChanges();
+        return restored;
+    }
+    // The tiles written, row by row of the tile; whole bytes, which for fewer than 8 bits a
+    // pixel take the neighbours' bits too, as the original has them.
+    const int tile = Changes::kTile;
+    const int bits = GetBitCount();
+    uint8_t* to = nullptr;
+    for (size_t index = 0; index < m_changes.tiles.size(); ++index) {
+        if (m_changes.tiles[index] == 0) {
+            continue;
+        }
+        if (to == nullptr) {
+            to = WritableBits();
+        }
+        const int left = int(index % size_t(m_changes.across)) * tile;
+        const int top = int(index / size_t(m_changes.across)) * tile;
+        const size_t first = size_t(left) * size_t(bits) / 8;
+        const size_t end = std::min(
+            size_t(m_rowSize), (size_t(std::min(left + tile, GetWidth())) * size_t(bits) + 7) / 8);
+        for (int y = top; y < std::min(top + tile, GetHeight()); ++y) {
+            const size_t at =
+                size_t(PackedDib::StoredRow(y, GetHeight(), false)) * size_t(m_rowSize);
+            std::copy(original.Bits() + at + first, original.Bits() + at + end, to + at + first);
+        }
+    }
+    m_colorTable = original.m_colorTable;
+    m_error.clear();
+    ForgetChanges();
+    return RebuildPalette();
 }
 
 bool clsDIBSection::CreateFromBitmap(const QImage& bitmap) {
@@ -279,26 +394,24 @@ bool clsDIBSection::CreateFromBitmap(const QImage& bitmap) {
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const auto row = size_t(PackedDib::RowBytes(header.biWidth, bits));
-    std::vector<uint8_t> data;
-    try {
-        data.resize(row * size_t(header.biHeight));
-    } catch (const std::bad_alloc&) {
-        return Refuse(QStringLiteral("there is not enough memory for it"));
+    const QList<QRgb> colors = source.colorTable();
+    if (!Allocate(header, std::vector<QRgb>(colors.begin(), colors.end()))) {
+        return false;
     }
+    const auto row = size_t(m_rowSize);
+    uint8_t* data = WritableBits();
     for (int y = 0; y < source.height(); ++y) {
-        uint8_t* out = data.data() + size_t(PackedDib::StoredRow(y, source.height(), false)) * row;
-        std::copy_n(source.constScanLine(y), std::min<size_t>(row, size_t(source.bytesPerLine())),
-                    out);
+        uint8_t* out = data + size_t(PackedDib::StoredRow(y, source.height(), false)) * row;
+        const size_t taken = std::min<size_t>(row, size_t(source.bytesPerLine()));
+        std::copy_n(source.constScanLine(y), taken, out);
+        std::fill(out + taken, out + row, uint8_t(0));
         if (bits == 32) {
             for (size_t x = 3; x < row; x += 4) {
                 out[x] = 0; // the fourth byte of a pixel is not alpha here
             }
         }
     }
-    const QList<QRgb> colors = source.colorTable();
-    return Create(header, std::vector<QRgb>(colors.begin(), colors.end()), data.data(),
-                  data.size());
+    return RebuildPalette();
 }
 
 bool clsDIBSection::CreateBlank(int width, int height, int planes, int bitCount,
@@ -311,20 +424,12 @@ bool clsDIBSection::CreateBlank(int width, int height, int planes, int bitCount,
     if (const QString fault = HeaderFault(header, m_limits); !fault.isEmpty()) {
         return Refuse(fault);
     }
-    const int64_t row = PackedDib::RowBytes(width, bitCount);
-    try {
-        m_bits.assign(size_t(row) * size_t(height), 0);
-    } catch (const std::bad_alloc&) {
-        Clear();
-        return Refuse(QStringLiteral("there is not enough memory for it"));
+    if (!Allocate(header, {})) {
+        return false;
     }
-    header.biSizeImage = uint32_t(row * height);
-    m_header = header;
-    m_rowSize = int(row);
-    m_colorCount = ColorsForBitCount(bitCount);
+    std::fill_n(WritableBits(), size_t(m_rowSize) * size_t(height), uint8_t(0));
     const int colors = ColorsForBitCount(planes * bitCount);
     SetPalette(palette ? *palette : CreateDefaultPalette(colors == 0 ? 256 : colors));
-    m_error.clear();
     return FillAll(kPaletteWhite);
 }
 
@@ -393,20 +498,33 @@ QImage clsDIBSection::ToImage() const {
     return ToImage(Rect(0, 0, GetWidth(), GetHeight()));
 }
 
-QImage clsDIBSection::ToImage(const Rect& region) const {
+QImage clsDIBSection::ToImage(const Rect& region, int step) const {
     Rect r;
-    if (IsEmpty() || !r.IntersectRect(region, Rect(0, 0, GetWidth(), GetHeight()))) {
+    if (IsEmpty() || step < 1 || !r.IntersectRect(region, Rect(0, 0, GetWidth(), GetHeight()))) {
         return {};
     }
-    QImage image(r.Width(), r.Height(), QImage::Format_RGB32);
+    QImage image((r.Width() + step - 1) / step, (r.Height() + step - 1) / step,
+                 QImage::Format_RGB32);
     if (image.isNull()) {
         return image;
     }
     const DibPixels pixels(*this);
-    for (int y = 0; y < r.Height(); ++y) {
+    const int bytes = GetBitCount() / 8;
+    for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < r.Width(); ++x) {
-            line[x] = pixels.Read(r.left + x, r.top + y);
+        const int row = r.top + y * step;
+        if (bytes >= 3) {
+            // Blue, green and red bytes, 3 or 4 a pixel.
+            const uint8_t* p = GetRowBits(int(PackedDib::StoredRow(row, GetHeight(), false))) +
+                               size_t(r.left) * size_t(bytes);
+            const size_t stride = size_t(bytes) * size_t(step);
+            for (int x = 0; x < image.width(); ++x, p += stride) {
+                line[x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+            continue;
+        }
+        for (int x = 0; x < image.width(); ++x) {
+            line[x] = pixels.Read(r.left + x * step, row);
         }
     }
     return image;
@@ -466,14 +584,119 @@ QImage WithoutKey(const QImage& image, QRgb key) {
 
 } // namespace
 
+namespace {
+
+// What the painter can draw on, in its own coordinates: its device, within its clip.
+QRect VisibleArea(const QPainter& dc) {
+    QRect area(0, 0, dc.device()->width(), dc.device()->height());
+    area = dc.worldTransform().inverted().mapRect(area);
+    if (dc.hasClipping()) {
+        area &= dc.clipBoundingRect().toAlignedRect();
+    }
+    return area;
+}
+
+} // namespace
+
+Rect clsDIBSection::VisibleSource(const QPainter& dc, const Rect& src, Point at, int flip) const {
+    const QRect shown = VisibleArea(dc) & QRect(at.x, at.y, src.Width(), src.Height());
+    if (shown.isEmpty()) {
+        return {};
+    }
+    // Flipped, the picture's first rows or columns are drawn last.
+    const int left = flip == kFlipMirror ? src.right - (shown.right() + 1 - at.x)
+                                         : src.left + shown.left() - at.x;
+    const int top = flip == kFlipUpsideDown ? src.bottom - (shown.bottom() + 1 - at.y)
+                                            : src.top + shown.top() - at.y;
+    return Rect(left, top, left + shown.width(), top + shown.height());
+}
+
+QImage clsDIBSection::VisibleStretched(const QPainter& dc, const QRect& target, bool halftone,
+                                       Rect& shownSource, int& step) const {
+    const QRect shown = VisibleArea(dc) & target;
+    if (shown.isEmpty() || target.width() <= 0 || target.height() <= 0) {
+        return {};
+    }
+    // The source pixels under the part shown, two more on each side for smoothing, with
+    // every step-th pixel taken when the picture is made smaller by step times or more;
+    // the steps start at the picture's corner, so that scrolling does not move them.
+    const double sx = double(GetWidth()) / target.width();
+    const double sy = double(GetHeight()) / target.height();
+    step = std::max(1, int(std::min(sx, sy)));
+    // Smoothed, each pixel taken is the mean of four samples half a step apart.
+    const int half = halftone && step >= 2 ? step / 2 : 0;
+    step = half > 0 ? 2 * half : step;
+    const auto source = [&](double offset, double scale, int end) {
+        return std::clamp(int(std::floor(offset * scale)), 0, end);
+    };
+    Rect r(source(shown.left() - target.left(), sx, GetWidth()) - 2 * step,
+           source(shown.top() - target.top(), sy, GetHeight()) - 2 * step,
+           source(shown.right() + 1 - target.left(), sx, GetWidth()) + 3 * step,
+           source(shown.bottom() + 1 - target.top(), sy, GetHeight()) + 3 * step);
+    r.left = std::max(0, r.left / step * step);
+    r.top = std::max(0, r.top / step * step);
+    r.IntersectRect(r, Rect(0, 0, GetWidth(), GetHeight()));
+    shownSource = r;
+    if (half == 0) {
+        return ToImage(r, step);
+    }
+    const QImage samples = ToImage(r, half);
+    QImage image((samples.width() + 1) / 2, (samples.height() + 1) / 2, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* upper = reinterpret_cast<const QRgb*>(samples.constScanLine(2 * y));
+        const auto* lower = reinterpret_cast<const QRgb*>(
+            samples.constScanLine(std::min(2 * y + 1, samples.height() - 1)));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = 2 * x, b = std::min(2 * x + 1, samples.width() - 1);
+            const auto mean = [&](int shift) {
+                return int((((upper[a] >> shift) & 0xFF) + ((upper[b] >> shift) & 0xFF) +
+                            ((lower[a] >> shift) & 0xFF) + ((lower[b] >> shift) & 0xFF) + 2) /
+                           4);
+            };
+            line[x] = qRgb(mean(16), mean(8), mean(0));
+        }
+    }
+    return image;
+}
+
 bool clsDIBSection::Draw(QPainter& dc, int x, int y, const Point* source, const Size* size,
                          int flip) const {
     const Rect src = SourceRect(*this, source, size);
     if (src.IsRectEmpty()) {
         return false;
     }
-    dc.drawImage(x, y, Flipped(ToImage(src), flip));
+    // Only the part the painter shows is taken from the store.
+    const Rect shown = VisibleSource(dc, src, Point(x, y), flip);
+    if (!shown.IsRectEmpty()) {
+        const int left =
+            flip == kFlipMirror ? x + src.right - shown.right : x + shown.left - src.left;
+        const int top =
+            flip == kFlipUpsideDown ? y + src.bottom - shown.bottom : y + shown.top - src.top;
+        dc.drawImage(left, top, Flipped(ToImage(shown), flip));
+    }
     return true;
+}
+
+void clsDIBSection::DrawStretched(QPainter& dc, int x, int y, int width, int height, bool halftone,
+                                  platform::COLORREF key) const {
+    Rect shown;
+    int step = 1;
+    QImage part = VisibleStretched(dc, QRect(x, y, width, height), halftone, shown, step);
+    if (part.isNull()) {
+        return;
+    }
+    if (key != platform::kColorNone) {
+        part = WithoutKey(part, PaintColor(key));
+    }
+    // The part drawn where the whole picture stretched into the rectangle puts it.
+    dc.save();
+    dc.setClipRect(QRect(x, y, width, height), Qt::IntersectClip);
+    dc.setRenderHint(QPainter::SmoothPixmapTransform, halftone);
+    dc.translate(x, y);
+    dc.scale(double(width) / GetWidth(), double(height) / GetHeight());
+    dc.drawImage(QRectF(shown.left, shown.top, part.width() * step, part.height() * step), part);
+    dc.restore();
 }
 
 bool clsDIBSection::StretchDraw(QPainter& dc, int x, int y, int width, int height,
@@ -481,10 +704,7 @@ bool clsDIBSection::StretchDraw(QPainter& dc, int x, int y, int width, int heigh
     if (IsEmpty()) {
         return false;
     }
-    dc.save();
-    dc.setRenderHint(QPainter::SmoothPixmapTransform, halftone);
-    dc.drawImage(QRect(x, y, width, height), ToImage());
-    dc.restore();
+    DrawStretched(dc, x, y, width, height, halftone, platform::kColorNone);
     return true;
 }
 
@@ -497,7 +717,11 @@ bool clsDIBSection::DrawTransparent(QPainter& dc, int x, int y, COLORREF key, co
     if (src.IsRectEmpty()) {
         return false;
     }
-    dc.drawImage(x, y, WithoutKey(ToImage(src), PaintColor(key)));
+    const Rect shown = VisibleSource(dc, src, Point(x, y), kFlipNone);
+    if (!shown.IsRectEmpty()) {
+        dc.drawImage(x + shown.left - src.left, y + shown.top - src.top,
+                     WithoutKey(ToImage(shown), PaintColor(key)));
+    }
     return true;
 }
 
@@ -509,10 +733,7 @@ bool clsDIBSection::StretchDrawTransparent(QPainter& dc, int x, int y, int width
     if (IsEmpty()) {
         return false;
     }
-    dc.save();
-    dc.setRenderHint(QPainter::SmoothPixmapTransform, halftone);
-    dc.drawImage(QRect(x, y, width, height), WithoutKey(ToImage(), PaintColor(key)));
-    dc.restore();
+    DrawStretched(dc, x, y, width, height, halftone, key);
     return true;
 }
 

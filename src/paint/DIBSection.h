@@ -5,13 +5,21 @@
 // padded to 4 bytes). It is created, copied, loaded from BMP files, drawn onto painters
 // and into other stores, painted on by the paint tools' primitives, exchanged with the
 // clipboard, and changed by the image effects.
+//
+// The pixels are held in a BMP file image, which copies of the store (the undo records,
+// the snapshot of a preview) and the picture handed back to the page share: a copy costs
+// nothing until one of them is written to, which then copies the pixels once. The store
+// notes which tiles of its pixels are written, so that a preview puts back only what it
+// changed.
 
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/PackedDib.h"
 #include "platform/imagekit/ImageLimits.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -85,10 +93,14 @@ public:
     // longer info headers and bit fields that other programs write: plain masks as they
     // are, others as the picture they show.
     bool LoadBmpFileImage(const QByteArray& file);
+    // The other's image; its pixels are shared until either store is written to.
     bool CopyFrom(const clsDIBSection& other);
     // The store as a packed DIB: its 40-byte info header, its colour table (one RGBQUAD
     // per colour) and its rows; empty for an empty store.
     QByteArray ToPackedDib() const;
+    // The store as a BMP file image: the file header, then the packed DIB; it shares the
+    // store's pixels. Empty for an empty store.
+    QByteArray ToBmpFile() const;
     // The picture at its own depth: 1 bit (mono), 8 bits (indexed), 16 (RGB555), 24
     // (RGB888/BGR888), otherwise 32.
     bool CreateFromBitmap(const QImage& bitmap);
@@ -103,7 +115,7 @@ public:
     // The data of a file or clipboard payload refused by the last build or paste.
     const QString& GetLastError() const { return m_error; }
 
-    bool IsEmpty() const { return m_bits.empty(); }
+    bool IsEmpty() const { return m_file.isEmpty(); }
     int GetWidth() const { return m_header.biWidth; }
     int GetHeight() const { return m_header.biHeight; }
     int GetBitCount() const { return m_header.biBitCount; }
@@ -112,9 +124,16 @@ public:
     int GetColorCount() const { return m_colorCount; }
     std::vector<QRgb> GetColorTable() const;
     int GetRowSize() const { return m_rowSize; }
-    // Row r of the pixel memory, row 0 being the bottom line of the picture.
-    uint8_t* GetRowBits(int r) { return m_bits.data() + size_t(r) * size_t(m_rowSize); }
-    const uint8_t* GetRowBits(int r) const { return m_bits.data() + size_t(r) * size_t(m_rowSize); }
+    // Row r of the pixel memory, row 0 being the bottom line of the picture. The writable
+    // one counts the whole image as changed.
+    uint8_t* GetRowBits(int r);
+    const uint8_t* GetRowBits(int r) const { return Bits() + size_t(r) * size_t(m_rowSize); }
+
+    // The changes since ForgetChanges, put back by RestoreChangesFrom: a preview drawn on
+    // the image is taken back by restoring, from a copy made when its tracking began, the
+    // tiles it wrote (the whole image after a change of its size, depth or every pixel).
+    void ForgetChanges();
+    bool RestoreChangesFrom(const clsDIBSection& original);
 
     // Palettes. The colour table entries from the first, up to the colour count; false
     // when the store has no table or count is 0 or above 256.
@@ -131,12 +150,15 @@ public:
     // Writes the colour, or the nearest colour of the table for 1 to 8 bits.
     void SetPixelRGB(int x, int y, QRgb color);
     platform::COLORREF GetPixel(int x, int y) const;
-    // The whole picture, or the part of it inside the region, as RGB32.
+    // The whole picture, or the part of it inside the region, as RGB32; with a step, every
+    // step-th pixel of every step-th row from the region's corner.
     QImage ToImage() const;
-    QImage ToImage(const platform::Rect& region) const;
+    QImage ToImage(const platform::Rect& region, int step = 1) const;
 
     // Drawing onto a painter. The source point defaults to (0, 0) and the size to the
-    // whole image; the size is cut to what lies inside the image.
+    // whole image; the size is cut to what lies inside the image. Only the part the
+    // painter's device (within its clip) shows is taken from the store; a picture drawn
+    // smaller by two times or more is taken every so many pixels.
     bool Draw(QPainter& dc, int x, int y, const platform::Point* source = nullptr,
               const platform::Size* size = nullptr, int flip = kFlipNone) const;
     // The whole image stretched into the rectangle; smooth when halftone is set.
@@ -220,34 +242,93 @@ public:
 
 private:
     // Builds from the DIB the layout found in data, whose pixels may take at most
-    // bitsLength bytes (any number when negative).
+    // bitsLength bytes (any number when negative). With whole, data is a BMP file image,
+    // shared when it is one as the store makes it.
     bool CreateFromLayout(const QByteArray& data, const platform::PackedDib::Layout& dib,
-                          qint64 bitsLength);
+                          qint64 bitsLength, bool whole = false);
+    // Takes the BMP file image as the store's own when it holds the header's picture in the
+    // store's form exactly (see Headers); false (the store cleared) otherwise.
+    bool Adopt(const QByteArray& file, const DibInfoHeader& header,
+               const std::vector<QRgb>& colorTable);
     bool Refuse(const QString& why);
     int NearestColorIndex(QRgb color) const;
     // The colour a COLORREF paints with: its red, green and blue, or the table's nearest.
     QRgb PaintColor(platform::COLORREF color) const;
-    // Paints the part of the image inside bounds through a painter on an RGB32 copy,
-    // then writes back the pixels whose colour changed.
-    bool PaintRegion(platform::Rect bounds, const std::function<void(QPainter&)>& paint);
+    // Paints the part of the image inside bounds through a painter on RGB32 copies of it,
+    // then writes back the pixels whose colour changed. Given the region the painting can
+    // change (reach), only the tiles near it are painted, and those wholly inside covered
+    // (part of reach, where the painting puts its one opaque colour) take that colour.
+    bool PaintRegion(platform::Rect bounds, const std::function<void(QPainter&)>& paint,
+                     const QPainterPath& reach = {}, const QPainterPath& covered = {},
+                     QRgb color = 0);
+    // The painting on an RGB32 copy of the rectangle (inside the image), written back.
+    void PaintRect(const platform::Rect& r, const std::function<void(QPainter&)>& paint);
+    // Gives the colour to every pixel of the rectangle (inside the image) that differs.
+    void CoverRect(const platform::Rect& r, QRgb color);
     void WriteChangedPixels(const QImage& before, const QImage& after, platform::Point at);
     // Applies a colour function to every pixel (16 to 32 bits) or table entry (1 to 8).
     void MapColors(const std::function<QRgb(QRgb)>& map);
     // The copy of src (source rectangle, already cut) to (x, y) of the target.
     void Blit(clsDIBSection& target, const platform::Rect& src, platform::Point at, int flip,
               platform::COLORREF key, const platform::Rect& clip) const;
+    // The source rectangle of the part of src that the painter shows when src is drawn at
+    // `at` (flipped so); empty when none is shown.
+    platform::Rect VisibleSource(const QPainter& dc, const platform::Rect& src, platform::Point at,
+                                 int flip) const;
+    // The part of the picture that the painter shows of it stretched into the target: the
+    // source rectangle it comes from, with every step-th pixel taken (smoothed, the mean of
+    // four samples half a step apart).
+    QImage VisibleStretched(const QPainter& dc, const QRect& target, bool halftone,
+                            platform::Rect& shownSource, int& step) const;
+    // The picture stretched into the rectangle, the key colour (unless none) left out.
+    void DrawStretched(QPainter& dc, int x, int y, int width, int height, bool halftone,
+                       platform::COLORREF key) const;
     // Writes the picture's colours over the image, keeping bit count and colour table.
     void ReplacePixels(const QImage& picture);
     // A new white store for Flip and Resample, with the palette its bit count takes.
     bool CreateTarget(clsDIBSection& target, int width, int height, int planes, int bitCount) const;
 
+    // The header's size, depth and colours as the store keeps them, without pixels.
+    void SetLayout(const DibInfoHeader& header, const std::vector<QRgb>& colorTable);
+    // SetLayout, and a BMP file image of its headers with rows not yet written, which the
+    // caller writes; false (the store cleared) without the memory.
+    bool Allocate(const DibInfoHeader& header, const std::vector<QRgb>& colorTable);
+    // The file header, info header and colour table the store's BMP file image starts with.
+    QByteArray Headers() const;
+    const uint8_t* Bits() const {
+        return reinterpret_cast<const uint8_t*>(m_file.constData()) + m_bitsAt;
+    }
+    // The pixels for writing: copied first when they are shared.
+    uint8_t* WritableBits() { return reinterpret_cast<uint8_t*>(m_file.data()) + m_bitsAt; }
+
     friend class DibPixels;
+
+    // Which tiles of kTile x kTile pixels were written since the tracking began; every one
+    // when `all` is set.
+    struct Changes {
+        static constexpr int kTile = 64;
+        std::vector<uint8_t> tiles;
+        int across = 0;
+        bool all = true;
+        void Mark(int x, int y) {
+            if (!all) {
+                tiles[size_t(y / kTile) * size_t(across) + size_t(x / kTile)] = 1;
+            }
+        }
+        void MarkAll() {
+            all = true;
+            tiles.clear();
+        }
+    };
 
     DibInfoHeader m_header;
     std::array<QRgb, 256> m_colorTable{};
     int m_colorCount = 0;
     int m_rowSize = 0;
-    std::vector<uint8_t> m_bits;
+    // The BMP file image (see Headers) and where its rows start in it.
+    QByteArray m_file;
+    int m_bitsAt = 0;
+    Changes m_changes;
     std::vector<QRgb> m_palette;
     QString m_error;
     platform::imagekit::ImageLimits m_limits;

@@ -4,6 +4,7 @@
 #include "objects/SmoothDrawing.h"
 #include "paint/DIBSection.h"
 #include "paint/DIBSectionPixels.h"
+#include "paint/PaintFootprint.h"
 #include "platform/LogFont.h"
 
 #include <QGuiApplication>
@@ -31,19 +32,18 @@ QPen FigurePen(QRgb color, int width) {
     return MakeSmoothPen(platform::FromQRgb(color), 255, std::max(width, 1), kDashSolid);
 }
 
+// The region the pen covers when it strokes the path.
+QPainterPath Outline(const QPainterPath& path, const QPen& pen) {
+    QPainterPathStroker stroker(pen);
+    return stroker.createStroke(path);
+}
+
 } // namespace
 
-bool clsDIBSection::PaintRegion(Rect bounds, const std::function<void(QPainter&)>& paint) {
-    if (IsEmpty()) {
-        return false;
-    }
-    Rect r;
-    if (!r.IntersectRect(bounds, Rect(0, 0, GetWidth(), GetHeight()))) {
-        return true; // wholly outside: nothing to change
-    }
+void clsDIBSection::PaintRect(const Rect& r, const std::function<void(QPainter&)>& paint) {
     const QImage before = ToImage(r);
     if (before.isNull()) {
-        return false;
+        return;
     }
     QImage after = before.copy();
     {
@@ -52,6 +52,56 @@ bool clsDIBSection::PaintRegion(Rect bounds, const std::function<void(QPainter&)
         paint(painter);
     }
     WriteChangedPixels(before, after, r.TopLeft());
+}
+
+void clsDIBSection::CoverRect(const Rect& r, QRgb color) {
+    DibPixels pixels(*this);
+    const uint32_t value = pixels.Encode(color);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            if ((pixels.Read(x, y) ^ color) & 0xFFFFFF) {
+                pixels.Write(x, y, value);
+            }
+        }
+    }
+}
+
+bool clsDIBSection::PaintRegion(Rect bounds, const std::function<void(QPainter&)>& paint,
+                                const QPainterPath& reach, const QPainterPath& covered,
+                                QRgb color) {
+    if (IsEmpty()) {
+        return false;
+    }
+    Rect r;
+    if (!r.IntersectRect(bounds, Rect(0, 0, GetWidth(), GetHeight()))) {
+        return true; // wholly outside: nothing to change
+    }
+    if (reach.isEmpty()) {
+        PaintRect(r, paint);
+        return true;
+    }
+    // Each row of tiles: the runs of tiles the painting reaches are painted, the tiles it
+    // covers take its colour, the others stay as they are.
+    const clsPaintFootprint footprint(r, Changes::kTile, reach, covered);
+    for (int row = footprint.FirstRow(); row < footprint.FirstRow() + footprint.Rows(); ++row) {
+        const int end = footprint.FirstColumn() + footprint.Columns();
+        int run = -1; // the first column of the run of reached tiles
+        for (int column = footprint.FirstColumn(); column <= end; ++column) {
+            const auto kind =
+                column < end ? footprint.At(column, row) : clsPaintFootprint::kUntouched;
+            if (kind == clsPaintFootprint::kReached) {
+                run = run < 0 ? column : run;
+                continue;
+            }
+            if (run >= 0) {
+                PaintRect(footprint.Span(run, column - 1, row), paint);
+                run = -1;
+            }
+            if (kind == clsPaintFootprint::kCovered) {
+                CoverRect(footprint.Span(column, column, row), color);
+            }
+        }
+    }
     return true;
 }
 
@@ -82,11 +132,16 @@ bool clsDIBSection::DrawLine(int x1, int y1, int x2, int y2, int width, COLORREF
     const QRgb c = PaintColor(color);
     Rect bounds = Normalized(x1, y1, x2, y2);
     bounds.InflateRect(width + 2, width + 2);
-    return PaintRegion(bounds, [&](QPainter& p) {
-        SmoothDrawingScope smooth(p);
-        p.setPen(FigurePen(c, width));
-        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-    });
+    QPainterPath line(QPointF(x1, y1));
+    line.lineTo(QPointF(x2, y2));
+    return PaintRegion(
+        bounds,
+        [&](QPainter& p) {
+            SmoothDrawingScope smooth(p);
+            p.setPen(FigurePen(c, width));
+            p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        },
+        Outline(line, FigurePen(c, width)));
 }
 
 void clsDIBSection::DrawArrow(int x1, int y1, int x2, int y2, int /*width*/, COLORREF color,
@@ -96,10 +151,18 @@ void clsDIBSection::DrawArrow(int x1, int y1, int x2, int y2, int /*width*/, COL
     Rect bounds = Normalized(x1, y1, x2, y2);
     const int reach = std::max(arrowLength, arrowWidth) + penWidth + 2;
     bounds.InflateRect(reach, reach);
-    PaintRegion(bounds, [&](QPainter& p) {
-        DrawArrowLine(p, Point(x1, y1), Point(x2, y2), c, arrowType, arrowPosition, arrowLength,
-                      arrowWidth, penWidth, 255, kDashSolid, false);
-    });
+    // The heads lie within their length and width of the line's ends.
+    QPainterPath line(QPointF(x1, y1));
+    line.lineTo(QPointF(x2, y2));
+    QPen heads(Qt::black, 2.0 * (arrowLength + arrowWidth + penWidth + 2));
+    heads.setCapStyle(Qt::RoundCap);
+    PaintRegion(
+        bounds,
+        [&](QPainter& p) {
+            DrawArrowLine(p, Point(x1, y1), Point(x2, y2), c, arrowType, arrowPosition, arrowLength,
+                          arrowWidth, penWidth, 255, kDashSolid, false);
+        },
+        Outline(line, heads));
 }
 
 bool clsDIBSection::FloodFill(int x, int y, COLORREF color) {
@@ -182,26 +245,26 @@ bool clsDIBSection::DrawRectangle(int x1, int y1, int x2, int y2, int width, COL
     const QRgb c = PaintColor(color);
     Rect bounds = r;
     bounds.InflateRect(width + 2, width + 2);
-    return PaintRegion(bounds, [&](QPainter& p) {
-        QPainterPath path;
-        if (rounded) {
-            // Corner radius from the width alone; the corner squares have side 2r.
-            // Angles turn clockwise on screen, so they are negated for the path.
-            const double l = r.left, t = r.top, rt = r.right, b = r.bottom;
-            const double rad = std::max(1, r.Width() / 10), d = 2 * rad;
-            path.moveTo(l + rad, t);
-            path.lineTo(rt - d, t);
-            path.arcTo(QRectF(rt - d, t, d, d), -270, -90);
-            path.lineTo(rt, b - rad);
-            path.arcTo(QRectF(rt - d, b - d, d, d), 0, -90);
-            path.lineTo(l + rad, b);
-            path.arcTo(QRectF(l, b - d, d, d), -90, -90);
-            path.lineTo(l, t + rad);
-            path.arcTo(QRectF(l, t, d, d), -180, -90);
-            path.closeSubpath();
-        } else {
-            path.addRect(QRectF(r.left, r.top, r.Width(), r.Height()));
-        }
+    QPainterPath path;
+    if (rounded) {
+        // Corner radius from the width alone; the corner squares have side 2r.
+        // Angles turn clockwise on screen, so they are negated for the path.
+        const double l = r.left, t = r.top, rt = r.right, b = r.bottom;
+        const double rad = std::max(1, r.Width() / 10), d = 2 * rad;
+        path.moveTo(l + rad, t);
+        path.lineTo(rt - d, t);
+        path.arcTo(QRectF(rt - d, t, d, d), -270, -90);
+        path.lineTo(rt, b - rad);
+        path.arcTo(QRectF(rt - d, b - d, d, d), 0, -90);
+        path.lineTo(l + rad, b);
+        path.arcTo(QRectF(l, b - d, d, d), -90, -90);
+        path.lineTo(l, t + rad);
+        path.arcTo(QRectF(l, t, d, d), -180, -90);
+        path.closeSubpath();
+    } else {
+        path.addRect(QRectF(r.left, r.top, r.Width(), r.Height()));
+    }
+    const auto paint = [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, true);
         if (filled) {
             p.fillPath(path, QColor::fromRgb(c));
@@ -209,7 +272,9 @@ bool clsDIBSection::DrawRectangle(int x1, int y1, int x2, int y2, int width, COL
             SmoothDrawingScope smooth(p);
             p.strokePath(path, FigurePen(c, width));
         }
-    });
+    };
+    return filled ? PaintRegion(bounds, paint, path, path, c)
+                  : PaintRegion(bounds, paint, Outline(path, FigurePen(c, width)));
 }
 
 bool clsDIBSection::DrawEllipse(int x1, int y1, int x2, int y2, int width, COLORREF color,
@@ -222,7 +287,9 @@ bool clsDIBSection::DrawEllipse(int x1, int y1, int x2, int y2, int width, COLOR
     const QRgb c = PaintColor(color);
     Rect bounds = r;
     bounds.InflateRect(width + 2, width + 2);
-    return PaintRegion(bounds, [&](QPainter& p) {
+    QPainterPath ellipse;
+    ellipse.addEllipse(box);
+    const auto paint = [&](QPainter& p) {
         if (filled) {
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(Qt::NoPen);
@@ -234,7 +301,9 @@ bool clsDIBSection::DrawEllipse(int x1, int y1, int x2, int y2, int width, COLOR
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(box);
         }
-    });
+    };
+    return filled ? PaintRegion(bounds, paint, ellipse, ellipse, c)
+                  : PaintRegion(bounds, paint, Outline(ellipse, FigurePen(c, width)));
 }
 
 bool clsDIBSection::DrawText(const QString& text, const Rect& rect, unsigned format, COLORREF color,

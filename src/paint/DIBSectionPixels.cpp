@@ -31,7 +31,8 @@ int Widen5(unsigned v) {
 DibPixels::DibPixels(const clsDIBSection& dib) : m_dib(dib), m_bitCount(dib.GetBitCount()) {}
 
 DibPixels::DibPixels(clsDIBSection& dib)
-    : m_dib(dib), m_bits(dib.m_bits.data()), m_bitCount(dib.GetBitCount()) {}
+    : m_dib(dib), m_bits(dib.WritableBits()), m_changes(&dib.m_changes),
+      m_bitCount(dib.GetBitCount()) {}
 
 const uint8_t* DibPixels::Row(int y) const {
     return m_dib.GetRowBits(StoredRow(y));
@@ -95,6 +96,7 @@ uint32_t DibPixels::Encode(QRgb color) {
 }
 
 void DibPixels::Write(int x, int y, uint32_t value) {
+    m_changes->Mark(x, y);
     uint8_t* row = m_bits + size_t(StoredRow(y)) * size_t(m_dib.GetRowSize());
     switch (m_bitCount) {
     case 1: {

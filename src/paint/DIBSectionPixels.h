@@ -30,6 +30,7 @@ private:
 
     const clsDIBSection& m_dib;
     uint8_t* m_bits = nullptr; // null when read-only
+    clsDIBSection::Changes* m_changes = nullptr;
     int m_bitCount;
     QHash<QRgb, uint32_t> m_nearest;
 };

@@ -378,8 +378,9 @@ bool clsPaintBitmapEditDlg::EditImage(clsExtDib& image) {
     options.EraserWidth = ctrl.GetEraserWidth();
     options.PenWidth = ctrl.GetLineWidth();
 
+    // The edited pixels as a BMP file image, shared with the editor's store, not copied.
     clsExtDib edited;
-    if (!edited.CreateFromPackedDib(ctrl.GetImage().ToPackedDib())) {
+    if (!edited.CreateFromBmpFileImage(ctrl.GetImage().ToBmpFile())) {
         return false;
     }
     edited.SetTransparentColor(image.GetTransparentColor());

@@ -307,18 +307,21 @@ void clsPaintCtrl::DrawGrid(QPainter& painter, const QRect& imageRect) {
 // ---- Undo list
 
 void clsPaintCtrl::SaveUndoState() {
+    auto copy = std::make_unique<clsDIBSection>();
+    if (copy->CopyFrom(m_image)) {
+        PushUndoRecord(std::move(copy));
+    }
+}
+
+void clsPaintCtrl::PushUndoRecord(std::unique_ptr<clsDIBSection> record) {
     if (m_undoPosition >= 0) {
         m_undoList.resize(size_t(m_undoPosition));
         m_undoPosition = -1;
     }
-    auto copy = std::make_unique<clsDIBSection>();
-    if (!copy->CopyFrom(m_image)) {
-        return;
-    }
     if (int(m_undoList.size()) >= kUndoLimit) {
         m_undoList.erase(m_undoList.begin());
     }
-    m_undoList.push_back(std::move(copy));
+    m_undoList.push_back(std::move(record));
 }
 
 bool clsPaintCtrl::RevertToUndoState() {
@@ -492,17 +495,28 @@ void clsPaintCtrl::TakeSnapshot() {
     m_snapshot = std::make_unique<clsDIBSection>();
     if (!m_snapshot->CopyFrom(m_image)) {
         m_snapshot.reset();
+        return;
     }
+    m_image.ForgetChanges();
 }
 
 bool clsPaintCtrl::RestoreSnapshot(bool discard) {
     if (!m_snapshot) {
         return false;
     }
-    m_image.CopyFrom(*m_snapshot);
+    m_image.RestoreChangesFrom(*m_snapshot);
     if (discard) {
         m_snapshot.reset();
     }
+    return true;
+}
+
+bool clsPaintCtrl::RestoreSnapshotAsUndoState() {
+    if (!m_snapshot) {
+        return false;
+    }
+    m_image.RestoreChangesFrom(*m_snapshot);
+    PushUndoRecord(std::move(m_snapshot));
     return true;
 }
 

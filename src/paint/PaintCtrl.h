@@ -101,10 +101,16 @@ public:
     void DrawSelectionAt(const platform::Rect& rect);
     // Fills the rectangle (the selection when null) with the key colour, or white.
     bool FillSelection(const platform::Rect* rect, bool undoable);
+    // The snapshot is a copy of the image; restoring it puts back what the image's
+    // changes since then wrote.
     void TakeSnapshot();
     bool RestoreSnapshot(bool discard);
+    // RestoreSnapshot (discarding it), then SaveUndoState: the snapshot, which the image
+    // then equals, is the undo record, so the image is not copied again.
+    bool RestoreSnapshotAsUndoState();
 
-    // Undo and redo of whole images.
+    // Undo and redo of whole images. The records share the image's pixels until the
+    // image is written to.
     void SaveUndoState();
     // Puts back the image of the undo record at the undo position (the state saved last)
     // without moving the position: no record is added or dropped.
@@ -196,6 +202,8 @@ private:
     bool ApplyPreview(const std::function<bool(clsDIBSection&)>& effect);
     bool ApplyInPlace(const std::function<bool(clsDIBSection&)>& effect);
     bool IsFigureTool() const;
+    // Appends the record to the undo list as SaveUndoState does with its copy.
+    void PushUndoRecord(std::unique_ptr<clsDIBSection> record);
 
     // The steps of the tools (PaintCtrlTools.cpp).
     void OnLButtonDown(platform::Point client, Qt::KeyboardModifiers modifiers);

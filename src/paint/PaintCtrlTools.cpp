@@ -294,8 +294,7 @@ bool clsPaintCtrl::EndTrackSelection(bool tracked) {
                 Redo();
                 m_selection = selection;
             }
-        } else if ((result = RestoreSnapshot(true))) {
-            SaveUndoState();
+        } else if ((result = RestoreSnapshotAsUndoState())) {
             if (m_moveMode) {
                 FillSelection(&m_sourceRect, false);
             }
@@ -346,7 +345,7 @@ bool clsPaintCtrl::EndTrackTextBox(bool tracked) {
     bool result = tracked;
     if (!m_text.isEmpty()) {
         if (tracked) {
-            result = RestoreSnapshot(true);
+            result = RestoreSnapshotAsUndoState();
         } else {
             // Cancelled: the text stays where it was, with its undo record.
             m_snapshot.reset();
@@ -356,7 +355,6 @@ bool clsPaintCtrl::EndTrackTextBox(bool tracked) {
         }
     }
     if (result && !m_text.isEmpty()) {
-        SaveUndoState();
         m_image.DrawText(m_text, m_tracker->GetResult(), m_textFormat, m_color, &m_textFont);
         SetModified(true);
         viewport()->update();
@@ -524,8 +522,7 @@ void clsPaintCtrl::OnLButtonUp(Point client) {
                 emit ColorSampled();
                 SetTool(m_previousTool);
             }
-        } else if (IsFigureTool() && RestoreSnapshot(true)) {
-            SaveUndoState();
+        } else if (IsFigureTool() && RestoreSnapshotAsUndoState()) {
             DrawShape(m_startPoint.x, m_startPoint.y, point.x, point.y);
             SetModified(true);
             viewport()->update();
