@@ -13,6 +13,7 @@
 #include "paint/RotationDlg.h"
 #include "paint/SmoothnessDlg.h"
 #include "paint/SpinNumberEdit.h"
+#include "support/RealContent.h"
 
 #include <QRadioButton>
 #include <QSlider>
@@ -54,6 +55,19 @@ QUILLARET_SCENE("image-editor") {
     editor->PaintCtrl().SetTool(kToolPen);
     editor->PaintCtrl().SetSelectionRect(platform::Rect(12, 8, 36, 40), false);
     editor->ZoomSlider()->setValue(16); // 400 %, with the grid
+    editor->ToolsBar().OnUpdateCmdUI();
+    return editor;
+}
+
+// A photograph of 24 Mpx zoomed out to 10 per cent, with an ellipse drawn across it.
+QUILLARET_SCENE("image-editor-photograph") {
+    auto editor = std::make_unique<clsPaintBitmapEditDlg>();
+    clsDIBSection& image = editor->PaintCtrl().GetImage();
+    image.CreateFromBitmap(realcontent::Photo(6000, 4000).convertToFormat(QImage::Format_BGR888));
+    image.DrawEllipse(400, 300, 5200, 3400, 9, RGB(250, 210, 40), false);
+    editor->EnsureInitDialog();
+    editor->PaintCtrl().SetTool(kToolEllipse);
+    editor->ZoomSlider()->setValue(0); // 10 %
     editor->ToolsBar().OnUpdateCmdUI();
     return editor;
 }
