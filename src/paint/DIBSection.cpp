@@ -4,6 +4,7 @@
 #include "paint/DefaultPalette.h"
 #include "platform/ByteOrder.h"
 #include "platform/PackedDib.h"
+#include "platform/PictureHeap.h"
 #include "platform/Progress.h"
 #include "platform/imagekit/ImageKitError.h"
 #include "platform/imagekit/ImageLimits.h"
@@ -164,6 +165,7 @@ bool clsDIBSection::Allocate(const DibInfoHeader& header, const std::vector<QRgb
         Clear();
         return Refuse(QStringLiteral("there is not enough memory for it"));
     }
+    platform::MakePicturePages(m_file.data(), size_t(m_file.size()));
     std::copy(head.cbegin(), head.cend(), m_file.begin());
     m_bitsAt = int(head.size());
     m_error.clear();
@@ -300,6 +302,17 @@ bool clsDIBSection::CopyFrom(const clsDIBSection& other) {
     m_changes.MarkAll();
     m_error.clear();
     return RebuildPalette();
+}
+
+uint8_t* clsDIBSection::WritableBits() {
+    if (!m_file.isDetached()) {
+        // The copy's pages are made before the pixels are copied into them.
+        QByteArray copy(m_file.size(), Qt::Uninitialized);
+        platform::MakePicturePages(copy.data(), size_t(copy.size()));
+        std::copy(m_file.cbegin(), m_file.cend(), copy.begin());
+        m_file = std::move(copy);
+    }
+    return reinterpret_cast<uint8_t*>(m_file.data()) + m_bitsAt;
 }
 
 uint8_t* clsDIBSection::GetRowBits(int r) {

@@ -299,7 +299,7 @@ private:
         return reinterpret_cast<const uint8_t*>(m_file.constData()) + m_bitsAt;
     }
     // The pixels for writing: copied first when they are shared.
-    uint8_t* WritableBits() { return reinterpret_cast<uint8_t*>(m_file.data()) + m_bitsAt; }
+    uint8_t* WritableBits();
 
     friend class DibPixels;
 

@@ -1,6 +1,7 @@
 #include "platform/PackedDib.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/PictureHeap.h"
 #include "platform/SaveFile.h"
 #include "platform/imagekit/DibDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
@@ -367,6 +368,7 @@ QByteArray PackImage(const QImage& image, int bitCount, bool rle, qsizetype lead
     PackedDib::AppendInfoHeader(header, info);
     PackedDib::AppendColorTable(header, indexed.table.data(), indexed.table.size());
     QByteArray out(lead + header.size() + bitsSize, Qt::Uninitialized);
+    MakePicturePages(out.data(), size_t(out.size()));
     std::copy(header.cbegin(), header.cend(), out.begin() + lead);
     auto* bits = reinterpret_cast<uint8_t*>(out.data() + lead + header.size());
     if (encode) {

@@ -1,5 +1,6 @@
 #include "platform/imagekit/ImageBudget.h"
 
+#include "platform/PictureHeap.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <algorithm>
@@ -44,6 +45,8 @@ QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format fo
     if (image.isNull()) {
         OutOfMemory(formatName);
     }
+    // The decoder writes every pixel.
+    MakePicturePages(image.bits(), size_t(image.sizeInBytes()));
     return image;
 }
 
