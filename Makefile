@@ -72,16 +72,16 @@ soak: deps $(BUILD_ROOT)/asan/build.ninja
 	QUILLARET_SOAK_WITHOUT="$(WITHOUT)" QUILLARET_SOAK_START="$(START)" ./scripts/run-soak $(BUILD_ROOT)/asan $(SEEDS) $(STEPS) $(FIRST_SEED) $(SOAK_JOBS) $(SEED)
 
 # Every comparison of the benchmarks in one run, each printing its ratios; the run goes on
-# after one fails, so that all figures are shown, and fails at the end. The comparisons with
-# Pillow and ffmpeg run quietly and again under BENCH_LOAD busy processes (one a processor
-# unless set; 0 for none), whose ratios are shown beside the quiet ones.
+# after one fails, so that all figures are shown, and fails at the end. The limits and the
+# comparisons with Pillow and ffmpeg run quietly and again under BENCH_LOAD busy processes
+# (one a processor unless set; 0 for none), whose figures are shown beside the quiet ones.
 BENCH_BIN = $(BUILD_ROOT)/bench/bench
 BENCH_LOAD ?= $(shell nproc)
 bench: bench-deps
 	cmake -S . -B $(BUILD_ROOT)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLARET_TESTS=OFF -DQUILLARET_BENCH=ON
 	cmake --build $(BUILD_ROOT)/bench -j $(JOBS)
 	status=0; \
-	./$(BENCH_BIN)/limits/limits || status=1; \
+	BENCH_LOAD=$(BENCH_LOAD) ./$(BENCH_BIN)/limits/limits || status=1; \
 	BENCH_LOAD=$(BENCH_LOAD) ./$(BENCH_BIN)/real-content/real-content || status=1; \
 	./$(BENCH_BIN)/image-editor/image-editor || status=1; \
 	./bench/export_compare.py $(BENCH_BIN)/gif-export || status=1; \

@@ -8,9 +8,10 @@
 // offscreen platform, warmed by a small insert first, and prints the processor seconds
 // (user and system) beside the elapsed ones, which a busy machine stretches, and the most
 // memory it held above what the program held before, until the input was accepted or
-// refused and the view was painted. Every case runs in each of three rounds, and the
-// program fails when the median of a worst case's rounds takes more than 1.5 times the
-// processor time or the peak memory of the real case of its kind in the same round.
+// refused and the view was painted. Every case runs in each of three rounds, quietly and,
+// with BENCH_LOAD set, again under that many busy processes, and the program fails when the
+// median of a worst case's rounds takes more than 1.5 times the processor time or the peak
+// memory of the real case of its kind in the same round and conditions.
 //
 //   limits                 every case, one line each
 //   limits NAME FILE       one case on its file (what the first form runs in each child)
@@ -249,58 +250,56 @@ int RunCase(const Case& test, const QString& path, QApplication& application) {
     return 0;
 }
 
-// Runs every case in a child process on a file written beforehand, in rounds: each round
-// runs every case once, so that a worst case and the real case of its kind see nearly the
-// same machine. Prints each case with the medians of its costs and of its rounds' ratios to
-// the real case of its kind, and fails when a worst case's median ratio is beyond them.
-int RunAll(const QString& program) {
-    QTemporaryDir files;
-    const QList<Case> cases = Cases();
-    struct Rounds : programruns::CaseRounds {
-        std::vector<double> cpuRatios;
-        std::vector<double> peakRatios;
-    };
-    std::vector<Rounds> results(size_t(cases.size()));
-    for (int round = 1; round <= kRounds; ++round) {
-        std::printf("round %d of %d\n", round, kRounds);
-        std::fflush(stdout);
-        std::map<Kind, programruns::Cost> realCases;
-        for (qsizetype i = 0; i < cases.size(); ++i) {
-            const Case& test = cases[i];
-            Rounds& result = results[size_t(i)];
-            const QString path = files.filePath(QLatin1String(test.name) + QLatin1Char('.') +
-                                                QLatin1String(test.extension));
-            if (!programruns::WriteFile(path, test.make())) {
-                std::printf("%-30s cannot write its file\n", test.name);
-                return 2;
-            }
-            const std::optional<programruns::Outcome> outcome =
-                programruns::RunChild(program, test.name, path);
-            QFile::remove(path);
-            if (!outcome) {
-                result.failed = true;
-                continue;
-            }
-            const programruns::Cost& cost = outcome->cost;
-            if (test.real) {
-                realCases[test.kind] = cost;
-            }
-            const programruns::Cost& real = realCases[test.kind];
-            result.costs.push_back(cost);
-            result.cpuRatios.push_back(real.cpu > 0 ? cost.cpu / real.cpu : 0);
-            result.peakRatios.push_back(real.peakMb > 0 ? cost.peakMb / real.peakMb : 0);
-            result.last = *outcome;
+// What the rounds of one case gave, with its ratios to the real case of its kind.
+struct Rounds : programruns::CaseRounds {
+    std::vector<double> cpuRatios;
+    std::vector<double> peakRatios;
+};
+
+// One round: every case once, in a child process on a file written beforehand, so that a
+// worst case and the real case of its kind see nearly the same machine. False when a file
+// cannot be written.
+bool RunRound(const QString& program, const QList<Case>& cases, const QTemporaryDir& files,
+              std::vector<Rounds>& results) {
+    std::map<Kind, programruns::Cost> realCases;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& test = cases[i];
+        Rounds& result = results[size_t(i)];
+        const QString path = files.filePath(QLatin1String(test.name) + QLatin1Char('.') +
+                                            QLatin1String(test.extension));
+        if (!programruns::WriteFile(path, test.make())) {
+            std::printf("%-30s cannot write its file\n", test.name);
+            return false;
         }
+        const std::optional<programruns::Outcome> outcome =
+            programruns::RunChild(program, test.name, path);
+        QFile::remove(path);
+        if (!outcome) {
+            result.failed = true;
+            continue;
+        }
+        const programruns::Cost& cost = outcome->cost;
+        if (test.real) {
+            realCases[test.kind] = cost;
+        }
+        const programruns::Cost& real = realCases[test.kind];
+        result.costs.push_back(cost);
+        result.cpuRatios.push_back(real.cpu > 0 ? cost.cpu / real.cpu : 0);
+        result.peakRatios.push_back(real.peakMb > 0 ? cost.peakMb / real.peakMb : 0);
+        result.last = *outcome;
     }
-    std::printf("medians of %d rounds; x cpu and x peak: the rounds' ratios to the real case of "
-                "the kind\n",
-                kRounds);
+    return true;
+}
+
+// Prints each case with the medians of its costs and of its rounds' ratios to the real case
+// of its kind; gives the number of worst cases beyond the limit or that failed.
+int Report(const QList<Case>& cases, const std::vector<Rounds>& results) {
     std::printf("%-30s %7s %7s %8s %6s %6s   outcome\n", "case", "cpu s", "wall s", "peak MB",
                 "x cpu", "x peak");
     int failures = 0;
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const Case& test = cases[i];
-        Rounds& result = results[size_t(i)];
+        const Rounds& result = results[size_t(i)];
         if (result.failed) {
             std::printf("%-30s failed\n", test.name);
             ++failures;
@@ -319,6 +318,42 @@ int RunAll(const QString& program) {
                     qPrintable(result.last.Describe().left(160)));
     }
     std::fflush(stdout);
+    return failures;
+}
+
+// Runs every case in rounds, quietly and, with BENCH_LOAD busy processes, again under that
+// load in the same round; prints both tables and fails when a worst case's median ratio is
+// beyond the limit in either.
+int RunAll(const QString& program) {
+    QTemporaryDir files;
+    const QList<Case> cases = Cases();
+    const int load = programruns::LoadProcesses();
+    std::vector<Rounds> quiet(size_t(cases.size())), loaded(size_t(cases.size()));
+    for (int round = 1; round <= kRounds; ++round) {
+        std::printf("round %d of %d\n", round, kRounds);
+        std::fflush(stdout);
+        if (!RunRound(program, cases, files, quiet)) {
+            return 2;
+        }
+        if (load > 0) {
+            const programruns::BackgroundLoad background(QStringLiteral(BUSY_LOAD_PROGRAM), load);
+            if (!background.Running(load)) {
+                std::printf("the background load cannot be started\n");
+                return 2;
+            }
+            if (!RunRound(program, cases, files, loaded)) {
+                return 2;
+            }
+        }
+    }
+    std::printf("medians of %d rounds; x cpu and x peak: the rounds' ratios to the real case of "
+                "the kind\n",
+                kRounds);
+    int failures = Report(cases, quiet);
+    if (load > 0) {
+        std::printf("loaded: under %d busy processes (bench/tools/busy-load.cpp)\n", load);
+        failures += Report(cases, loaded);
+    }
     return failures == 0 ? 0 : 1;
 }
 
