@@ -1,6 +1,7 @@
 #include "DesktopInput.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QPixmap>
 #include <QProcess>
@@ -37,9 +38,11 @@ QStringList MoveTo(QPoint global) {
 }
 
 bool ClickAt(QPoint global, int count) {
-    return Xdo(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
-                                            QString::number(count), QStringLiteral("--delay"),
-                                            QStringLiteral("80"), QStringLiteral("1")});
+    // A move with --sync waits for the pointer to move: none when it is there already.
+    const QStringList move = QCursor::pos() == global ? QStringList() : MoveTo(global);
+    return Xdo(move + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                  QString::number(count), QStringLiteral("--delay"),
+                                  QStringLiteral("80"), QStringLiteral("1")});
 }
 
 bool PressKeys(const QString& keys) {

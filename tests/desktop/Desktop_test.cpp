@@ -1,7 +1,9 @@
 // The program on a real desktop: an X server with a window manager, another program's
 // window beside it, and input that arrives as real X events (scripts/desktop-session runs
 // these). Leaving the program for another one and coming back changes nothing the user
-// sees.
+// sees; double clicks open the Image Editor on a large picture and cycle a Property Sheet
+// choice; a modal dialog gives the keys back to the page; an item of a library dragged
+// onto the page lands there.
 
 #include "DesktopInput.h"
 #include "E2eFixture.h"
@@ -11,26 +13,45 @@
 #include "app/Page.h"
 #include "app/PageFrame.h"
 #include "app/PageView.h"
+#include "layout/FrameworkGlobals.h"
+#include "layout/PropertySheetWindow.h"
+#include "library/Catalog.h"
+#include "library/CatalogManager.h"
+#include "library/CatalogWnd.h"
+#include "library/LibraryBar.h"
+#include "objects/BitmapObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/OwnedObjArray.h"
+#include "objects/properties/PropListModel.h"
+#include "objects/properties/PropObj.h"
+#include "paint/PaintBitmapEditDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
+#include "propsheet/PropListBox.h"
+#include "propsheet/PropSheetWnd.h"
+#include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
 
 using desktop::ClickAt;
+using desktop::PressKeys;
 using desktop::Shot;
 using desktop::WaitFor;
 using desktop::Xdo;
+using desktop::XdoLater;
 
 class DesktopTest : public E2eTest {
 protected:
@@ -93,6 +114,21 @@ protected:
         }
         return QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0);
     }
+    // A modal dialog the scenario answers with real input: the input goes once the window
+    // manager has placed the dialog and given it the focus. A dialog still open a while
+    // later is closed, failing the scenario, so that no wait stays stuck in its loop.
+    static void AwaitDialogActive(QDialog* dialog) {
+        QPointer<QDialog> open(dialog);
+        QTimer::singleShot(15000, dialog, [open] {
+            if (open && open->isVisible()) {
+                ADD_FAILURE() << "the dialog was still open";
+                open->reject();
+            }
+        });
+        EXPECT_TRUE(WaitFor([dialog] { return dialog->isActiveWindow(); }))
+            << "the window manager gave the dialog the focus";
+        Settle();
+    }
     QRect ViewportOnScreen() const {
         return QRect(Viewport()->mapToGlobal(QPoint()), Viewport()->size());
     }
@@ -142,6 +178,150 @@ TEST_F(DesktopTest, LeavingTheProgramAndComingBackChangesNothing) {
     Quit();
     EXPECT_TRUE(prompts.AllAnswered());
     EXPECT_EQ(Stored("ShowToolbox").value_or(QVariant()).toInt(), 1);
+}
+
+TEST_F(DesktopTest, DoubleClicksOpenTheImageEditorOnALargePictureAndCycleAChoice) {
+    QTemporaryDir folder;
+    const QString path = testsupport::WriteOneColourPng(folder.filePath(QStringLiteral("Wide.png")),
+                                                        1600, 1200, qRgb(100, 150, 250));
+    testsupport::ScriptedPrompts prompts;
+    Store("IsDoubleClickingEdit", 1);
+    StartOnDesktop();
+    prompts.ExpectPath(path);
+    InsertWithImageTool();
+    ASSERT_EQ(Objects().GetSize(), 1);
+    ChooseTool(kToolSelect);
+    Settle();
+
+    // A double click on the picture opens the Image Editor; its Cancel button, clicked,
+    // closes it, and the keys go back to the page.
+    bool edited = false;
+    AnswerDialog([&edited](QDialog* dialog) {
+        edited = dynamic_cast<clsPaintBitmapEditDlg*>(dialog) != nullptr;
+        AwaitDialogActive(dialog);
+        Shot("desktop-image-editor");
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            cancel = button->text() == QStringLiteral("Cancel") ? button : cancel;
+        }
+        ASSERT_NE(cancel, nullptr);
+        XdoLater(desktop::MoveTo(cancel->mapToGlobal(cancel->rect().center())) +
+                 QStringList{QStringLiteral("click"), QStringLiteral("1")});
+    });
+    const QPoint picture = Viewport()->mapToGlobal(ClientOf({200, 150}));
+    XdoLater(desktop::MoveTo(picture) +
+             QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor(
+        [&edited] { return edited && QApplication::activeModalWidget() == nullptr; }, 20000))
+        << "the Image Editor opened and closed with its Cancel button";
+    ASSERT_TRUE(WaitFor([this] { return Main()->isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), View()) << "the keys are the page's again";
+    EXPECT_TRUE(prompts.AllAnswered());
+
+    // In the Property Sheet (Alt+Enter shows it) a double click on a choice row takes its
+    // next choice.
+    PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
+    ASSERT_NE(bar, nullptr);
+    if (!bar->IsBarVisible()) {
+        ASSERT_TRUE(PressKeys(QStringLiteral("alt+Return")));
+    }
+    ASSERT_TRUE(WaitFor([bar] { return bar->IsBarVisible(); })) << "the Property Sheet shows";
+    Settle();
+    auto* sheet = dynamic_cast<clsPropSheetWnd*>(bar->GetSheet());
+    ASSERT_NE(sheet, nullptr);
+    clsPropListBox* list = sheet->ListBox();
+    const auto* rows = qobject_cast<const clsPropListModel*>(list->model());
+    ASSERT_NE(rows, nullptr);
+    int choice = 0;
+    while (choice < rows->rowCount() &&
+           !(rows->PropertyAt(choice)->m_editable &&
+             rows->PropertyAt(choice)->GetControlId() == clsPropObj::kChoiceCombo)) {
+        ++choice;
+    }
+    ASSERT_LT(choice, rows->rowCount()) << "a picture has a choice row";
+    const QModelIndex value = rows->index(choice, clsPropListModel::kValueColumn);
+    list->scrollTo(value);
+    Settle();
+    const QString before = value.data().toString();
+    const QRect name = list->visualRect(rows->index(choice, clsPropListModel::kNameColumn));
+    ASSERT_TRUE(ClickAt(list->viewport()->mapToGlobal(name.center()), 2));
+    ASSERT_TRUE(WaitFor([&] { return value.data().toString() != before; })) << before.toStdString();
+    Shot("desktop-property-choice");
+    const QString second = value.data().toString();
+    // A while later, so that the next clicks make a double click of their own.
+    QTest::qWait(2 * QApplication::doubleClickInterval());
+    ASSERT_TRUE(ClickAt(list->viewport()->mapToGlobal(name.center()), 2));
+    EXPECT_TRUE(WaitFor([&] { return value.data().toString() != second; })) << second.toStdString();
+    Shot("desktop-property-choice-again");
+}
+
+TEST_F(DesktopTest, AModalDialogGivesTheKeysBackToThePage) {
+    StartOnDesktop();
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
+    ASSERT_EQ(Objects().GetSize(), 1);
+    ASSERT_TRUE(ClickAt(Viewport()->mapToGlobal(ClientOf({80, 60}))));
+    ASSERT_TRUE(WaitFor([this] { return QApplication::focusWidget() == View(); }));
+
+    // File > Animation Properties by its keys; Escape closes it.
+    bool shown = false;
+    AnswerDialog([&shown](QDialog* dialog) {
+        shown = true;
+        AwaitDialogActive(dialog);
+        Shot("desktop-modal-dialog");
+        XdoLater({QStringLiteral("key"), QStringLiteral("Escape")});
+    });
+    XdoLater({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+              QStringLiteral("alt+f"), QStringLiteral("a")});
+    ASSERT_TRUE(
+        WaitFor([&shown] { return shown && QApplication::activeModalWidget() == nullptr; }, 10000))
+        << "a dialog opened and closed";
+    ASSERT_TRUE(WaitFor([this] { return Main()->isActiveWindow(); }));
+    EXPECT_TRUE(WaitFor([this] { return QApplication::focusWidget() == View(); }))
+        << "the keys went back to the page";
+    // The arrow keys move the selected rectangle again.
+    const platform::Rect placed = Objects()[0]->GetBoundRect(false);
+    ASSERT_TRUE(PressKeys(QStringLiteral("Right")));
+    EXPECT_TRUE(WaitFor([&] { return Objects()[0]->GetBoundRect(false) != placed; }));
+}
+
+TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Shapes.qlb"));
+    ASSERT_EQ(clsCatalog().SaveAs(path), 0);
+    StartOnDesktop();
+    // A rectangle copied and pasted into a library the user opened.
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
+    Key(Qt::Key_C, Qt::ControlModifier);
+    clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
+    ASSERT_TRUE(manager->OpenLibrary(path));
+    ASSERT_TRUE(Main()->Router().Route(cmd::kLibraryPaste));
+    clsCatalogWnd* items = manager->GetItemWindow();
+    ASSERT_EQ(items->GetLibrary()->GetItemCount(), 1);
+    Settle();
+    Shot("desktop-library");
+
+    // The item is dragged with the mouse onto the page.
+    const QPoint from =
+        items->viewport()->mapToGlobal(items->GetItemRect(0, clsCatalogWnd::kIconBox).center());
+    const QPoint to = Viewport()->mapToGlobal(ClientOf({250, 150}));
+    QStringList drag =
+        desktop::MoveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = from + (to - from) * step / 10;
+        drag += {QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
+                 QString::number(at.x()), QString::number(at.y())};
+    }
+    drag += {QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"),
+             QStringLiteral("1")};
+    XdoLater(drag);
+    ASSERT_TRUE(WaitFor([this] { return Objects().GetSize() == 2; }, 10000))
+        << "the item landed on the page";
+    Shot("desktop-library-item-dropped");
+    const platform::Rect landed = Objects()[0]->GetBoundRect(false);
+    EXPECT_TRUE(landed.PtInRect({250, 150})) << landed.left << "," << landed.top;
 }
 
 } // namespace
