@@ -23,7 +23,6 @@
 #include "objects/DrawingTools.h"
 #include "objects/OwnedObjArray.h"
 #include "objects/properties/PropListModel.h"
-#include "objects/properties/PropObj.h"
 #include "paint/PaintBitmapEditDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
@@ -233,12 +232,7 @@ TEST_F(DesktopTest, DoubleClicksOpenTheImageEditorOnALargePictureAndCycleAChoice
     clsPropListBox* list = sheet->ListBox();
     const auto* rows = qobject_cast<const clsPropListModel*>(list->model());
     ASSERT_NE(rows, nullptr);
-    int choice = 0;
-    while (choice < rows->rowCount() &&
-           !(rows->PropertyAt(choice)->m_editable &&
-             rows->PropertyAt(choice)->GetControlId() == clsPropObj::kChoiceCombo)) {
-        ++choice;
-    }
+    const int choice = FirstChoiceRow(*rows);
     ASSERT_LT(choice, rows->rowCount()) << "a picture has a choice row";
     const QModelIndex value = rows->index(choice, clsPropListModel::kValueColumn);
     list->scrollTo(value);

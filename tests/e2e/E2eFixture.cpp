@@ -10,6 +10,8 @@
 #include "controls/ObjectBar.h"
 #include "layout/ModalLoopDriver.h"
 #include "objects/DrawingTools.h"
+#include "objects/properties/PropListModel.h"
+#include "objects/properties/PropObj.h"
 #include "platform/Archive.h"
 #include "platform/CommandRouter.h"
 #include "platform/Serializable.h"
@@ -375,6 +377,16 @@ void E2eTest::DrawJoinedShapes() {
     ChooseTool(kToolLine);
     QTest::mouseMove(Viewport(), ClientOf({100, 50}));
     Drag({ClientOf({100, 50}), ClientOf({140, 50}), ClientOf({180, 50})});
+}
+
+int E2eTest::FirstChoiceRow(const clsPropListModel& rows) {
+    int row = 0;
+    while (row < rows.rowCount() &&
+           !(rows.PropertyAt(row)->m_editable &&
+             rows.PropertyAt(row)->GetControlId() == clsPropObj::kChoiceCombo)) {
+        ++row;
+    }
+    return row;
 }
 
 QPoint E2eTest::ClientOf(platform::Point page) const {

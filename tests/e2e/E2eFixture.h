@@ -18,6 +18,7 @@ class clsMainFrame;
 class clsOrvex;
 class clsPageView;
 class clsBirdsEye;
+class clsPropListModel;
 
 class E2eTest : public AppFixture {
 protected:
@@ -89,6 +90,10 @@ protected:
     // rectangle's right side to the ellipse's left side, its ends on their anchors; each
     // with its tool.
     void DrawJoinedShapes();
+
+    // The first row of the Property Sheet whose value is edited in place with a choice
+    // list; the row count when none is.
+    static int FirstChoiceRow(const clsPropListModel& rows);
 
     // The client point of a page point.
     QPoint ClientOf(platform::Point page) const;

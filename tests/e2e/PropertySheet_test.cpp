@@ -14,7 +14,6 @@
 #include "objects/LumenObj.h"
 #include "objects/OwnedObjArray.h"
 #include "objects/properties/PropListModel.h"
-#include "objects/properties/PropObj.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
 #include "support/ScriptedPrompts.h"
@@ -209,12 +208,7 @@ TEST_F(PropertySheetTest, TabStartsAnEditUnlessItEndedOne) {
     clsPropListBox* list = List();
     const auto* rows = qobject_cast<const clsPropListModel*>(list->model());
     ASSERT_NE(rows, nullptr);
-    int choice = 0;
-    while (choice < rows->rowCount() &&
-           !(rows->PropertyAt(choice)->m_editable &&
-             rows->PropertyAt(choice)->GetControlId() == clsPropObj::kChoiceCombo)) {
-        ++choice;
-    }
+    const int choice = FirstChoiceRow(*rows);
     ASSERT_LT(choice, rows->rowCount()) << "a rectangle has a choice row";
     const auto editing = [list] {
         QWidget* focus = QApplication::focusWidget();
