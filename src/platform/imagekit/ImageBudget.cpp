@@ -4,6 +4,7 @@
 #include "platform/imagekit/ImageKitError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::imagekit {
 
@@ -14,6 +15,9 @@ namespace {
                             .arg(QLatin1String(formatName)),
                         ImageKitError::Cause::Limit);
 }
+
+// The rows ConvertImage converts at a time: well within what the heap keeps.
+constexpr size_t kConvertBandBytes = size_t(1) << 20;
 
 } // namespace
 
@@ -53,9 +57,35 @@ QImage ImageBudget::AllocateImage(qint64 width, qint64 height, QImage::Format fo
 QImage ImageBudget::ConvertImage(const QImage& image, QImage::Format format,
                                  const char* formatName) {
     ChargeWork(qint64(image.width()) * image.height(), formatName);
-    QImage converted = image.convertToFormat(format);
-    if (converted.isNull() && !image.isNull()) {
+    if (image.isNull() || image.format() == format) {
+        return image;
+    }
+    QImage converted(image.size(), format);
+    if (converted.isNull()) {
         OutOfMemory(formatName);
+    }
+    converted.setDotsPerMeterX(image.dotsPerMeterX());
+    converted.setDotsPerMeterY(image.dotsPerMeterY());
+    // The conversion writes every pixel: its pages are made in one call. It goes a band of
+    // rows at a time through a buffer the heap keeps, so the fresh pages are not faulted
+    // in one by one as the library's own conversion would.
+    MakePicturePages(converted.bits(), size_t(converted.sizeInBytes()));
+    const int rowsPerBand = std::max(
+        1, int(kConvertBandBytes / size_t(std::max<qsizetype>(1, converted.bytesPerLine()))));
+    const QList<QRgb> colours = image.colorTable();
+    for (int top = 0; top < image.height(); top += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, image.height() - top);
+        QImage band(image.constScanLine(top), image.width(), rows, image.bytesPerLine(),
+                    image.format());
+        band.setColorTable(colours);
+        const QImage part = band.convertToFormat(format);
+        if (part.isNull()) {
+            OutOfMemory(formatName);
+        }
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(converted.scanLine(top + y), part.constScanLine(y),
+                        size_t(std::min(part.bytesPerLine(), converted.bytesPerLine())));
+        }
     }
     return converted;
 }

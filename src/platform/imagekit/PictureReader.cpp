@@ -13,6 +13,8 @@
 #include "platform/imagekit/TgaDecoder.h"
 #include "platform/imagekit/TiffDecoder.h"
 
+#include "platform/PictureHeap.h"
+
 #include <QFile>
 
 namespace platform::imagekit {
@@ -135,15 +137,19 @@ QByteArray ReadPictureFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         throw ImageKitError(QStringLiteral("The file cannot be opened."));
     }
-    if (file.size() > kMaxPictureFileBytes) {
+    const qint64 size = file.size();
+    if (size > kMaxPictureFileBytes) {
         throw ImageKitError(QStringLiteral("The file is too large to be a picture."));
     }
-    QByteArray data = file.readAll();
-    if (data.size() != file.size()) {
-        throw ImageKitError(QStringLiteral("The file cannot be read."));
-    }
-    if (data.isEmpty()) {
+    if (size == 0) {
         throw ImageKitError(QStringLiteral("The file is empty."));
+    }
+    // The read writes every byte of the buffer: its pages are made in one call rather
+    // than a fault each.
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    MakePicturePages(data.data(), size_t(size));
+    if (file.read(data.data(), size) != size) {
+        throw ImageKitError(QStringLiteral("The file cannot be read."));
     }
     return data;
 }

@@ -1,4 +1,5 @@
-// Rotation, Gaussian resizing and the choice of decoder by extension.
+// Rotation, Gaussian resizing, conversions of a picture read and the choice of decoder by
+// extension.
 
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
@@ -6,6 +7,8 @@
 #include "platform/imagekit/Transform.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace platform::imagekit;
 
@@ -80,4 +83,53 @@ TEST(PictureReaderTest, DamagedAndUnknownFormatsAndMissingFilesReportAMessage) {
     }
     EXPECT_THROW(DecodePicture(QByteArray("x"), PictureFormat::Unknown, budget), ImageKitError);
     EXPECT_THROW(ReadPictureFile(QStringLiteral("/nonexistent/x.png")), ImageKitError);
+}
+
+TEST(ImageBudgetTest, ConvertsEveryKindOfPictureToTheLibrarysPixelsAndResolution) {
+    // Odd widths and heights of several bands of a megabyte, so that no row or band ends
+    // where a word or a band would.
+    struct Case {
+        const char* name;
+        QImage::Format from;
+        QImage::Format to;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"one bit a pixel", QImage::Format_Mono, QImage::Format_RGB32, 1001, 700},
+        {"grey", QImage::Format_Grayscale8, QImage::Format_RGB32, 1501, 900},
+        {"three bytes a pixel", QImage::Format_RGB888, QImage::Format_RGB32, 1003, 611},
+        {"sixteen bits a pixel", QImage::Format_RGB16, QImage::Format_RGB32, 997, 563},
+        {"alpha to premultiplied", QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, 1013,
+         529},
+        {"one row", QImage::Format_Grayscale8, QImage::Format_RGB32, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage source(c.width, c.height, c.from);
+        for (int y = 0; y < c.height; ++y) {
+            uchar* line = source.scanLine(y);
+            for (qsizetype i = 0; i < source.bytesPerLine(); ++i) {
+                line[i] = uchar((i * 7 + y * 13) & 0xFF);
+            }
+        }
+        if (c.from == QImage::Format_Mono) {
+            source.setColorTable({qRgb(200, 10, 30), qRgb(5, 250, 60)});
+        }
+        source.setDotsPerMeterX(3780);
+        source.setDotsPerMeterY(2835);
+        ImageBudget budget;
+        const QImage converted = budget.ConvertImage(source, c.to, "test");
+        const QImage expected = source.convertToFormat(c.to);
+        ASSERT_EQ(converted.format(), c.to);
+        ASSERT_EQ(converted.size(), source.size());
+        EXPECT_EQ(converted.dotsPerMeterX(), 3780);
+        EXPECT_EQ(converted.dotsPerMeterY(), 2835);
+        for (int y = 0; y < c.height; ++y) {
+            ASSERT_EQ(std::memcmp(converted.constScanLine(y), expected.constScanLine(y),
+                                  size_t(c.width) * 4),
+                      0)
+                << "row " << y;
+        }
+        EXPECT_EQ(budget.WorkSpent(), qint64(c.width) * c.height);
+    }
 }
