@@ -9,7 +9,9 @@
 // the elapsed ones, and the ratios beside their targets; memory is measured against the
 // picture's RGB32 bytes (insert) or the frames' pixels at three bytes a pixel (import). With
 // BENCH_LOAD=N each round runs every case a second time under N busy processes, and the
-// ratios under that load are shown beside the quiet ones.
+// ratios under that load are shown beside the quiet ones. Beside each import stands what
+// writing the frames it keeps into fresh memory costs alone (bench/tools/fresh-pages), which
+// its peer, keeping nothing, does not pay, and the ratio of the rest of the import's time.
 //
 //   real-content              every case, one line each
 //   real-content PREFIX       the cases whose names start with it (import, insert-jpeg, ...)
@@ -18,6 +20,7 @@
 #include "../ProgramRuns.h"
 
 #include "image/PictureFiles.h"
+#include "platform/PackedDib.h"
 #include "support/Giflib.h"
 #include "support/JpegWriter.h"
 #include "support/RealContent.h"
@@ -206,11 +209,30 @@ constexpr int kRounds = 3;
 // The most a ratio under the background load may be, in its ratio on the quiet machine.
 constexpr double kLoadedBound = 1.5;
 
-// The rounds of one case with its peer's seconds and the ratios of the two.
+// The rounds of one case with its peer's seconds and the ratios of the two, and for an
+// import what writing its frames into fresh memory costs alone.
 struct Rounds : programruns::CaseRounds {
     std::vector<Seconds> peers;
     std::vector<double> ratios;
+    std::vector<Seconds> freshPages;
 };
+
+// Writing the frames an import keeps, as 24-bit pictures in BMP file images, into fresh
+// memory (bench/tools/fresh-pages), with nothing else done.
+Seconds FreshPages(const Case& test) {
+    const qint64 frameBytes = platform::PackedDib::kFileHeaderSize +
+                              platform::PackedDib::kInfoHeaderSize +
+                              platform::PackedDib::RowBytes(test.width, 24) * qint64(test.height);
+    QProcess writer;
+    writer.start(QStringLiteral(FRESH_PAGES_PROGRAM),
+                 {QString::number(frameBytes), QString::number(test.frames)});
+    writer.waitForFinished(-1);
+    const QStringList fields = QString::fromUtf8(writer.readAllStandardOutput()).split(' ');
+    if (writer.exitCode() != 0 || fields.size() < 2) {
+        return {};
+    }
+    return {fields[0].toDouble(), fields[1].toDouble()};
+}
 
 // Runs every case once beside its peer, adding the round's figures to the results.
 void RunRound(const QString& program, const QDir& folder, const std::vector<const Case*>& chosen,
@@ -233,6 +255,9 @@ void RunRound(const QString& program, const QDir& folder, const std::vector<cons
             : results[peerName].costs.empty()
                 ? Seconds{}
                 : Seconds{results[peerName].costs.back().cpu, results[peerName].costs.back().wall};
+        if (test->step == Step::Import) {
+            result.freshPages.push_back(FreshPages(*test));
+        }
         result.costs.push_back(outcome->cost);
         result.peers.push_back(peer);
         result.ratios.push_back(peer.cpu > 0 ? outcome->cost.cpu / peer.cpu : 0);
@@ -249,6 +274,22 @@ QString Medians(const Rounds& result) {
                              programruns::MedianOf(result.peers, &Seconds::cpu),
                              programruns::MedianOf(result.peers, &Seconds::wall),
                              programruns::Median(result.ratios));
+}
+
+// For an import, the medians of writing its frames into fresh memory alone and of the ratio
+// of the rest of its time to its peer's.
+QString FreshPagesMedians(const Rounds& result) {
+    if (result.freshPages.empty()) {
+        return {};
+    }
+    std::vector<double> rest;
+    for (size_t i = 0; i < result.costs.size() && i < result.freshPages.size(); ++i) {
+        const double peer = result.peers[i].cpu;
+        rest.push_back(peer > 0 ? (result.costs[i].cpu - result.freshPages[i].cpu) / peer : 0);
+    }
+    return QString::asprintf(" | fresh %5.2f, rest x %5.2f",
+                             programruns::MedianOf(result.freshPages, &Seconds::cpu),
+                             programruns::Median(rest));
 }
 
 // Runs every case and its peer in turns, in rounds: each round runs every case once, so that
@@ -323,10 +364,12 @@ int RunAll(const QString& program) {
                     programruns::MedianOf(result.costs, &programruns::Cost::heldMb) / unit,
                     qPrintable(QLatin1String(test->peer).left(17)), qPrintable(Medians(result)),
                     test->target);
+        std::printf("%s", qPrintable(FreshPagesMedians(result)));
         if (underLoad) {
             const double slower = ratio > 0 ? programruns::Median(underLoad->ratios) / ratio : 0;
             over = over || slower <= 0 || slower > kLoadedBound;
-            std::printf(" || loaded: %s %7.2f", qPrintable(Medians(*underLoad)), slower);
+            std::printf(" || loaded: %s %7.2f%s", qPrintable(Medians(*underLoad)), slower,
+                        qPrintable(FreshPagesMedians(*underLoad)));
         }
         std::printf("   %s%s\n", over ? "OVER: " : "",
                     qPrintable(result.last.Describe().left(140)));
