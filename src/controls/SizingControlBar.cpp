@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -113,6 +114,8 @@ private:
     clsSizingControlBar* m_bar;
 };
 
+int clsSizingControlBar::s_applying = 0;
+
 clsSizingControlBar::clsSizingControlBar(QWidget* parent) : QDockWidget(parent) {
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { OnPlaceChanged(); });
     connect(this, &QDockWidget::topLevelChanged, this, [this] { OnPlaceChanged(); });
@@ -146,9 +149,11 @@ bool clsSizingControlBar::Create(const QString& title, QMainWindow* parent, QSiz
     // The name the frame's saved layout knows the bar by.
     setObjectName(QStringLiteral("SCBar-%1").arg(id));
     setTitleBarWidget(hasGripper ? new BarCaption(this) : new QWidget(this));
-    setMinimumSize(m_min);
     setParent(parent);
     parent->addDockWidget(AreaOf(style), this);
+    // The frame's size changing is no choice of the user's: the bar takes back its kept
+    // size afterwards, as far as it fits.
+    parent->installEventFilter(this);
     if (FindSizingBar(this) < 0) {
         Bars().push_back(this);
     }
@@ -158,7 +163,13 @@ bool clsSizingControlBar::Create(const QString& title, QMainWindow* parent, QSiz
 
 void clsSizingControlBar::SetMinimumBarSize(QSize size) {
     m_min = size;
-    setMinimumSize(size);
+    ApplyMinimumSize();
+}
+
+void clsSizingControlBar::ApplyMinimumSize() {
+    // Docked, a small frame may show the bar smaller than the user may make it, so that
+    // the bars never take the whole frame.
+    setMinimumSize(IsFloatingBar() ? m_min : kMinimumSize.boundedTo(m_min));
 }
 
 QString clsSizingControlBar::SizeSection(const QString& section, unsigned id) {
@@ -227,16 +238,81 @@ void clsSizingControlBar::ApplyKeptSize() {
     if (site == nullptr || !isVisible()) {
         return;
     }
-    m_applying = true;
+    // Any bar taking its size moves the others in the same frame: none of it is the user's.
+    ++s_applying;
     if (isFloating()) {
         resize(m_float);
     } else if (IsRowHorizontal()) {
-        site->resizeDocks({this}, {m_horz.height()}, Qt::Vertical);
+        site->resizeDocks({this}, {FittedExtent(Qt::Vertical)}, Qt::Vertical);
     } else {
-        site->resizeDocks({this}, {m_vert.width()}, Qt::Horizontal);
+        site->resizeDocks({this}, {FittedExtent(Qt::Horizontal)}, Qt::Horizontal);
     }
-    m_applying = false;
+    // The layout takes the size now, so that the bar's resizing is not taken for the
+    // user's.
+    if (QLayout* layout = site->layout()) {
+        layout->activate();
+    }
+    --s_applying;
     m_keptSizeShown = true;
+}
+
+int clsSizingControlBar::KeptExtent(Qt::Orientation across) const {
+    return across == Qt::Vertical ? m_horz.height() : m_vert.width();
+}
+
+int clsSizingControlBar::FittedExtent(Qt::Orientation across) const {
+    // The docked bars across the frame (left and right, or top and bottom) give way only
+    // where the frame's centre would be left less than kCentreRoom: together, each side as
+    // much as its largest bar, they take what the centre does not need, each in proportion
+    // to what it keeps.
+    QMainWindow* site = DockSite();
+    const int kept = KeptExtent(across);
+    const QWidget* centre = site != nullptr ? site->centralWidget() : nullptr;
+    if (centre == nullptr) {
+        return kept;
+    }
+    const bool vertical = across == Qt::Vertical;
+    const Qt::DockWidgetArea sides[2] = {vertical ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea,
+                                         vertical ? Qt::BottomDockWidgetArea
+                                                  : Qt::RightDockWidgetArea};
+    int keptTotal = 0;
+    int shownTotal = 0;
+    for (Qt::DockWidgetArea side : sides) {
+        int keptLargest = 0;
+        int shownLargest = 0;
+        for (clsSizingControlBar* bar : Bars()) {
+            if (bar->DockSite() == site && bar->isVisible() && !bar->isFloating() &&
+                site->dockWidgetArea(bar) == side) {
+                keptLargest = std::max(keptLargest, bar->KeptExtent(across));
+                shownLargest = std::max(shownLargest, vertical ? bar->height() : bar->width());
+            }
+        }
+        keptTotal += keptLargest;
+        shownTotal += shownLargest;
+    }
+    // What the bars and the centre share: the centre and the bars beside it as they stand.
+    const int shared = (vertical ? centre->height() : centre->width()) + shownTotal;
+    const int room = std::max(0, shared - (vertical ? kCentreRoom.height() : kCentreRoom.width()));
+    return keptTotal > room ? kept * room / keptTotal : kept;
+}
+
+bool clsSizingControlBar::OnSiteResized() {
+    const QSize site = DockSite()->size();
+    if (site == m_siteSize) {
+        return false;
+    }
+    m_siteSize = site;
+    if (!isFloating()) {
+        ApplyKeptSizeLater();
+    }
+    return true;
+}
+
+bool clsSizingControlBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DockSite() && event->type() == QEvent::Resize) {
+        OnSiteResized();
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void clsSizingControlBar::ApplyKeptSizeLater() {
@@ -250,6 +326,7 @@ void clsSizingControlBar::showEvent(QShowEvent* event) {
 }
 
 void clsSizingControlBar::OnPlaceChanged() {
+    ApplyMinimumSize();
     // In a horizontal row the caption stands upright at the bar's left.
     QDockWidget::DockWidgetFeatures features = this->features();
     features.setFlag(QDockWidget::DockWidgetVerticalTitleBar, IsRowHorizontal());
@@ -261,7 +338,11 @@ void clsSizingControlBar::OnPlaceChanged() {
 
 void clsSizingControlBar::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
-    if (m_applying || !m_keptSizeShown || !isVisible() || DockSite() == nullptr) {
+    if (s_applying > 0 || !m_keptSizeShown || !isVisible() || DockSite() == nullptr) {
+        return;
+    }
+    // The frame's layout moves the bars before the frame's own resizing is seen.
+    if (OnSiteResized()) {
         return;
     }
     // The user's size is kept for the place the bar has now.

@@ -40,6 +40,9 @@ public:
     static constexpr int kGripperSize = 12;
     static constexpr QSize kDefaultSize{200, 200};
     static constexpr QSize kMinimumSize{33, 32};
+    // The room the docked bars leave the frame's centre (the page) while the frame is
+    // small: below it they give way, also below their own minimum size.
+    static constexpr QSize kCentreRoom{240, 160};
     // Sizes read from the settings are kept below this.
     static constexpr int kMaxStoredSize = 16384;
 
@@ -88,6 +91,8 @@ protected:
     QMainWindow* DockSite() const;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The frame's resizing: the bar takes back its kept size once the layout has settled.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     clsBarCloseButton m_close;
 
@@ -95,6 +100,15 @@ private:
     void OnPlaceChanged();
     // Takes the kept size once the dock layout has settled.
     void ApplyKeptSizeLater();
+    // True when the frame's size changed since the bar last looked: the bar takes its
+    // kept size again once the layout has settled.
+    bool OnSiteResized();
+    // The minimum size for where the bar is: its own floating, a small one docked.
+    void ApplyMinimumSize();
+    // The kept size across the frame (height in a horizontal row, width in a vertical one)
+    // and the part of it the frame has room for.
+    int KeptExtent(Qt::Orientation across) const;
+    int FittedExtent(Qt::Orientation across) const;
 
     unsigned m_id = 0;
     bool m_gripper = false;
@@ -102,7 +116,9 @@ private:
     QSize m_vert = kDefaultSize;
     QSize m_float = kDefaultSize;
     QSize m_min = kMinimumSize;
-    bool m_applying = false;
+    // Bars taking their kept sizes at the moment.
+    static int s_applying;
+    QSize m_siteSize; // the frame's size the bar last saw
     // The kept size has been applied since the bar was last shown or moved; until then the
     // sizes the layout passes through are not the user's.
     bool m_keptSizeShown = false;

@@ -8,13 +8,17 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleOptionToolBar>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace {
@@ -22,6 +26,8 @@ namespace {
 constexpr unsigned kStandardToolBar = 101;
 // The arrow part at the right of a drop-down button.
 constexpr int kDropDownArrowWidth = 14;
+// The button at the end of a docked bar too short for all its buttons.
+constexpr int kOverflowExtent = 14;
 } // namespace
 
 // The widget the buttons live on; it hands every event to its bar.
@@ -29,11 +35,13 @@ class ToolBarStrip : public QWidget {
 public:
     explicit ToolBarStrip(clsToolBar* bar) : QWidget(bar), m_bar(bar) {
         setMouseTracking(true);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // Never wider than its buttons; a docked bar may be given less (see FitToStrip).
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     }
 
     QSize sizeHint() const override { return m_content; }
-    QSize minimumSizeHint() const override { return m_content; }
+    QSize minimumSizeHint() const override { return m_bar->StripMinimumSize(m_content); }
+    QSize ContentSize() const { return m_content; }
     void SetContentSize(QSize size) {
         if (size != m_content) {
             m_content = size;
@@ -47,6 +55,7 @@ protected:
         QPainter painter(this);
         m_bar->PaintButtons(painter, event->rect());
     }
+    void resizeEvent(QResizeEvent*) override { m_bar->FitToStrip(); }
     void mouseMoveEvent(QMouseEvent* event) override {
         m_bar->m_cursor = event->position().toPoint();
         m_bar->OnStripMouseMove(event);
@@ -97,6 +106,16 @@ private:
 clsToolBar::clsToolBar(QWidget* parent)
     : QToolBar(parent), m_strip(new ToolBarStrip(this)),
       m_colors(BarColors::FromPalette(palette())) {
+    // The buttons a short bar has no room for are offered in the menu of its last button.
+    m_overflow = new QToolButton(m_strip);
+    m_overflow->setObjectName(QStringLiteral("OverflowButton"));
+    m_overflow->setAutoRaise(true);
+    m_overflow->setText(QStringLiteral("\u00BB"));
+    m_overflow->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(m_overflow);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillOverflowMenu(*menu); });
+    m_overflow->setMenu(menu);
+    m_overflow->hide();
     addWidget(m_strip);
     connect(this, &QToolBar::orientationChanged, this, [this] { RecalcLayout(); });
     connect(this, &QToolBar::topLevelChanged, this, [this] { RecalcLayout(); });
@@ -286,8 +305,106 @@ bool clsToolBar::IsOneColumn() const {
 
 void clsToolBar::RecalcLayout() {
     Layout();
+    FitToStrip();
+}
+
+bool clsToolBar::CanOverflow() const {
+    // A bar docked in a row or a column of the main window; floating, or set in a dialog,
+    // a bar takes the room of all its buttons.
+    return !FollowsWraps() && qobject_cast<const QMainWindow*>(parentWidget()) != nullptr;
+}
+
+QSize clsToolBar::StripMinimumSize(QSize content) const {
+    if (!CanOverflow()) {
+        return content;
+    }
+    if (IsOneColumn()) {
+        return QSize(content.width(), m_borders.top() + kOverflowExtent + m_borders.bottom());
+    }
+    return QSize(m_borders.left() + kOverflowExtent + m_borders.right(), content.height());
+}
+
+void clsToolBar::FitToStrip() {
+    m_rects = m_layoutRects;
+    const bool column = IsOneColumn();
+    const QSize content = static_cast<const ToolBarStrip*>(m_strip)->ContentSize();
+    const int room = column ? m_strip->height() : m_strip->width();
+    const int needed = column ? content.height() : content.width();
+    const bool cut = CanOverflow() && room < needed;
+    if (cut) {
+        // The buttons that reach past the overflow button give way to it.
+        const int edge = room - kOverflowExtent - (column ? m_borders.bottom() : m_borders.right());
+        for (QRect& rect : m_rects) {
+            if (!rect.isEmpty() &&
+                (column ? rect.y() + rect.height() : rect.x() + rect.width()) > edge) {
+                rect = QRect();
+            }
+        }
+        m_overflow->setGeometry(column ? QRect(0, edge, content.width(), kOverflowExtent)
+                                       : QRect(edge, 0, kOverflowExtent, content.height()));
+    }
+    m_overflow->setVisible(cut);
     OnLayoutChanged();
     m_strip->update();
+}
+
+std::vector<int> clsToolBar::OverflowButtons() const {
+    std::vector<int> cut;
+    for (size_t i = 0; i < m_rects.size(); ++i) {
+        if (m_rects[i].isEmpty() && !m_layoutRects[i].isEmpty()) {
+            cut.push_back(static_cast<int>(i));
+        }
+    }
+    return cut;
+}
+
+void clsToolBar::FillOverflowMenu(QMenu& menu) {
+    menu.clear();
+    for (int index : OverflowButtons()) {
+        const ToolButton& button = GetButton(index);
+        if (button.IsSeparator()) {
+            if (!menu.isEmpty() && !menu.actions().back()->isSeparator()) {
+                menu.addSeparator();
+            }
+            continue;
+        }
+        if (button.idCommand <= 0) {
+            continue;
+        }
+        // The item does what the button does and shows what the bar would show: the
+        // button's picture, its command's name and the state of the last update pass.
+        QAction* item = menu.addAction(ButtonIcon(button), OverflowText(button.idCommand));
+        item->setEnabled(button.Has(ToolButton::kEnabled));
+        item->setCheckable((button.fsStyle & ToolButton::kCheck) != 0 ||
+                           button.Has(ToolButton::kChecked));
+        item->setChecked(button.Has(ToolButton::kChecked));
+        connect(item, &QAction::triggered, this, [this, index] { OnButtonClicked(index); });
+    }
+    if (!menu.isEmpty() && menu.actions().back()->isSeparator()) {
+        menu.removeAction(menu.actions().back());
+    }
+}
+
+QString clsToolBar::OverflowText(int command) const {
+    // A command of the menus shows its item text and key; one of the bars only (a tool)
+    // its tool tip.
+    const QAction* action =
+        m_router != nullptr ? m_router->Action(static_cast<unsigned>(command)) : nullptr;
+    return action != nullptr ? action->text()
+                             : platform::StringTable::ToolTip(static_cast<unsigned>(command));
+}
+
+QIcon clsToolBar::ButtonIcon(const ToolButton& button) const {
+    const clsTrueColorImageList* list = GetImageList(ImageListKind::Normal);
+    if (list == nullptr || button.iBitmap < 0 || button.iBitmap >= list->GetImageCount()) {
+        return {};
+    }
+    QPixmap picture(list->ImageSize());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    list->Draw(painter, button.iBitmap, QPoint());
+    painter.end();
+    return QIcon(picture);
 }
 
 void clsToolBar::Layout() {
@@ -336,6 +453,7 @@ void clsToolBar::Layout() {
             x += rect.width();
         }
     }
+    m_layoutRects = m_rects;
     static_cast<ToolBarStrip*>(m_strip)->SetContentSize(
         QSize(right + m_borders.right(), bottom + m_borders.bottom()));
 }

@@ -13,7 +13,10 @@
 #include <memory>
 #include <vector>
 
+class QIcon;
+class QMenu;
 class QMouseEvent;
+class QToolButton;
 class QPainter;
 class clsTrueColorImageList;
 
@@ -88,6 +91,14 @@ public:
     bool IsOneColumn() const;
     // Lays the buttons out again for the bar's place and orientation.
     void RecalcLayout();
+    // A bar docked in the main window may be shorter than its buttons: those that do not
+    // fit are left out (their rectangles empty) and offered in the menu of an overflow
+    // button at the bar's end, so that every command stays reachable in a small window.
+    bool CanOverflow() const;
+    // The buttons left out for want of room, in order.
+    std::vector<int> OverflowButtons() const;
+    // The overflow button; shown only while buttons are left out.
+    QToolButton* OverflowButton() const { return m_overflow; }
 
     // The first control on the strip with that control id (see ControlId.h); null when none.
     QWidget* FindControl(int id) const;
@@ -128,6 +139,15 @@ protected:
 
 private:
     void Layout();
+    // The smallest strip: the full content, or for a bar that can overflow only the
+    // overflow button across.
+    QSize StripMinimumSize(QSize content) const;
+    // Leaves out the buttons the strip has no room for and places the overflow button.
+    void FitToStrip();
+    // The overflow menu: an item for each button left out, separators kept between them.
+    void FillOverflowMenu(QMenu& menu);
+    QString OverflowText(int command) const;
+    QIcon ButtonIcon(const ToolButton& button) const;
     void SetHotItem(int index);
 
     QWidget* m_strip;
@@ -137,7 +157,9 @@ private:
     QSize m_imageSize{16, 15};
     QMargins m_borders{1, 1, 1, 1};
     std::vector<ToolButton> m_buttons;
-    std::vector<QRect> m_rects;
+    std::vector<QRect> m_rects;       // as shown: empty for a button left out
+    std::vector<QRect> m_layoutRects; // with room for every button
+    QToolButton* m_overflow = nullptr;
     std::shared_ptr<clsTrueColorImageList> m_lists[3];
     platform::CommandRouter* m_router = nullptr;
     QPoint m_cursor{-1, -1};

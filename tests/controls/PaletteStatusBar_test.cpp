@@ -46,6 +46,8 @@ TEST(PaletteBarTest, ColumnsEndARowAfterEveryNthButton) {
     // Palette bars keep their rows when docked at a side; at the top or bottom they are one
     // row, one button high.
     window.addToolBar(Qt::LeftToolBarArea, &bar);
+    // Room for the whole row at the top and the bottom.
+    window.resize(640, 480);
     window.show();
     EXPECT_EQ(bar.GetItemRect(0).top(), bar.GetItemRect(2).top());
     EXPECT_NE(bar.GetItemRect(0).top(), bar.GetItemRect(3).top());

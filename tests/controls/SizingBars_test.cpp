@@ -75,6 +75,48 @@ TEST_F(SizingBarTest, BarsDockOnEachSideAtTheirSizesAndFloat) {
     EXPECT_EQ(3u, clsSizingControlBar::Registry().size());
 }
 
+TEST_F(SizingBarTest, ASmallFrameShowsItsBarsSmallerAndGrownBackAtTheirSizes) {
+    Frame frame;
+    auto* left = frame.AddBar(59429, clsSizingControlBar::kAlignLeft, QSize(200, 200));
+    auto* right = frame.AddBar(59430, clsSizingControlBar::kAlignRight, QSize(200, 200));
+    auto* bottom = frame.AddBar(59431, clsSizingControlBar::kAlignBottom, QSize(200, 150));
+    bottom->SetMinimumBarSize(QSize(150, 150));
+    frame.Show();
+    QWidget* centre = frame.window.centralWidget();
+    const auto sizes = [&] {
+        return std::vector<int>{left->width(), right->width(), bottom->height()};
+    };
+    const std::vector<int> given{200, 200, 150};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sizes() == given; }, 2000)) << sizes()[0];
+
+    // The bars take more than half of a frame of 700 by 600, and keep their sizes while
+    // the centre has its room.
+    frame.window.resize(700, 600);
+    QTest::qWait(50);
+    EXPECT_EQ(sizes(), given);
+
+    // In a small frame the bars give way to the centre, also below their own minimum,
+    // each side in proportion; what the user chose is kept.
+    frame.window.resize(420, 260);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return centre->width() >= clsSizingControlBar::kCentreRoom.width() &&
+                   centre->height() >= clsSizingControlBar::kCentreRoom.height();
+        },
+        2000))
+        << centre->width() << "x" << centre->height();
+    EXPECT_NEAR(left->width(), right->width(), 1);
+    EXPECT_GT(left->width(), clsSizingControlBar::kMinimumSize.width());
+    EXPECT_LT(bottom->height(), 150);
+    EXPECT_EQ(left->VertSize().width(), 200);
+    EXPECT_EQ(right->VertSize().width(), 200);
+    EXPECT_EQ(bottom->HorzSize().height(), 150);
+
+    frame.window.resize(900, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sizes() == given; }, 2000))
+        << sizes()[0] << " " << sizes()[1] << " " << sizes()[2];
+}
+
 TEST_F(SizingBarTest, SizesAreSavedAndLoadedNeverBelowTheMinimum) {
     Frame frame;
     auto* bar = frame.AddBar(59425, clsSizingControlBar::kAlignLeft, QSize(260, 300));

@@ -5,12 +5,17 @@
 #include "controls/TrueColorImageList.h"
 #include "controls/TrueColorToolBar.h"
 #include "platform/CommandIds.h"
+#include "platform/StringTable.h"
 #include "support/Bytes.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using barstest::RoutedTarget;
@@ -275,6 +280,62 @@ TEST(ToolBarTest, TheUpdatePassTakesEachButtonsStateFromItsCommand) {
     routed.router.UpdateAll();
     EXPECT_FALSE(bar.GetButton(0).Has(ToolButton::kEnabled));
     EXPECT_FALSE(bar.GetButton(0).Has(ToolButton::kChecked));
+}
+
+TEST(ToolBarTest, AShortDockedBarOffersTheButtonsItHasNoRoomForInItsOverflowMenu) {
+    ExBar fixture;
+    clsToolBarEx& bar = fixture.bar;
+    RoutedTarget routed;
+    bar.SetCommandRouter(&routed.router);
+    routed.target.Answer(cmd::kFileOpen, true);
+    routed.target.Answer(cmd::kFileSave, false);
+    // A tool: a command of the bars only, with no menu item of its own.
+    bar.SetButtons({cmd::kFileNew, cmd::kFileOpen, 0, cmd::kFileSave, cmd::kToolRectangle});
+    routed.target.Answer(cmd::kToolRectangle, true, platform::CommandUpdate::kChecked);
+    ASSERT_EQ(routed.router.Action(cmd::kToolRectangle), nullptr);
+    // The window narrowed step by step: the tool goes first, then Save, the separator and
+    // Open; New stays until the last.
+    std::vector<int> firstLeftOut;
+    for (int width = 400; width > 20; width -= 2) {
+        fixture.window.resize(width, 200);
+        QApplication::processEvents();
+        const std::vector<int> out = bar.OverflowButtons();
+        if (!out.empty() && (firstLeftOut.empty() || firstLeftOut.back() != out.front())) {
+            firstLeftOut.push_back(out.front());
+        }
+        if (!out.empty() && out.front() == 1) {
+            break;
+        }
+    }
+    EXPECT_EQ(firstLeftOut, (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(bar.OverflowButtons(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(bar.GetItemRect(0).isEmpty());
+    EXPECT_TRUE(bar.GetItemRect(3).isEmpty()) << "a button left out is neither drawn nor hit";
+    QToolButton* more = bar.OverflowButton();
+    ASSERT_TRUE(more->isVisible());
+    EXPECT_LE(more->mapTo(&fixture.window, more->rect().bottomRight()).x(), fixture.window.width());
+    QMenu* menu = more->menu();
+    routed.router.UpdateAll();
+    emit menu->aboutToShow();
+    const QList<QAction*> offered = menu->actions();
+    ASSERT_EQ(offered.size(), 4);
+    EXPECT_EQ(offered[0]->text(), routed.router.Action(cmd::kFileOpen)->text());
+    EXPECT_FALSE(offered[0]->icon().isNull()) << "the item shows the button's picture";
+    EXPECT_TRUE(offered[1]->isSeparator());
+    EXPECT_EQ(offered[2]->text(), routed.router.Action(cmd::kFileSave)->text());
+    EXPECT_TRUE(offered[0]->isEnabled()) << "the menu shows the commands' states";
+    EXPECT_FALSE(offered[2]->isEnabled());
+    EXPECT_EQ(offered[3]->text(), platform::StringTable::ToolTip(cmd::kToolRectangle));
+    EXPECT_TRUE(offered[3]->isChecked()) << "the tool in use is marked";
+    offered[0]->trigger();
+    offered[3]->trigger();
+    EXPECT_EQ(routed.target.ran, (std::vector<unsigned>{cmd::kFileOpen, cmd::kToolRectangle}));
+
+    // With room again, every button is on the bar.
+    fixture.window.resize(400, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.OverflowButtons().empty(); }, 2000));
+    EXPECT_FALSE(more->isVisible());
+    EXPECT_FALSE(bar.GetItemRect(4).isEmpty());
 }
 
 TEST(TrueColorToolBarTest, ControlsOnSeparatorsHideWhileDockedAtASide) {

@@ -51,6 +51,14 @@ void E2eTest::Start(const QStringList& arguments) {
     bool started = false;
     TakeNewAnimationSettingsDuring([&] { started = app->InitInstance(arguments); });
     ASSERT_TRUE(started);
+    // Without a placement kept from an earlier run, the window a user has on a 1280 x 800
+    // screen, where the program takes three quarters of it (the offscreen screen is
+    // smaller).
+    if (platform::Settings::GetProfileString(QStringLiteral("Settings"),
+                                             QStringLiteral("WindowPos"))
+            .isEmpty()) {
+        Main()->resize(960, 600);
+    }
     Main()->activateWindow();
     // The docks and bars settle the window's layout over a few rounds of events; a user
     // starts drawing once the page stands still, and so do the scenarios.
@@ -153,9 +161,10 @@ void E2eTest::ChooseTool(unsigned tool) {
     ASSERT_NE(toolbox, nullptr);
     const int index = toolbox->CommandToIndex(int(tool));
     ASSERT_GE(index, 0) << tool;
-    const QPoint at = toolbox->GetItemRect(index).center();
-    QTest::mousePress(toolbox->Strip(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(toolbox->Strip(), Qt::LeftButton, {}, at);
+    const QRect button = toolbox->GetItemRect(index);
+    ASSERT_FALSE(button.isEmpty()) << "tool " << tool << " is left out of a short toolbox";
+    QTest::mousePress(toolbox->Strip(), Qt::LeftButton, {}, button.center());
+    QTest::mouseRelease(toolbox->Strip(), Qt::LeftButton, {}, button.center());
 }
 
 void E2eTest::Drag(const std::vector<QPoint>& points, Qt::KeyboardModifiers modifiers) {
