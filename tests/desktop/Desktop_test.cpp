@@ -3,7 +3,8 @@
 // these). Leaving the program for another one and coming back changes nothing the user
 // sees; double clicks open the Image Editor on a large picture and cycle a Property Sheet
 // choice; a modal dialog gives the keys back to the page; an item of a library dragged
-// onto the page lands there.
+// onto the page lands there; a small window keeps every toolbar command within reach and,
+// grown back, gives the docks back their sizes.
 
 #include "DesktopInput.h"
 #include "E2eFixture.h"
@@ -13,6 +14,7 @@
 #include "app/Page.h"
 #include "app/PageFrame.h"
 #include "app/PageView.h"
+#include "controls/ToolBar.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/PropertySheetWindow.h"
 #include "library/Catalog.h"
@@ -34,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -41,6 +44,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -316,6 +321,101 @@ TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
     Shot("desktop-library-item-dropped");
     const platform::Rect landed = Objects()[0]->GetBoundRect(false);
     EXPECT_TRUE(landed.PtInRect({250, 150})) << landed.left << "," << landed.top;
+}
+
+TEST_F(DesktopTest, ASmallWindowKeepsEveryCommandAndGrownBackItsDocksTheirSizes) {
+    StartOnDesktop();
+    // Three frames, the last one current.
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(Document()->GetFrameCount(), 3);
+    ASSERT_EQ(Document()->GetCurrentIndex(), 2);
+    QWidget* library = Main()->GetLibraryBar();
+    auto* sheet = dynamic_cast<QWidget*>(clsFrameworkGlobals::Get().m_pPropSheetBar);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(library->isVisible());
+    ASSERT_TRUE(sheet->isVisible());
+    const int libraryWidth = library->width();
+    const int sheetWidth = sheet->width();
+
+    // The user makes the window small.
+    ResizeMainWindow(QSize(520, 380));
+    Shot("desktop-small-window");
+    EXPECT_GE(Viewport()->width(), 180) << "the page keeps room beside the docks";
+    EXPECT_GE(Viewport()->height(), 120) << "the page keeps room above the Frame List";
+    // Every button of the docked bars is in the window or offered by its bar's overflow
+    // button, which is in the window.
+    const QRect window = Main()->rect();
+    clsToolBar* standard = nullptr;
+    for (auto* bar : Main()->findChildren<clsToolBar*>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible() || bar->isFloating()) {
+            continue;
+        }
+        standard = bar->objectName() == QStringLiteral("Standard") ? bar : standard;
+        const std::vector<int> offered = bar->OverflowButtons();
+        const QWidget* more = bar->OverflowButton();
+        for (int i = 0; i < bar->GetButtonCount(); ++i) {
+            const ToolButton& button = bar->GetButton(i);
+            if (button.IsSeparator()) {
+                continue;
+            }
+            SCOPED_TRACE(bar->objectName().toStdString() + " command " +
+                         std::to_string(button.idCommand));
+            if (std::find(offered.begin(), offered.end(), i) == offered.end()) {
+                const QRect rect = bar->GetItemRect(i);
+                EXPECT_TRUE(window.contains(
+                    QRect(bar->Strip()->mapTo(Main(), rect.topLeft()), rect.size())));
+            } else {
+                EXPECT_TRUE(more->isVisible());
+                EXPECT_TRUE(window.contains(QRect(more->mapTo(Main(), QPoint()), more->size())));
+            }
+        }
+    }
+    ASSERT_NE(standard, nullptr);
+    const std::vector<int> offered = standard->OverflowButtons();
+    const int first = standard->CommandToIndex(int(cmd::kFirstFrame));
+    ASSERT_NE(std::find(offered.begin(), offered.end(), first), offered.end())
+        << "the First Frame button is past the window's edge";
+
+    // First Frame, picked from the menu of the Standard toolbar's overflow button.
+    QToolButton* more = standard->OverflowButton();
+    const QString name = Main()->Router().Action(cmd::kFirstFrame)->text();
+    bool picked = false;
+    auto* poll = new QTimer(Main());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, more, name, &picked] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu != more->menu() || !menu->isActiveWindow()) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        Settle();
+        Shot("desktop-small-overflow-menu");
+        for (QAction* item : menu->actions()) {
+            if (item->text() == name) {
+                picked = true;
+                XdoLater(desktop::MoveTo(menu->mapToGlobal(menu->actionGeometry(item).center())) +
+                         QStringList{QStringLiteral("click"), QStringLiteral("1")});
+                return;
+            }
+        }
+        menu->close();
+    });
+    poll->start(20);
+    XdoLater(desktop::MoveTo(more->mapToGlobal(more->rect().center())) +
+             QStringList{QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(WaitFor([this] { return Document()->GetCurrentIndex() == 0; }, 10000))
+        << "First Frame was " << (picked ? "picked but did not run" : "not in the menu");
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+
+    // Grown back, the Library and the Property Sheet take back their widths.
+    ResizeMainWindow(QSize(960, 600));
+    Shot("desktop-small-window-grown-back");
+    EXPECT_NEAR(library->width(), libraryWidth, 3);
+    EXPECT_NEAR(sheet->width(), sheetWidth, 3);
+    EXPECT_FALSE(more->isVisible()) << "every button is on the bar again";
 }
 
 } // namespace
