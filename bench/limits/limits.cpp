@@ -14,6 +14,8 @@
 // memory of the real case of its kind in the same round and conditions.
 //
 //   limits                 every case, one line each
+//   limits PREFIX          the cases whose names start with it, beside the real cases of
+//                          their kinds
 //   limits NAME FILE       one case on its file (what the first form runs in each child)
 
 #include "../ProgramRuns.h"
@@ -30,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -321,12 +324,32 @@ int Report(const QList<Case>& cases, const std::vector<Rounds>& results) {
     return failures;
 }
 
+// The cases whose names start with the program's argument, if it has one, and the real case
+// of each of their kinds, in their order.
+QList<Case> Chosen(const QList<Case>& cases) {
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString prefix = arguments.size() > 1 ? arguments[1] : QString();
+    std::set<Kind> kinds;
+    for (const Case& test : cases) {
+        if (QLatin1String(test.name).startsWith(prefix)) {
+            kinds.insert(test.kind);
+        }
+    }
+    QList<Case> chosen;
+    for (const Case& test : cases) {
+        if (QLatin1String(test.name).startsWith(prefix) || (test.real && kinds.count(test.kind))) {
+            chosen.push_back(test);
+        }
+    }
+    return chosen;
+}
+
 // Runs every case in rounds, quietly and, with BENCH_LOAD busy processes, again under that
 // load in the same round; prints both tables and fails when a worst case's median ratio is
 // beyond the limit in either.
 int RunAll(const QString& program) {
     QTemporaryDir files;
-    const QList<Case> cases = Cases();
+    const QList<Case> cases = Chosen(Cases());
     const int load = programruns::LoadProcesses();
     std::vector<Rounds> quiet(size_t(cases.size())), loaded(size_t(cases.size()));
     for (int round = 1; round <= kRounds; ++round) {
