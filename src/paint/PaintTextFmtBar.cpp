@@ -109,7 +109,9 @@ clsPaintTextFmtBar::clsPaintTextFmtBar(clsPaintCtrl* ctrl, QWidget* parent)
     for (size_t i = 0; i < m_boxes.size(); ++i) {
         auto* box = new QTextEdit(this);
         box->setAcceptRichText(false);
-        box->setAlignment(aligns[i]);
+        // The alignment is the document's, not a format of its first line: Return typed
+        // into an empty line that carries a format of its own only takes the format away,
+        // and no new line would begin.
         QTextOption option = box->document()->defaultTextOption();
         option.setAlignment(aligns[i]);
         box->document()->setDefaultTextOption(option);

@@ -98,6 +98,31 @@ TEST_F(TextEditorTest, TypingRendersTheTextAndAlignmentMovesItWithItsSelection) 
     EXPECT_EQ(right->toPlainText(), "");
 }
 
+TEST_F(TextEditorTest, ReturnStartsALineInANewWindowsBoxOfEachAlignment) {
+    // Return typed first into a new window's box, or once the letters typed are taken back,
+    // begins a new line; the box shows the stored alignment from the start.
+    for (int alignment = clsPaintTextFmtBar::kLeft; alignment <= clsPaintTextFmtBar::kRight;
+         ++alignment) {
+        for (const QString& before : {QString(), QStringLiteral("ab")}) {
+            Settings::WriteProfileInt(kSection, "Alignment", alignment);
+            clsPaintTextFmtBar window(&paint.ctrl, nullptr);
+            window.ShowEditor();
+            QTextEdit* box = window.VisibleBox();
+            QTest::keyClicks(box, before);
+            for (int i = 0; i < before.size(); ++i) {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Q);
+            EXPECT_EQ(box->toPlainText().toStdString(), "\nq")
+                << alignment << " after " << before.size();
+            // The caret after the letter lies in the third of the box its alignment gives.
+            const int third = box->cursorRect().center().x() * 3 / box->viewport()->width();
+            EXPECT_EQ(third, alignment) << alignment;
+        }
+    }
+}
+
 TEST_F(TextEditorTest, BoldSwitchesBetweenNormalAndBoldWeights) {
     LogFont font = paint.ctrl.GetTextFont();
     const std::pair<int, int> weights[] = {{400, 700}, {700, 400}, {600, 400}, {0, 400}};
