@@ -303,7 +303,6 @@ void clsLumenView::ScaleSelection(const clsObjArray& objects, const Rect& from, 
 }
 
 std::optional<Rect> clsLumenView::TrackObject(clsLumenObj& object, int x, int y) {
-    Rect before = object.GetBoundRect(false);
     object.OnBeginTrack();
     const bool changed =
         TrackRect(*object.GetTracker(), *this, DocToClient(Point(x, y)), object.m_lineTracking);
@@ -314,14 +313,6 @@ std::optional<Rect> clsLumenView::TrackObject(clsLumenObj& object, int x, int y)
     Rect r = object.GetBoundRect(false);
     if (!object.m_lineTracking) {
         r.NormalizeRect();
-        before.NormalizeRect();
-    }
-    if (object.GetTracker()->m_nLastHandle == clsObjRotTracker::kHitMiddle) {
-        // A move keeps the size exactly: the loop moves the box in client pixels, and below
-        // 100 per cent its two edges, each taken back to the page on its own, may round
-        // apart; so may grid snapping move the right or bottom edge.
-        r.right = r.left + before.Width();
-        r.bottom = r.top + before.Height();
     }
     return r;
 }

@@ -62,6 +62,13 @@ bool TrackRect(clsObjRotTracker& tracker, clsLumenView& view, Point pt, bool all
         return false;
     }
     tracker.m_rect = tracker.m_pObject ? view.ClientToDocRect(loop.GetRect()) : loop.GetRect();
+    if (tracker.m_pObject && tracker.m_nLastHandle == clsObjRotTracker::kHitMiddle) {
+        // A move keeps the size exactly: the loop moves the box in client pixels, and below
+        // 100 per cent its two edges, each taken back to the page on its own, may round
+        // apart; so may grid snapping move the right or bottom edge.
+        tracker.m_rect.right = tracker.m_rect.left + tracker.m_rectStart.Width();
+        tracker.m_rect.bottom = tracker.m_rect.top + tracker.m_rectStart.Height();
+    }
     // An object's points (a polyline's vertices) follow the accepted rectangle at once.
     if (tracker.m_pObject) {
         tracker.m_pObject->FitPointsToRect();

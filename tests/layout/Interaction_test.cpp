@@ -205,6 +205,57 @@ TEST_P(ZoomedInteractionTest, AMoveKeepsTheSizeOfAnObjectWithOddEdges) {
     }
 }
 
+// A move keeps a polyline's shape to the pixel: its vertices are not fitted to a box that
+// the way through the screen's pixels made a pixel larger or smaller. The stroke was
+// stretched by a typed height first, so that its vertices, truncated, fall a pixel short of
+// its box; its edges lie on odd and even page pixels.
+TEST_P(ZoomedInteractionTest, AMoveKeepsEveryVertexOfAStretchedPolyline) {
+    for (const int down : {0, 1}) {
+        for (const bool focusedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(focusedFirst ? "focused" : "picked by the press") + ", " +
+                         std::to_string(down) + " down");
+            auto made = std::make_unique<clsPolyLineObj>();
+            const Rect placed(0, 0, 10, 10);
+            made->InitNew(f.view.get(), &placed, false);
+            made->SetVertices(
+                {{27, 83 + down}, {35, 99 + down}, {53, 117 + down}, {53, 83 + down}});
+            clsPolyLineObj* polyline = made.get();
+            f.Objects().InsertAt(0, std::move(made));
+            Rect stretched = polyline->GetBoundRect(false);
+            stretched.bottom = stretched.top + 99;
+            polyline->SetRect(stretched);
+            polyline->Update(true, 0);
+            if (focusedFirst) {
+                View().DeselectAll(false);
+                View().SetFocusIndex(0);
+                polyline->Select(true);
+            }
+            const auto vertices = [polyline] {
+                std::vector<Point> points;
+                for (int i = 0; i < polyline->GetVertexCount(); ++i) {
+                    points.push_back(polyline->GetVertex(i));
+                }
+                return points;
+            };
+            std::vector<Point> expected = vertices();
+            // Halfway along the first segment, away from the handles at the box's corners.
+            const Point from((expected[0].x + expected[1].x) / 2,
+                             (expected[0].y + expected[1].y) / 2);
+            Press(from, {Move(Point(from.x - 30, from.y - 16)),
+                         Release(Point(from.x - 30, from.y - 16))});
+            const Rect moved = polyline->GetBoundRect(false);
+            ASSERT_NE(moved.TopLeft(), stretched.TopLeft());
+            for (Point& p : expected) {
+                p = Point(p.x + moved.left - stretched.left, p.y + moved.top - stretched.top);
+            }
+            EXPECT_EQ(vertices(), expected);
+            View().DeselectAll(false);
+            View().SetFocusIndex(-1);
+            f.Objects().RemoveAt(0);
+        }
+    }
+}
+
 TEST_P(ZoomedInteractionTest, DraggingAFreeLineIsOneUndoStepLikeAnyObject) {
     // A line with neither end attached to an object.
     auto made = std::make_unique<clsLineObj>();
