@@ -700,17 +700,22 @@ void PageEdit::SetRect(int place, const Rect& r) {
     } else {
         object.rect = r;
     }
-    if (IsPolyline(object)) {
-        FitPolylinePoints(object);
+}
+
+void PageEdit::FitPointsToDraggedBox(int place, const Rect& dragged) {
+    if (IsPolyline(At(place))) {
+        FitPolylinePoints(At(place), dragged);
     }
 }
 
-void PageEdit::FitPolylinePoints(Object& polyline) {
-    // The vertices scale to the rectangle when its size differs from theirs.
+void PageEdit::FitPolylinePoints(Object& polyline, const Rect& r) {
+    // The vertices scale to the rectangle when its size differs from theirs. The program
+    // fits them so at each update and at the end of a drag of the object's own box, not
+    // when the box is set: the scaled vertices, truncated toward zero, may fall short of
+    // the box, and each further fit scales them again.
     if (polyline.vertices.empty() || polyline.angle.value_or(0.0) != 0.0) {
         return;
     }
-    const Rect r = Bounds(polyline);
     const Rect b = BoundsOfPoints(polyline.vertices);
     if (b.GetSize() == r.GetSize() || b.Width() == 0 || b.Height() == 0) {
         return;
@@ -742,7 +747,7 @@ void PageEdit::Update(int place) {
             SetAngle(place, 0.0);
         }
     } else if (IsPolyline(object)) {
-        FitPolylinePoints(object);
+        FitPolylinePoints(object, Bounds(object));
     } else if (IsLine(object)) {
         // A line with no arrowhead or both runs from its second point when nothing else is
         // selected with it.

@@ -130,8 +130,11 @@ public:
     bool Add(Object object, std::map<std::string, int>& nextNumber);
     // SetRect: the position rectangle becomes r; a turned shape keeps its angle (its
     // rectangle moves along, or fits the new size), a group's frame moves with the member
-    // carrying it, a polyline's vertices fit the rectangle.
+    // carrying it.
     void SetRect(int place, const Rect& r);
+    // The object's own box dragged with the mouse: a polyline's vertices fit the box the
+    // drag ends with at once, before it is set (and once more by the update after it).
+    void FitPointsToDraggedBox(int place, const Rect& dragged);
     // Update with its full work: lines caught by the object's anchors follow it, and the
     // object's rectangle is worked out again from its points (a line's ends may snap).
     void Update(int place);
@@ -183,7 +186,7 @@ private:
     bool FollowAnchors(int line, int owner);
     void GrowText(int place);
     void KeepPictureAspect(int place);
-    void FitPolylinePoints(Object& polyline);
+    void FitPolylinePoints(Object& polyline, const Rect& r);
 
     Frame& m_frame;
     Env m_env;

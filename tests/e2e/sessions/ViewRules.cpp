@@ -579,6 +579,7 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
             }
             const Rect r0 = Bounds(focused);
             const Rect r1 = Tracked(focused, *r, handle);
+            page.FitPointsToDraggedBox(selection.focus, r1);
             outcome.what += " to " + Describe(r1);
             outcome.recorded = true;
             outcome.selection = SessionModel::Selection{selection.focus, 0};
@@ -638,6 +639,7 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
     }
     const Rect r0 = Bounds(target);
     const Rect r1 = Tracked(target, *r, handle);
+    page.FitPointsToDraggedBox(picked, r1);
     outcome.what += " to " + Describe(r1);
     if (r1 == r0) {
         return outcome;
