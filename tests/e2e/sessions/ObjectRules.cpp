@@ -70,17 +70,26 @@ std::vector<Point> RectOutline(const Rect& r) {
     return {Point(-hw, -hh), Point(hw, -hh), Point(hw, hh), Point(-hw, hh), Point(-hw, -hh)};
 }
 
+// A coordinate from a computed double as the objects take it: a value that is no number
+// counts as 0, and a huge one stops at 2^24 either way.
+int Coordinate(double value) {
+    constexpr double limit = 1 << 24;
+    return std::isfinite(value) ? int(std::clamp(value, -limit, limit)) : 0;
+}
+
 // The ellipse's 129-point outline (the ellipse object's BuildOutline), relative to its
-// centre: for a circle the points at equal angles, for an ellipse points spaced by the
-// distance from a focus, the last one a pixel lower.
+// centre, its half-axes lengths even for a rectangle turned inside out: for a circle, or an
+// ellipse flattened to a line, the points at equal angles; for any other ellipse points
+// spaced by the distance from a focus, the last one a pixel lower.
 std::vector<Point> EllipseOutline(const Rect& r) {
-    const int a = r.Width() / 2;
-    const int b = r.Height() / 2;
+    const int a = std::abs(r.Width()) / 2;
+    const int b = std::abs(r.Height()) / 2;
     const double step = 2 * std::numbers::pi / 128;
     std::vector<Point> points;
-    if (a == b) {
+    if (a == b || a == 0 || b == 0) {
         for (int k = 0; k <= 128; ++k) {
-            points.emplace_back(int(std::cos(-k * step) * a), int(std::sin(-k * step) * a));
+            points.emplace_back(Coordinate(std::cos(-k * step) * a),
+                                Coordinate(std::sin(-k * step) * b));
         }
         return points;
     }
@@ -96,7 +105,7 @@ std::vector<Point> EllipseOutline(const Rect& r) {
     double t = 0;
     for (int k = 0; k <= 128; ++k) {
         const double d = distance(t);
-        Point p(int(d * std::cos(-t) - c), int(d * std::sin(-t)));
+        Point p(Coordinate(d * std::cos(-t) - c), Coordinate(d * std::sin(-t)));
         if (k == 128) {
             p.y += 1;
         }
