@@ -26,8 +26,8 @@ QImage OnWhite(QSize size, const QImage& image, kit::ImageBudget& budget, const 
 }
 
 // The picture as RGB32 with its transparent parts over white, as OnWhite draws it: an
-// opaque RGB32 picture as it is, one with alpha made opaque in its own pixels (one pass),
-// any other converted once.
+// opaque RGB32 picture as it is, one with alpha made opaque in its own pixels (one pass,
+// premultiplying ARGB32 on the way), any other converted once.
 QImage Opaque(QImage image, kit::ImageBudget& budget, const char* name) {
     if (image.format() == QImage::Format_RGB32) {
         return image;
@@ -36,8 +36,9 @@ QImage Opaque(QImage image, kit::ImageBudget& budget, const char* name) {
         return budget.ConvertImage(image, QImage::Format_RGB32, name);
     }
     const qint64 pixels = qint64(image.width()) * image.height();
-    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
-        // ARGB32 becomes premultiplied in its own pixels; other formats in new ones.
+    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_ARGB32) {
+        // Other formats with alpha become premultiplied in new pixels.
         budget.ChargeWork(pixels, name);
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) {
@@ -48,11 +49,13 @@ QImage Opaque(QImage image, kit::ImageBudget& budget, const char* name) {
         }
     }
     budget.ChargeWork(pixels, name);
+    const bool straight = image.format() == QImage::Format_ARGB32;
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             // Over white each premultiplied channel gains what the alpha leaves uncovered.
-            const QRgb p = line[x];
+            const QRgb p = straight ? qPremultiply(line[x]) : line[x];
             const uint32_t uncovered = 255 - qAlpha(p);
             line[x] = 0xFF000000u | (p + uncovered * 0x010101u);
         }
