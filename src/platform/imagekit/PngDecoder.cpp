@@ -7,6 +7,9 @@
 // libdeflate, many times faster than zlib inflating a row at a time, into the picture's own
 // memory, where the rows are unfiltered and then spread to 32 bits a pixel. Anything that
 // does not decode exactly that way is left to libpng, which reads it or gives its message.
+// An interlaced picture's seven passes are read from libpng as the small pictures they are
+// and each pixel put in its place once, rather than libpng spreading every pass over whole
+// rows of the picture.
 
 #include "platform/imagekit/PngDecoder.h"
 
@@ -61,6 +64,7 @@ struct Header {
     // 8-bit RGB, not interlaced, without a transparency chunk: the rows libpng would read
     // are three bytes a pixel after a filter byte, to be spread to RGB32.
     bool plainRgb;
+    bool interlaced;
 };
 
 bool ReadHeader(png_structp png, png_infop info, const ImageLimits& limits, Header* header) {
@@ -86,10 +90,10 @@ bool ReadHeader(png_structp png, png_infop info, const ImageLimits& limits, Head
     png_set_bgr(png);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     header->alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
-    header->plainRgb = colour == PNG_COLOR_TYPE_RGB && depth == 8 &&
-                       interlace == PNG_INTERLACE_NONE && !transparency;
+    header->interlaced = interlace != PNG_INTERLACE_NONE;
+    header->plainRgb =
+        colour == PNG_COLOR_TYPE_RGB && depth == 8 && !header->interlaced && !transparency;
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(header->width) * 4) {
         png_error(png, "unexpected row layout");
@@ -102,6 +106,36 @@ bool ReadPixels(png_structp png, png_infop info, png_bytepp rows) {
         return false;
     }
     png_read_image(png, rows);
+    png_read_end(png, info);
+    return true;
+}
+
+// The seven passes of an interlaced picture, each pass row read into `row` (a picture's row
+// long) and its pixels put in their places; libpng goes past the passes that have no pixels.
+bool ReadPasses(png_structp png, png_infop info, QImage* image, uint32_t* row) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    const auto width = png_uint_32(image->width());
+    const auto height = png_uint_32(image->height());
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+        const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
+        if (columns == 0 || rows == 0) {
+            continue;
+        }
+        const png_uint_32 firstColumn = PNG_PASS_START_COL(pass);
+        const int columnStep = 1 << PNG_PASS_COL_SHIFT(pass);
+        for (png_uint_32 passRow = 0; passRow < rows; ++passRow) {
+            png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+            auto* out = reinterpret_cast<uint32_t*>(
+                image->scanLine(int(PNG_ROW_FROM_PASS_ROW(passRow, pass))));
+            uint32_t* at = out + firstColumn;
+            for (png_uint_32 column = 0; column < columns; ++column, at += columnStep) {
+                *at = row[column];
+            }
+        }
+    }
     png_read_end(png, info);
     return true;
 }
@@ -315,6 +349,13 @@ QImage DecodePng(const QByteArray& data, ImageBudget& budget) {
         budget.AllocateImage(header.width, header.height,
                              header.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, "PNG");
     if (header.plainRgb && DecodePlainRgb(data, image)) {
+        return image;
+    }
+    if (header.interlaced) {
+        std::vector<uint32_t> row(header.width);
+        if (!ReadPasses(r.png, r.info, &image, row.data())) {
+            r.Fail();
+        }
         return image;
     }
     std::vector<png_bytep> rows(static_cast<size_t>(image.height()));

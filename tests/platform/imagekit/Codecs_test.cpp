@@ -150,6 +150,39 @@ QByteArray WriteRgbPng(const QImage& picture, int filters, bool interlaced) {
     return out;
 }
 
+// A PNG of the size, colour type and depth written by libpng, interlaced or not, whose
+// samples run through many values from row to row and column to column.
+QByteArray WriteSamplesPng(int width, int height, int colourType, int depth, bool interlaced) {
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendTo, nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), depth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < (1 << depth); ++i) {
+            palette.push_back({png_byte(i * 37), png_byte(255 - i * 11), png_byte(i * 5)});
+        }
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    }
+    png_write_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<std::vector<png_byte>> rows(size_t(height), std::vector<png_byte>(rowBytes, 0));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < height; ++y) {
+        for (size_t i = 0; i < rowBytes; ++i) {
+            rows[size_t(y)][i] = png_byte((i * 29 + size_t(y) * 53 + i * size_t(y)) & 0xFF);
+        }
+        pointers.push_back(rows[size_t(y)].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 QByteArray WriteTiff(const QString& path, uint16_t compression, int w, int h) {
     TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
@@ -328,6 +361,43 @@ TEST(PngDecoderTest, DecodesRgbRowsOfEveryFilterInManyChunks) {
         PngChunk("IDAT", packed.left(qsizetype(packedSize))) + PngChunk("IEND", {});
     for (const QByteArray& data : {badChecksum, missingEnd, badFilter}) {
         ExpectRefused(DecodePng, data);
+    }
+}
+
+TEST(PngDecoderTest, AnInterlacedPictureGivesThePixelsOfTheSamePictureNotInterlaced) {
+    // Sizes whose passes are empty (one column or row, fewer than eight) or end partway, in
+    // colour types and depths that take the library's conversions.
+    struct Case {
+        const char* name;
+        int colourType;
+        int depth;
+    };
+    const Case kinds[] = {
+        {"8-bit RGB", PNG_COLOR_TYPE_RGB, 8},
+        {"16-bit RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 16},
+        {"2-bit palette", PNG_COLOR_TYPE_PALETTE, 2},
+        {"16-bit grey", PNG_COLOR_TYPE_GRAY, 16},
+    };
+    const QSize sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 3}, {5, 5}, {8, 8}, {37, 23}};
+    for (const Case& kind : kinds) {
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(testing::Message()
+                         << kind.name << " " << size.width() << " x " << size.height());
+            ImageBudget budget;
+            const QImage plain = DecodePng(
+                WriteSamplesPng(size.width(), size.height(), kind.colourType, kind.depth, false),
+                budget);
+            const QImage interlaced = DecodePng(
+                WriteSamplesPng(size.width(), size.height(), kind.colourType, kind.depth, true),
+                budget);
+            ASSERT_EQ(interlaced.size(), size);
+            ASSERT_EQ(interlaced.format(), plain.format());
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    ASSERT_EQ(interlaced.pixel(x, y), plain.pixel(x, y)) << x << ", " << y;
+                }
+            }
+        }
     }
 }
 
