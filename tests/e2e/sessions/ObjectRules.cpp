@@ -718,10 +718,11 @@ void PageEdit::FitPointsToDraggedBox(int place, const Rect& dragged) {
 }
 
 void PageEdit::FitPolylinePoints(Object& polyline, const Rect& r) {
-    // The vertices scale to the rectangle when its size differs from theirs. The program
-    // fits them so at each update and at the end of a drag of the object's own box, not
-    // when the box is set: the scaled vertices, truncated toward zero, may fall short of
-    // the box, and each further fit scales them again.
+    // The vertices scale to the rectangle when its size differs from theirs, as the
+    // polyline's FitPointsToRect does at each update and at the tracker's accepting step of
+    // a drag of the object's own box, not when the box is set: the scaled vertices,
+    // truncated toward zero, may fall short of the box, and each further fit scales them
+    // again.
     if (polyline.vertices.empty() || polyline.angle.value_or(0.0) != 0.0) {
         return;
     }
