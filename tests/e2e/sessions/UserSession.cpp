@@ -1114,8 +1114,10 @@ void UserSession::EndEditingOpenedByPress() {
     if (!editor.IsEditing()) {
         return;
     }
-    // Return or a click elsewhere keeps the text, as one undo step even when unchanged;
-    // Esc drops the editing without one.
+    // Return or a click elsewhere keeps the text, as one undo step even when unchanged, and
+    // gives each selected group a frame about its selected members again; Esc drops the
+    // editing without one.
+    const rules::ViewSelection selection = OnPage();
     const int way = Random(0, 2);
     Log(std::string("  the press opened the text editor; ended by ") + (way == 0 ? "Return"
                                                                         : way == 1
@@ -1131,6 +1133,8 @@ void UserSession::EndEditingOpenedByPress() {
     if (way != 2) {
         // The text is written back unchanged; a member of a group does not grow to its words.
         Recorded(SessionModel::Edit::TextEdit);
+        rules::PageEdit(m_model.Page(), Environment(selection.listed.empty()))
+            .InvalidateGroups(selection.listed);
     }
 }
 
