@@ -116,6 +116,10 @@ void clsLumenView::OnEditSelectAll() {
         object->Select(listWasEmpty);
         m_arrSelection.Add(object);
     }
+    // The only object of a page is selected on its own, as a click selects it.
+    if (m_arrSelection.GetSize() == 1) {
+        DeselectAll(true);
+    }
     EndSelectionChange(true);
 }
 

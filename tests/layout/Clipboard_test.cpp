@@ -353,12 +353,18 @@ TEST_F(ClipboardTest, CutCopiesThenDeletesAndNothingRunsWhileThePreviewPlays) {
 }
 
 TEST_F(ClipboardTest, SelectAllListsEveryObjectWithTheFocusFirst) {
-    clsLumenObj* only = Add(kToolRectangle, Rect(10, 10, 50, 40));
+    // The only object of the page is selected on its own, as a click selects it: the
+    // commands for one object (Edit Points here) work on it.
+    clsLumenObj* only = Add(kToolBrush, Rect(10, 10, 50, 40));
     ASSERT_TRUE(Enabled(cmd::kEditSelectAll));
+    ASSERT_FALSE(Enabled(cmd::kEditPoints));
     View().OnCommand(cmd::kEditSelectAll);
     EXPECT_EQ(View().GetFocusedObject(), only);
-    ASSERT_EQ(View().GetSelectionList().GetSize(), 1);
-    EXPECT_FALSE(Enabled(cmd::kEditSelectAll));
+    EXPECT_EQ(View().GetSelectionList().GetSize(), 0);
+    EXPECT_TRUE(Enabled(cmd::kEditPoints));
+    EXPECT_TRUE(only->IsSelected());
+    View().OnCommand(cmd::kEditSelectAll);
+    EXPECT_EQ(View().GetSelectionList().GetSize(), 0);
 
     clsLumenObj* second = Add(kToolRectangle, Rect(60, 10, 90, 40));
     View().DeselectAll(false);

@@ -1094,6 +1094,10 @@ void UserSession::SelectAll() {
         }
         want.listed.push_back(k);
     }
+    // The only object of a page is selected on its own, as a click selects it.
+    if (want.listed.size() == 1) {
+        want.listed.clear();
+    }
     Press(Qt::Key_A, Qt::ControlModifier);
     const rules::ViewSelection selected = OnPage();
     Log("  " + std::to_string(selected.listed.size()) + " objects listed");
