@@ -215,6 +215,11 @@ bool clsLumenView::SelectAndTrackAt(int /*start*/, int x, int y) {
             }
         }
     }
+    // Nothing is selected now: the group of the pick is kept whole by this press's selection
+    // alone, not by the members an earlier press deselected without regrouping.
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        objects[i]->m_changed = false;
+    }
     m_nFocus = index;
     target->Select(true);
     EndSelectionChange(false);

@@ -609,6 +609,28 @@ TEST_P(ZoomedInteractionTest, APressOnAGroupMemberSelectsTheGroupAndTheDragMoves
     EXPECT_EQ(back->GetBoundRect(false), Rect(110, 34, 150, 74));
 }
 
+TEST_F(InteractionTest, APressOnAGroupMemberAfterAClickBesideItSelectsTheWholeGroup) {
+    // The leader lies behind the other member; the click beside the group deselects both
+    // without a press on a member in between.
+    clsObjArray group;
+    group.Add(back);
+    group.Add(front);
+    View().MakeGroup(group, false);
+    ASSERT_NE(back->GetOwnGroupInfo(), nullptr);
+    View().DeselectAll(false);
+    const Point grip = front->GetBoundRect(false).CenterPoint();
+    Press(grip, {Release(grip)});
+    ASSERT_EQ(View().GetSelectionList().GetSize(), 2);
+    Press(Point(180, 130), {Release(Point(180, 130))});
+    ASSERT_EQ(View().GetFocusIndex(), -1);
+    Press(grip, {Move(grip + Point(10, 4)), Release(grip + Point(10, 4))});
+    EXPECT_EQ(View().GetSelectionList().GetSize(), 2);
+    EXPECT_EQ(View().GetFocusedObject(), back);
+    EXPECT_TRUE(front->IsSelected());
+    EXPECT_EQ(front->GetBoundRect(false), Rect(30, 24, 70, 64));
+    EXPECT_EQ(back->GetBoundRect(false), Rect(110, 34, 150, 74));
+}
+
 TEST_F(InteractionTest, PromptsFollowTheSelection) {
     View().ShowSelectionPrompt();
     EXPECT_EQ(f.env.statusTexts.last(),
