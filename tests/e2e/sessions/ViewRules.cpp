@@ -922,6 +922,8 @@ void Group(PageEdit& page, const ViewSelection& selection, int id) {
         united.UnionRect(united, Bounds(page.At(selection.listed[i])));
     }
     page.At(selection.listed.front()).groupFrame = united;
+    // The view refreshes its objects after the command: the focused object is updated.
+    page.Update(selection.focus);
 }
 
 void Ungroup(PageEdit& page, const ViewSelection& selection) {
@@ -929,6 +931,9 @@ void Ungroup(PageEdit& page, const ViewSelection& selection) {
         page.At(place).group = -1;
         page.At(place).groupFrame.reset();
     }
+    // As after Group: the focused object is updated, out of its group now (a text grows to
+    // its words).
+    page.Update(selection.focus);
 }
 
 } // namespace rules
