@@ -7,6 +7,7 @@
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
+#include "controls/NumberCombo.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
@@ -872,6 +873,146 @@ void UserSession::Rotate() {
         rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
         rules::RotateRight(after, selection);
     }
+}
+
+bool UserSession::SelectForTurning() {
+    return Random(0, 2) == 0 ? SelectSeveral() : SelectRandom();
+}
+
+void UserSession::FreeRotate() {
+    if (!SelectForTurning()) {
+        return;
+    }
+    const rules::ViewSelection selection = OnPage();
+    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+    const bool enabled = rules::RotationAvailable(page, selection, false);
+    ObjectCommand(cmd::kFreeRotate, QStringLiteral("rf"), enabled);
+    ASSERT_EQ(View()->IsFreeRotateMode(), enabled) << "Free Rotate turns free-rotate mode on";
+    if (!enabled) {
+        return;
+    }
+    Main()->Router().UpdateAll();
+    EXPECT_EQ(Main()->Router().Query(cmd::kFreeRotate).check, platform::CommandUpdate::kChecked)
+        << "Free Rotate is checked while the mode is on";
+    // A corner's handle carried round to a point of the page, by way of the middle.
+    const QRect reach = Viewport()->rect().adjusted(32, 32, -32, -32);
+    const std::optional<Point> handle =
+        rules::FreeRotateHandle(page, selection, ViewMapping(), Random(0, 3));
+    const Point to = Point::FromQPoint(ClientOf(VisiblePoint()));
+    if (handle && reach.contains(handle->ToQPoint()) && to != *handle) {
+        const std::vector<Point> path = {*handle,
+                                         Point((handle->x + to.x) / 2, (handle->y + to.y) / 2), to};
+        const rules::FreeRotateDrag drag =
+            rules::PressFreeRotate(page, selection, ViewMapping(), path);
+        EXPECT_TRUE(drag.onHandle) << "the press is on a handle";
+        Log("  a handle dragged round: " +
+            (drag.turned
+                 ? (drag.group ? "the group turned by " : "turned to ") + std::to_string(drag.angle)
+                 : std::string("no turn")));
+        Drag({path[0].ToQPoint(), path[1].ToQPoint(), path[2].ToQPoint()});
+        if (drag.turned) {
+            Recorded(SessionModel::Edit::Rotate);
+            rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
+            rules::ApplyFreeRotate(after, selection, drag);
+        }
+        EXPECT_TRUE(View()->IsFreeRotateMode()) << "the mode stays on after a handle's drag";
+    }
+    // The mode ends by a press off the handles, which changes nothing else, or by the menu.
+    rules::PageEdit turned(m_model.Page(), Environment(selection.listed.empty()));
+    const auto frame = rules::FreeRotateFrame(turned, selection);
+    const QPoint middle = frame ? ClientOf(frame->first.CenterPoint()) : QPoint(-1, -1);
+    if (Random(0, 1) == 0 && reach.contains(middle) &&
+        !rules::PressFreeRotate(turned, selection, ViewMapping(), {Point::FromQPoint(middle)})
+             .onHandle) {
+        Log("  the mode ended by a press off the handles");
+        Click(middle);
+        const rules::ViewSelection now = OnPage();
+        EXPECT_TRUE(now.focus == selection.focus && now.listed == selection.listed)
+            << "the press that ends free-rotate mode leaves the selection as it was";
+    } else {
+        ObjectCommand(cmd::kFreeRotate, QStringLiteral("rf"),
+                      rules::RotationAvailable(turned, selection, false));
+    }
+    EXPECT_FALSE(View()->IsFreeRotateMode()) << "free-rotate mode ended";
+    Main()->Router().UpdateAll();
+    EXPECT_EQ(Main()->Router().Query(cmd::kFreeRotate).check, platform::CommandUpdate::kUnchecked)
+        << "Free Rotate is not checked once the mode is off";
+}
+
+void UserSession::Unrotate() {
+    if (!SelectForTurning()) {
+        return;
+    }
+    const rules::ViewSelection selection = OnPage();
+    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+    const bool enabled = rules::RotationAvailable(page, selection, false);
+    ObjectCommand(cmd::kUnrotate, QStringLiteral("rn"), enabled);
+    if (enabled) {
+        // One step: the turn the command runs joins it.
+        Recorded(SessionModel::Edit::Rotate);
+        rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
+        rules::TurnSelection(after, selection, 0.0, 0.0);
+    }
+}
+
+void UserSession::RotationBox() {
+    if (!SelectForTurning()) {
+        return;
+    }
+    const auto shownBox = [this]() -> clsNumberCombo* {
+        clsNumberCombo* box = nullptr;
+        for (clsNumberCombo* combo : Main()->findChildren<clsNumberCombo*>()) {
+            box = combo->isVisible() ? combo : box;
+        }
+        return box;
+    };
+    if (shownBox() == nullptr) {
+        Log("  View > Layout Toolbar shown");
+        Menu(QLatin1Char('v'), QStringLiteral("a"));
+    }
+    clsNumberCombo* box = shownBox();
+    ASSERT_NE(box, nullptr) << "the Layout bar shows the rotation box";
+    const rules::ViewSelection selection = OnPage();
+    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+    const bool enabled = rules::RotationAvailable(page, selection, true);
+    // The bar follows the selection at the next update of the commands.
+    QTest::qWait(2 * platform::CommandRouter::kUpdateIntervalMs);
+    ASSERT_EQ(box->isEnabled(), enabled)
+        << "the rotation box is enabled for one object that turns or a group of one angle";
+    if (!enabled) {
+        Log("  the rotation box (disabled)");
+        return;
+    }
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    double angle = 0.0;
+    double delta = 0.0;
+    const int entry = Random(0, 3);
+    if (entry == 3) {
+        // An angle typed over the one shown, kept within a turn each way.
+        const int whole = Random(-400, 400);
+        const QString text =
+            QString::number(whole) + (Random(0, 1) == 1 ? QStringLiteral(".5") : QString());
+        Log("  typed " + text.toStdString());
+        angle = std::clamp(std::strtof(text.toLatin1().constData(), nullptr),
+                           -clsNumberCombo::kLimit, clsNumberCombo::kLimit);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    } else {
+        // The list's entries: 0 sets the angle, the others turn by theirs.
+        Log("  picked " + box->itemText(entry).toStdString());
+        const float value = box->itemData(entry).toFloat();
+        (entry == 0 ? angle : delta) = value;
+        QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_TRUE(box->view()->isVisible()) << "the Down key opens the list";
+        box->view()->setCurrentIndex(box->model()->index(entry, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+    }
+    QApplication::processEvents();
+    Recorded(SessionModel::Edit::Rotate);
+    rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
+    rules::TurnSelection(after, selection, angle, delta);
+    BackToView();
 }
 
 void UserSession::EditText() {

@@ -85,6 +85,9 @@ const ActionInfo kActions[] = {
     {SessionAction::Ungroup, "ungroup", 1},
     {SessionAction::Arrange, "arrange", 3},
     {SessionAction::Rotate, "rotate", 2},
+    {SessionAction::FreeRotate, "free rotate", 2},
+    {SessionAction::Unrotate, "unrotate", 1},
+    {SessionAction::RotationBox, "rotation box", 2},
     {SessionAction::EditText, "edit text", 2},
     {SessionAction::Property, "property", 4},
     {SessionAction::FrameProperty, "frame property", 2},
@@ -507,6 +510,12 @@ void UserSession::Step(SessionAction action) {
         return Nudge();
     case SessionAction::SelectAll:
         return SelectAll();
+    case SessionAction::FreeRotate:
+        return FreeRotate();
+    case SessionAction::Unrotate:
+        return Unrotate();
+    case SessionAction::RotationBox:
+        return RotationBox();
     default:
         ADD_FAILURE() << "no such step";
     }
@@ -867,6 +876,9 @@ bool UserSession::Check(const char* where) {
     }
     if (View()->IsPointEditMode()) {
         problems << "editing points are still shown\n";
+    }
+    if (View()->IsFreeRotateMode()) {
+        problems << "free-rotate mode is still on\n";
     }
     CompareLatestRecord(problems);
     CompareDrawn(problems);

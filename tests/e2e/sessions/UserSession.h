@@ -72,6 +72,9 @@ enum class SessionAction {
     Order,
     Nudge,
     SelectAll,
+    FreeRotate,
+    Unrotate,
+    RotationBox,
 };
 
 const char* ActionName(SessionAction action);
@@ -147,6 +150,15 @@ private:
     void Group(bool group);
     void Arrange();
     void Rotate();
+    // The turns of Free Rotate, Un-rotate and the Layout bar's rotation box, each on one
+    // object picked (a whole group when it is a member) or on several.
+    bool SelectForTurning();
+    // Object > Rotate > Free Rotate, a handle dragged round, and the mode ended again by the
+    // menu or by a press off the handles.
+    void FreeRotate();
+    void Unrotate();
+    // An angle typed into the Layout bar's rotation box, or an entry of its list picked.
+    void RotationBox();
     void EditText();
     // A row of the Property Sheet for one picked object: a position or size typed, a
     // width or opacity typed, a colour, layout or flag chosen.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numbers>
 
 namespace rules {
 
@@ -880,17 +881,137 @@ bool RotateRightEnabled(PageEdit& page, const ViewSelection& selection) {
 }
 
 void RotateRight(PageEdit& page, const ViewSelection& selection) {
-    // Each object a quarter turn further, its angle kept in (-180, 180]; each updated, then
-    // the lines among them re-attached.
-    page.Environment().selectionListEmpty = selection.listed.empty();
-    const auto turn = [&page](int place) {
-        double angle = std::fmod(page.At(place).angle.value_or(0.0) + 90.0, 360.0);
-        if (angle > 180.0) {
-            angle -= 360.0;
-        } else if (angle <= -180.0) {
-            angle += 360.0;
+    TurnSelection(page, selection, 0.0, 90.0);
+}
+
+namespace {
+
+// An angle brought into (-180, 180], however many turns it holds (the view's turns).
+double NormalizeTurn(double a) {
+    a = std::fmod(a, 360.0);
+    if (a > 180.0) {
+        return a - 360.0;
+    }
+    if (a <= -180.0) {
+        return a + 360.0;
+    }
+    return a;
+}
+
+// An angle one turn off brought back into (-180, 180], any other outside it 0 (the angle
+// of a tracker's drag).
+double NormalizeDegrees(double degrees) {
+    if (degrees <= -180.0) {
+        degrees += 360.0;
+    } else if (degrees > 180.0) {
+        degrees -= 360.0;
+    }
+    return degrees > -180.0 && degrees <= 180.0 ? degrees : 0.0;
+}
+
+bool OneAlone(const ViewSelection& selection) {
+    return selection.focus >= 0 && selection.listed.empty();
+}
+
+// The group id every listed object shares, -1 when they do not share one.
+int SelectionGroup(PageEdit& page, const ViewSelection& selection) {
+    if (selection.listed.empty()) {
+        return -1;
+    }
+    const int id = page.At(selection.listed.front()).group;
+    for (int place : selection.listed) {
+        if (page.At(place).group != id) {
+            return -1;
         }
-        page.SetAngle(place, angle);
+    }
+    return id;
+}
+
+// The listed object carrying its group's record (the last such one), -1 when none does.
+int GroupLeader(PageEdit& page, const ViewSelection& selection) {
+    int leader = -1;
+    for (int place : selection.listed) {
+        leader = page.At(place).groupFrame ? place : leader;
+    }
+    return leader;
+}
+
+// The view's RotateGroup: the record is held apart while the members move, so that moving
+// the one carrying it does not drag the frame along; each member's middle turns about the
+// middle of the group's frame, its size kept, and its angle turns by as much.
+void TurnGroup(PageEdit& page, const ViewSelection& selection, int leader, double angle,
+               double delta) {
+    const double turn =
+        delta != 0.0 ? delta : NormalizeTurn(angle - page.At(leader).angle.value_or(0.0));
+    const Rect frame = *page.At(leader).groupFrame;
+    page.At(leader).groupFrame.reset();
+    const Point centre(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2);
+    for (int member : selection.listed) {
+        Rect r = Bounds(page.At(member));
+        const Point c(r.left + r.Width() / 2, r.top + r.Height() / 2);
+        const Point turned =
+            RotatePoints({Point(c.x - centre.x, c.y - centre.y)}, turn, centre.x, centre.y).front();
+        r.OffsetRect(turned.x - c.x, turned.y - c.y);
+        page.SetRect(member, r);
+        page.SetAngle(member, NormalizeTurn(page.At(member).angle.value_or(0.0) + turn));
+        page.UpdateDrawn(member);
+    }
+    Rect united = Bounds(page.At(leader));
+    for (int member : selection.listed) {
+        united.UnionRect(united, Bounds(page.At(member)));
+    }
+    page.At(leader).groupFrame = united;
+    for (int member : selection.listed) {
+        if (member != leader) {
+            page.Update(member);
+        }
+    }
+    page.Update(leader);
+    page.InvalidateGroups(selection.listed);
+}
+
+// The plain object standing for the selection in the view's trackers: its rectangle is the
+// one given.
+Object StandIn(const Rect& r) {
+    Object proxy;
+    proxy.kind = "clsLumenObj";
+    proxy.rect = r;
+    proxy.bounds = r;
+    return proxy;
+}
+
+} // namespace
+
+bool RotationAvailable(PageEdit& page, const ViewSelection& selection, bool sameAngles) {
+    const OrvexOptions& options = *page.Environment().options;
+    if (OneAlone(selection)) {
+        return IsRotatable(page.At(selection.focus), options);
+    }
+    if (SelectionGroup(page, selection) < 0) {
+        return false;
+    }
+    const double angle = page.At(selection.listed.front()).angle.value_or(0.0);
+    return std::all_of(selection.listed.begin(), selection.listed.end(), [&](int k) {
+        return IsRotatable(page.At(k), options) &&
+               (!sameAngles || page.At(k).angle.value_or(0.0) == angle);
+    });
+}
+
+void TurnSelection(PageEdit& page, const ViewSelection& selection, double angle, double delta) {
+    if (selection.focus < 0 || !std::isfinite(angle) || !std::isfinite(delta)) {
+        return;
+    }
+    page.Environment().selectionListEmpty = selection.listed.empty();
+    if (SelectionGroup(page, selection) >= 0) {
+        if (const int leader = GroupLeader(page, selection); leader >= 0) {
+            return TurnGroup(page, selection, leader, angle, delta);
+        }
+    }
+    // Each object takes the angle or turns by the delta, updated, then the lines among
+    // them re-attached.
+    const auto turn = [&](int place) {
+        const double now = page.At(place).angle.value_or(0.0);
+        page.SetAngle(place, NormalizeTurn(delta == 0.0 ? angle : now + delta));
         page.Update(place);
     };
     turn(selection.focus);
@@ -899,6 +1020,96 @@ void RotateRight(PageEdit& page, const ViewSelection& selection) {
     }
     page.ReattachLineLinks(selection.listed);
     page.InvalidateGroups(selection.listed);
+}
+
+std::optional<std::pair<Rect, Rect>> FreeRotateFrame(PageEdit& page,
+                                                     const ViewSelection& selection) {
+    if (OneAlone(selection)) {
+        const Object& object = page.At(selection.focus);
+        return std::make_pair(Bounds(object), object.rect.value_or(Bounds(object)));
+    }
+    const int leader = SelectionGroup(page, selection) >= 0 ? GroupLeader(page, selection) : -1;
+    if (leader < 0) {
+        return std::nullopt;
+    }
+    // The selection's bounds from the carrier's on, standing unturned.
+    Rect r = Bounds(page.At(leader));
+    for (int member : selection.listed) {
+        r.UnionRect(r, Bounds(page.At(member)));
+    }
+    return std::make_pair(r, r);
+}
+
+namespace {
+
+// What the free-rotate press grips: the object alone, or the stand-in for the group.
+Object Gripped(PageEdit& page, const ViewSelection& selection, const Rect& rect) {
+    Object gripped = OneAlone(selection) ? page.At(selection.focus) : StandIn(rect);
+    gripped.bounds = rect;
+    return gripped;
+}
+
+} // namespace
+
+std::optional<Point> FreeRotateHandle(PageEdit& page, const ViewSelection& selection,
+                                      const ViewMap& view, int handle) {
+    const auto frame = FreeRotateFrame(page, selection);
+    if (!frame) {
+        return std::nullopt;
+    }
+    const Object gripped = Gripped(page, selection, frame->first);
+    if ((HandleMask(gripped) & (1u << handle)) == 0) {
+        return std::nullopt;
+    }
+    const Point at = HandleRect(gripped, handle, view).CenterPoint();
+    if (TrackerHit(gripped, frame->first, view.toPage(at), true, view) != handle) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+FreeRotateDrag PressFreeRotate(PageEdit& page, const ViewSelection& selection, const ViewMap& view,
+                               const std::vector<Point>& clientPoints) {
+    FreeRotateDrag drag;
+    const auto frame = FreeRotateFrame(page, selection);
+    if (!frame || clientPoints.empty()) {
+        return drag;
+    }
+    const Point from = clientPoints.front();
+    const int hit = TrackerHit(Gripped(page, selection, frame->first), frame->first,
+                               view.toPage(from), true, view);
+    if (hit < 0 || hit == kMiddle) {
+        return drag;
+    }
+    drag.onHandle = true;
+    drag.group = !OneAlone(selection);
+    // The rotation tracker measures angles on the screen about the middle of the unturned
+    // rectangle there; it starts from the object's angle (the group's stand-in from 0).
+    const Rect screen = view.ToClient(frame->second);
+    const Point c(screen.left + screen.Width() / 2, screen.top + screen.Height() / 2);
+    const auto angleTo = [c](Point p) {
+        return NormalizeDegrees(std::atan2(p.y - c.y, p.x - c.x) * 180.0 / std::numbers::pi);
+    };
+    const double start = drag.group ? 0.0 : page.At(selection.focus).angle.value_or(0.0);
+    const double pressed = angleTo(from);
+    double now = start;
+    bool moved = false;
+    for (size_t i = 1; i < clientPoints.size(); ++i) {
+        const double next = NormalizeDegrees(angleTo(clientPoints[i]) - pressed + start);
+        moved = moved || next != now;
+        now = next;
+    }
+    drag.turned = moved && now != start;
+    drag.angle = now;
+    return drag;
+}
+
+void ApplyFreeRotate(PageEdit& page, const ViewSelection& selection, const FreeRotateDrag& drag) {
+    if (drag.group) {
+        TurnSelection(page, selection, 0.0, drag.angle);
+    } else {
+        TurnSelection(page, selection, drag.angle, 0.0);
+    }
 }
 
 bool GroupEnabled(bool group, PageEdit& page, const ViewSelection& selection) {

@@ -95,6 +95,47 @@ void ApplyArrange(Arrange command, PageEdit& page, const ViewSelection& selectio
 bool RotateRightEnabled(PageEdit& page, const ViewSelection& selection);
 void RotateRight(PageEdit& page, const ViewSelection& selection);
 
+// Free Rotate, Un-rotate and the format bar's rotation box (the view's rotation
+// availability): one object alone selected that turns, or a selection that is one group
+// whose members all turn; the rotation box also asks that they share one angle.
+bool RotationAvailable(PageEdit& page, const ViewSelection& selection, bool sameAngles);
+// The view's RotateSelection with an angle and a turn (delta): a selection that is one group
+// whose record a selected member carries turns by the delta, or by what brings the
+// carrier's angle to the angle, each member's middle turned about the middle of the group's
+// frame; any other selection's objects each take the angle, or turn by a delta that is not 0,
+// their angles kept in (-180, 180].
+void TurnSelection(PageEdit& page, const ViewSelection& selection, double angle, double delta);
+
+// A press with the Select tool while free-rotate mode is on, dragged through client points:
+// a press on a handle of the object alone selected, or of the whole frame of a selection
+// that is one group, turns it by the angle from the middle of its unturned rectangle on the
+// screen to the point released at, less the angle to the point pressed; any other press
+// ends the mode.
+struct FreeRotateDrag {
+    // The press was on a handle: the mode stays on.
+    bool onHandle = false;
+    // The view turned the selection (a move changed the angle and the release left it
+    // changed).
+    bool turned = false;
+    // The angle the object alone takes, or the turn of the group.
+    double angle = 0.0;
+    bool group = false;
+};
+// The rectangle whose handles a free-rotate press grips, and its unturned rectangle: the
+// object alone's, or the selection's bounds for one group with its record among the
+// selected; nothing when neither.
+std::optional<std::pair<Rect, Rect>> FreeRotateFrame(PageEdit& page,
+                                                     const ViewSelection& selection);
+// The client point in the middle of the handle of that rectangle, when the rectangle answers
+// the handle there.
+std::optional<Point> FreeRotateHandle(PageEdit& page, const ViewSelection& selection,
+                                      const ViewMap& view, int handle);
+FreeRotateDrag PressFreeRotate(PageEdit& page, const ViewSelection& selection, const ViewMap& view,
+                               const std::vector<Point>& clientPoints);
+// The turn the view applies after a free-rotate drag (RotateSelection): the object alone
+// takes the angle, the group turns by it.
+void ApplyFreeRotate(PageEdit& page, const ViewSelection& selection, const FreeRotateDrag& drag);
+
 // Group: enabled for a multiple selection that is not one group already; Ungroup for a
 // multiple selection that is one group.
 bool GroupEnabled(bool group, PageEdit& page, const ViewSelection& selection);
