@@ -874,10 +874,11 @@ bool RotateRightEnabled(PageEdit& page, const ViewSelection& selection) {
     if (selection.focus < 0 || !IsRotatable(page.At(selection.focus), options)) {
         return false;
     }
-    return page.At(selection.focus).group < 0 &&
-           std::all_of(selection.listed.begin(), selection.listed.end(), [&](int k) {
-               return page.At(k).group < 0 && IsRotatable(page.At(k), options);
-           });
+    // The listed objects are asked whether they are grouped: an object alone selected turns
+    // even as the last member of a group.
+    return std::all_of(selection.listed.begin(), selection.listed.end(), [&](int k) {
+        return page.At(k).group < 0 && IsRotatable(page.At(k), options);
+    });
 }
 
 void RotateRight(PageEdit& page, const ViewSelection& selection) {

@@ -90,8 +90,8 @@ bool ArrangeEnabled(Arrange command, PageEdit& page, const ViewSelection& select
 // focused object (its group's frame when it is grouped), groups moving or scaling whole.
 void ApplyArrange(Arrange command, PageEdit& page, const ViewSelection& selection);
 
-// Rotate Right: enabled for a focused object that turns, with no selected object grouped
-// and every selected object turning; each turns a quarter clockwise.
+// Rotate Right: enabled for a focused object that turns, with no listed object grouped and
+// every listed object turning; each turns a quarter clockwise.
 bool RotateRightEnabled(PageEdit& page, const ViewSelection& selection);
 void RotateRight(PageEdit& page, const ViewSelection& selection);
 
