@@ -52,6 +52,9 @@ bool Folds(SessionModel::Edit edit, const SessionModel::Selection& selection) {
 
 bool SessionModel::Record(Edit edit, Selection selection) {
     modified = true;
+    if (edit == Edit::Insert || edit == Edit::Delete || edit == Edit::ZOrder) {
+        regroup.clear();
+    }
     redo.clear();
     if (!undo.empty()) {
         const Step& latest = undo.back();
@@ -70,12 +73,14 @@ bool SessionModel::Record(Edit edit, Selection selection) {
 }
 
 void SessionModel::ForgetHistory() {
+    regroup.clear();
     undo.clear();
     redo.clear();
     stepsSinceClear = 0;
 }
 
 void SessionModel::Undo(Selection now) {
+    regroup.clear();
     Step& latest = undo.back();
     redo.push_back(Step{Page(), latest.edit, now, ++lastSerial});
     Page() = std::move(latest.page);

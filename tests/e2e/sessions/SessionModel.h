@@ -141,6 +141,10 @@ struct SessionModel {
     // The view's numbers of default names: for each kind, the number its next name tries
     // first. A new view (an animation opened or started) starts them afresh.
     std::map<std::string, int> nextNumber;
+    // The objects the latest Ungroup set free, by place, in the order it listed them: what
+    // Regroup groups again. A record that adds, removes or reorders objects forgets them, and
+    // so do Group, Undo and a history started afresh.
+    std::vector<int> regroup;
     // The model's last group id: its own numbering, apart from the ids of groups taken from
     // the program (groups are compared by which objects they hold together).
     int groupCounter = 1 << 20;

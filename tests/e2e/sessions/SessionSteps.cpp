@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 using platform::Point;
 using platform::Rect;
@@ -816,9 +817,34 @@ void UserSession::Group(bool group) {
     rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
     if (group) {
         rules::Group(after, selection, ++m_model.groupCounter);
+        m_model.regroup.clear();
     } else {
         rules::Ungroup(after, selection);
+        m_model.regroup = selection.listed;
     }
+}
+
+void UserSession::Regroup() {
+    Tool(kToolSelect);
+    // The step is taken with the selection the command finds; the freed objects then become
+    // the selection, the first focused, and one group again.
+    const SessionModel::Selection before = SelectionNow();
+    const bool enabled = !m_model.regroup.empty();
+    ObjectCommand(cmd::kRegroup, QStringLiteral("gr"), enabled);
+    if (!enabled) {
+        return;
+    }
+    const std::vector<int> members = std::exchange(m_model.regroup, {});
+    m_model.Record(SessionModel::Edit::GroupUngroup, before);
+    const rules::ViewSelection selection{members.front(), members};
+    rules::PageEdit page(m_model.Page(), Environment(false));
+    // The view refreshes its objects once it has selected them: the first, focused, is
+    // updated while it is still free.
+    page.Update(selection.focus);
+    rules::Group(page, selection, ++m_model.groupCounter);
+    const rules::ViewSelection now = OnPage();
+    EXPECT_TRUE(now.focus == selection.focus && now.listed == selection.listed)
+        << "Regroup selects the objects it groups, the first focused";
 }
 
 void UserSession::Arrange() {

@@ -83,6 +83,7 @@ const ActionInfo kActions[] = {
     {SessionAction::UndoAll, "undo all", 1},
     {SessionAction::Group, "group", 2},
     {SessionAction::Ungroup, "ungroup", 1},
+    {SessionAction::Regroup, "regroup", 1},
     {SessionAction::Arrange, "arrange", 3},
     {SessionAction::Rotate, "rotate", 2},
     {SessionAction::FreeRotate, "free rotate", 2},
@@ -516,6 +517,8 @@ void UserSession::Step(SessionAction action) {
         return Unrotate();
     case SessionAction::RotationBox:
         return RotationBox();
+    case SessionAction::Regroup:
+        return Regroup();
     default:
         ADD_FAILURE() << "no such step";
     }

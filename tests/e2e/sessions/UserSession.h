@@ -75,6 +75,7 @@ enum class SessionAction {
     FreeRotate,
     Unrotate,
     RotationBox,
+    Regroup,
 };
 
 const char* ActionName(SessionAction action);
@@ -148,6 +149,8 @@ private:
     void Redo();
     void UndoAll();
     void Group(bool group);
+    // Object > Group > Regroup: the objects the latest Ungroup set free, grouped again.
+    void Regroup();
     void Arrange();
     void Rotate();
     // The turns of Free Rotate, Un-rotate and the Layout bar's rotation box, each on one
