@@ -95,6 +95,10 @@ struct SessionModel {
 
     std::vector<Frame> frames{Frame{}};
     int current = 0;
+    // The background frame drawn under every frame: its colour and its objects, which no
+    // step changes (the animation's own file keeps them), as the program holds them when
+    // the session starts.
+    Frame background;
 
     // The kinds of edit the view records, by the action code of the record.
     enum class Edit : unsigned {

@@ -777,7 +777,42 @@ QByteArray UserSession::ExportGif() {
         giflibDelays.push_back(image.delay);
     }
     EXPECT_EQ(giflibDelays, delays) << "giflib";
+    if (giflib) {
+        CompareExported(testsupport::ComposedFrames(*giflib));
+    }
     return bytes;
+}
+
+void UserSession::CompareExported(const std::vector<QImage>& shown) {
+    if (shown.size() != m_model.frames.size()) {
+        return; // the display times have told
+    }
+    // The colours are compared exactly. The export gives each frame a palette of its own:
+    // an octree leaf for the colours that agree in their top seven bits, each entry their
+    // rounded average, and every pixel the nearest entry. The model's places lie in flat
+    // areas of one colour, far from smoothed edges, on frames of few colours, where a leaf
+    // holds that colour alone and keeps it.
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const SessionModel::Frame& frame = m_model.frames[i];
+        // The first difference of a frame is reported.
+        for (const rules::KnownColour& known :
+             rules::ColoursExported(frame, m_model.background, m_options)) {
+            const QRgb pixel = shown[i].pixel(known.page.ToQPoint());
+            if (qAlpha(pixel) == 255 && (pixel & 0xFFFFFF) == (known.colour & 0xFFFFFF)) {
+                continue;
+            }
+            const std::string what = known.object < 0
+                                         ? std::string("its background")
+                                         : "object " + std::to_string(known.object + 1) + " (" +
+                                               frame.objects[size_t(known.object)].kind + ")";
+            ADD_FAILURE() << "the exported GIF's frame " << i + 1 << " shows " << std::hex
+                          << (pixel & 0xFFFFFF) << (qAlpha(pixel) == 255 ? "" : " transparent")
+                          << " at " << std::dec << known.page.x << "," << known.page.y << " for "
+                          << what << ", the model has " << std::hex << (known.colour & 0xFFFFFF)
+                          << std::dec;
+            break;
+        }
+    }
 }
 
 void UserSession::Resize() {

@@ -934,37 +934,20 @@ void UserSession::CompareDrawn(std::ostream& problems) {
         });
     };
     QImage shown;
-    for (size_t k = 0; k < page.objects.size(); ++k) {
-        const SessionModel::Object& object = page.objects[k];
-        const std::optional<QRgb> colour = rules::DrawnAtMiddle(object, m_options);
-        const Point middle = rules::Bounds(object).CenterPoint();
-        if (!colour || middle.x < 0 || middle.y < 0 || middle.x >= m_options.PageSizeX ||
-            middle.y >= m_options.PageSizeY) {
-            continue;
-        }
-        const QPoint at = view.toClient(middle).ToQPoint();
-        bool covered = !shownPart.contains(at) || nearHandles(at);
-        for (size_t j = 0; j < k && !covered; ++j) {
-            Rect reach = view.ToClient(rules::Bounds(page.objects[j]));
-            reach.NormalizeRect();
-            const int line = rules::IntField(page.objects[j], rules::kWidth);
-            const int grow = allowance::kDrawnReach + line * view.zoom / 100;
-            reach.InflateRect(grow, grow);
-            covered = reach.PtInRect(Point::FromQPoint(at));
-        }
-        if (covered) {
+    for (const rules::KnownColour& known : rules::MiddlesShown(page, m_options, view)) {
+        const QPoint at = view.toClient(known.page).ToQPoint();
+        if (!shownPart.contains(at) || nearHandles(at)) {
             continue;
         }
         if (shown.isNull()) {
             shown = Screen();
         }
         const QRgb drawn = shown.pixel(at);
-        if (qRed(drawn) != qRed(*colour) || qGreen(drawn) != qGreen(*colour) ||
-            qBlue(drawn) != qBlue(*colour)) {
-            problems << "frame " << m_model.current + 1 << " object " << k + 1 << " ("
-                     << object.kind << ") shows " << std::hex << (drawn & 0xFFFFFF)
-                     << " in its middle, the model draws " << (*colour & 0xFFFFFF) << std::dec
-                     << "\n";
+        if ((drawn & 0xFFFFFF) != (known.colour & 0xFFFFFF)) {
+            problems << "frame " << m_model.current + 1 << " object " << known.object + 1 << " ("
+                     << page.objects[size_t(known.object)].kind << ") shows " << std::hex
+                     << (drawn & 0xFFFFFF) << " in its middle, the model draws "
+                     << (known.colour & 0xFFFFFF) << std::dec << "\n";
         }
     }
 }
@@ -1257,6 +1240,25 @@ void UserSession::ModelFromDocument(SessionStart start) {
     m_model.current = 0;
     m_model.modified = false;
     m_frameNumber = 1;
+    // The background frame, which no step changes: what it shows under every frame is known
+    // by its colour and its objects' places and values as the program holds them.
+    clsPage& background = Document()->Background();
+    m_model.background = SessionModel::Frame{};
+    if (const clsLumenViewObj* root = background.GetRootObject()) {
+        m_model.background.colour = uint32_t(root->m_fillColor);
+    }
+    clsOwnedObjArray& behind = background.GetObjects();
+    for (int k = 0; k < behind.GetSize(); ++k) {
+        SessionModel::Object object;
+        object.kind = KindOf(behind[k]);
+        object.rect = UnturnedRect(*behind[k]);
+        object.bounds = behind[k]->GetBoundRect(false);
+        object.angle = AngleOf(*behind[k]);
+        for (const std::string& field : rules::FieldsOf(object.kind)) {
+            object.properties[field] = HeldField(*behind[k], field);
+        }
+        m_model.background.objects.push_back(object);
+    }
     if (start == SessionStart::NewAnimation) {
         // A new animation: one frame as Add New Frame makes it.
         m_model.frames.clear();

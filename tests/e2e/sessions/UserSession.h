@@ -207,8 +207,11 @@ private:
     void Save(bool as);
     void OpenWhileOpen();
     void CloseAndReopen();
-    // The animation saved as a GIF; the file's bytes.
+    // The animation saved as a GIF; the file's bytes. Its frames are checked against the
+    // model: their display times, and what each shows where the model knows its colours.
     QByteArray ExportGif();
+    // The frames a viewer shows for the exported GIF against the model's frames.
+    void CompareExported(const std::vector<QImage>& shown);
 
     // --- how the user does it ---
     // A key pressed after a pause long enough for the commands' states to follow.

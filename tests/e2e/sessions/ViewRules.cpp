@@ -1,5 +1,7 @@
 #include "ViewRules.h"
 
+#include "ModelAllowances.h"
+
 #include <QPolygon>
 #include <QRegion>
 #include <algorithm>
@@ -1146,6 +1148,130 @@ void Ungroup(PageEdit& page, const ViewSelection& selection) {
     // As after Group: the focused object is updated, out of its group now (a text grows to
     // its words).
     page.Update(selection.focus);
+}
+
+Rect DrawnReach(const Object& object, const ViewMap& view) {
+    Rect reach = view.ToClient(Bounds(object));
+    reach.NormalizeRect();
+    // A line's arrowheads stand out across it by half their height and along it by their
+    // length.
+    const int arrowhead =
+        IsLine(object) || IsPolyline(object)
+            ? std::max(IntField(object, kArrowheadHeight), IntField(object, kArrowheadLength))
+            : 0;
+    const int grow =
+        allowance::kDrawnReach + (IntField(object, kWidth) + arrowhead) * view.zoom / 100;
+    reach.InflateRect(grow, grow);
+    return reach;
+}
+
+std::vector<KnownColour> MiddlesShown(const Frame& frame, const OrvexOptions& options,
+                                      const ViewMap& view) {
+    std::vector<KnownColour> shown;
+    for (size_t k = 0; k < frame.objects.size(); ++k) {
+        const Object& object = frame.objects[k];
+        const std::optional<QRgb> colour = DrawnAtMiddle(object, options);
+        const Point middle = Bounds(object).CenterPoint();
+        if (!colour || middle.x < 0 || middle.y < 0 || middle.x >= options.PageSizeX ||
+            middle.y >= options.PageSizeY) {
+            continue;
+        }
+        const Point at = view.toClient(middle);
+        const bool covered = std::any_of(
+            frame.objects.begin(), frame.objects.begin() + long(k),
+            [&view, at](const Object& front) { return DrawnReach(front, view).PtInRect(at); });
+        if (!covered) {
+            shown.push_back({int(k), middle, *colour});
+        }
+    }
+    return shown;
+}
+
+namespace {
+
+// The colour the page shows under the objects of the exported frame: the frame's own
+// colour, else the background frame's, else the transparent colour's fill (white when there
+// is none); a colour that is the transparent one is not drawn. Nothing when the page is left
+// in the transparent colour, whose pixels the GIF leaves transparent.
+std::optional<QRgb> PageColourExported(const Frame& frame, const Frame& background,
+                                       const OrvexOptions& options) {
+    platform::COLORREF colour = platform::kColorNone;
+    for (const Frame* drawn : {&frame, &background}) {
+        const platform::COLORREF own = drawn->colour.value_or(platform::kColorNone);
+        if (platform::IsColorNone(colour) && !platform::IsColorNone(own) &&
+            own != options.TransColor) {
+            colour = own;
+        }
+    }
+    if (platform::IsColorNone(colour)) {
+        if (!platform::IsColorNone(options.TransColor)) {
+            return std::nullopt;
+        }
+        colour = platform::RGB(255, 255, 255);
+    }
+    return qRgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+// Whether the object shows its picture's pixels one for one: drawn at its own size,
+// opaque, with no transparent colour, pixels known.
+bool ShowsItsPixels(const Object& object) {
+    const Rect r = object.rect.value_or(Rect());
+    return object.kind == "clsBitmapObj" && object.pixels &&
+           object.pixels->size() == object.picture && r.Width() == object.picture.width() &&
+           r.Height() == object.picture.height() && IntField(object, kOpacity) == 100 &&
+           platform::IsColorNone(platform::COLORREF(IntField(object, kTransparent)));
+}
+
+} // namespace
+
+std::vector<KnownColour> ColoursExported(const Frame& frame, const Frame& background,
+                                         const OrvexOptions& options) {
+    const ViewMap page{100, [](Point p) { return p; }, [](Point p) { return p; }};
+    std::vector<KnownColour> known = MiddlesShown(frame, options, page);
+    std::vector<Rect> reach;
+    for (const Frame* drawn : {&frame, &background}) {
+        for (const Object& object : drawn->objects) {
+            reach.push_back(DrawnReach(object, page));
+        }
+    }
+    // The objects in front of the place reach it; for the background, any object.
+    const auto reached = [&reach](Point at, size_t inFront) {
+        return std::any_of(reach.begin(), reach.begin() + long(inFront),
+                           [at](const Rect& r) { return r.PtInRect(at); });
+    };
+    const int width = options.PageSizeX;
+    const int height = options.PageSizeY;
+    if (const std::optional<QRgb> colour = PageColourExported(frame, background, options)) {
+        std::vector<Point> places = {Point(0, 0), Point(width - 1, 0), Point(0, height - 1),
+                                     Point(width - 1, height - 1)};
+        constexpr int kGrid = 16;
+        for (int y = kGrid / 2; y < height; y += kGrid) {
+            for (int x = kGrid / 2; x < width; x += kGrid) {
+                places.push_back(Point(x, y));
+            }
+        }
+        for (const Point& at : places) {
+            if (!reached(at, reach.size())) {
+                known.push_back({-1, at, *colour});
+            }
+        }
+    }
+    for (size_t k = 0; k < frame.objects.size(); ++k) {
+        const Object& object = frame.objects[k];
+        if (!ShowsItsPixels(object)) {
+            continue;
+        }
+        const Rect r = *object.rect;
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, height); ++y) {
+            for (int x = std::max(r.left, 0); x < std::min(r.right, width); ++x) {
+                if (!reached(Point(x, y), k)) {
+                    known.push_back(
+                        {int(k), Point(x, y), object.pixels->pixel(x - r.left, y - r.top)});
+                }
+            }
+        }
+    }
+    return known;
 }
 
 } // namespace rules

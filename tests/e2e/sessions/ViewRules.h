@@ -144,4 +144,31 @@ bool GroupEnabled(bool group, PageEdit& page, const ViewSelection& selection);
 void Group(PageEdit& page, const ViewSelection& selection, int id);
 void Ungroup(PageEdit& page, const ViewSelection& selection);
 
+// --- what a frame shows ------------------------------------------------------------------
+
+// A place whose colour the model knows: the object whose colour it is (its place on the
+// page, front first; -1 for the frame's background), the page point and the colour.
+struct KnownColour {
+    int object = -1;
+    Point page;
+    QRgb colour = 0;
+};
+// The part of the screen the object's drawing reaches: its position rectangle grown by its
+// smoothed edges, its border and a line's arrowheads at the view's zoom.
+Rect DrawnReach(const Object& object, const ViewMap& view);
+// The middles of the frame's objects whose colour the model knows there (DrawnAtMiddle),
+// inside the page, where no object in front reaches: what the view and the exported GIF
+// both show.
+std::vector<KnownColour> MiddlesShown(const Frame& frame, const OrvexOptions& options,
+                                      const ViewMap& view);
+// What a frame of the exported GIF shows where the model knows it, drawn at 100 per cent
+// without the selection's marks: the middles; the frame's background where no object
+// reaches, at the page's corners and on a grid across it; and every pixel of a picture
+// drawn at its own size (not stretched), opaque and with no transparent colour, where
+// nothing in front reaches. The page is drawn first: the frame's colour, else the background
+// frame's, else the transparent colour's fill; then the background frame's objects under the
+// frame's own.
+std::vector<KnownColour> ColoursExported(const Frame& frame, const Frame& background,
+                                         const OrvexOptions& options);
+
 } // namespace rules
