@@ -2,11 +2,13 @@
 
 #include "ImageEditorErrands.h"
 #include "ImageEditorPen.h"
+#include "app/AnimProperties.h"
 #include "app/BirdsEye.h"
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
+#include "controls/ControlId.h"
 #include "controls/NumberCombo.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/InPlaceEdit.h"
@@ -35,12 +37,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -682,6 +687,7 @@ void UserSession::Save(bool as) {
     m_model.modified = false;
     ASSERT_TRUE(Check("the save"));
     m_saved = m_model.frames;
+    m_savedOptions = m_options;
     CheckReopened(path);
 }
 
@@ -724,6 +730,7 @@ void UserSession::CloseAndReopen() {
             if (button == platform::IDYES) {
                 m_model.modified = false;
                 m_saved = m_model.frames;
+                m_savedOptions = m_options;
             } else {
                 // The file as it was last saved comes back.
                 m_model.frames = m_saved;
@@ -749,7 +756,10 @@ void UserSession::CloseAndReopen() {
 }
 
 QByteArray UserSession::ExportGif() {
-    const QString path = NewPath("export", "gif");
+    return ExportGifTo(NewPath("export", "gif"));
+}
+
+QByteArray UserSession::ExportGifTo(const QString& path) {
     m_prompts->ExpectPath(path);
     Menu(QLatin1Char('f'), QStringLiteral("g"));
     const QByteArray bytes = ReadBytes(path);
@@ -777,6 +787,13 @@ QByteArray UserSession::ExportGif() {
         giflibDelays.push_back(image.delay);
     }
     EXPECT_EQ(giflibDelays, delays) << "giflib";
+    // Looping forever is a count of 0; a number of times, that count; 0 times, no looping
+    // block at all.
+    const int loops = m_options.RepeatType == 0   ? 0
+                      : m_options.RepeatTimes > 0 ? m_options.RepeatTimes
+                                                  : -1;
+    EXPECT_EQ(giflib.value_or(testsupport::GiflibFile()).loopCount, loops)
+        << "the looping block (-1: none)";
     if (giflib) {
         CompareExported(testsupport::ComposedFrames(*giflib));
     }
@@ -813,6 +830,100 @@ void UserSession::CompareExported(const std::vector<QImage>& shown) {
             break;
         }
     }
+}
+
+void UserSession::AnimationProperties() {
+    const bool repeat = Random(0, 1) == 1;
+    const int times = Pick(std::vector<int>{0, 1, 3, 30000, 99999});
+    const int display = Pick(std::vector<int>{0, 7, 25, 150, 99999});
+    Log(repeat ? "  repeat " + std::to_string(times) + " times" : std::string("  repeat forever"));
+    Log("  display time " + std::to_string(display));
+    // The user clicks the looping's button, types into the boxes over what they show and
+    // presses OK.
+    const auto typeInto = [](QWidget* box, int number) {
+        auto* edit = box != nullptr ? box->findChild<QLineEdit*>() : nullptr;
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::number(number));
+    };
+    const auto answer = [&](QDialog* dialog) {
+        QWidget* mode = FindControlById(dialog, repeat ? clsAnimProperties::kRepeat
+                                                       : clsAnimProperties::kRepeatForever);
+        ASSERT_NE(mode, nullptr);
+        // On the button's round mark: its text may end before the middle of its row.
+        QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(6, mode->height() / 2));
+        if (repeat) {
+            typeInto(FindControlById(dialog, clsAnimProperties::kRepeatTimes), times);
+        }
+        typeInto(FindControlById(dialog, clsAnimProperties::kDisplayTime), display);
+        ClickButton(dialog, QStringLiteral("&OK"));
+    };
+    EXPECT_TRUE(WithDialog(
+        answer, [this] { Menu(QLatin1Char('f'), QStringLiteral("a")); },
+        clsAnimProperties::staticMetaObject))
+        << "the Animation Properties dialog";
+    QApplication::processEvents();
+    // The counts the dialog takes: 0 to 30000 times, kept while the looping is forever, and
+    // a display time of 1 to 30000 hundredths of a second. Every one of them is kept in the
+    // file: a change is a change to save, though not one Undo takes back.
+    const OrvexOptions before = m_options;
+    m_options.RepeatType = repeat ? 1 : 0;
+    if (repeat) {
+        m_options.RepeatTimes = std::clamp(times, 0, 30000);
+    }
+    m_options.DisplayTimes = std::clamp(display, 1, 30000);
+    if (m_options.RepeatType != before.RepeatType || m_options.RepeatTimes != before.RepeatTimes ||
+        m_options.DisplayTimes != before.DisplayTimes) {
+        m_model.modified = true;
+        m_model.stepsSinceClear = m_model.undoLimit + 1;
+    }
+}
+
+void UserSession::ExportHtml() {
+    // The page and its GIF go into a folder of their own, as a user puts a web page.
+    const QString folder = NewPath("page", "folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString page = QDir(folder).filePath(QStringLiteral("animation.htm"));
+    // Both dialogs propose names after the animation's file, "untitled" for the GIF of an
+    // animation never saved.
+    const QString document = Document()->GetPathName();
+    const QString stem = QFileInfo(document).completeBaseName();
+    const QString gifName = (document.isEmpty() ? QStringLiteral("untitled") : stem) + ".gif";
+    const size_t promptsBefore = m_prompts->Prompts().size();
+    m_prompts->ExpectPath(page);
+    Menu(QLatin1Char('f'), QStringLiteral("h"));
+    ASSERT_TRUE(m_prompts->AllAnswered()) << "Export to HTML File asks where";
+    ASSERT_GT(m_prompts->Prompts().size(), promptsBefore);
+    EXPECT_EQ(m_prompts->Prompts()[promptsBefore].fileName,
+              document.isEmpty() ? QString() : stem + ".htm")
+        << "the name the page's dialog proposes";
+    const QByteArray text = ReadBytes(page);
+    ASSERT_FALSE(text.isEmpty()) << "no page was written to " << page.toStdString();
+    // Lines that end in CR LF; a white page; one picture, the GIF beside the page, at the
+    // animation's size.
+    EXPECT_TRUE(text.endsWith("</html>\r\n")) << text.toStdString();
+    EXPECT_EQ(text.count("\n"), text.count("\r\n")) << "every line ends in CR LF";
+    EXPECT_TRUE(text.contains("<body bgcolor= \"ffffff\">")) << text.toStdString();
+    const QRegularExpression image(
+        QStringLiteral("<img src=\"([^\"]*)\" width=(\\d+) height=(\\d+) border=0 >"));
+    const QRegularExpressionMatch shown = image.match(QString::fromUtf8(text));
+    ASSERT_TRUE(shown.hasMatch()) << text.toStdString();
+    EXPECT_EQ(text.count("<img "), 1);
+    EXPECT_EQ(shown.captured(1), gifName) << "the GIF the page names";
+    EXPECT_EQ(shown.captured(2).toInt(), m_options.PageSizeX);
+    EXPECT_EQ(shown.captured(3).toInt(), m_options.PageSizeY);
+    // The user saves the GIF under the name the page gives, beside it; its dialog proposes
+    // that name.
+    const size_t gifPrompt = m_prompts->Prompts().size();
+    const QByteArray gif = ExportGifTo(QDir(folder).filePath(shown.captured(1)));
+    ASSERT_GT(m_prompts->Prompts().size(), gifPrompt);
+    EXPECT_EQ(m_prompts->Prompts()[gifPrompt].fileName, document.isEmpty() ? QString() : gifName)
+        << "the name the GIF's dialog proposes";
+    const std::optional<testsupport::GiflibFile> read = testsupport::ReadWithGiflib(gif);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->width, shown.captured(2).toInt()) << "the GIF is as wide as the page shows it";
+    EXPECT_EQ(read->height, shown.captured(3).toInt()) << "the GIF is as high as the page shows it";
 }
 
 void UserSession::Resize() {

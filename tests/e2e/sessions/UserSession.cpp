@@ -110,6 +110,8 @@ const ActionInfo kActions[] = {
     {SessionAction::OpenWhileOpen, "open while open", 1},
     {SessionAction::CloseAndReopen, "close and reopen", 1},
     {SessionAction::ExportGif, "export gif", 1},
+    {SessionAction::AnimationProperties, "animation properties", 1},
+    {SessionAction::ExportHtml, "export html", 1},
 };
 
 } // namespace
@@ -282,6 +284,7 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
         clean = Check("start");
         if (start == SessionStart::Sample) {
             m_saved = m_model.frames;
+            m_savedOptions = m_options;
         }
     }
     for (std::optional<SessionAction> action; clean && (action = next());) {
@@ -519,6 +522,10 @@ void UserSession::Step(SessionAction action) {
         return RotationBox();
     case SessionAction::Regroup:
         return Regroup();
+    case SessionAction::AnimationProperties:
+        return AnimationProperties();
+    case SessionAction::ExportHtml:
+        return ExportHtml();
     default:
         ADD_FAILURE() << "no such step";
     }
@@ -874,6 +881,14 @@ bool UserSession::Check(const char* where) {
         problems << (m_model.modified ? "the animation has changes but does not say so\n"
                                       : "the animation says it has changes, the model has none\n");
     }
+    const OrvexOptions& held = ProgramEnvironment::Get().Options();
+    if (held.RepeatType != m_options.RepeatType || held.RepeatTimes != m_options.RepeatTimes ||
+        held.DisplayTimes != m_options.DisplayTimes) {
+        problems << "the animation repeats " << (held.RepeatType == 0 ? "forever" : "a count")
+                 << " (" << held.RepeatTimes << " times), new frames show " << held.DisplayTimes
+                 << ", the model has " << (m_options.RepeatType == 0 ? "forever" : "a count")
+                 << " (" << m_options.RepeatTimes << " times), " << m_options.DisplayTimes << "\n";
+    }
     if (View()->GetInPlaceEdit().IsEditing()) {
         problems << "the text editor is still open\n";
     }
@@ -1219,6 +1234,10 @@ void UserSession::SettleAfterOpen() {
     // frames. Its objects are read as they were stored.
     m_model.NewView();
     m_frameNumber = 1;
+    // The file's looping and display time of new frames become the options.
+    m_options.RepeatType = m_savedOptions.RepeatType;
+    m_options.RepeatTimes = m_savedOptions.RepeatTimes;
+    m_options.DisplayTimes = m_savedOptions.DisplayTimes;
     for (SessionModel::Frame& frame : m_model.frames) {
         frame.transition = m_options.PageEffect;
         for (SessionModel::Object& object : frame.objects) {

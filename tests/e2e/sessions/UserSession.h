@@ -76,6 +76,8 @@ enum class SessionAction {
     Unrotate,
     RotationBox,
     Regroup,
+    AnimationProperties,
+    ExportHtml,
 };
 
 const char* ActionName(SessionAction action);
@@ -207,9 +209,17 @@ private:
     void Save(bool as);
     void OpenWhileOpen();
     void CloseAndReopen();
+    // File > Animation Properties: the looping (forever, or a number of times typed) and the
+    // display time new frames take, typed; a number past the dialog's range is taken at
+    // its bound.
+    void AnimationProperties();
+    // File > Export to HTML File, and the GIF the page names saved beside it: the page
+    // shows that GIF at the animation's size, and the GIF shows the model's frames.
+    void ExportHtml();
     // The animation saved as a GIF; the file's bytes. Its frames are checked against the
     // model: their display times, and what each shows where the model knows its colours.
     QByteArray ExportGif();
+    QByteArray ExportGifTo(const QString& path);
     // The frames a viewer shows for the exported GIF against the model's frames.
     void CompareExported(const std::vector<QImage>& shown);
 
@@ -341,6 +351,9 @@ private:
     const clsUndoSnapshot* m_latestSeen = nullptr;
     // The frames of the animation's file as it was last saved or opened.
     std::vector<SessionModel::Frame> m_saved;
+    // The options the file keeps (its looping and the display time of new frames), as it
+    // was last saved or opened: an opened file gives them to the options.
+    OrvexOptions m_savedOptions;
     QByteArray m_baseline; // the bytes Undo all the way back reaches
     std::vector<std::string> m_steps;
     // The session as a kept step list: its start, then each step and the numbers it chose.
