@@ -1150,9 +1150,16 @@ void Ungroup(PageEdit& page, const ViewSelection& selection) {
     page.Update(selection.focus);
 }
 
-Rect DrawnReach(const Object& object, const ViewMap& view) {
+Rect DrawnReach(const Object& object, const ViewMap& view, const OrvexOptions& options) {
     Rect reach = view.ToClient(Bounds(object));
     reach.NormalizeRect();
+    if (object.kind == "clsTextObj" && object.rect) {
+        const Rect grown = GrownTextBox(object, *object.rect, options);
+        const int beyond =
+            std::max(grown.Width() - object.rect->Width(), grown.Height() - object.rect->Height());
+        const int out = std::max(beyond, 0) * view.zoom / 100;
+        reach.InflateRect(out, out);
+    }
     // A line's arrowheads stand out across it by half their height and along it by their
     // length.
     const int arrowhead =
@@ -1168,21 +1175,20 @@ Rect DrawnReach(const Object& object, const ViewMap& view) {
 std::vector<KnownColour> MiddlesShown(const Frame& frame, const OrvexOptions& options,
                                       const ViewMap& view) {
     std::vector<KnownColour> shown;
+    std::vector<Rect> reach;
     for (size_t k = 0; k < frame.objects.size(); ++k) {
         const Object& object = frame.objects[k];
         const std::optional<QRgb> colour = DrawnAtMiddle(object, options);
         const Point middle = Bounds(object).CenterPoint();
-        if (!colour || middle.x < 0 || middle.y < 0 || middle.x >= options.PageSizeX ||
+        const Point at = view.toClient(middle);
+        const bool covered =
+            std::any_of(reach.begin(), reach.end(), [at](const Rect& r) { return r.PtInRect(at); });
+        reach.push_back(DrawnReach(object, view, options));
+        if (!colour || covered || middle.x < 0 || middle.y < 0 || middle.x >= options.PageSizeX ||
             middle.y >= options.PageSizeY) {
             continue;
         }
-        const Point at = view.toClient(middle);
-        const bool covered = std::any_of(
-            frame.objects.begin(), frame.objects.begin() + long(k),
-            [&view, at](const Object& front) { return DrawnReach(front, view).PtInRect(at); });
-        if (!covered) {
-            shown.push_back({int(k), middle, *colour});
-        }
+        shown.push_back({int(k), middle, *colour});
     }
     return shown;
 }
@@ -1231,7 +1237,7 @@ std::vector<KnownColour> ColoursExported(const Frame& frame, const Frame& backgr
     std::vector<Rect> reach;
     for (const Frame* drawn : {&frame, &background}) {
         for (const Object& object : drawn->objects) {
-            reach.push_back(DrawnReach(object, page));
+            reach.push_back(DrawnReach(object, page, options));
         }
     }
     // The objects in front of the place reach it; for the background, any object.

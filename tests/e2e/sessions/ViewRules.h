@@ -154,8 +154,10 @@ struct KnownColour {
     QRgb colour = 0;
 };
 // The part of the screen the object's drawing reaches: its position rectangle grown by its
-// smoothed edges, its border and a line's arrowheads at the view's zoom.
-Rect DrawnReach(const Object& object, const ViewMap& view);
+// smoothed edges, its border and a line's arrowheads at the view's zoom, and for a text
+// narrower or lower than its words, by as much as the words wrapped in its width stand out
+// of it (a text draws all its words, whatever its box).
+Rect DrawnReach(const Object& object, const ViewMap& view, const OrvexOptions& options);
 // The middles of the frame's objects whose colour the model knows there (DrawnAtMiddle),
 // inside the page, where no object in front reaches: what the view and the exported GIF
 // both show.
