@@ -741,14 +741,16 @@ void PageEdit::SetAngle(int place, double angle) {
     At(place).angle = angle;
 }
 
-void PageEdit::Update(int place) {
+void PageEdit::Update(int place, bool full) {
     Object& object = At(place);
     const std::string& kind = object.kind;
     if (kind == "clsTextObj") {
-        // A text grows to its words, unless grouped, turned or read back.
+        // A text grows to its words, unless grouped, turned or read back; growing, it is
+        // updated in full.
         if (!object.Field(kText).empty() && object.group < 0 && object.angle.value_or(0.0) == 0.0 &&
             !m_env.batch) {
             GrowText(place);
+            full = true;
         }
     } else if (kind == "clsCircleObj") {
         // A circle gives up its angle.
@@ -778,8 +780,10 @@ void PageEdit::Update(int place) {
             }
         }
     }
-    ReRouteLines(place);
-    UpdateRectFromPoints(place);
+    if (full) {
+        ReRouteLines(place);
+        UpdateRectFromPoints(place);
+    }
     if (kind == "clsBitmapObj") {
         KeepPictureAspect(place);
     }

@@ -137,7 +137,11 @@ public:
     void FitPointsToDraggedBox(int place, const Rect& dragged);
     // Update with its full work: lines caught by the object's anchors follow it, and the
     // object's rectangle is worked out again from its points (a line's ends may snap).
-    void Update(int place);
+    // Without it (the view refreshing its focused object), only what each kind of object
+    // does first: a text grows to its words (with the full work), a circle gives up its
+    // angle, a polyline's points fit its box, a line takes its direction, a picture keeps
+    // its aspect ratio.
+    void Update(int place, bool full = true);
     // SetAngle as the base object does it: the angle alone.
     void SetAngle(int place, double angle);
     // The view's re-attaching of the lines among the objects: each updated, then each line's

@@ -1136,8 +1136,9 @@ void Group(PageEdit& page, const ViewSelection& selection, int id) {
         united.UnionRect(united, Bounds(page.At(selection.listed[i])));
     }
     page.At(selection.listed.front()).groupFrame = united;
-    // The view refreshes its objects after the command: the focused object is updated.
-    page.Update(selection.focus);
+    // The view refreshes its objects after the command: the focused object is updated,
+    // without the full work.
+    page.Update(selection.focus, false);
 }
 
 void Ungroup(PageEdit& page, const ViewSelection& selection) {
@@ -1147,7 +1148,7 @@ void Ungroup(PageEdit& page, const ViewSelection& selection) {
     }
     // As after Group: the focused object is updated, out of its group now (a text grows to
     // its words).
-    page.Update(selection.focus);
+    page.Update(selection.focus, false);
 }
 
 Rect DrawnReach(const Object& object, const ViewMap& view, const OrvexOptions& options) {
