@@ -288,6 +288,107 @@ void UserSession::DeleteFromPage(const std::vector<int>& gone) {
     }
 }
 
+void UserSession::ContextMenu() {
+    // The right button anywhere on the page shown, on the middle of an object of the frame,
+    // where two objects overlap, or on the middle of a selected one.
+    const std::vector<SessionModel::Object>& objects = m_model.Page().objects;
+    const std::vector<int> selectedBefore = SelectedPlaces();
+    Point target = VisiblePoint();
+    const int where = objects.empty() ? 0 : Random(0, 3);
+    if (where == 3 && !selectedBefore.empty()) {
+        target = rules::Bounds(objects[size_t(Pick(selectedBefore))]).CenterPoint();
+    } else if (where > 0) {
+        const Rect one = rules::Bounds(Pick(objects));
+        Rect both;
+        target = where == 2 && both.IntersectRect(one, rules::Bounds(Pick(objects)))
+                     ? both.CenterPoint()
+                     : one.CenterPoint();
+    }
+    const QPoint at = ClientOf(target);
+    if (!Viewport()->rect().contains(at)) {
+        return;
+    }
+    const rules::ViewSelection before = OnPage();
+    rules::PageEdit page(m_model.Page(), Environment(before.listed.empty()));
+    const rules::ViewSelection picked =
+        rules::RightButtonPick(page, ViewMapping(), before, PageOf(at));
+    // The commands follow what changed before the user's press, as between keys.
+    QApplication::processEvents();
+    Main()->Router().UpdateAll();
+    QTest::mousePress(Viewport(), Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        ADD_FAILURE() << "the right button opens no menu";
+        return;
+    }
+    // The release falls on the menu that opened under the pointer and chooses nothing.
+    QTest::mouseRelease(menu, Qt::RightButton, {},
+                        menu->mapFromGlobal(Viewport()->mapToGlobal(at)));
+    QApplication::processEvents();
+    Log("  right button at " + std::to_string(target.x) + "," + std::to_string(target.y) + " -> " +
+        Describe(SelectedKinds()));
+    const rules::ViewSelection now = OnPage();
+    EXPECT_TRUE(now.focus == picked.focus && now.listed == picked.listed)
+        << "the right button leaves the focus on place " << now.focus << " and "
+        << now.listed.size() << " listed, the model has place " << picked.focus << " and "
+        << picked.listed.size();
+
+    // The object's menu over an object picked, else the frame's; an item of it chosen with the
+    // mouse, enabled as the model says.
+    const bool onObject = picked.focus >= 0;
+    const bool clipboardHolds = !m_clipboard.empty() || m_clipboardPicture.has_value();
+    struct Item {
+        const char* text;
+        bool enabled;
+    };
+    const std::vector<Item> items =
+        onObject ? std::vector<Item>{{"&Delete", true},
+                                     {"Cu&t", true},
+                                     {"&Copy", true},
+                                     {"&Paste", clipboardHolds}}
+                 : std::vector<Item>{{"&Paste", clipboardHolds},
+                                     {"Add &New Frame", m_model.frames.size() < 1000},
+                                     {"D&uplicate Frame", m_model.frames.size() < 1000}};
+    const Item& item = Pick(items);
+    const QString text = QString::fromLatin1(item.text);
+    QAction* action = nullptr;
+    for (QAction* candidate : menu->actions()) {
+        // An item's text is followed by its key, after a tab.
+        action = candidate->text().section(u'\t', 0, 0) == text ? candidate : action;
+    }
+    Log(std::string("  ") + (onObject ? "Object" : "Frame") + " menu > " + item.text +
+        (item.enabled ? "" : " (disabled)"));
+    if (action == nullptr) {
+        ADD_FAILURE() << "the " << (onObject ? "object's" : "frame's") << " menu has no item "
+                      << item.text;
+        menu->close();
+        return;
+    }
+    EXPECT_EQ(action->isEnabled(), item.enabled) << item.text << " is enabled as the model says";
+    if (!item.enabled) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QApplication::processEvents();
+        return;
+    }
+    // What Cut and Copy take, as they find it.
+    const std::vector<int> selected = SelectedPlaces();
+    if (text == u"Cu&t" || text == u"&Copy") {
+        CopySelected();
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QApplication::processEvents();
+    if (text == u"&Delete" || text == u"Cu&t") {
+        DeleteFromPage(selected);
+    } else if (text == u"&Paste") {
+        Pasted();
+    } else if (text == u"Add &New Frame") {
+        FrameAdded();
+    } else if (text == u"D&uplicate Frame") {
+        FrameDuplicated();
+    }
+}
+
 void UserSession::Copy() {
     if (!SelectRandom()) {
         return;
@@ -324,6 +425,10 @@ void UserSession::Cut() {
 void UserSession::Paste() {
     Tool(kToolSelect);
     Press(Qt::Key_V, Qt::ControlModifier);
+    Pasted();
+}
+
+void UserSession::Pasted() {
     if (m_clipboardPicture) {
         // A picture on the clipboard becomes a new picture at the page's corner.
         Recorded(SessionModel::Edit::Insert);
@@ -453,6 +558,10 @@ void UserSession::UndoAll() {
 
 void UserSession::AddFrame() {
     Press(Qt::Key_Insert, Qt::ControlModifier);
+    FrameAdded();
+}
+
+void UserSession::FrameAdded() {
     m_model.InsertAfterCurrent({NewFrame(0)});
     ResetBaseline();
 }
@@ -476,6 +585,10 @@ SessionModel::Frame UserSession::NewFrame(int displayTime) {
 
 void UserSession::DuplicateFrame() {
     Menu(QLatin1Char('r'), QStringLiteral("u"));
+    FrameDuplicated();
+}
+
+void UserSession::FrameDuplicated() {
     // The copy is the frame as it is: its name, display time, colour, transition and
     // objects.
     m_model.InsertAfterCurrent({m_model.Page()});

@@ -95,6 +95,7 @@ const ActionInfo kActions[] = {
     {SessionAction::Order, "order", 2},
     {SessionAction::Nudge, "nudge", 3},
     {SessionAction::SelectAll, "select all", 1},
+    {SessionAction::ContextMenu, "context menu", 3},
     {SessionAction::AddFrame, "add frame", 3},
     {SessionAction::DuplicateFrame, "duplicate frame", 2},
     {SessionAction::MoveFrame, "move frame", 1},
@@ -526,6 +527,8 @@ void UserSession::Step(SessionAction action) {
         return AnimationProperties();
     case SessionAction::ExportHtml:
         return ExportHtml();
+    case SessionAction::ContextMenu:
+        return ContextMenu();
     default:
         ADD_FAILURE() << "no such step";
     }

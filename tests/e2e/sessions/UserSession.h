@@ -78,6 +78,7 @@ enum class SessionAction {
     Regroup,
     AnimationProperties,
     ExportHtml,
+    ContextMenu,
 };
 
 const char* ActionName(SessionAction action);
@@ -147,6 +148,12 @@ private:
     void Copy();
     void Cut();
     void Paste();
+    // What a paste of the clipboard does to the model.
+    void Pasted();
+    // The right button on the page and an item of the menu it opens, chosen with the mouse:
+    // of the object's menu Delete, Cut, Copy or Paste, of the frame's Paste, Add New Frame
+    // or Duplicate Frame.
+    void ContextMenu();
     void Undo();
     void Redo();
     void UndoAll();
@@ -181,6 +188,9 @@ private:
     void NudgeSelection();
     void AddFrame();
     void DuplicateFrame();
+    // What adding a new frame after the current one, or a copy of it, does to the model.
+    void FrameAdded();
+    void FrameDuplicated();
     void MoveFrame();
     void DeleteFrame();
     void GoToFrame();

@@ -1115,6 +1115,28 @@ void ApplyFreeRotate(PageEdit& page, const ViewSelection& selection, const FreeR
     }
 }
 
+ViewSelection RightButtonPick(PageEdit& page, const ViewMap& view, const ViewSelection& selection,
+                              Point p) {
+    const OrvexOptions& options = *page.Environment().options;
+    const auto hits = [&](int place, bool selected) {
+        return HitTest(page.At(place), p, selected, view, options) >= 0;
+    };
+    bool onSelection = selection.focus >= 0 && hits(selection.focus, true);
+    for (int place : selection.listed) {
+        onSelection = onSelection || hits(place, true);
+    }
+    if (onSelection) {
+        return selection;
+    }
+    ViewSelection picked;
+    for (int k = 0; k < int(page.Page().objects.size()) && picked.focus < 0; ++k) {
+        if (hits(k, false)) {
+            picked.focus = k;
+        }
+    }
+    return picked;
+}
+
 bool GroupEnabled(bool group, PageEdit& page, const ViewSelection& selection) {
     if (selection.listed.empty()) {
         return false;

@@ -66,6 +66,12 @@ struct DragOutcome {
 DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelection& selection,
                          Point from, Point to);
 
+// The selection after a press of the right button at the page point, before its menu opens:
+// kept when the point is on a selected object, else the front-most object there alone (a
+// group's member too), or nothing.
+ViewSelection RightButtonPick(PageEdit& page, const ViewMap& view, const ViewSelection& selection,
+                              Point p);
+
 // The arrange commands of the Object menu.
 enum class Arrange {
     AlignLeft,
