@@ -406,9 +406,13 @@ bool clsLumenView::RotateByDrag(Point clientPoint, int x, int y) {
 
 namespace {
 
-// An angle brought into (-180, 180], however many turns it holds.
+// An angle brought into (-180, 180], however many turns it holds. Whole turns back leave
+// +0, not the -0 of fmod: an unturned object stores the same angle however it got there.
 double NormalizeTurn(double a) {
     a = std::fmod(a, 360.0);
+    if (a == 0.0) {
+        return 0.0;
+    }
     if (a > 180.0) {
         return a - 360.0;
     }

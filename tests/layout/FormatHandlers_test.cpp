@@ -13,6 +13,7 @@
 #include "objects/UndoSnapshot.h"
 #include "platform/CommandIds.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -226,6 +227,24 @@ TEST_F(FormatHandlers, RotationAnglesFromTheBoxSetOrTurn) {
     EXPECT_DOUBLE_EQ(objects[kToolRectangle]->GetTracker()->m_dAngle, 45.0);
     f.view->OnRotationAngle(true, 90.0f);
     EXPECT_DOUBLE_EQ(objects[kToolRectangle]->GetTracker()->m_dAngle, 135.0);
+
+    // Whole turns leave the object unturned with the angle of an object never turned, which
+    // it saves: +0, never -0.
+    const struct {
+        float from;
+        bool turn;
+        float angle;
+    } kWholeTurns[] = {{30.0f, false, -360.0f},
+                       {30.0f, false, -720.0f},
+                       {0.0f, true, -360.0f},
+                       {180.0f, true, -540.0f}};
+    for (const auto& c : kWholeTurns) {
+        f.view->OnRotationAngle(false, c.from);
+        f.view->OnRotationAngle(c.turn, c.angle);
+        const double angle = objects[kToolRectangle]->GetTracker()->m_dAngle;
+        EXPECT_EQ(angle, 0.0) << (c.turn ? "turned by " : "set to ") << c.angle;
+        EXPECT_FALSE(std::signbit(angle)) << (c.turn ? "turned by " : "set to ") << c.angle;
+    }
 }
 
 TEST_F(FormatHandlers, ColourAppliesToEveryTargetAsOneUndoStep) {
