@@ -314,14 +314,18 @@ void clsPaintCtrl::SaveUndoState() {
 }
 
 void clsPaintCtrl::PushUndoRecord(std::unique_ptr<clsDIBSection> record) {
-    if (m_undoPosition >= 0) {
-        m_undoList.resize(size_t(m_undoPosition));
-        m_undoPosition = -1;
-    }
+    DropRedoSteps();
     if (int(m_undoList.size()) >= kUndoLimit) {
         m_undoList.erase(m_undoList.begin());
     }
     m_undoList.push_back(std::move(record));
+}
+
+void clsPaintCtrl::DropRedoSteps() {
+    if (m_undoPosition >= 0) {
+        m_undoList.resize(size_t(m_undoPosition));
+        m_undoPosition = -1;
+    }
 }
 
 bool clsPaintCtrl::RevertToUndoState() {

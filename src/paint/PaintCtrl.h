@@ -204,6 +204,8 @@ private:
     bool IsFigureTool() const;
     // Appends the record to the undo list as SaveUndoState does with its copy.
     void PushUndoRecord(std::unique_ptr<clsDIBSection> record);
+    // Forgets the states past the one undone to: a new change leaves nothing to redo.
+    void DropRedoSteps();
 
     // The steps of the tools (PaintCtrlTools.cpp).
     void OnLButtonDown(platform::Point client, Qt::KeyboardModifiers modifiers);

@@ -235,7 +235,10 @@ void clsPaintCtrl::RenderText(const QString& text) {
         return;
     }
     if (!m_text.isEmpty()) {
-        UndoKeepingSelection(); // the one rendering of the text so far
+        // The one rendering of the text so far comes out, and the step that drew it with
+        // it: words changed or erased leave nothing of the old ones to redo.
+        UndoKeepingSelection();
+        DropRedoSteps();
         m_placed = true;
     }
     m_text = text;

@@ -419,6 +419,31 @@ TEST_P(PaintTools, ACancelledMoveLeavesTheImageAsBeforeThePress) {
     EXPECT_EQ(p.ctrl.GetImage().ToImage(), original);
 }
 
+TEST(PaintText, ErasedWordsLeaveNothingToRedo) {
+    PaintControl p(100, 60, 24);
+    p.ctrl.SetTool(kToolAddText);
+    p.Drag(2, 2, 40, 20);
+    const QImage blank = p.ctrl.GetImage().ToImage();
+    p.ctrl.SetText(QStringLiteral("q"));
+    ASSERT_NE(p.ctrl.GetImage().ToImage(), blank);
+    p.ctrl.SetText(QString()); // the letter typed and taken back with Backspace
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), blank);
+    EXPECT_FALSE(p.ctrl.CanUndo());
+    EXPECT_FALSE(p.ctrl.CanRedo());
+    p.Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), blank) << "Redo brought the erased words back";
+
+    // Words changed: one step, whose Redo gives the words shown last.
+    p.ctrl.SetText(QStringLiteral("ab"));
+    p.ctrl.SetText(QStringLiteral("abc"));
+    const QImage written = p.ctrl.GetImage().ToImage();
+    EXPECT_FALSE(p.ctrl.CanRedo());
+    p.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), blank);
+    p.Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(p.ctrl.GetImage().ToImage(), written);
+}
+
 TEST(PaintText, ACancelledDragKeepsTheTextWhereItWasWithItsUndoStep) {
     PaintControl p(100, 60, 24);
     p.ctrl.SetTool(kToolAddText);
