@@ -39,4 +39,13 @@ constexpr int FillMargin(int borderWidth) {
 inline constexpr int kDrawnReach = 12;
 inline constexpr int kHandlesInside = 4;
 
+// The exported GIF gives each frame a palette of its own (the GIF writer's octree): the
+// colours of a frame that agree in their top seven bits share one entry, their average
+// weighted by their pixels, so an object's colour comes back with the lowest bit of a channel
+// changed where the frame holds more pixels of a neighbour of it. The page's colour, which
+// fills most of the frame, keeps its entry and is compared exactly.
+constexpr bool SameGifPaletteEntry(int channel, int expected) {
+    return (channel >> 1) == (expected >> 1);
+}
+
 } // namespace allowance

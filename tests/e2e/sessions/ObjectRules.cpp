@@ -654,7 +654,11 @@ void PageEdit::TypePosition(int place, const std::string& row, int value) {
         return;
     }
     if (object.angle.value_or(0.0) == 0.0) {
+        // The sheet writes the value into the object's rectangle before the object sets it
+        // (OnPropertyChanged): a group's frame the object carries stays where it was.
+        const std::optional<Rect> frame = object.groupFrame;
         SetRect(place, r);
+        At(place).groupFrame = frame;
     } else {
         // A line (its angle its own) or a turned shape takes the rectangle as it is; its
         // update works out where it stands.

@@ -2,6 +2,7 @@
 
 #include "ImageEditorErrands.h"
 #include "ImageEditorPen.h"
+#include "ModelAllowances.h"
 #include "app/AnimProperties.h"
 #include "app/BirdsEye.h"
 #include "app/MainFrame.h"
@@ -917,18 +918,22 @@ void UserSession::CompareExported(const std::vector<QImage>& shown) {
     if (shown.size() != m_model.frames.size()) {
         return; // the display times have told
     }
-    // The colours are compared exactly. The export gives each frame a palette of its own:
-    // an octree leaf for the colours that agree in their top seven bits, each entry their
-    // rounded average, and every pixel the nearest entry. The model's places lie in flat
-    // areas of one colour, far from smoothed edges, on frames of few colours, where a leaf
-    // holds that colour alone and keeps it.
+    // The model's places lie in flat areas of one colour, far from smoothed edges; an
+    // object's colour shown there is the palette's entry for it, the page's its own colour
+    // (allowance::SameGifPaletteEntry).
     for (size_t i = 0; i < shown.size(); ++i) {
         const SessionModel::Frame& frame = m_model.frames[i];
         // The first difference of a frame is reported.
         for (const rules::KnownColour& known :
              rules::ColoursExported(frame, m_model.background, m_options)) {
             const QRgb pixel = shown[i].pixel(known.page.ToQPoint());
-            if (qAlpha(pixel) == 255 && (pixel & 0xFFFFFF) == (known.colour & 0xFFFFFF)) {
+            const bool entry =
+                known.object >= 0 &&
+                allowance::SameGifPaletteEntry(qRed(pixel), qRed(known.colour)) &&
+                allowance::SameGifPaletteEntry(qGreen(pixel), qGreen(known.colour)) &&
+                allowance::SameGifPaletteEntry(qBlue(pixel), qBlue(known.colour));
+            if (qAlpha(pixel) == 255 &&
+                (entry || (pixel & 0xFFFFFF) == (known.colour & 0xFFFFFF))) {
                 continue;
             }
             const std::string what = known.object < 0
