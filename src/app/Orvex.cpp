@@ -268,6 +268,12 @@ void clsOrvex::RefreshPageView() {
 }
 
 void clsOrvex::RefreshThumbnail() {
+    // The background frame shows under every frame: while it is edited, every thumbnail is
+    // drawn again.
+    if (IsEditingBackground() && m_playState != kPlaying) {
+        RefreshFrameList(false, true, false);
+        return;
+    }
     if (clsPage* frame = GetCurrentPage()) {
         frame->RefreshThumbnail();
     }

@@ -180,6 +180,36 @@ TEST_F(NavigatorE2eTest, ClicksSelectFramesAndTheMenuAddsCopiesMovesAndDeletesTh
     EXPECT_EQ(Selection().size(), 1u);
 }
 
+TEST_F(NavigatorE2eTest, WhatIsDrawnOnTheBackgroundShowsInEveryThumbnail) {
+    Start();
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible()) << "the Frame List, shown as the program comes";
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(Document()->GetFrameCount(), 3);
+    // A rectangle drawn on the background, from the last frame: every frame's thumbnail
+    // shows it at once, the current one's and the others'; undone, none does.
+    Key(Qt::Key_F4);
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
+    ChooseTool(kToolSelect);
+    Click(ClientOf({200, 200}));
+    const QRgb fill = PixelAt(Point(60, 50));
+    ASSERT_NE(fill, qRgb(255, 255, 255));
+    const auto shown = [this](QRgb colour) {
+        for (int i = 0; i < 3; ++i) {
+            // 120 by 90 for 320 by 240: page (60, 50) lies at (22, 18) of the thumbnail.
+            EXPECT_EQ(CellPixel(i, QPoint(22, 18)), colour) << "frame " << i + 1;
+        }
+    };
+    shown(fill);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    shown(qRgb(255, 255, 255));
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Key(Qt::Key_F4);
+    EXPECT_EQ(PixelAt(Point(60, 50)), fill) << "the frame shows the background under it";
+    shown(fill);
+}
+
 TEST_F(NavigatorE2eTest, ALongAnimationDrawsTheThumbnailsOfTheCellsShownOnly) {
     // 999 frames: one more can be added.
     QTemporaryDir folder;
