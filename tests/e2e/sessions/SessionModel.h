@@ -95,10 +95,12 @@ struct SessionModel {
 
     std::vector<Frame> frames{Frame{}};
     int current = 0;
-    // The background frame drawn under every frame: its colour and its objects, which no
-    // step changes (the animation's own file keeps them), as the program holds them when
-    // the session starts.
+    // The background frame drawn under every frame: its name, colour and objects, which
+    // the animation's file keeps.
     Frame background;
+    // Whether the background frame is being edited (View > Background): the page shown and
+    // edited is then the background frame, while the current frame stays current.
+    bool editingBackground = false;
 
     // The kinds of edit the view records, by the action code of the record.
     enum class Edit : unsigned {
@@ -153,7 +155,9 @@ struct SessionModel {
     // the program (groups are compared by which objects they hold together).
     int groupCounter = 1 << 20;
 
-    Frame& Page() { return frames[size_t(current)]; }
+    // The page shown and edited: the current frame, or the background frame while it is
+    // edited.
+    Frame& Page() { return editingBackground ? background : frames[size_t(current)]; }
 
     // An edit of the page of the kind, the page as it is now being what Undo brings back:
     // the animation changes, and the record becomes an undo step of its own unless it folds

@@ -597,6 +597,9 @@ void UserSession::FrameDuplicated() {
 }
 
 void UserSession::MoveFrame() {
+    if (DisabledOnTheBackground(cmd::kMoveFrame, QStringLiteral("m"))) {
+        return;
+    }
     const int count = int(m_model.frames.size());
     const int target = Random(1, count);
     Log("  to place " + std::to_string(target));
@@ -624,7 +627,8 @@ void UserSession::MoveFrame() {
 }
 
 void UserSession::DeleteFrame() {
-    if (m_model.frames.size() < 2) {
+    if (DisabledOnTheBackground(cmd::kDeleteFrames, QStringLiteral("d")) ||
+        m_model.frames.size() < 2) {
         return;
     }
     // The program warns before it deletes (the delete warning, on as the program comes);
@@ -636,6 +640,33 @@ void UserSession::DeleteFrame() {
     m_model.current = std::min(m_model.current, int(m_model.frames.size()) - 1);
     m_model.modified = true;
     ResetBaseline();
+}
+
+void UserSession::Background() {
+    const bool byKey = Random(0, 1) == 0;
+    Log(std::string(m_model.editingBackground ? "  back to the frame" : "  the background") +
+        (byKey ? " by F4" : " by the menu"));
+    if (byKey) {
+        Press(Qt::Key_F4);
+    } else {
+        Menu(QLatin1Char('v'), QStringLiteral("c"));
+    }
+    // The current frame is shown anew, or the background in its place: nothing selected,
+    // and a history of its own, so that neither page's edits are undone from the other.
+    m_model.editingBackground = !m_model.editingBackground;
+    ResetBaseline();
+}
+
+bool UserSession::DisabledOnTheBackground(unsigned id, const QString& keys) {
+    if (!m_model.editingBackground) {
+        return false;
+    }
+    Main()->Router().UpdateAll();
+    Log("  Frame > " + keys.toStdString() + " (disabled on the background)");
+    EXPECT_FALSE(Main()->Router().Query(id).enabled)
+        << "Frame > " << keys.toStdString() << " is disabled while the background is edited";
+    Menu(QLatin1Char('r'), keys);
+    return true;
 }
 
 void UserSession::GoToFrame() {
@@ -694,7 +725,9 @@ void UserSession::ImportGifFrames(const std::vector<GifImageShown>& images, QSiz
         ++m_model.current;
     }
     m_model.current = current;
-    m_model.Page().displayTime = images[0].delay > 0 ? images[0].delay : m_options.DisplayTimes;
+    // The frame, not the background while that is edited.
+    m_model.frames[size_t(current)].displayTime =
+        images[0].delay > 0 ? images[0].delay : m_options.DisplayTimes;
     m_model.modified = true;
     m_model.ForgetHistory();
     // The page before the picture came is not the one the history started from: Undo all
@@ -801,6 +834,7 @@ void UserSession::Save(bool as) {
     m_model.modified = false;
     ASSERT_TRUE(Check("the save"));
     m_saved = m_model.frames;
+    m_savedBackground = m_model.background;
     m_savedOptions = m_options;
     CheckReopened(path);
 }
@@ -844,10 +878,12 @@ void UserSession::CloseAndReopen() {
             if (button == platform::IDYES) {
                 m_model.modified = false;
                 m_saved = m_model.frames;
+                m_savedBackground = m_model.background;
                 m_savedOptions = m_options;
             } else {
                 // The file as it was last saved comes back.
                 m_model.frames = m_saved;
+                m_model.background = m_savedBackground;
                 m_model.modified = false;
             }
         }
@@ -936,10 +972,12 @@ void UserSession::CompareExported(const std::vector<QImage>& shown) {
                 (entry || (pixel & 0xFFFFFF) == (known.colour & 0xFFFFFF))) {
                 continue;
             }
+            const SessionModel::Frame& page = known.behind ? m_model.background : frame;
             const std::string what = known.object < 0
                                          ? std::string("its background")
-                                         : "object " + std::to_string(known.object + 1) + " (" +
-                                               frame.objects[size_t(known.object)].kind + ")";
+                                         : (known.behind ? "the background's object " : "object ") +
+                                               std::to_string(known.object + 1) + " (" +
+                                               page.objects[size_t(known.object)].kind + ")";
             ADD_FAILURE() << "the exported GIF's frame " << i + 1 << " shows " << std::hex
                           << (pixel & 0xFFFFFF) << (qAlpha(pixel) == 255 ? "" : " transparent")
                           << " at " << std::dec << known.page.x << "," << known.page.y << " for "
@@ -1460,6 +1498,12 @@ void UserSession::FrameProperty() {
     switch (Random(0, 2)) {
     case 0: {
         const int at = SheetRow(QStringLiteral("Display Time (1/100th sec)"));
+        if (m_model.editingBackground) {
+            // The background is shown as long as each frame is: it has no time of its own.
+            EXPECT_LT(at, 0) << "the background's display time is not shown";
+            BackToView();
+            return;
+        }
         ASSERT_GE(at, 0) << "the frame's display time is shown";
         int value = Random(1, 400);
         value = value == changed.displayTime ? value + 1 : value;
@@ -1618,6 +1662,9 @@ void UserSession::Order() {
 }
 
 void UserSession::Transition() {
+    if (DisabledOnTheBackground(cmd::kInsertFrameTransition, QStringLiteral("i"))) {
+        return;
+    }
     if (m_model.current == 0) {
         // The first frame takes no transition: the program says so.
         m_prompts->ExpectMessageBox(platform::IDOK);

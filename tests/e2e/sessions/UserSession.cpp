@@ -101,6 +101,7 @@ const ActionInfo kActions[] = {
     {SessionAction::MoveFrame, "move frame", 1},
     {SessionAction::DeleteFrame, "delete frame", 2},
     {SessionAction::GoToFrame, "go to frame", 4},
+    {SessionAction::Background, "background", 2},
     {SessionAction::Transition, "transition", 1},
     {SessionAction::InsertPicture, "insert picture", 2},
     {SessionAction::InsertAnimatedGif, "insert animated gif", 1},
@@ -285,6 +286,7 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
         clean = Check("start");
         if (start == SessionStart::Sample) {
             m_saved = m_model.frames;
+            m_savedBackground = m_model.background;
             m_savedOptions = m_options;
         }
     }
@@ -529,6 +531,8 @@ void UserSession::Step(SessionAction action) {
         return ExportHtml();
     case SessionAction::ContextMenu:
         return ContextMenu();
+    case SessionAction::Background:
+        return Background();
     default:
         ADD_FAILURE() << "no such step";
     }
@@ -655,9 +659,13 @@ std::string Number(double n) {
 
 } // namespace
 
-void UserSession::CompareFrame(int index, clsPage& held, std::ostream& problems) {
-    SessionModel::Frame& frame = m_model.frames[size_t(index)];
-    const std::string where = "frame " + std::to_string(index + 1);
+std::string UserSession::PageShown() const {
+    return m_model.editingBackground ? std::string("the background")
+                                     : "frame " + std::to_string(m_model.current + 1);
+}
+
+void UserSession::CompareFrame(SessionModel::Frame& frame, const std::string& where, clsPage& held,
+                               std::ostream& problems) {
     clsLumenViewObj* root = held.GetRootObject();
     CompareValue(frame.name, root->m_name, where + " name", problems, Text);
     CompareValue(frame.displayTime, root->m_displayTime, where + " display time", problems, Number);
@@ -873,8 +881,15 @@ bool UserSession::Check(const char* where) {
                  << m_model.frames.size() << "\n";
     } else {
         for (int i = 0; i < document->GetFrameCount(); ++i) {
-            CompareFrame(i, *document->GetFrame(i), problems);
+            CompareFrame(m_model.frames[size_t(i)], "frame " + std::to_string(i + 1),
+                         *document->GetFrame(i), problems);
         }
+    }
+    CompareFrame(m_model.background, "the background", document->Background(), problems);
+    Main()->Router().UpdateAll();
+    if ((Main()->Router().Query(cmd::kBackground).check != 0) != m_model.editingBackground) {
+        problems << (m_model.editingBackground ? "the background is not being edited\n"
+                                               : "the background is being edited\n");
     }
     if (document->GetCurrentIndex() != m_model.current) {
         problems << "frame " << document->GetCurrentIndex() + 1 << " is current, the model has "
@@ -962,7 +977,7 @@ void UserSession::CompareDrawn(std::ostream& problems) {
         }
         const QRgb drawn = shown.pixel(at);
         if ((drawn & 0xFFFFFF) != (known.colour & 0xFFFFFF)) {
-            problems << "frame " << m_model.current + 1 << " object " << known.object + 1 << " ("
+            problems << PageShown() << " object " << known.object + 1 << " ("
                      << page.objects[size_t(known.object)].kind << ") shows " << std::hex
                      << (drawn & 0xFFFFFF) << " in its middle, the model draws "
                      << (known.colour & 0xFFFFFF) << std::dec << "\n";
@@ -1237,6 +1252,10 @@ void UserSession::SettleAfterOpen() {
     // frames. Its objects are read as they were stored.
     m_model.NewView();
     m_frameNumber = 1;
+    // It shows its first frame, not the background, whatever the animation closed showed;
+    // its background frame, made afresh, takes the options' transition too.
+    m_model.editingBackground = false;
+    m_model.background.transition = m_options.PageEffect;
     // The file's looping and display time of new frames become the options.
     m_options.RepeatType = m_savedOptions.RepeatType;
     m_options.RepeatTimes = m_savedOptions.RepeatTimes;
@@ -1262,27 +1281,25 @@ void UserSession::ModelFromDocument(SessionStart start) {
     m_model.current = 0;
     m_model.modified = false;
     m_frameNumber = 1;
-    // The background frame, which no step changes: what it shows under every frame is known
-    // by its colour and its objects' places and values as the program holds them.
-    clsPage& background = Document()->Background();
+    // The background frame, shown and edited as a page while the user edits it: as the
+    // animation comes, known by its objects' kinds alone, the rest taken at the first
+    // comparison like the frames of an animation the user did not make. It takes the
+    // options' transition as it is made, as a frame does.
+    m_model.editingBackground = false;
     m_model.background = SessionModel::Frame{};
-    if (const clsLumenViewObj* root = background.GetRootObject()) {
-        m_model.background.colour = uint32_t(root->m_fillColor);
-    }
-    clsOwnedObjArray& behind = background.GetObjects();
+    m_model.background.transition = m_options.PageEffect;
+    clsOwnedObjArray& behind = Document()->Background().GetObjects();
     for (int k = 0; k < behind.GetSize(); ++k) {
         SessionModel::Object object;
         object.kind = KindOf(behind[k]);
-        object.rect = UnturnedRect(*behind[k]);
-        object.bounds = behind[k]->GetBoundRect(false);
-        object.angle = AngleOf(*behind[k]);
-        for (const std::string& field : rules::FieldsOf(object.kind)) {
-            object.properties[field] = HeldField(*behind[k], field);
-        }
+        object.takenFromProgram = true;
         m_model.background.objects.push_back(object);
     }
     if (start == SessionStart::NewAnimation) {
-        // A new animation: one frame as Add New Frame makes it.
+        // A new animation: an empty background frame named "Background" without a colour,
+        // and one frame as Add New Frame makes it.
+        m_model.background.name = QStringLiteral("Background");
+        m_model.background.colour = uint32_t(platform::kColorNone);
         m_model.frames.clear();
         m_model.frames.push_back(NewFrame(0));
         return;
@@ -1356,7 +1373,14 @@ void UserSession::OpenPath(const QString& path, bool expectSaveQuestion) {
 
 void UserSession::CheckReopened(const QString& path) {
     const QByteArray saved = ReadBytes(path);
-    // What the user sees of the first frame.
+    // What the user sees of the first frame: an opened animation shows it, not the
+    // background.
+    if (m_model.editingBackground) {
+        Log("  back to the frame by F4");
+        Press(Qt::Key_F4);
+        m_model.editingBackground = false;
+        m_model.ForgetHistory();
+    }
     Press(Qt::Key_F7);
     m_model.Go(0);
     const QImage view = ViewPixels();

@@ -79,6 +79,7 @@ enum class SessionAction {
     AnimationProperties,
     ExportHtml,
     ContextMenu,
+    Background,
 };
 
 const char* ActionName(SessionAction action);
@@ -120,8 +121,12 @@ private:
     // Compares the animation with the model after a step, first taking into the model what
     // the step left unknown; false after a difference, which fails the test.
     bool Check(const char* where);
-    // The frame against its model: its properties, then its objects front to back.
-    void CompareFrame(int index, clsPage& held, std::ostream& problems);
+    // The frame (or the background frame) against its model: its properties, then its
+    // objects front to back; where names it in the report.
+    void CompareFrame(SessionModel::Frame& frame, const std::string& where, clsPage& held,
+                      std::ostream& problems);
+    // How the report names the page shown: the current frame or the background.
+    std::string PageShown() const;
     // A line's corners, direction and ends against its model.
     void CompareLineLink(clsLineObj& line, SessionModel::Object& object, bool first,
                          const std::string& what, std::ostream& problems);
@@ -194,6 +199,12 @@ private:
     void MoveFrame();
     void DeleteFrame();
     void GoToFrame();
+    // View > Background, by its key or the menu: the background frame edited, or the frame
+    // again.
+    void Background();
+    // A frame command the background frame does not take, chosen from the Frame menu by its
+    // key while the background is edited: it is disabled and does nothing; true then.
+    bool DisabledOnTheBackground(unsigned id, const QString& keys);
     void Transition();
     void InsertPicture(bool animated);
     // Clicks the Image tool, which places the picture file the dialog gives (the prompts
@@ -361,6 +372,7 @@ private:
     const clsUndoSnapshot* m_latestSeen = nullptr;
     // The frames of the animation's file as it was last saved or opened.
     std::vector<SessionModel::Frame> m_saved;
+    SessionModel::Frame m_savedBackground;
     // The options the file keeps (its looping and the display time of new frames), as it
     // was last saved or opened: an opened file gives them to the options.
     OrvexOptions m_savedOptions;

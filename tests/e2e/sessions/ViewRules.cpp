@@ -1257,6 +1257,8 @@ std::vector<KnownColour> ColoursExported(const Frame& frame, const Frame& backgr
                                          const OrvexOptions& options) {
     const ViewMap page{100, [](Point p) { return p; }, [](Point p) { return p; }};
     std::vector<KnownColour> known = MiddlesShown(frame, options, page);
+    // The objects of the frame, then those of the background frame, front first: all that
+    // stands in front of a background object's place.
     std::vector<Rect> reach;
     for (const Frame* drawn : {&frame, &background}) {
         for (const Object& object : drawn->objects) {
@@ -1268,6 +1270,12 @@ std::vector<KnownColour> ColoursExported(const Frame& frame, const Frame& backgr
         return std::any_of(reach.begin(), reach.begin() + long(inFront),
                            [at](const Rect& r) { return r.PtInRect(at); });
     };
+    for (KnownColour middle : MiddlesShown(background, options, page)) {
+        if (!reached(middle.page, frame.objects.size())) {
+            middle.behind = true;
+            known.push_back(middle);
+        }
+    }
     const int width = options.PageSizeX;
     const int height = options.PageSizeY;
     if (const std::optional<QRgb> colour = PageColourExported(frame, background, options)) {
@@ -1285,17 +1293,22 @@ std::vector<KnownColour> ColoursExported(const Frame& frame, const Frame& backgr
             }
         }
     }
-    for (size_t k = 0; k < frame.objects.size(); ++k) {
-        const Object& object = frame.objects[k];
-        if (!ShowsItsPixels(object)) {
-            continue;
-        }
-        const Rect r = *object.rect;
-        for (int y = std::max(r.top, 0); y < std::min(r.bottom, height); ++y) {
-            for (int x = std::max(r.left, 0); x < std::min(r.right, width); ++x) {
-                if (!reached(Point(x, y), k)) {
-                    known.push_back(
-                        {int(k), Point(x, y), object.pixels->pixel(x - r.left, y - r.top)});
+    // The pictures of the frame, then of the background frame, each behind all before it.
+    size_t inFront = 0;
+    for (const Frame* drawn : {&frame, &background}) {
+        for (size_t k = 0; k < drawn->objects.size(); ++k, ++inFront) {
+            const Object& object = drawn->objects[k];
+            if (!ShowsItsPixels(object)) {
+                continue;
+            }
+            const Rect r = *object.rect;
+            for (int y = std::max(r.top, 0); y < std::min(r.bottom, height); ++y) {
+                for (int x = std::max(r.left, 0); x < std::min(r.right, width); ++x) {
+                    if (!reached(Point(x, y), inFront)) {
+                        known.push_back({int(k), Point(x, y),
+                                         object.pixels->pixel(x - r.left, y - r.top),
+                                         drawn == &background});
+                    }
                 }
             }
         }

@@ -153,11 +153,13 @@ void Ungroup(PageEdit& page, const ViewSelection& selection);
 // --- what a frame shows ------------------------------------------------------------------
 
 // A place whose colour the model knows: the object whose colour it is (its place on the
-// page, front first; -1 for the frame's background), the page point and the colour.
+// page, front first; -1 for the frame's background), the page point and the colour; behind
+// when the object is one of the background frame's.
 struct KnownColour {
     int object = -1;
     Point page;
     QRgb colour = 0;
+    bool behind = false;
 };
 // The part of the screen the object's drawing reaches: its position rectangle grown by its
 // smoothed edges, its border and a line's arrowheads at the view's zoom, and for a text
@@ -170,7 +172,8 @@ Rect DrawnReach(const Object& object, const ViewMap& view, const OrvexOptions& o
 std::vector<KnownColour> MiddlesShown(const Frame& frame, const OrvexOptions& options,
                                       const ViewMap& view);
 // What a frame of the exported GIF shows where the model knows it, drawn at 100 per cent
-// without the selection's marks: the middles; the frame's background where no object
+// without the selection's marks: the middles, of the frame's objects and of the background
+// frame's where none of the frame's reaches; the frame's background where no object
 // reaches, at the page's corners and on a grid across it; and every pixel of a picture
 // drawn at its own size (not stretched), opaque and with no transparent colour, where
 // nothing in front reaches. The page is drawn first: the frame's colour, else the background
