@@ -1,14 +1,21 @@
 #include "ImageEditorErrands.h"
 
 #include "ModelAllowances.h"
+#include "PictureEffects.h"
 #include "controls/ColorPicker.h"
 #include "controls/ControlId.h"
 #include "controls/CoolCombo.h"
+#include "controls/HoverButton.h"
+#include "paint/AdjustColorDlg.h"
+#include "paint/EffectSlider.h"
+#include "paint/HueSaturationDlg.h"
 #include "paint/PaintBitmapEditDlg.h"
 #include "paint/PaintCtrl.h"
 #include "paint/PaintTextFmtBar.h"
 #include "paint/PaintToolsBar.h"
 #include "paint/ResizeImageDlg.h"
+#include "paint/RotationDlg.h"
+#include "paint/SmoothnessDlg.h"
 #include "paint/SpinNumberEdit.h"
 #include "platform/Color.h"
 
@@ -19,6 +26,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextEdit>
 #include <array>
@@ -356,8 +366,435 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
         }
         break;
     }
+    case EditorErrand::Effects:
+    case EditorErrand::EffectsThenCancel:
+        // The effects keep a history of their own (RunEffects).
+        break;
     }
     return done;
+}
+
+// ---- The effect buttons, the Grid and Smooth boxes and the zoom slider
+
+// What the session knows of the editor's picture: its size, and its pixels where the
+// effects' rules decide them all, or a pen stroke drawn over pixels it knew.
+struct Known {
+    QSize size;
+    std::optional<QImage> pixels;
+    std::optional<QImage> underStroke;
+    std::optional<ErrandOutcome::Stroke> stroke;
+    QRect strokeBox;
+};
+
+Known KnownPixels(const QImage& image) {
+    return Known{image.size(), Rgb(image), {}, {}, {}};
+}
+
+Known SizeOnly(QSize size) {
+    return Known{size, {}, {}, {}, {}};
+}
+
+// The result of a rule on what is known: its pixels when the pixels were known.
+Known Applied(const Known& known, const std::function<QImage(const QImage&)>& rule, QSize size) {
+    return known.pixels ? KnownPixels(rule(*known.pixels)) : SizeOnly(size);
+}
+
+// The paint control's history as the user made it: a change drops what could be redone,
+// Undo steps back and Redo forward.
+struct History {
+    Known now;
+    std::vector<Known> undo;
+    std::vector<Known> redo;
+
+    void Change(Known next) {
+        undo.push_back(std::move(now));
+        redo.clear();
+        now = std::move(next);
+    }
+    // An effect dialog ended with anything but OK: the state saved when it opened is put
+    // back and what it previewed is left to redo.
+    void Dismissed(Known previewed) { redo.assign(1, std::move(previewed)); }
+    void Undo() { Step(undo, redo); }
+    void Redo() { Step(redo, undo); }
+
+private:
+    void Step(std::vector<Known>& from, std::vector<Known>& to) {
+        if (!from.empty()) {
+            to.push_back(std::move(now));
+            now = std::move(from.back());
+            from.pop_back();
+        }
+    }
+};
+
+using Random = std::function<int(int, int)>;
+
+// The editor shows a picture of the size the model knows, and its pixels where it knows
+// them.
+void CheckShown(clsPaintCtrl& paint, const Known& known, const std::string& after) {
+    ErrandOutcome expected;
+    expected.size = known.size;
+    expected.pixels = known.pixels;
+    const QImage shown = paint.GetImage().ToImage();
+    EXPECT_EQ(CheckErrandOutcome(expected, shown, shown), "")
+        << "the editor's picture after " << after;
+}
+
+// The Tools bar enables Undo and Redo as the history allows them.
+void CheckUndoRedo(Tools& tools, const History& history, const std::string& after) {
+    bool enabled = false;
+    bool checked = false;
+    tools.OnUpdateToolButton(Tools::kUndo, &enabled, &checked);
+    EXPECT_EQ(enabled, !history.undo.empty()) << "Undo enabled after " << after;
+    tools.OnUpdateToolButton(Tools::kRedo, &enabled, &checked);
+    EXPECT_EQ(enabled, !history.redo.empty()) << "Redo enabled after " << after;
+}
+
+QPoint HandleMiddle(QSlider& slider) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    option.upsideDown = slider.orientation() == Qt::Horizontal
+                            ? slider.invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !slider.invertedAppearance();
+    return slider.style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider)
+        .center();
+}
+
+// The slider's handle clicked, which leaves it where it was and gives it the keyboard;
+// then the key pressed the times.
+void KeysOnSlider(QSlider& slider, Qt::Key key, int times) {
+    const int before = slider.value();
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, HandleMiddle(slider));
+    EXPECT_EQ(slider.value(), before) << "a click on the slider's handle leaves it in place";
+    for (int i = 0; i < times; ++i) {
+        QTest::keyClick(&slider, key);
+    }
+}
+
+// An effect dialog's slider moved by the steps (right for more); the value it then shows
+// (-50 to 50 in steps of 5, or -5 to 5 for Smoothness).
+void MoveEffectSlider(clsEffectSlider& slider, int steps) {
+    KeysOnSlider(*slider.Slider(), steps < 0 ? Qt::Key_Left : Qt::Key_Right, std::abs(steps));
+}
+
+void EndDialog(QDialog* dialog, bool ok) {
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
+}
+
+void ClickBox(QCheckBox& box) {
+    const bool was = box.isChecked();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
+    EXPECT_NE(box.isChecked(), was) << "a click on " << box.text().toStdString() << " toggles it";
+}
+
+void ClickPushButton(QDialog* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the dialog shows the button " << text.toStdString();
+}
+
+// The Rotation dialog's choice: a kind of its six, the degrees typed for the last.
+// A whole number of quarter turns (or a flip) moves every pixel to its place; another
+// angle gives a picture of the box about the turned one.
+Known Rotated(const Known& known, int kind, int degrees) {
+    switch (kind) {
+    case clsRotationDlg::kInvert:
+    case clsRotationDlg::kMirror: {
+        const bool mirror = kind == clsRotationDlg::kMirror;
+        return Applied(
+            known, [mirror](const QImage& image) { return pictures::Flipped(image, mirror); },
+            known.size);
+    }
+    default:
+        break;
+    }
+    const int turn = kind == clsRotationDlg::kLeft         ? 90
+                     : kind == clsRotationDlg::kRight      ? 270
+                     : kind == clsRotationDlg::kUpsideDown ? 180
+                                                           : degrees;
+    if (turn % 90 == 0) {
+        const int quarters = turn / 90;
+        return Applied(
+            known, [quarters](const QImage& image) { return pictures::Turned(image, quarters); },
+            pictures::TurnedSize(known.size, quarters));
+    }
+    return SizeOnly(allowance::TurnedBox(known.size.width(), known.size.height(), turn));
+}
+
+// One effect button clicked, its dialog answered and ended with OK or Cancel; a line on it
+// for the report.
+std::string RunEffect(clsPaintBitmapEditDlg& editor, History& history, const Random& random,
+                      const DialogAnswerer& withDialog) {
+    std::ostringstream said;
+    const int which = random(0, 3);
+    // Ended with Cancel one time in four.
+    const bool ok = random(0, 3) != 0;
+    const auto click = [&editor](clsPaintBitmapEditDlg::EffectButton button) {
+        return
+            [&editor, button] { QTest::mouseClick(editor.EffectButtonAt(button), Qt::LeftButton); };
+    };
+    Known result = history.now;
+    bool opened = false;
+    switch (which) {
+    case 0: {
+        const int kind = random(0, 5);
+        static const int kDegrees[] = {0, 90, 180, 270, 45, 30};
+        const int degrees = kind == clsRotationDlg::kByDegree ? kDegrees[random(0, 5)] : 0;
+        said << "Rotation, kind " << kind << " by " << degrees;
+        opened = withDialog(
+            [&](QDialog* dialog) {
+                auto* rotation = qobject_cast<clsRotationDlg*>(dialog);
+                ASSERT_NE(rotation, nullptr);
+                QRadioButton* choice = rotation->KindButton(kind);
+                QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+                if (kind == clsRotationDlg::kByDegree) {
+                    QWidget* box = rotation->DegreeBox()->Edit();
+                    QTest::mouseClick(box, Qt::LeftButton);
+                    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(box, QString::number(degrees));
+                }
+                EndDialog(dialog, ok);
+            },
+            click(clsPaintBitmapEditDlg::kRotationButton), clsRotationDlg::staticMetaObject);
+        // The Rotation dialog previews on a copy of its own: Cancel leaves nothing to redo.
+        if (ok) {
+            history.Change(Rotated(history.now, kind, degrees));
+        }
+        said << (ok ? ", OK" : ", Cancel");
+        EXPECT_TRUE(opened) << said.str() << " opens its dialog";
+        return said.str();
+    }
+    case 1: {
+        const int what = random(0, 2);
+        const int brightness = what == 2 ? random(-4, 4) : 0;
+        const int contrast = what == 2 ? random(-4, 4) : 0;
+        said << "Color: " << (what == 0 ? "Negative" : what == 1 ? "Gray Scale" : "sliders");
+        opened = withDialog(
+            [&](QDialog* dialog) {
+                auto* colour = qobject_cast<clsAdjustColorDlg*>(dialog);
+                ASSERT_NE(colour, nullptr);
+                if (what == 0) {
+                    ClickPushButton(dialog, QStringLiteral("Negative"));
+                } else if (what == 1) {
+                    ClickPushButton(dialog, QStringLiteral("Gray Scale"));
+                } else {
+                    MoveEffectSlider(*colour->Brightness(), brightness);
+                    MoveEffectSlider(*colour->Contrast(), contrast);
+                }
+                EndDialog(dialog, ok);
+            },
+            click(clsPaintBitmapEditDlg::kColorButton), clsAdjustColorDlg::staticMetaObject);
+        if (what == 2) {
+            // Each step of a slider is 5 of the values shown.
+            said << " brightness " << brightness * 5 << " contrast " << contrast * 5;
+            result = Applied(
+                history.now,
+                [&](const QImage& image) {
+                    return pictures::BrightnessContrast(image, brightness * 5, contrast * 5);
+                },
+                history.now.size);
+        } else {
+            result = Applied(history.now, what == 0 ? pictures::Negative : pictures::GrayScale,
+                             history.now.size);
+        }
+        break;
+    }
+    case 2: {
+        const int steps = random(-5, 5);
+        said << "Smoothness " << steps;
+        opened = withDialog(
+            [&](QDialog* dialog) {
+                auto* smoothness = qobject_cast<clsSmoothnessDlg*>(dialog);
+                ASSERT_NE(smoothness, nullptr);
+                MoveEffectSlider(*smoothness->Smoothness(), steps);
+                EndDialog(dialog, ok);
+            },
+            click(clsPaintBitmapEditDlg::kSmoothnessButton), clsSmoothnessDlg::staticMetaObject);
+        // The middle leaves the picture as it is; the blur and the sharpening are the
+        // image kit's filters, whose pixels the model does not compute.
+        if (steps != 0) {
+            result = SizeOnly(history.now.size);
+        }
+        break;
+    }
+    default: {
+        const int hue = random(-4, 4);
+        const int saturation = random(-4, 4);
+        const bool back = random(0, 1) == 1;
+        said << "Hue & Saturation " << hue << " " << saturation << (back ? " and back" : "");
+        opened = withDialog(
+            [&](QDialog* dialog) {
+                auto* colour = qobject_cast<clsHueSaturationDlg*>(dialog);
+                ASSERT_NE(colour, nullptr);
+                MoveEffectSlider(*colour->Hue(), hue);
+                MoveEffectSlider(*colour->Saturation(), saturation);
+                if (back) {
+                    MoveEffectSlider(*colour->Hue(), -hue);
+                    MoveEffectSlider(*colour->Saturation(), -saturation);
+                }
+                EndDialog(dialog, ok);
+            },
+            click(clsPaintBitmapEditDlg::kHueSaturationButton),
+            clsHueSaturationDlg::staticMetaObject);
+        // Both back in the middle give back the picture as the dialog found it; else the
+        // colours are tinted, which the model does not compute.
+        if (!back && (hue != 0 || saturation != 0)) {
+            result = SizeOnly(history.now.size);
+        }
+        break;
+    }
+    }
+    // The editor saved the picture before the dialog: OK keeps what it previewed as a
+    // step of its own, anything else puts the picture back and leaves that to redo.
+    if (ok) {
+        history.Change(std::move(result));
+    } else {
+        history.Dismissed(std::move(result));
+    }
+    said << (ok ? ", OK" : ", Cancel");
+    EXPECT_TRUE(opened) << said.str() << " opens its dialog";
+    return said.str();
+}
+
+// The zoom slider moved with its keys to a zoom other than 100 per cent at which the whole
+// picture shows, a line width picked and a pen stroke drawn across the picture; where
+// the stroke lands follows from the zoom the user chose.
+std::string StrokeAtZoom(clsPaintBitmapEditDlg& editor, History& history, QPoint from, QPoint to,
+                         const Random& random) {
+    clsPaintCtrl& paint = editor.PaintCtrl();
+    const QSize size = history.now.size;
+    const QSize room = paint.viewport()->size();
+    // 25 per cent a slider position, 100 at position 4.
+    std::vector<int> positions;
+    for (int position = 5; position <= 16; ++position) {
+        if (size.width() * position * 25 <= (room.width() - 4) * 100 &&
+            size.height() * position * 25 <= (room.height() - 4) * 100) {
+            positions.push_back(position);
+        }
+    }
+    const int position =
+        positions.empty() ? 2 : positions[size_t(random(0, int(positions.size()) - 1))];
+    const int percent = position * 25;
+    const int widthIndex = random(0, 2);
+    QSlider& slider = *editor.ZoomSlider();
+    EXPECT_EQ(slider.value(), 4) << "the Image Editor opens at 100 per cent";
+    // The slider's values grow downwards, to 1000 per cent at the bottom.
+    KeysOnSlider(slider, position > 4 ? Qt::Key_Down : Qt::Key_Up, std::abs(position - 4));
+    EXPECT_EQ(editor.ZoomText(), QString::number(percent) + QLatin1Char('%'));
+    EXPECT_EQ(paint.GetZoomPercent(), percent) << "the slider's zoom";
+    std::ostringstream said;
+    said << "pen stroke " << kLineWidthsShown[size_t(widthIndex)] << " wide at " << percent
+         << " per cent";
+    const int w = size.width();
+    const int h = size.height();
+    if (w < 4 || h < 3) {
+        return said.str() + " (too small a picture: none)";
+    }
+    PickInDropDown(*editor.ToolsBar().LineWidthDropDown(), widthIndex);
+    ClickBar(editor.ToolsBar(), Tools::kPen);
+    const int x1 = std::min(from.x(), w / 2);
+    const int x2 = std::max(x1 + 1, std::min(to.x(), w - 2));
+    const int row = std::min(from.y(), h - 1);
+    // The picture's corner where the editor shows it, and the middle of a picture pixel
+    // at the zoom: whole screen pixels, rounded down.
+    const QPoint corner = Corner(paint, QPoint(0, 0));
+    const auto at = [&](int x, int y) {
+        return corner + QPoint((2 * x + 1) * percent / 200, (2 * y + 1) * percent / 200);
+    };
+    DragOnPicture(paint, at(x1, row), at(x2, row));
+    const int width = kLineWidthsShown[size_t(widthIndex)];
+    const int reach = allowance::StrokeReach(width);
+    Known stroked = SizeOnly(size);
+    if (history.now.pixels) {
+        stroked.underStroke = history.now.pixels;
+        stroked.stroke = ErrandOutcome::Stroke{(x1 + x2) / 2, row, width};
+        stroked.strokeBox = QRect(QPoint(x1 - reach, row - reach), QPoint(x2 + reach, row + reach))
+                                .intersected(QRect(QPoint(0, 0), size));
+    }
+    history.Change(std::move(stroked));
+    said << " from (" << x1 << "," << row << ") to (" << x2 << "," << row << ")";
+    return said.str();
+}
+
+// One or two effects, the Grid and Smooth boxes clicked or not, mostly a pen stroke at a
+// zoom, then Undo or Undo and Redo as the session chose; then OK or Cancel.
+ErrandOutcome RunEffects(clsPaintBitmapEditDlg& editor, bool cancel, const QImage& before,
+                         QPoint from, QPoint to, int afterwards, const Random& random,
+                         const DialogAnswerer& withDialog) {
+    std::string said = "a picture of " + std::to_string(before.width()) + " x " +
+                       std::to_string(before.height()) + "; ";
+    Tools& tools = editor.ToolsBar();
+    History history{KnownPixels(before), {}, {}};
+    const int effects = random(1, 2);
+    for (int i = 0; i < effects; ++i) {
+        said += RunEffect(editor, history, random, withDialog) + "; ";
+        CheckShown(editor.PaintCtrl(), history.now, said);
+        CheckUndoRedo(tools, history, said);
+    }
+    // Grid and Smooth change only how the picture is shown.
+    const int boxes = random(0, 3);
+    if ((boxes & 1) != 0) {
+        ClickBox(*editor.GridBox());
+        said += "Grid; ";
+    }
+    if ((boxes & 2) != 0) {
+        ClickBox(*editor.SmoothBox());
+        said += "Smooth; ";
+    }
+    if (random(0, 2) != 0) {
+        said += StrokeAtZoom(editor, history, from, to, random) + "; ";
+        CheckUndoRedo(tools, history, said);
+    }
+    if (afterwards >= 1) {
+        ClickBar(tools, Tools::kUndo);
+        history.Undo();
+        said += "Undo; ";
+        if (afterwards == 2) {
+            CheckUndoRedo(tools, history, said);
+            ClickBar(tools, Tools::kRedo);
+            history.Redo();
+            said += "Redo; ";
+        }
+        CheckShown(editor.PaintCtrl(), history.now, said);
+        CheckUndoRedo(tools, history, said);
+    }
+    ErrandOutcome outcome;
+    outcome.steps = said;
+    auto* buttons = editor.findChild<QDialogButtonBox*>();
+    if (cancel) {
+        // Cancel leaves the picture as it was.
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        outcome.cancelled = true;
+        outcome.pixels = Rgb(before);
+        return outcome;
+    }
+    ClickOk(&editor);
+    const Known& now = history.now;
+    outcome.size = now.size;
+    outcome.pixels = now.pixels;
+    if (now.stroke) {
+        outcome.base = now.underStroke;
+        outcome.stroke = now.stroke;
+        outcome.within = now.strokeBox;
+    }
+    return outcome;
 }
 
 } // namespace
@@ -374,6 +811,8 @@ const char* ErrandName(EditorErrand errand) {
         "Eraser Width and eraser",
         "Line/Arrow style and line",
         "Add Text",
+        "Effects, then OK",
+        "Effects, then Cancel",
     };
     return kNames[int(errand)];
 }
@@ -393,6 +832,10 @@ ErrandOutcome RunEditorErrand(QDialog* dialog, EditorErrand errand, const QImage
     const QPoint start(std::min(from.x(), w / 2), std::min(from.y(), h / 2));
     const QPoint end(std::max(start.x() + 1, std::min(to.x(), w - 1)),
                      std::max(start.y() + 1, std::min(to.y(), h - 1)));
+    if (errand == EditorErrand::Effects || errand == EditorErrand::EffectsThenCancel) {
+        return RunEffects(*editor, errand == EditorErrand::EffectsThenCancel, before, start, end,
+                          afterwards, random, withDialog);
+    }
     Done done = Run(*editor, errand, before, start, end, random, withDialog);
     if (afterwards >= 1) {
         ClickBar(editor->ToolsBar(), Tools::kUndo);
@@ -416,6 +859,9 @@ std::string CheckErrandOutcome(const ErrandOutcome& outcome, const QImage& befor
                                const QImage& after) {
     std::ostringstream problems;
     const QImage shown = Rgb(after);
+    if (outcome.cancelled && shown != Rgb(before)) {
+        problems << "Cancel changed the picture; ";
+    }
     if (outcome.size && shown.size() != *outcome.size) {
         problems << "the picture is " << shown.width() << " x " << shown.height() << ", not "
                  << outcome.size->width() << " x " << outcome.size->height() << "; ";
@@ -446,7 +892,7 @@ std::string CheckErrandOutcome(const ErrandOutcome& outcome, const QImage& befor
                      << "; ";
         }
     }
-    const QImage old = Rgb(before);
+    const QImage old = Rgb(outcome.base.value_or(before));
     if (outcome.within && old.size() == shown.size()) {
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {

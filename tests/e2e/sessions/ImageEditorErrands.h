@@ -3,7 +3,10 @@
 // drawing tools: Resize/Crop answered in its dialog, Cut, Copy and Paste of an area
 // selection, a colour taken from the picture or chosen in the picker, a line width, eraser
 // width or arrow style chosen in its drop-down, and Add Text: keys typed where the keyboard
-// is (the Image Editor's picture or the Text Editor's box), the text they make worked out.
+// is (the Image Editor's picture or the Text Editor's box), the text they make worked out;
+// and the effect buttons (Rotation, Color, Smoothness, Hue & Saturation), each dialog ended
+// with OK or Cancel, the Grid and Smooth boxes, and a pen stroke at a zoom the slider sets,
+// the editor then ended with OK or Cancel.
 // Each errand also works out, from what the user did, what the picture must show after OK.
 
 #include <QImage>
@@ -11,6 +14,7 @@
 #include <QRect>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QDialog;
 struct QMetaObject;
@@ -26,8 +30,10 @@ enum class EditorErrand {
     EraserWidth,
     LineArrow,
     AddText,
+    Effects,
+    EffectsThenCancel,
 };
-inline constexpr int kEditorErrandCount = 10;
+inline constexpr int kEditorErrandCount = 12;
 
 const char* ErrandName(EditorErrand errand);
 
@@ -54,6 +60,13 @@ struct ErrandOutcome {
     // The clipboard now holds a picture, of this size.
     bool copiedPicture = false;
     QSize copiedSize;
+    // The picture the box and the stroke are checked against, when it is not the picture
+    // before the errand (a stroke drawn after effects).
+    std::optional<QImage> base;
+    // The editor ended with Cancel: the picture stays as it was and no undo step is made.
+    bool cancelled = false;
+    // What the errand did, for the report.
+    std::string steps;
 };
 
 // How the session answers a dialog of the kind that the action opens: true when it did.
@@ -62,7 +75,8 @@ using DialogAnswerer =
                        const std::function<void()>& action, const QMetaObject& kind)>;
 
 // Runs the errand in the open Image Editor on the picture it shows (before), with the two
-// picture points the session chose; afterwards 1 clicks Undo, 2 Undo and Redo; then OK.
+// picture points the session chose; afterwards 1 clicks Undo, 2 Undo and Redo; then OK
+// (Cancel for EffectsThenCancel).
 // The further numbers the errand needs come from random (low..high inclusive).
 ErrandOutcome RunEditorErrand(QDialog* dialog, EditorErrand errand, const QImage& before,
                               QPoint from, QPoint to, int afterwards,

@@ -3,6 +3,10 @@
 // the program, the allowance stands here, the one place for them, each naming the program's
 // rule it stands for. Everything else the model computes from what the user did.
 
+#include <QSize>
+#include <algorithm>
+#include <cmath>
+
 namespace allowance {
 
 // A straight line's angle is derived from its end points (the line's UpdateRectFromPoints:
@@ -25,6 +29,17 @@ constexpr int StrokeLeastRows(int width) {
 // first letter may show no pixel of them, so a change is expected only in a larger box.
 constexpr bool HoldsALetter(int boxWidth, int boxHeight, int lineHeight, int letterWidth) {
     return boxHeight >= lineHeight && boxWidth >= letterWidth;
+}
+
+// The Image Editor's Rotation by an angle that is no whole number of quarter turns (the
+// image kit's rotation) gives a picture of the box about the turned one, each side rounded
+// to whole pixels, at least one; the model computes no pixels of it.
+inline QSize TurnedBox(int width, int height, int degrees) {
+    const double radians = degrees * 3.14159265358979323846 / 180;
+    const double c = std::abs(std::cos(radians));
+    const double s = std::abs(std::sin(radians));
+    return QSize(std::max(1, int(std::lround(width * c + height * s))),
+                 std::max(1, int(std::lround(width * s + height * c))));
 }
 
 // The middle of a filled box or ellipse shows its fill this far from its edges at least:

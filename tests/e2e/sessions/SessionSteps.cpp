@@ -1782,13 +1782,27 @@ void UserSession::EditImage() {
         },
         [this] { ObjectCommand(cmd::kEditImage, QStringLiteral("i"), true); }))
         << "Edit Image opens the Image Editor on the picture picked";
+    if (!outcome.steps.empty()) {
+        Log("  " + outcome.steps);
+    }
+    if (outcome.cancelled) {
+        // Cancel leaves the picture as it was and makes no undo step.
+        EXPECT_EQ(CheckErrandOutcome(outcome, before, pixels()), "") << ErrandName(*errand);
+        BackToView();
+        return;
+    }
     // OK ends the editing as an undo step of its own: the picture takes the edited pixels,
     // keeps its box and is updated for their size.
     QSize size = before.size();
+    // The pixels the model knew stay known where the effects' rules decide them all.
+    std::optional<QImage> known;
     if (errand) {
         // What the user did decides the picture's size and pixels, or where they changed.
         EXPECT_EQ(CheckErrandOutcome(outcome, before, pixels()), "") << ErrandName(*errand);
         size = outcome.pixels ? outcome.pixels->size() : outcome.size.value_or(size);
+        if (*errand == EditorErrand::Effects && m_model.Page().objects[size_t(place)].pixels) {
+            known = outcome.pixels;
+        }
         if (outcome.copiedPicture) {
             // The clipboard holds the area copied in the editor: a paste on the page makes
             // a picture of it.
@@ -1805,7 +1819,7 @@ void UserSession::EditImage() {
     Recorded(SessionModel::Edit::EditImage);
     rules::PageEdit page(m_model.Page(), Environment(true));
     page.At(place).picture = size;
-    page.At(place).pixels.reset();
+    page.At(place).pixels = known;
     page.SetRect(place, rules::Bounds(page.At(place)));
     page.Update(place);
     BackToView();
