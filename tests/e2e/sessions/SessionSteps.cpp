@@ -663,9 +663,13 @@ bool UserSession::DisabledOnTheBackground(unsigned id, const QString& keys) {
     }
     Main()->Router().UpdateAll();
     Log("  Frame > " + keys.toStdString() + " (disabled on the background)");
-    EXPECT_FALSE(Main()->Router().Query(id).enabled)
-        << "Frame > " << keys.toStdString() << " is disabled while the background is edited";
-    Menu(QLatin1Char('r'), keys);
+    const bool enabled = Main()->Router().Query(id).enabled;
+    EXPECT_FALSE(enabled) << "Frame > " << keys.toStdString()
+                          << " is disabled while the background is edited";
+    // Chosen when enabled, it would wait for its dialog.
+    if (!enabled) {
+        Menu(QLatin1Char('r'), keys);
+    }
     return true;
 }
 
