@@ -138,6 +138,31 @@ bool IsPolyline(const Object& object) {
            object.kind == "clsPenObj";
 }
 
+bool IsClosed(const Object& polyline) {
+    const std::vector<Point>& v = polyline.vertices;
+    return v.size() >= 3 && v.front() == v.back();
+}
+
+std::vector<Point> PageVertices(const Object& polyline) {
+    const Point c = BoundsCentre(polyline.rect.value_or(Rect()));
+    std::vector<Point> onPage;
+    for (const Point& p : polyline.vertices) {
+        onPage.push_back(p + c);
+    }
+    return onPage;
+}
+
+int VertexAt(const Object& polyline, Point page) {
+    const std::vector<Point> vertices = PageVertices(polyline);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Point& v = vertices[i];
+        if (Rect(v.x - 2, v.y - 2, v.x + 2, v.y + 2).PtInRect(page)) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
 std::vector<std::string> FieldsOf(const std::string& kind) {
     // Every object: its name, colours and styles; every drawing object a line width.
     std::vector<std::string> fields = {kName, kFill, kLine, kDrawingStyle, kLineStyle};
@@ -719,6 +744,94 @@ void PageEdit::FitPointsToDraggedBox(int place, const Rect& dragged) {
     if (IsPolyline(At(place))) {
         FitPolylinePoints(At(place), dragged);
     }
+}
+
+void PageEdit::MoveVertex(int place, int vertex, Point page) {
+    std::vector<Point> vertices = PageVertices(At(place));
+    if (vertex == 0 && IsClosed(At(place))) {
+        vertices.back() = page;
+    }
+    vertices[size_t(vertex)] = page;
+    MergeCloseVertices(vertices, vertex);
+    NormalizeVertices(place, vertices);
+}
+
+void PageEdit::MergeCloseVertices(std::vector<Point>& vertices, int vertex) {
+    // Two vertices meet within 4 pixels both ways.
+    const auto meet = [](Point a, Point b) {
+        return std::abs(a.x - b.x) < 5 && std::abs(a.y - b.y) < 5;
+    };
+    const int count = int(vertices.size());
+    if (count < 2) {
+        return;
+    }
+    Object shape;
+    shape.vertices = vertices;
+    const bool closed = IsClosed(shape);
+    if (!closed && meet(vertices.back(), vertices.front())) {
+        vertices.back() = vertices.front();
+        return;
+    }
+    int k = vertex - 2;
+    int found = -1;
+    for (int pair = 0; pair < 5; ++pair) {
+        const int a = ((k % count) + count) % count;
+        const int b = (a + 1) % count;
+        if (meet(vertices[size_t(a)], vertices[size_t(b)]) && !(closed && a == count - 1)) {
+            found = a;
+            break;
+        }
+        k = a + 1;
+    }
+    // The fewest a polyline keeps: two vertices, and one more closing it.
+    if (found < 0 || count <= 2 + (closed ? 1 : 0)) {
+        return;
+    }
+    if (closed && found == 0) {
+        vertices.back() = vertices[1];
+    }
+    vertices.erase(vertices.begin() + found);
+}
+
+bool PageEdit::ToggleClosed(int place) {
+    Object& polyline = At(place);
+    if (polyline.vertices.empty() || polyline.angle.value_or(0.0) != 0.0) {
+        return false;
+    }
+    std::vector<Point> vertices = PageVertices(polyline);
+    if (IsClosed(polyline)) {
+        const int count = int(vertices.size());
+        const int v = VertexAt(polyline, Point(-1, 1));
+        if (v > 0) {
+            std::vector<Point> turned;
+            for (int k = 0; k < count; ++k) {
+                const int index = (v + k) % count;
+                if (index != count - 1) {
+                    turned.push_back(vertices[size_t(index)]);
+                }
+            }
+            turned.push_back(turned.front());
+            vertices = std::move(turned);
+        }
+        const Rect r = polyline.rect.value_or(Rect());
+        vertices.front() = Point((r.left + r.right + 1) / 2, (r.top + r.bottom + 1) / 2);
+    } else {
+        vertices.push_back(vertices.front());
+    }
+    NormalizeVertices(place, vertices);
+    return true;
+}
+
+void PageEdit::NormalizeVertices(int place, const std::vector<Point>& onPage) {
+    const Rect r = BoundsOfPoints(onPage);
+    const Point c = BoundsCentre(r);
+    Object& polyline = At(place);
+    polyline.vertices.clear();
+    for (const Point& p : onPage) {
+        polyline.vertices.push_back(p - c);
+    }
+    SetRect(place, r);
+    Update(place);
 }
 
 void PageEdit::FitPolylinePoints(Object& polyline, const Rect& r) {

@@ -58,6 +58,13 @@ std::string TypeName(const std::string& kind);
 bool IsThin(const std::string& kind);
 bool IsLine(const Object& object);
 bool IsPolyline(const Object& object);
+// A polyline or stroke whose last vertex is its first, with three vertices or more.
+bool IsClosed(const Object& polyline);
+// Its vertices on the page: relative to the middle of its rectangle (GetVertex).
+std::vector<Point> PageVertices(const Object& polyline);
+// The first vertex whose editing handle (the 4 by 4 square about it) holds the page point;
+// -1 when none.
+int VertexAt(const Object& polyline, Point page);
 
 // A new object of the kind as the drawing tools, the joining of lines or a picture's
 // insertion make it: the values the options give it (the object defaults, then its
@@ -135,6 +142,18 @@ public:
     // The object's own box dragged with the mouse: a polyline's vertices fit the box the
     // drag ends with at once, before it is set (and once more by the update after it).
     void FitPointsToDraggedBox(int place, const Rect& dragged);
+    // A vertex of a polyline dragged to the page point in point-edit mode (EditVertexAt): the
+    // closing vertex follows the first; then an open polyline whose last vertex came within 4
+    // pixels of its first closes, else one of the first pair of neighbours within 4 pixels
+    // from two before the vertex on is removed while more than the fewest remain; the
+    // rectangle fits the vertices again and the object is updated.
+    void MoveVertex(int place, int vertex, Point page);
+    // Open/Close (ToggleClosed at the page point (-1, 1)): a closed polyline starts at the
+    // vertex whose handle holds that point, if any but the first, then its first vertex moves
+    // to the middle of its rectangle (rounded up), which opens it; an open one takes its first
+    // vertex again at its end. The rectangle fits the vertices and the object is updated.
+    // False, changing nothing, for a turned polyline.
+    bool ToggleClosed(int place);
     // Update with its full work: lines caught by the object's anchors follow it, and the
     // object's rectangle is worked out again from its points (a line's ends may snap).
     // Without it (the view refreshing its focused object), only what each kind of object
@@ -191,6 +210,10 @@ private:
     void GrowText(int place);
     void KeepPictureAspect(int place);
     void FitPolylinePoints(Object& polyline, const Rect& r);
+    // The rectangle made the bounds of the vertices given on the page, which are kept
+    // relative to its middle (NormalizePoints), then the full update.
+    void NormalizeVertices(int place, const std::vector<Point>& onPage);
+    void MergeCloseVertices(std::vector<Point>& vertices, int vertex);
 
     Frame& m_frame;
     Env m_env;

@@ -1347,6 +1347,222 @@ void UserSession::RotationBox() {
     BackToView();
 }
 
+clsLumenObj* UserSession::SelectPolyline() {
+    const std::vector<SessionModel::Object>& objects = m_model.Page().objects;
+    std::vector<int> found;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (rules::IsPolyline(objects[k]) && !objects[k].vertices.empty()) {
+            found.push_back(int(k));
+        }
+    }
+    if (found.empty()) {
+        return nullptr;
+    }
+    Tool(kToolSelect);
+    const int place = Pick(found);
+    const SessionModel::Object& object = objects[size_t(place)];
+    // A vertex inside its rectangle (one on its right or bottom edge lies outside it); a
+    // closed polyline with a fill is picked inside, in the middle of its box.
+    const Rect box = object.rect.value_or(Rect());
+    std::vector<Point> inside;
+    for (const Point& p : rules::PageVertices(object)) {
+        if (box.PtInRect(p)) {
+            inside.push_back(p);
+        }
+    }
+    const auto fill = platform::COLORREF(rules::IntField(object, rules::kFill));
+    const bool filled = rules::IsClosed(object) && !platform::IsColorNone(fill) &&
+                        fill != platform::COLORREF(m_options.TransColor);
+    if (filled) {
+        inside = {box.CenterPoint()};
+    }
+    if (inside.empty()) {
+        return nullptr;
+    }
+    const QPoint at = ClientOf(Pick(inside));
+    if (!Selected().empty()) {
+        ClickEmpty();
+    }
+    if (!Viewport()->rect().contains(at)) {
+        return nullptr;
+    }
+    Click(at);
+    EndEditingOpenedByPress();
+    clsLumenObj* polyline = Document()->GetCurrentPage()->GetObjects()[place];
+    Log("  select " + KindOf(polyline) + " by a vertex -> " + Describe(SelectedKinds()));
+    const std::vector<clsLumenObj*> selected = Selected();
+    return selected.size() == 1 && selected.front() == polyline &&
+                   View()->GetSelectionList().IsEmpty()
+               ? polyline
+               : nullptr;
+}
+
+std::optional<int> UserSession::SelectForPointCommands() {
+    if ((Random(0, 3) == 0 || SelectPolyline() == nullptr) && !SelectForTurning()) {
+        return std::nullopt;
+    }
+    const rules::ViewSelection selection = OnPage();
+    const int place = selection.focus;
+    return place >= 0 && selection.listed.empty() &&
+                   rules::IsPolyline(m_model.Page().objects[size_t(place)])
+               ? place
+               : -1;
+}
+
+void UserSession::EditPoints() {
+    const std::optional<int> picked = SelectForPointCommands();
+    if (!picked) {
+        return;
+    }
+    const rules::ViewSelection selection = OnPage();
+    const int place = *picked;
+    const bool enabled = place >= 0;
+    ObjectCommand(cmd::kEditPoints, QStringLiteral("p"), enabled);
+    ASSERT_EQ(View()->IsPointEditMode(), enabled) << "Edit Polyline Points shows editing points";
+    if (!enabled) {
+        return;
+    }
+    Main()->Router().UpdateAll();
+    EXPECT_EQ(Main()->Router().Query(cmd::kEditPoints).check, platform::CommandUpdate::kChecked)
+        << "Edit Polyline Points is checked while the editing points are shown";
+    // A vertex dragged to a point of the page shown, or to beside a vertex, where it is drawn
+    // to its neighbours' lines, merges with a neighbour or closes the polyline.
+    const std::vector<Point> vertices = rules::PageVertices(m_model.Page().objects[size_t(place)]);
+    const QPoint from = ClientOf(vertices[size_t(Random(0, int(vertices.size()) - 1))]);
+    QPoint to = ClientOf(VisiblePoint());
+    if (Random(0, 1) == 0) {
+        to = ClientOf(Pick(vertices)) + QPoint(Random(-6, 6), Random(-6, 6));
+    }
+    const QRect reach = Viewport()->rect().adjusted(32, 32, -32, -32);
+    const int gx = View()->IsGridOn() ? m_options.GridWidth : 1;
+    const int gy = View()->IsGridOn() ? m_options.GridHeight : 1;
+    const rules::VertexDrop drop = rules::DropVertex(
+        m_model.Page().objects[size_t(place)], ViewMapping(), Point::FromQPoint(from),
+        Point::FromQPoint(to), Rect(Point(), platform::Size::FromQSize(Viewport()->size())),
+        platform::Size(gx, gy));
+    if (reach.contains(from) && reach.contains(to) && drop.vertex >= 0) {
+        std::ostringstream out;
+        out << "  vertex " << drop.vertex << " dragged at " << View()->GetZoom() << "%";
+        if (drop.dropped) {
+            out << " to (" << drop.dropped->x << "," << drop.dropped->y << ")";
+        } else {
+            out << " back where it was: the editing points hidden";
+        }
+        Log(out.str());
+        Drag({from, (from + to) / 2, to});
+        if (!drop.dropped) {
+            EXPECT_FALSE(View()->IsPointEditMode()) << "a press that moves no vertex ends editing";
+            return;
+        }
+        // One step, folding into a point edit before it on the same object.
+        Recorded(SessionModel::Edit::EditPoints);
+        rules::PageEdit(m_model.Page(), Environment(true))
+            .MoveVertex(place, drop.vertex, *drop.dropped);
+    }
+    // The editing points hidden by the menu, or by a press on the page away from the
+    // object's vertices and segments (beyond their tolerance at every zoom), which changes
+    // nothing else.
+    Rect away = m_model.Page().objects[size_t(place)].rect.value_or(Rect());
+    away.InflateRect(12, 12);
+    const Point off = VisiblePoint();
+    if (Random(0, 1) == 0 && !away.PtInRect(off)) {
+        Log("  editing points hidden by a press off the object");
+        Click(ClientOf(off));
+        const rules::ViewSelection now = OnPage();
+        EXPECT_TRUE(now.focus == selection.focus && now.listed == selection.listed)
+            << "the press that hides the editing points leaves the selection as it was";
+    } else {
+        ObjectCommand(cmd::kEditPoints, QStringLiteral("p"), true);
+    }
+    EXPECT_FALSE(View()->IsPointEditMode()) << "the editing points are hidden";
+}
+
+void UserSession::OpenClosePolyline() {
+    const std::optional<int> picked = SelectForPointCommands();
+    if (!picked) {
+        return;
+    }
+    const int place = *picked;
+    const bool enabled = place >= 0;
+    if (enabled) {
+        // Checked while the polyline is open.
+        const bool closed = rules::IsClosed(m_model.Page().objects[size_t(place)]);
+        Main()->Router().UpdateAll();
+        EXPECT_EQ(Main()->Router().Query(cmd::kOpenClosePolyline).check,
+                  closed ? platform::CommandUpdate::kUnchecked : platform::CommandUpdate::kChecked)
+            << "Open/Close Polyline is checked while the polyline is open";
+        Log(closed ? "  opened" : "  closed");
+    }
+    ObjectCommand(cmd::kOpenClosePolyline, QStringLiteral("l"), enabled);
+    if (!enabled || m_model.Page().objects[size_t(place)].angle.value_or(0.0) != 0.0) {
+        return;
+    }
+    // One step of editing points.
+    Recorded(SessionModel::Edit::EditPoints);
+    rules::PageEdit(m_model.Page(), Environment(true)).ToggleClosed(place);
+}
+
+void UserSession::DoubleClickObject() {
+    if (!SelectRandom()) {
+        return;
+    }
+    const rules::ViewSelection selection = OnPage();
+    const int place = selection.focus;
+    if (place < 0 || !selection.listed.empty() ||
+        m_model.Page().objects[size_t(place)].group >= 0) {
+        return;
+    }
+    const SessionModel::Object& object = m_model.Page().objects[size_t(place)];
+    const QPoint at = ClientOf(rules::Bounds(object).CenterPoint());
+    if (!Viewport()->rect().contains(at)) {
+        return;
+    }
+    // The double-click's first press lands on the object selected: only where the model says
+    // it changes nothing.
+    SessionModel::Frame pressed = m_model.Page();
+    rules::PageEdit press(pressed, Environment(true));
+    const rules::DragOutcome outcome = rules::PressAndDrag(
+        press, ViewMapping(), selection, Point::FromQPoint(at), Point::FromQPoint(at));
+    if (outcome.editorOpens || outcome.recorded) {
+        return;
+    }
+    if (object.kind == "clsBitmapObj" && !rules::IsRotatedShape(object, m_options) &&
+        m_options.IsDoubleClickingEdit != 0) {
+        Log("  double-click on the picture: the Image Editor, left with Cancel");
+        EXPECT_TRUE(
+            WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("Cancel")); },
+                       [this, at] { DoubleClick(at); }))
+            << "a double-click on a picture opens the Image Editor";
+        BackToView();
+        return;
+    }
+    // A text opens its editor where it is shown 9 pixels high or more.
+    const int height = std::abs(object.font.lfHeight);
+    const bool editable =
+        object.kind == "clsTextObj" && height > 0 && View()->GetZoom() >= 9 * 100 / height;
+    DoubleClick(at);
+    QApplication::processEvents();
+    clsInPlaceEdit& editor = View()->GetInPlaceEdit();
+    ASSERT_EQ(editor.IsEditing(), editable)
+        << "a double-click opens the text editor on a text large enough, on nothing else";
+    if (!editable) {
+        Log("  double-click on " + object.kind + ": nothing opens");
+        return;
+    }
+    // Return writes the words back, unchanged, as one step, and the text grows to them; Esc
+    // leaves without a step.
+    const bool keep = Random(0, 1) == 0;
+    Log(std::string("  double-click on the text: its editor, ended by ") +
+        (keep ? "Return" : "Esc"));
+    QTest::keyClick(editor.GetControl(), keep ? Qt::Key_Return : Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(editor.IsEditing());
+    if (keep) {
+        Recorded(SessionModel::Edit::TextEdit);
+        rules::PageEdit(m_model.Page(), Environment(true)).Update(place);
+    }
+}
+
 void UserSession::EditText() {
     if (SelectKind("clsTextObj") == nullptr) {
         return;

@@ -90,6 +90,9 @@ const ActionInfo kActions[] = {
     {SessionAction::Unrotate, "unrotate", 1},
     {SessionAction::RotationBox, "rotation box", 2},
     {SessionAction::EditText, "edit text", 2},
+    {SessionAction::EditPoints, "edit points", 2},
+    {SessionAction::OpenClosePolyline, "open close polyline", 1},
+    {SessionAction::DoubleClick, "double click", 1},
     {SessionAction::Property, "property", 4},
     {SessionAction::FrameProperty, "frame property", 2},
     {SessionAction::Order, "order", 2},
@@ -533,6 +536,12 @@ void UserSession::Step(SessionAction action) {
         return ContextMenu();
     case SessionAction::Background:
         return Background();
+    case SessionAction::EditPoints:
+        return EditPoints();
+    case SessionAction::OpenClosePolyline:
+        return OpenClosePolyline();
+    case SessionAction::DoubleClick:
+        return DoubleClickObject();
     default:
         ADD_FAILURE() << "no such step";
     }

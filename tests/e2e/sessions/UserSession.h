@@ -80,6 +80,9 @@ enum class SessionAction {
     ExportHtml,
     ContextMenu,
     Background,
+    EditPoints,
+    OpenClosePolyline,
+    DoubleClick,
 };
 
 const char* ActionName(SessionAction action);
@@ -177,6 +180,24 @@ private:
     // An angle typed into the Layout bar's rotation box, or an entry of its list picked.
     void RotationBox();
     void EditText();
+    // A polyline or stroke of the frame picked by a click on one of its vertices (the middle
+    // of its box may lie off its segments); null when it is not left selected alone.
+    clsLumenObj* SelectPolyline();
+    // A polyline or stroke picked by a vertex, or now and then another selection: the place
+    // of the polyline alone selected, for which the commands on its points are enabled, else
+    // -1; nothing when nothing is selected.
+    std::optional<int> SelectForPointCommands();
+    // Object > Edit Polyline Points on a polyline or stroke picked, or on another selection
+    // where it is disabled: a vertex dragged with the mouse, then the editing points hidden
+    // by the menu or a press off the object.
+    void EditPoints();
+    // Object > Open/Close Polyline on a polyline or stroke picked, or on another selection.
+    void OpenClosePolyline();
+    // A double-click on the middle of an object alone selected and in no group: a text large
+    // enough at the zoom opens its text editor (ended with Return or Esc), a picture that is
+    // not turned the Image Editor (left with Cancel) while the options say a double-click
+    // edits pictures; on any other object it changes nothing.
+    void DoubleClickObject();
     // A row of the Property Sheet for one picked object: a position or size typed, a
     // width or opacity typed, a colour, layout or flag chosen.
     void Property();

@@ -357,6 +357,47 @@ int LoopHandle(const Object& object, Point client, const ViewMap& view) {
     return handle;
 }
 
+VertexDrop DropVertex(const Object& polyline, const ViewMap& view, Point from, Point to,
+                      const Rect& client, platform::Size grid) {
+    const Point pressed = view.toPage(from);
+    VertexDrop drop;
+    drop.vertex = VertexAt(polyline, pressed);
+    if (drop.vertex < 0) {
+        return drop;
+    }
+    const std::vector<Point> vertices = PageVertices(polyline);
+    const int count = int(vertices.size());
+    const size_t v = size_t(drop.vertex);
+    const Point start = vertices[v];
+    const Point previous =
+        view.toClient(vertices[v > 0 ? v - 1 : size_t(count - 1 - (IsClosed(polyline) ? 1 : 0))]);
+    const Point next = view.toClient(vertices[(v + 1) % size_t(count)]);
+    Point at = to;
+    if (!client.IsRectEmpty()) {
+        at.x = std::clamp(at.x, client.left, client.right - 1);
+        at.y = std::clamp(at.y, client.top, client.bottom - 1);
+        if (grid.cx < 2 || grid.cy < 2) {
+            const auto drawn = [](int n, int before, int after) {
+                return std::abs(n - before) < 5 ? before : std::abs(n - after) < 5 ? after : n;
+            };
+            at = Point(drawn(at.x, previous.x, next.x), drawn(at.y, previous.y, next.y));
+        } else {
+            // Each coordinate on the page taken to the nearest step (SnapToMultiple).
+            const auto snap = [](int n, int step) { return (n + step / 2) / step * step; };
+            const Point page = view.toPage(at);
+            at = view.toClient(Point(snap(page.x, grid.cx), snap(page.y, grid.cy)));
+        }
+    }
+    if (at == view.toClient(start)) {
+        return drop;
+    }
+    const Point dropped = view.toPage(at);
+    if (dropped != pressed && dropped != start) {
+        drop.dropped = dropped;
+    }
+    return drop;
+}
+
 std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Point to,
                                 const ViewMap& view, const OrvexOptions& options) {
     (void)options;

@@ -46,6 +46,21 @@ int LoopHandle(const Object& object, Point client, const ViewMap& view);
 std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Point to,
                                 const ViewMap& view, const OrvexOptions& options);
 
+// A press in point-edit mode at the client point on the polyline alone selected, dragged to
+// the other (the polyline's EditVertexAt with the view's point drag): the vertex whose
+// handle holds the press (-1 none), and the page point it is dropped on, the release point
+// kept in the client area (a pixel inside its right and bottom edges) and drawn to the line
+// of a neighbour of the vertex within 4 pixels across or down on the screen (the previous one
+// first), or onto the grid steps when the grid's steps are both 2 or more. Nothing is
+// dropped where the drop lands on the vertex's or the press's page point: the press is then
+// declined, which ends point-edit mode.
+struct VertexDrop {
+    int vertex = -1;
+    std::optional<Point> dropped;
+};
+VertexDrop DropVertex(const Object& polyline, const ViewMap& view, Point from, Point to,
+                      const Rect& client, platform::Size grid);
+
 // The selection of the view: the focused object's place and the selection list (focused
 // first), empty when one object alone is selected.
 struct ViewSelection {
