@@ -591,9 +591,14 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
             if (!oneGroup || text.kind != "clsTextObj") {
                 continue;
             }
+            // The text's box less its border, as it is drawn; where that leaves nothing, the
+            // whole box (the editor's edit rectangle).
             Rect editRect = Bounds(text);
             const int border = IntField(text, kWidth);
             editRect.DeflateRect(border, border);
+            if (editRect.IsRectEmpty()) {
+                editRect = Bounds(text);
+            }
             const int height = std::abs(text.font.lfHeight);
             if (editRect.PtInRect(p) && height > 0 && view.zoom >= 9 * 100 / height) {
                 outcome.editorOpens = true;
