@@ -79,6 +79,11 @@ void SessionModel::ForgetHistory() {
     stepsSinceClear = 0;
 }
 
+void SessionModel::ChangeOutsideHistory() {
+    modified = true;
+    stepsSinceClear = undoLimit + 1;
+}
+
 void SessionModel::Undo(Selection now) {
     regroup.clear();
     Step& latest = undo.back();

@@ -166,6 +166,10 @@ struct SessionModel {
     // focus); true when it stands on its own.
     bool Record(Edit edit, Selection selection);
     void ForgetHistory();
+    // A change to save that the history does not hold (the animation's settings, frames
+    // added or taken away beside the one shown): undoing everything no longer reaches what
+    // the history started from.
+    void ChangeOutsideHistory();
     bool CanUndo() const { return !undo.empty(); }
     bool CanRedo() const { return !redo.empty(); }
     // Undo and Redo with the selection the view has when the key is pressed: each keeps the

@@ -353,11 +353,7 @@ void UserSession::ContextMenu() {
                                      {"D&uplicate Frame", m_model.frames.size() < 1000}};
     const Item& item = Pick(items);
     const QString text = QString::fromLatin1(item.text);
-    QAction* action = nullptr;
-    for (QAction* candidate : menu->actions()) {
-        // An item's text is followed by its key, after a tab.
-        action = candidate->text().section(u'\t', 0, 0) == text ? candidate : action;
-    }
+    QAction* action = MenuItem(menu, text);
     Log(std::string("  ") + (onObject ? "Object" : "Frame") + " menu > " + item.text +
         (item.enabled ? "" : " (disabled)"));
     if (action == nullptr) {
@@ -388,6 +384,15 @@ void UserSession::ContextMenu() {
     } else if (text == u"D&uplicate Frame") {
         FrameDuplicated();
     }
+}
+
+QAction* UserSession::MenuItem(QMenu* menu, const QString& text) {
+    QAction* action = nullptr;
+    for (QAction* candidate : menu->actions()) {
+        // An item's text is followed by its key, after a tab.
+        action = candidate->text().section(u'\t', 0, 0) == text ? candidate : action;
+    }
+    return action;
 }
 
 void UserSession::Copy() {
@@ -732,11 +737,10 @@ void UserSession::ImportGifFrames(const std::vector<GifImageShown>& images, QSiz
     // The frame, not the background while that is edited.
     m_model.frames[size_t(current)].displayTime =
         images[0].delay > 0 ? images[0].delay : m_options.DisplayTimes;
-    m_model.modified = true;
     m_model.ForgetHistory();
     // The page before the picture came is not the one the history started from: Undo all
     // the way back is not compared with the first page.
-    m_model.stepsSinceClear = m_model.undoLimit + 1;
+    m_model.ChangeOutsideHistory();
 }
 
 void UserSession::AddImportedPicture(const Rect& box, QSize size,
@@ -1035,8 +1039,7 @@ void UserSession::AnimationProperties() {
     m_options.DisplayTimes = std::clamp(display, 1, 30000);
     if (m_options.RepeatType != before.RepeatType || m_options.RepeatTimes != before.RepeatTimes ||
         m_options.DisplayTimes != before.DisplayTimes) {
-        m_model.modified = true;
-        m_model.stepsSinceClear = m_model.undoLimit + 1;
+        m_model.ChangeOutsideHistory();
     }
 }
 

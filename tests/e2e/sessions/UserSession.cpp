@@ -105,6 +105,7 @@ const ActionInfo kActions[] = {
     {SessionAction::DeleteFrame, "delete frame", 2},
     {SessionAction::GoToFrame, "go to frame", 4},
     {SessionAction::Background, "background", 2},
+    {SessionAction::FrameList, "frame list", 2},
     {SessionAction::Transition, "transition", 1},
     {SessionAction::InsertPicture, "insert picture", 2},
     {SessionAction::InsertAnimatedGif, "insert animated gif", 1},
@@ -532,6 +533,8 @@ void UserSession::Step(SessionAction action) {
         return AnimationProperties();
     case SessionAction::ExportHtml:
         return ExportHtml();
+    case SessionAction::FrameList:
+        return FrameList();
     case SessionAction::ContextMenu:
         return ContextMenu();
     case SessionAction::Background:

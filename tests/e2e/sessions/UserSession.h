@@ -7,6 +7,7 @@
 // do what a user does and tell the model what that changes.
 
 #include "E2eFixture.h"
+#include "FrameListRules.h"
 #include "SessionModel.h"
 #include "ViewRules.h"
 #include "common/OrvexOptions.h"
@@ -29,6 +30,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QMenu;
 class clsLineObj;
 class clsLumenObj;
 class clsPropSheetWnd;
@@ -83,6 +86,7 @@ enum class SessionAction {
     EditPoints,
     OpenClosePolyline,
     DoubleClick,
+    FrameList,
 };
 
 const char* ActionName(SessionAction action);
@@ -162,6 +166,8 @@ private:
     // of the object's menu Delete, Cut, Copy or Paste, of the frame's Paste, Add New Frame
     // or Duplicate Frame.
     void ContextMenu();
+    // The item of the menu with the text (its key left out), null when it has none.
+    static QAction* MenuItem(QMenu* menu, const QString& text);
     void Undo();
     void Redo();
     void UndoAll();
@@ -226,6 +232,19 @@ private:
     // A frame command the background frame does not take, chosen from the Frame menu by its
     // key while the background is edited: it is disabled and does nothing; true then.
     bool DisabledOnTheBackground(unsigned id, const QString& keys);
+    // Clicks on the Frame List's thumbnails, with Ctrl or Shift, then Duplicate Frame or
+    // Delete Frames from its menu on the frames they select, or nothing; at the end the user
+    // leaves the current frame selected alone.
+    void FrameList();
+    // The thumbnail of the frame scrolled into view: its middle, in the list's client points.
+    QPoint FrameListCell(int frame);
+    void ClickFrameList(rules::FrameListSelection& list, int frame,
+                        Qt::KeyboardModifiers modifiers);
+    // The item of the Frame List's menu, opened by the right button on a thumbnail.
+    void FrameListMenuItem(rules::FrameListSelection& list, const QString& text);
+    // What Duplicate Frame and Delete Frames do with the frames of the list's selection.
+    void FramesDuplicated(rules::FrameListSelection& list, const std::vector<int>& selected);
+    void FramesDeleted(rules::FrameListSelection& list, const std::vector<int>& selected);
     void Transition();
     void InsertPicture(bool animated);
     // Clicks the Image tool, which places the picture file the dialog gives (the prompts
