@@ -199,9 +199,13 @@ Rect UserSession::DraggedOut(rules::PageEdit& page, const std::string& kind, Poi
 }
 
 void UserSession::EndPointEditing() {
-    // The stroke's editing points are shown (as the program comes): the next press on the
-    // page would only hide them, so the user hides them first.
-    ASSERT_TRUE(View()->IsPointEditMode()) << "the brush stroke's editing points are shown";
+    // The stroke's editing points are shown when the options say so (as the program comes):
+    // the next press on the page would only hide them, so the user hides them first.
+    ASSERT_EQ(View()->IsPointEditMode(), m_options.NoAutoOutline != 0)
+        << "the brush stroke's editing points are shown as the options say";
+    if (!View()->IsPointEditMode()) {
+        return;
+    }
     if (Random(0, 1) == 0) {
         // Where the view shows the page's surroundings.
         ClickEmpty();
@@ -636,11 +640,12 @@ void UserSession::DeleteFrame() {
         m_model.frames.size() < 2) {
         return;
     }
-    // The program warns before it deletes (the delete warning, on as the program comes);
+    // The program warns before it deletes while the options say so (as the program comes);
     // the user goes on.
-    EXPECT_TRUE(WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&Yes")); },
-                           [this] { Menu(QLatin1Char('r'), QStringLiteral("d")); }))
-        << "the delete warning";
+    EXPECT_EQ(WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&Yes")); },
+                         [this] { Menu(QLatin1Char('r'), QStringLiteral("d")); }),
+              m_options.ShowDeleteWarning != 0)
+        << "the delete warning is shown as the options say";
     m_model.frames.erase(m_model.frames.begin() + m_model.current);
     m_model.current = std::min(m_model.current, int(m_model.frames.size()) - 1);
     m_model.modified = true;

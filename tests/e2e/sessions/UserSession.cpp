@@ -118,6 +118,7 @@ const ActionInfo kActions[] = {
     {SessionAction::ExportGif, "export gif", 1},
     {SessionAction::AnimationProperties, "animation properties", 1},
     {SessionAction::ExportHtml, "export html", 1},
+    {SessionAction::Options, "options", 1},
 };
 
 } // namespace
@@ -279,6 +280,9 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
     bool clean = FailuresSoFar() == m_failuresBefore && Document() != nullptr;
     if (clean) {
         ModelFromDocument(start);
+        // The session's own settings: none kept from a session before it.
+        EXPECT_EQ(OptionsEdited(m_options), OptionsEdited(OrvexOptions{}))
+            << "the options the program starts with";
         Log("start: " + std::to_string(m_model.frames.size()) + " frames");
         if (!Main()->IsBirdsEyeBarVisible()) {
             Press(Qt::Key_F1, Qt::ShiftModifier);
@@ -545,6 +549,8 @@ void UserSession::Step(SessionAction action) {
         return OpenClosePolyline();
     case SessionAction::DoubleClick:
         return DoubleClickObject();
+    case SessionAction::Options:
+        return Options();
     default:
         ADD_FAILURE() << "no such step";
     }

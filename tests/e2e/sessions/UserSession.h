@@ -87,6 +87,7 @@ enum class SessionAction {
     OpenClosePolyline,
     DoubleClick,
     FrameList,
+    Options,
 };
 
 const char* ActionName(SessionAction action);
@@ -102,6 +103,9 @@ class clsPage;
 
 // The class name of the object: the kind the model gives it.
 std::string KindOf(const clsLumenObj* object);
+// The values of the options that Tools > Options edits and the sessions follow, for the
+// report.
+std::string OptionsEdited(const OrvexOptions& options);
 // Where two byte strings first differ, for the report.
 std::string FirstDifference(const QByteArray& a, const QByteArray& b);
 QByteArray ReadBytes(const QString& path);
@@ -280,6 +284,13 @@ private:
     // The animation saved as a GIF; the file's bytes. Its frames are checked against the
     // model: their display times, and what each shows where the model knows its colours.
     QByteArray ExportGif();
+    // Tools > Options: on its General page the switches for the editing points shown after
+    // a brush stroke and for the delete warning, on Default New Object Values the defaults
+    // new objects take; ended with OK or Cancel.
+    void Options();
+    // A colour chosen with the mouse in the colour box: a swatch, "Transparent" when
+    // offered, or a colour of the dialog "More Colors..." opens; the colour.
+    platform::COLORREF ChooseInPicker(QWidget* control, bool transparentOffered);
     QByteArray ExportGifTo(const QString& path);
     // The frames a viewer shows for the exported GIF against the model's frames.
     void CompareExported(const std::vector<QImage>& shown);
