@@ -1219,14 +1219,31 @@ bool UserSession::SelectForTurning() {
     return Random(0, 2) == 0 ? SelectSeveral() : SelectRandom();
 }
 
-void UserSession::FreeRotate() {
+std::optional<UserSession::TurnPick> UserSession::PickForTurning(bool byBox) {
     if (!SelectForTurning()) {
-        return;
+        return std::nullopt;
     }
     const rules::ViewSelection selection = OnPage();
     rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
-    const bool enabled = rules::RotationAvailable(page, selection, false);
-    ObjectCommand(cmd::kFreeRotate, QStringLiteral("rf"), enabled);
+    return TurnPick{selection, rules::RotationAvailable(page, selection, byBox)};
+}
+
+std::optional<UserSession::TurnPick> UserSession::TurnCommand(unsigned id, const QString& keys) {
+    std::optional<TurnPick> pick = PickForTurning(false);
+    if (pick) {
+        ObjectCommand(id, keys, pick->enabled);
+    }
+    return pick;
+}
+
+void UserSession::FreeRotate() {
+    const std::optional<TurnPick> pick = TurnCommand(cmd::kFreeRotate, QStringLiteral("rf"));
+    if (!pick) {
+        return;
+    }
+    const rules::ViewSelection& selection = pick->selection;
+    const bool enabled = pick->enabled;
+    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
     ASSERT_EQ(View()->IsFreeRotateMode(), enabled) << "Free Rotate turns free-rotate mode on";
     if (!enabled) {
         return;
@@ -1280,23 +1297,18 @@ void UserSession::FreeRotate() {
 }
 
 void UserSession::Unrotate() {
-    if (!SelectForTurning()) {
-        return;
-    }
-    const rules::ViewSelection selection = OnPage();
-    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
-    const bool enabled = rules::RotationAvailable(page, selection, false);
-    ObjectCommand(cmd::kUnrotate, QStringLiteral("rn"), enabled);
-    if (enabled) {
+    const std::optional<TurnPick> pick = TurnCommand(cmd::kUnrotate, QStringLiteral("rn"));
+    if (pick && pick->enabled) {
         // One step: the turn the command runs joins it.
         Recorded(SessionModel::Edit::Rotate);
-        rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
-        rules::TurnSelection(after, selection, 0.0, 0.0);
+        rules::PageEdit after(m_model.Page(), Environment(pick->selection.listed.empty()));
+        rules::TurnSelection(after, pick->selection, 0.0, 0.0);
     }
 }
 
 void UserSession::RotationBox() {
-    if (!SelectForTurning()) {
+    const std::optional<TurnPick> pick = PickForTurning(true);
+    if (!pick) {
         return;
     }
     const auto shownBox = [this]() -> clsNumberCombo* {
@@ -1312,9 +1324,8 @@ void UserSession::RotationBox() {
     }
     clsNumberCombo* box = shownBox();
     ASSERT_NE(box, nullptr) << "the Layout bar shows the rotation box";
-    const rules::ViewSelection selection = OnPage();
-    rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
-    const bool enabled = rules::RotationAvailable(page, selection, true);
+    const rules::ViewSelection& selection = pick->selection;
+    const bool enabled = pick->enabled;
     // The bar follows the selection at the next update of the commands.
     QTest::qWait(2 * platform::CommandRouter::kUpdateIntervalMs);
     ASSERT_EQ(box->isEnabled(), enabled)

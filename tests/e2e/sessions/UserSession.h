@@ -180,9 +180,19 @@ private:
     void Regroup();
     void Arrange();
     void Rotate();
-    // The turns of Free Rotate, Un-rotate and the Layout bar's rotation box, each on one
-    // object picked (a whole group when it is a member) or on several.
+    // One object picked (a whole group when it is a member) or several.
     bool SelectForTurning();
+    // The turns of Free Rotate, Un-rotate and the Layout bar's rotation box, each on one
+    // object picked (a whole group when it is a member) or on several: the selection, and
+    // whether it may turn by the rotation box or else by the Object menu's commands; nothing
+    // when nothing was picked.
+    struct TurnPick {
+        rules::ViewSelection selection;
+        bool enabled;
+    };
+    std::optional<TurnPick> PickForTurning(bool byBox);
+    // The same, then the Object menu's command chosen by its keys, enabled as the model says.
+    std::optional<TurnPick> TurnCommand(unsigned id, const QString& keys);
     // Object > Rotate > Free Rotate, a handle dragged round, and the mode ended again by the
     // menu or by a press off the handles.
     void FreeRotate();
