@@ -121,8 +121,8 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
         FramesDuplicated(list, selected);
         return;
     }
-    // The program warns before it deletes (the delete warning, on as the program comes) and
-    // the user goes on; deleting every frame is refused before that, as a file keeps one.
+    // The program warns before it deletes while the options say so, and the user goes on;
+    // deleting every frame is refused before that, as a file keeps one.
     const bool all = int(selected.size()) >= count;
     const size_t promptsBefore = m_prompts->Prompts().size();
     if (all) {
@@ -134,7 +134,8 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
         },
         choose);
     if (!all) {
-        EXPECT_TRUE(warned) << "the delete warning";
+        EXPECT_EQ(warned, m_options.ShowDeleteWarning != 0)
+            << "the delete warning is shown as the options say";
         FramesDeleted(list, selected);
         return;
     }
