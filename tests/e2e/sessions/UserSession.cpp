@@ -1284,6 +1284,9 @@ void UserSession::SettleAfterOpen() {
             rules::AsRead(object);
         }
     }
+    for (SessionModel::Object& object : m_model.background.objects) {
+        rules::AsRead(object);
+    }
 }
 
 QString UserSession::NewPath(const char* stem, const char* extension) {
