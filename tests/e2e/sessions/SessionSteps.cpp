@@ -171,8 +171,9 @@ void UserSession::Draw() {
         break;
     }
     // The rectangle dragged out, as the view takes it back to the page.
-    SessionModel::Object drawn = rules::NewObject(
-        kind, m_options, DraggedOut(page, kind, PageOf(a), b, kind == "clsLineObj"));
+    const Rect dragged = DraggedOut(page, kind, PageOf(a), b, kind == "clsLineObj");
+    SessionModel::Object drawn =
+        rules::NewObject(kind, m_options, rules::DrawnBox(dragged, PageOf(a), kind, m_options));
     drawn.lastHandle = 2;
     Recorded(SessionModel::Edit::Insert);
     page.Add(drawn, m_model.nextNumber);

@@ -245,6 +245,21 @@ platform::Size MinimumSize(const std::string& kind, const OrvexOptions& options)
     return NewObject(kind, options, Rect()).minimum;
 }
 
+Rect DrawnBox(const Rect& dragged, Point press, const std::string& kind,
+              const OrvexOptions& options) {
+    // The view measures the box on the page against the tracker's smallest size, which is
+    // on the screen: at a zoom above 100 % a box with a wide border counts as small.
+    Rect normal = dragged;
+    normal.NormalizeRect();
+    const platform::Size minimum = MinimumSize(kind, options);
+    if (normal.Width() >= minimum.cx || normal.Height() >= minimum.cy) {
+        return dragged;
+    }
+    const int left = std::max(0, press.x - options.ObjSizeX / 2);
+    const int top = std::max(0, press.y - options.ObjSizeY / 2);
+    return Rect(left, top, left + options.ObjSizeX, top + options.ObjSizeY);
+}
+
 void KeepMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowInvert) {
     int* px = nullptr;
     int* py = nullptr;

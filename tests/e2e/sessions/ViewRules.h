@@ -28,6 +28,11 @@ struct ViewMap {
 // The smallest size a drag leaves of a new object of the kind on the screen (its tracker's
 // minimum size): a box twice its border and one, a line or stroke a pixel, else 10 by 10.
 platform::Size MinimumSize(const std::string& kind, const OrvexOptions& options);
+// The box a new object drawn by a drag takes: the box dragged out, or, when that is smaller
+// both ways than the object's smallest size, the object's default box centred on the press
+// and kept at the page's corner, as a click gives.
+Rect DrawnBox(const Rect& dragged, Point press, const std::string& kind,
+              const OrvexOptions& options);
 // The tracker's minimum size kept by moving the dragged edge of the handle away from the
 // other (a line keeps its direction).
 void KeepMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowInvert);
