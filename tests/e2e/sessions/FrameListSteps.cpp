@@ -89,12 +89,7 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
     const bool enabled = duplicate ? count < 1000 : count >= 2 && !m_model.editingBackground;
     Log("  Frame List menu > " + text.toStdString() + (enabled ? "" : " (disabled)"));
     // The right button on any thumbnail opens the menu and leaves the selection as it is.
-    QApplication::processEvents();
-    Main()->Router().UpdateAll();
-    QTest::mousePress(Navigator()->viewport(), Qt::RightButton, {},
-                      FrameListCell(Random(0, count - 1)));
-    QApplication::processEvents();
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = RightButtonMenu(Navigator()->viewport(), FrameListCell(Random(0, count - 1)));
     if (menu == nullptr) {
         ADD_FAILURE() << "the right button on the Frame List opens no menu";
         return;
@@ -112,10 +107,7 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
         return;
     }
     const std::vector<int> selected = rules::SelectedFrames(list, count);
-    const auto choose = [&] {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QApplication::processEvents();
-    };
+    const auto choose = [&] { ChooseWithMouse(menu, action); };
     if (duplicate) {
         choose();
         FramesDuplicated(list, selected);

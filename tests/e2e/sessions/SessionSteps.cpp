@@ -318,12 +318,7 @@ void UserSession::ContextMenu() {
     rules::PageEdit page(m_model.Page(), Environment(before.listed.empty()));
     const rules::ViewSelection picked =
         rules::RightButtonPick(page, ViewMapping(), before, PageOf(at));
-    // The commands follow what changed before the user's press, as between keys.
-    QApplication::processEvents();
-    Main()->Router().UpdateAll();
-    QTest::mousePress(Viewport(), Qt::RightButton, {}, at);
-    QApplication::processEvents();
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = RightButtonMenu(Viewport(), at);
     if (menu == nullptr) {
         ADD_FAILURE() << "the right button opens no menu";
         return;
@@ -378,8 +373,7 @@ void UserSession::ContextMenu() {
     if (text == u"Cu&t" || text == u"&Copy") {
         CopySelected();
     }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    QApplication::processEvents();
+    ChooseWithMouse(menu, action);
     if (text == u"&Delete" || text == u"Cu&t") {
         DeleteFromPage(selected);
     } else if (text == u"&Paste") {
@@ -389,6 +383,20 @@ void UserSession::ContextMenu() {
     } else if (text == u"D&uplicate Frame") {
         FrameDuplicated();
     }
+}
+
+QMenu* UserSession::RightButtonMenu(QWidget* widget, QPoint at) {
+    // The commands follow what changed before the user's press, as between keys.
+    QApplication::processEvents();
+    Main()->Router().UpdateAll();
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void UserSession::ChooseWithMouse(QMenu* menu, QAction* action) {
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QApplication::processEvents();
 }
 
 QAction* UserSession::MenuItem(QMenu* menu, const QString& text) {

@@ -170,8 +170,12 @@ private:
     // of the object's menu Delete, Cut, Copy or Paste, of the frame's Paste, Add New Frame
     // or Duplicate Frame.
     void ContextMenu();
-    // The item of the menu with the text (its key left out), null when it has none.
+    // The menu a press of the right button at the point of the widget opens, null for none.
+    QMenu* RightButtonMenu(QWidget* widget, QPoint at);
+    // The item of the menu with the text (its key left out), null when it has none, and the
+    // item chosen by a click on it.
     static QAction* MenuItem(QMenu* menu, const QString& text);
+    static void ChooseWithMouse(QMenu* menu, QAction* action);
     void Undo();
     void Redo();
     void UndoAll();
