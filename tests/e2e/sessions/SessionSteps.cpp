@@ -822,15 +822,20 @@ void UserSession::ImportAndExportGif() {
     const std::vector<QImage> shown = testsupport::ComposedFrames(*exported);
     const std::vector<QImage> imported = testsupport::ComposedFrames(m_clip);
     ASSERT_GE(shown.size(), size_t(first) + imported.size());
+    // Each of the clip's colours comes back as the exported frame's palette entry nearest it
+    // (allowance::GifPaletteEntries).
     for (size_t i = 0; i < imported.size(); ++i) {
         const QImage& frame = shown[size_t(first) + i];
+        const allowance::GifPaletteEntries entries(frame, ExportedColourGroups(first + int(i)));
         for (int y = 0; y < m_clip.height; ++y) {
             for (int x = 0; x < m_clip.width; ++x) {
                 const QRgb want = imported[i].pixel(x, y);
                 // Where the clip shows nothing, the animation shows its own background.
-                if (qAlpha(want) != 0) {
-                    ASSERT_EQ(frame.pixel(x, y), want)
-                        << "frame " << i + 1 << " of the clip at " << x << "," << y;
+                if (qAlpha(want) != 0 && frame.pixel(x, y) != want) {
+                    ASSERT_TRUE(entries.Shows(frame.pixel(x, y), want))
+                        << "frame " << i + 1 << " of the clip shows " << std::hex
+                        << (frame.pixel(x, y) & 0xFFFFFF) << " at " << std::dec << x << "," << y
+                        << ", the clip " << std::hex << (want & 0xFFFFFF) << std::dec;
                 }
             }
         }
@@ -972,27 +977,42 @@ QByteArray UserSession::ExportGifTo(const QString& path) {
     return bytes;
 }
 
+int UserSession::ExportedColourGroups(int frame) {
+    // Only how many groups of colours the writer had to fit into its palette is taken from
+    // the program's picture of the frame (allowance::GifPaletteEntries); every colour it
+    // shows is checked against the model.
+    const QImage picture = Document()->GetFrame(frame)->RenderExportPicture();
+    const auto transparent = platform::COLORREF(m_options.TransColor);
+    return allowance::GifColourGroups(
+        picture, platform::IsColorNone(transparent)
+                     ? std::nullopt
+                     : std::optional<QRgb>(platform::ToQRgb(transparent) & 0xFFFFFFu));
+}
+
 void UserSession::CompareExported(const std::vector<QImage>& shown) {
     if (shown.size() != m_model.frames.size()) {
         return; // the display times have told
     }
     // The model's places lie in flat areas of one colour, far from smoothed edges; an
-    // object's colour shown there is the palette's entry for it, the page's its own colour
-    // (allowance::SameGifPaletteEntry).
+    // object's colour shown there is the palette's entry nearest it, the page's its own
+    // colour (allowance::GifPaletteEntries).
     for (size_t i = 0; i < shown.size(); ++i) {
         const SessionModel::Frame& frame = m_model.frames[i];
+        std::optional<allowance::GifPaletteEntries> entries;
         // The first difference of a frame is reported.
         for (const rules::KnownColour& known :
              rules::ColoursExported(frame, m_model.background, m_options)) {
             const QRgb pixel = shown[i].pixel(known.page.ToQPoint());
-            const bool entry =
-                known.object >= 0 &&
-                allowance::SameGifPaletteEntry(qRed(pixel), qRed(known.colour)) &&
-                allowance::SameGifPaletteEntry(qGreen(pixel), qGreen(known.colour)) &&
-                allowance::SameGifPaletteEntry(qBlue(pixel), qBlue(known.colour));
-            if (qAlpha(pixel) == 255 &&
-                (entry || (pixel & 0xFFFFFF) == (known.colour & 0xFFFFFF))) {
+            if (qAlpha(pixel) == 255 && (pixel & 0xFFFFFF) == (known.colour & 0xFFFFFF)) {
                 continue;
+            }
+            if (known.object >= 0) {
+                if (!entries) {
+                    entries.emplace(shown[i], ExportedColourGroups(int(i)));
+                }
+                if (entries->Shows(pixel, known.colour)) {
+                    continue;
+                }
             }
             const SessionModel::Frame& page = known.behind ? m_model.background : frame;
             const std::string what = known.object < 0

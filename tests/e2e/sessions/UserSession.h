@@ -308,6 +308,8 @@ private:
     QByteArray ExportGifTo(const QString& path);
     // The frames a viewer shows for the exported GIF against the model's frames.
     void CompareExported(const std::vector<QImage>& shown);
+    // The groups of colours the GIF writer fitted into the palette of an exported frame.
+    int ExportedColourGroups(int frame);
 
     // --- how the user does it ---
     // A key pressed after a pause long enough for the commands' states to follow.
