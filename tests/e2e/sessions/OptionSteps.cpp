@@ -80,7 +80,11 @@ platform::COLORREF UserSession::ChooseInPicker(QWidget* control, bool transparen
         ADD_FAILURE() << "no colour box";
         return platform::kColorNone;
     }
+    // The user moves onto the arrow before clicking it: the popup takes the item under the
+    // mouse from the moves it sees, and a move to where the mouse already stands (the place
+    // of an item clicked in a popup opened there before) would show it none.
     const QPoint arrow = picker->ArrowRect().center();
+    QTest::mouseMove(picker, arrow);
     QTest::mousePress(picker, Qt::LeftButton, {}, arrow);
     QTest::mouseRelease(picker, Qt::LeftButton, {}, arrow);
     QApplication::processEvents();
