@@ -237,7 +237,10 @@ std::unique_ptr<clsPage> ClonePage(clsPage* source) {
                 copy->GetObjects().Add(objects[i]->Clone());
             }
         }
-        if (clsPage::Thumbnails().Contains(source)) {
+        // A frame's copy shows what the frame shows. The background frame's thumbnail is the
+        // background alone, while its copy is a frame drawn over the background: that copy
+        // is drawn afresh.
+        if (source->ShowsBackgroundPage() && clsPage::Thumbnails().Contains(source)) {
             clsPage::Thumbnails().Put(copy.get(), source->GetThumbnail());
         }
         return copy;
