@@ -285,8 +285,11 @@ std::optional<QRgb> DrawnAtMiddle(const Object& object, const OrvexOptions& opti
         }
         return colour(fill);
     }
+    // A picture whose box holds no pixel (a side of 0) draws nothing.
+    const Rect box = object.rect.value_or(Rect());
     if (object.kind != "clsBitmapObj" || !object.pixels || IntField(object, kOpacity) != 100 ||
-        !platform::IsColorNone(platform::COLORREF(IntField(object, kTransparent)))) {
+        !platform::IsColorNone(platform::COLORREF(IntField(object, kTransparent))) ||
+        box.Width() <= 0 || box.Height() <= 0) {
         return std::nullopt;
     }
     // A picture shows its colour when all its pixels have one.
