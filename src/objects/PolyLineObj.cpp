@@ -263,7 +263,12 @@ bool clsPolyLineObj::IsClosed() const {
 }
 
 void clsPolyLineObj::Update(bool full, int hint) {
-    FitPointsToRect();
+    // A polyline put back as it was stored (a batch of the view: Undo, Redo, Paste) keeps
+    // its vertices, even where a resize's truncation left them short of the box.
+    const LayoutViewServices* view = GetView();
+    if (!(view && view->IsInBatchOperation())) {
+        FitPointsToRect();
+    }
     clsBaseLineObj::Update(full, hint);
 }
 

@@ -47,7 +47,7 @@ public:
     void Draw(QPainter& painter) override;
     virtual void DrawArrowheads(QPainter& painter);
 
-    // Fits the vertices to the rectangle first.
+    // Fits the vertices to the rectangle first, except in a batch of the view.
     void Update(bool full, int hint) override;
     // The vertices are the outline: nothing to build.
     void BuildOutline() override {}

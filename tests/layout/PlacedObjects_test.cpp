@@ -1,14 +1,17 @@
 // Objects put back on the page (by Undo, Redo and Paste) stand where they were stored,
-// turned or not, at any position; pasted groups take their ids from the view's counter.
+// turned or not, at any position, a polyline with its vertices as they were; pasted groups
+// take their ids from the view's counter.
 
 #include "LayoutDoubles.h"
 
 #include "layout/EditStep.h"
 #include "objects/BaseLineObj.h"
+#include "objects/BrushObj.h"
 #include "objects/DrawingTools.h"
 #include "objects/GroupInfo.h"
 #include "objects/LineEndLink.h"
 #include "objects/ObjRotTracker.h"
+#include "objects/PolyLineObj.h"
 #include "objects/UndoSnapshot.h"
 #include "platform/Archive.h"
 #include "support/Bytes.h"
@@ -16,6 +19,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <vector>
 
 using platform::Point;
 using platform::Rect;
@@ -184,6 +188,62 @@ TEST_F(PlacedObjectsTest, UndoAndRedoGiveBackALinesDirectionAsItWas) {
         line->Update(true, 0);
         const QByteArray edited = PageBytes();
         ExpectUndoAndRedoGiveBack(stored, edited, 2);
+    }
+}
+
+// The vertices of a polyline on the page.
+std::vector<Point> VerticesOf(const clsLumenObj* object) {
+    const auto* polyline = dynamic_cast<const clsPolyLineObj*>(object);
+    std::vector<Point> vertices;
+    for (int i = 0; polyline && i < polyline->GetVertexCount(); ++i) {
+        vertices.push_back(polyline->GetVertex(i));
+    }
+    return vertices;
+}
+
+TEST_F(PlacedObjectsTest, UndoRedoAndPasteKeepAPolylinesVerticesShortOfItsBox) {
+    // A resize scales the vertices to the new box truncated toward its middle, so that they
+    // may fall a pixel short of it. Redo and Paste put the polyline (or free-hand stroke)
+    // back as it was stored: its vertices stay where they were, short of the box. (At the
+    // height of 58 a vertex 25 above the middle of 50 scales to a hair under 29 and stays at
+    // 28: fitted again, it would move to 29.)
+    for (const bool brush : {false, true}) {
+        SCOPED_TRACE(brush ? "free-hand stroke" : "polyline");
+        Clear();
+        std::unique_ptr<clsPolyLineObj> made;
+        if (brush) {
+            made = std::make_unique<clsBrushObj>();
+        } else {
+            made = std::make_unique<clsPolyLineObj>();
+        }
+        const Rect drawnBox(20, 20, 60, 70);
+        made->InitNew(&View(), &drawnBox, true);
+        made->SetVertices({{20, 20}, {60, 35}, {45, 70}, {25, 50}});
+        clsPolyLineObj* polyline = made.get();
+        ASSERT_TRUE(View().AddObject(std::move(made), false));
+        f.Select({polyline});
+        const QByteArray drawn = PageBytes();
+
+        clsEditStep(View(), clsUndoSnapshot::kMoveResizeMouse).Commit();
+        polyline->SetRect(Rect(20, 20, 77, 78));
+        polyline->Update(true, 0);
+        const Rect box = polyline->GetBoundRect(false);
+        const std::vector<Point> vertices = VerticesOf(polyline);
+        ASSERT_NE(clsLumenObj::BoundsOfPoints(vertices.data(), int(vertices.size())).GetSize(),
+                  box.GetSize());
+        const QByteArray resized = PageBytes();
+
+        ExpectUndoAndRedoGiveBack(drawn, resized, 2);
+        EXPECT_EQ(VerticesOf(Objects()[0]), vertices);
+        EXPECT_EQ(Objects()[0]->GetBoundRect(false), box);
+
+        // Copied and pasted where it stands, the copy has the same vertices and box.
+        f.Select({Objects()[0]});
+        View().CopyToClipboard();
+        View().PasteFromClipboard();
+        ASSERT_EQ(Objects().GetSize(), 2);
+        EXPECT_EQ(VerticesOf(Objects()[0]), vertices) << "pasted";
+        EXPECT_EQ(Objects()[0]->GetBoundRect(false), box) << "pasted";
     }
 }
 

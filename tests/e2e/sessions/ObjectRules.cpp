@@ -839,8 +839,9 @@ void PageEdit::NormalizeVertices(int place, const std::vector<Point>& onPage) {
 
 void PageEdit::FitPolylinePoints(Object& polyline, const Rect& r) {
     // The vertices scale to the rectangle when its size differs from theirs, as the
-    // polyline's FitPointsToRect does at each update and at the tracker's accepting step of
-    // a drag of the object's own box, not when the box is set: the scaled vertices,
+    // polyline's FitPointsToRect does at each update outside the view's batches and at the
+    // tracker's accepting step of a drag of the object's own box, not when the box is set
+    // nor when Undo, Redo or Paste puts the polyline back as stored: the scaled vertices,
     // truncated toward zero, may fall short of the box, and each further fit scales them
     // again.
     if (polyline.vertices.empty() || polyline.angle.value_or(0.0) != 0.0) {
@@ -879,7 +880,11 @@ void PageEdit::Update(int place, bool full) {
             SetAngle(place, 0.0);
         }
     } else if (IsPolyline(object)) {
-        FitPolylinePoints(object, Bounds(object));
+        // Put back as stored (a paste placed), a polyline keeps its vertices, even those
+        // a resize's truncation left short of its box.
+        if (!m_env.batch) {
+            FitPolylinePoints(object, Bounds(object));
+        }
     } else if (IsLine(object)) {
         // A line with no arrowhead or both runs from its second point when nothing else is
         // selected with it.

@@ -114,8 +114,8 @@ struct Env {
     int zoom = 100;
     // The view's selection list is empty: one object or none is selected.
     bool selectionListEmpty = true;
-    // The view reads a page back (a paste being placed): texts keep their size and lines
-    // neither turn over nor snap.
+    // The view reads a page back (a paste being placed): texts keep their size, lines
+    // neither turn over nor snap and polylines keep their vertices.
     bool batch = false;
     // A polyline's segments are being drawn: they snap to no anchor.
     bool drawingChain = false;
@@ -158,8 +158,8 @@ public:
     // object's rectangle is worked out again from its points (a line's ends may snap).
     // Without it (the view refreshing its focused object), only what each kind of object
     // does first: a text grows to its words (with the full work), a circle gives up its
-    // angle, a polyline's points fit its box, a line takes its direction, a picture keeps
-    // its aspect ratio.
+    // angle, a polyline's points fit its box (outside a batch), a line takes its direction,
+    // a picture keeps its aspect ratio.
     void Update(int place, bool full = true);
     // SetAngle as the base object does it: the angle alone.
     void SetAngle(int place, double angle);
