@@ -2,6 +2,8 @@
 
 #include "ModelAllowances.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPolygon>
 #include <QRegion>
 #include <algorithm>
@@ -1243,6 +1245,22 @@ Rect DrawnReach(const Object& object, const ViewMap& view, const OrvexOptions& o
             std::max(grown.Width() - object.rect->Width(), grown.Height() - object.rect->Height());
         const int out = std::max(beyond, 0) * view.zoom / 100;
         reach.InflateRect(out, out);
+    }
+    if (object.kind == "clsTextObj" && object.rect && object.angle.value_or(0.0) != 0.0) {
+        // A turned text is drawn as its first line alone, unwrapped, across the middle of its
+        // box or from a side of it as it is aligned (the text's drawing in a turned scalable
+        // font): it reaches as far as that line, turned any way about the middle.
+        const QString words = QString::fromStdString(object.Field(kText));
+        const qsizetype lineEnd = words.indexOf(QLatin1Char('\r'));
+        const QFontMetrics metrics(object.font.ToQFont());
+        const double radius =
+            std::hypot(object.rect->Width() / 2.0 +
+                           metrics.horizontalAdvance(lineEnd > 0 ? words.left(lineEnd) : words),
+                       double(metrics.height()));
+        const int out = int(std::ceil(radius * view.zoom / 100));
+        const Point middle = view.toClient(Bounds(object).CenterPoint());
+        reach.UnionRect(reach,
+                        Rect(middle.x - out, middle.y - out, middle.x + out, middle.y + out));
     }
     // A line's arrowheads stand out across it by half their height and along it by their
     // length.
