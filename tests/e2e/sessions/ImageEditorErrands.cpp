@@ -1,5 +1,6 @@
 #include "ImageEditorErrands.h"
 
+#include "DialogInput.h"
 #include "ModelAllowances.h"
 #include "PictureEffects.h"
 #include "controls/ColorPicker.h"
@@ -157,8 +158,7 @@ QImage WithFilled(const QImage& image, const QRect& area, QRgb colour) {
 void ClickRadio(QDialog* dialog, const QString& text) {
     for (QRadioButton* radio : dialog->findChildren<QRadioButton*>()) {
         if (radio->text() == text) {
-            // On its round mark: the button may be wider than its words.
-            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+            ClickMark(radio);
             return;
         }
     }
@@ -168,9 +168,7 @@ void ClickRadio(QDialog* dialog, const QString& text) {
 void TypeIntoBox(QDialog* dialog, int id, int value) {
     auto* box = qobject_cast<clsSpinNumberEdit*>(FindControlById(dialog, id));
     ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box->Edit(), Qt::LeftButton);
-    QTest::keyClick(box->Edit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box->Edit(), QString::number(value));
+    TypeNumberOver(box->Edit(), value);
 }
 
 void ClickOk(QDialog* dialog) {
@@ -226,7 +224,7 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
             auto* zoom = dialog->findChild<QCheckBox*>();
             ASSERT_NE(zoom, nullptr);
             if (zoom->isChecked() != zoomed) {
-                QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(6, zoom->height() / 2));
+                ClickMark(zoom);
             }
         });
         outcome.size = size;
@@ -496,7 +494,7 @@ void EndDialog(QDialog* dialog, bool ok) {
 
 void ClickBox(QCheckBox& box) {
     const bool was = box.isChecked();
-    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
+    ClickMark(&box);
     EXPECT_NE(box.isChecked(), was) << "a click on " << box.text().toStdString() << " toggles it";
 }
 
@@ -563,12 +561,9 @@ std::string RunEffect(clsPaintBitmapEditDlg& editor, History& history, const Ran
                 auto* rotation = qobject_cast<clsRotationDlg*>(dialog);
                 ASSERT_NE(rotation, nullptr);
                 QRadioButton* choice = rotation->KindButton(kind);
-                QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+                ClickMark(choice);
                 if (kind == clsRotationDlg::kByDegree) {
-                    QWidget* box = rotation->DegreeBox()->Edit();
-                    QTest::mouseClick(box, Qt::LeftButton);
-                    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-                    QTest::keyClicks(box, QString::number(degrees));
+                    TypeNumberOver(rotation->DegreeBox()->Edit(), degrees);
                 }
                 EndDialog(dialog, ok);
             },

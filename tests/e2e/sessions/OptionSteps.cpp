@@ -3,6 +3,7 @@
 
 #include "UserSession.h"
 
+#include "DialogInput.h"
 #include "app/OptionSheetDlg.h"
 #include "app/OptionsGeneralDlg.h"
 #include "app/OptionsObjDfltsDlg.h"
@@ -45,9 +46,7 @@ constexpr uint8_t kAntialiasedQuality = 4;
 void TypeIntoSpin(QWidget* spin, int number) {
     auto* edit = spin != nullptr ? spin->findChild<QLineEdit*>() : nullptr;
     ASSERT_NE(edit, nullptr);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, QString::number(number));
+    TypeNumberOver(edit, number);
     QTest::keyClick(edit, Qt::Key_Tab);
     QApplication::processEvents();
 }
@@ -55,7 +54,7 @@ void TypeIntoSpin(QWidget* spin, int number) {
 // A click on the check box's mark.
 void ClickCheckBox(QWidget* box) {
     ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    ClickMark(box);
     QApplication::processEvents();
 }
 

@@ -1,5 +1,6 @@
 #include "UserSession.h"
 
+#include "DialogInput.h"
 #include "ImageEditorErrands.h"
 #include "ImageEditorPen.h"
 #include "ModelAllowances.h"
@@ -1041,16 +1042,13 @@ void UserSession::AnimationProperties() {
     const auto typeInto = [](QWidget* box, int number) {
         auto* edit = box != nullptr ? box->findChild<QLineEdit*>() : nullptr;
         ASSERT_NE(edit, nullptr);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QString::number(number));
+        TypeNumberOver(edit, number);
     };
     const auto answer = [&](QDialog* dialog) {
         QWidget* mode = FindControlById(dialog, repeat ? clsAnimProperties::kRepeat
                                                        : clsAnimProperties::kRepeatForever);
         ASSERT_NE(mode, nullptr);
-        // On the button's round mark: its text may end before the middle of its row.
-        QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(6, mode->height() / 2));
+        ClickMark(mode);
         if (repeat) {
             typeInto(FindControlById(dialog, clsAnimProperties::kRepeatTimes), times);
         }
