@@ -827,13 +827,16 @@ void UserSession::ImportAndExportGif() {
     // (allowance::GifPaletteEntries).
     for (size_t i = 0; i < imported.size(); ++i) {
         const QImage& frame = shown[size_t(first) + i];
-        const allowance::GifPaletteEntries entries(frame, ExportedColourGroups(first + int(i)));
+        std::optional<allowance::GifPaletteEntries> entries;
         for (int y = 0; y < m_clip.height; ++y) {
             for (int x = 0; x < m_clip.width; ++x) {
                 const QRgb want = imported[i].pixel(x, y);
                 // Where the clip shows nothing, the animation shows its own background.
                 if (qAlpha(want) != 0 && frame.pixel(x, y) != want) {
-                    ASSERT_TRUE(entries.Shows(frame.pixel(x, y), want))
+                    if (!entries) {
+                        entries.emplace(frame, ExportedColourGroups(first + int(i)));
+                    }
+                    ASSERT_TRUE(entries->Shows(frame.pixel(x, y), want))
                         << "frame " << i + 1 << " of the clip shows " << std::hex
                         << (frame.pixel(x, y) & 0xFFFFFF) << " at " << std::dec << x << "," << y
                         << ", the clip " << std::hex << (want & 0xFFFFFF) << std::dec;
