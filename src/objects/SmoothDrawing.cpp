@@ -57,7 +57,9 @@ QColor SmoothColor(COLORREF color, int alpha) {
 QPen MakeSmoothPen(COLORREF color, int alpha, double width, int dashCode) {
     QPen pen(SmoothColor(color, alpha), width);
     pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::MiterJoin);
+    // Corners are mitred up to 30 line widths; a sharper one, such as a flat box's border
+    // turning back on itself, is bevelled rather than drawn as a spike cut at that length.
+    pen.setJoinStyle(Qt::SvgMiterJoin);
     pen.setMiterLimit(30);
     // Dashes of 3 and dots of 1 line width with gaps of 1, each dash cut flat.
     switch (dashCode) {

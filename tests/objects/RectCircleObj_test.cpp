@@ -160,6 +160,28 @@ TEST_F(RectCircleObj, RectangleDrawsFillThenBorder) {
     EXPECT_TRUE(Near(image.pixelColor(20, 50), Qt::blue));
 }
 
+TEST_F(RectCircleObj, FlatShapeIsDrawnAlongItsBoxOnly) {
+    // A box without height or width (the grid can leave one) is drawn as its border between
+    // its ends: the border turning back on itself makes no spike out along it.
+    for (bool ellipse : {false, true}) {
+        for (bool across : {true, false}) {
+            const Rect box = across ? Rect(40, 60, 80, 60) : Rect(60, 40, 60, 80);
+            clsLumenDrawObj* shape = ellipse
+                                         ? static_cast<clsLumenDrawObj*>(Shape<clsCircleObj>(box))
+                                         : Shape<clsRectObj>(box);
+            const QImage image = Render(*shape);
+            const std::string what =
+                std::string(ellipse ? "ellipse" : "rectangle") + (across ? " across" : " down");
+            EXPECT_TRUE(Painted(image, 60, 60)) << what;
+            for (const Point beyond : across ? std::vector<Point>{{30, 60}, {90, 60}}
+                                             : std::vector<Point>{{60, 30}, {60, 90}}) {
+                EXPECT_FALSE(Painted(image, beyond.x, beyond.y))
+                    << what << " at " << beyond.x << "," << beyond.y;
+            }
+        }
+    }
+}
+
 TEST_F(RectCircleObj, TranslucentRectangleMasksItsFillIntoTheBackground) {
     auto* rect = Shape<clsRectObj>(Rect(20, 20, 100, 80));
     rect->m_fillColor = platform::RGB(255, 255, 0);
