@@ -143,6 +143,9 @@ struct SessionModel {
     int stepsSinceClear = 0;
     // Whether the animation has changes that a save would keep.
     bool modified = false;
+    // Whether the view shows the grid and snaps to it. The file does not keep it: every view
+    // starts from the options, which the last view to show or hide the grid set.
+    bool gridOn = false;
     uint64_t lastSerial = 0;
     // The view's numbers of default names: for each kind, the number its next name tries
     // first. A new view (an animation opened or started) starts them afresh.

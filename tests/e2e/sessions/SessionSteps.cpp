@@ -10,9 +10,11 @@
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
+#include "common/ProgramEnvironment.h"
 #include "controls/ControlId.h"
 #include "controls/NumberCombo.h"
 #include "layout/FrameworkGlobals.h"
+#include "layout/GridSettingsDlg.h"
 #include "layout/InPlaceEdit.h"
 #include "layout/PropertySheetWindow.h"
 #include "objects/BitmapObj.h"
@@ -90,7 +92,15 @@ std::string KindOfTool(unsigned tool) {
 
 void UserSession::Draw() {
     const unsigned tool = Pick(kDrawTools);
-    const Rect r = VisibleRect(tool == kToolPolyline ? 60 : 20);
+    // A polyline's segments, half its box across and down, stay longer than a click once
+    // the grid has moved their ends by up to half a step each.
+    const platform::Size grid = GridSteps();
+    const int across = 2 * std::max(grid.cx, grid.cy) + 12;
+    const Rect r = VisibleRect(tool == kToolPolyline ? std::max(60, across + 2) : 20);
+    if (tool == kToolPolyline && (r.Width() < across || r.Height() < across)) {
+        Log("  no room for a polyline on the grid shown");
+        return;
+    }
     std::ostringstream out;
     out << "  " << KindOfTool(tool) << " (" << r.left << "," << r.top << ")-(" << r.right << ","
         << r.bottom << ") at " << View()->GetZoom() << "%";
@@ -123,20 +133,39 @@ void UserSession::Draw() {
             page.Add(line, m_model.nextNumber);
         }
         page.Environment().drawingChain = false;
-        Recorded(SessionModel::Edit::Delete);
-        std::vector<Point> chain;
+        // Each drawn from its second point (its start) to its first (its end). They are
+        // joined where each starts within 4 pixels both ways on the screen of where the one
+        // before ended: a segment that starts on the grid away from the anchor that caught
+        // that end leaves the drawing as its lines.
+        struct Segment {
+            Point start;
+            Point end;
+        };
+        std::vector<Segment> drawn;
         for (int segment = 2; segment >= 0; --segment) {
-            Point first;
-            Point second;
-            page.EndPoints(page.At(segment), &first, &second, nullptr, nullptr);
-            // Drawn from its second point to its first: the meeting ends' middles.
-            if (chain.empty()) {
-                chain.push_back(second);
-            } else {
-                chain.back() =
-                    Point((chain.back().x + second.x) / 2, (chain.back().y + second.y) / 2);
+            Segment line;
+            page.EndPoints(page.At(segment), &line.end, &line.start, nullptr, nullptr);
+            drawn.push_back(line);
+        }
+        const rules::ViewMap view = ViewMapping();
+        for (size_t i = 1; i < drawn.size(); ++i) {
+            const Point end = view.toClient(drawn[i - 1].end);
+            const Point start = view.toClient(drawn[i].start);
+            if (std::abs(end.x - start.x) >= 5 || std::abs(end.y - start.y) >= 5) {
+                Log("  segment " + std::to_string(i + 1) + " starts apart: not joined");
+                Tool(kToolSelect);
+                return;
             }
-            chain.push_back(first);
+        }
+        Recorded(SessionModel::Edit::Delete);
+        // The meeting ends' middles.
+        std::vector<Point> chain{drawn.front().start};
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (i > 0) {
+                chain.back() = Point((chain.back().x + drawn[i].start.x) / 2,
+                                     (chain.back().y + drawn[i].start.y) / 2);
+            }
+            chain.push_back(drawn[i].end);
         }
         for (int segment = 0; segment < 3; ++segment) {
             page.DetachLines(0);
@@ -173,8 +202,8 @@ void UserSession::Draw() {
     }
     // The rectangle dragged out, as the view takes it back to the page.
     const Rect dragged = DraggedOut(page, kind, PageOf(a), b, kind == "clsLineObj");
-    SessionModel::Object drawn =
-        rules::NewObject(kind, m_options, rules::DrawnBox(dragged, PageOf(a), kind, m_options));
+    SessionModel::Object drawn = rules::NewObject(
+        kind, m_options, rules::DrawnBox(dragged, PageOf(a), kind, m_options, GridSteps()));
     drawn.lastHandle = 2;
     Recorded(SessionModel::Edit::Insert);
     page.Add(drawn, m_model.nextNumber);
@@ -189,15 +218,20 @@ Rect UserSession::DraggedOut(rules::PageEdit& page, const std::string& kind, Poi
                              QPoint end, bool snaps) {
     // From the page point the press landed on to where the pointer is released, each
     // corner taken to the screen and back; a line's dragged corner caught by an anchor.
+    // While the grid is shown the first move puts the press corner on it, and the release
+    // the dragged corner too, unless the smallest size holds that edge.
     const rules::ViewMap view = ViewMapping();
-    Rect client(view.toClient(start), Point::FromQPoint(end));
-    rules::KeepMinimumSize(client, 2, rules::MinimumSize(kind, m_options), true);
+    const platform::Size minimum = rules::MinimumSize(kind, m_options);
+    const Point corner(rules::SnapToGrid(start.x, view.grid.cx),
+                       rules::SnapToGrid(start.y, view.grid.cy));
+    Rect client(view.toClient(corner), Point::FromQPoint(end));
+    rules::KeepMinimumSize(client, 2, minimum, true);
     Rect r = view.ToPage(client);
+    rules::SnapEdgesToGrid(r, 2, view.grid, true, Rect(), minimum);
     if (snaps) {
         page.SnapDraggedCorner(r);
-        r = view.ToPage(view.ToClient(r));
     }
-    return r;
+    return view.ToPage(view.ToClient(r));
 }
 
 void UserSession::EndPointEditing() {
@@ -233,6 +267,90 @@ void UserSession::Zoom() {
         Menu(QLatin1Char('v'), QStringLiteral("o"));
     }
     EXPECT_EQ(View()->GetZoom(), zoom);
+}
+
+void UserSession::Grid() {
+    if (Random(0, 2) > 0) {
+        Menu(QLatin1Char('v'), QStringLiteral("g"));
+        GridToggled();
+        return;
+    }
+    // Grid Settings: a step of 2 to 100 typed into each box, or one past that range, which
+    // OK answers with a message and the box kept open for another number; ended with OK or
+    // Cancel. The steps are the program's options; the animation takes them as a change to
+    // save.
+    const std::vector<int> steps = {1, 2, 3, 5, 8, 10, 16, 100, 101};
+    const int typedWidth = Pick(steps);
+    const platform::Size typed(typedWidth, Pick(steps));
+    const bool ok = Random(0, 3) > 0;
+    const auto inRange = [](int step) {
+        return step >= clsGridSettingsDlg::kMinSpacing && step <= clsGridSettingsDlg::kMaxSpacing;
+    };
+    const platform::Size kept(inRange(typed.cx) ? typed.cx : 8, inRange(typed.cy) ? typed.cy : 8);
+    std::ostringstream said;
+    said << "  Grid Settings " << typed.cx << " by " << typed.cy;
+    if (ok && (kept.cx != typed.cx || kept.cy != typed.cy)) {
+        said << ", then " << kept.cx << " by " << kept.cy;
+    }
+    said << (ok ? ", OK" : ", Cancel");
+    Log(said.str());
+    const auto answer = [&](QDialog* dialog) {
+        const QList<QLineEdit*> boxes = dialog->findChildren<QLineEdit*>();
+        ASSERT_EQ(boxes.size(), 2) << "the Grid Settings dialog's boxes";
+        EXPECT_EQ(boxes[0]->text(), QString::number(m_options.GridWidth))
+            << "Grid Settings shows the grid's width";
+        EXPECT_EQ(boxes[1]->text(), QString::number(m_options.GridHeight))
+            << "Grid Settings shows the grid's height";
+        TypeNumberOver(boxes[0], typed.cx);
+        TypeNumberOver(boxes[1], typed.cy);
+        if (!ok) {
+            ClickButton(dialog, QStringLiteral("&Cancel"));
+            return;
+        }
+        // Each box past the range in turn: the message, then the box holds the focus.
+        for (int box = 0; box < 2; ++box) {
+            const int wrong = box == 0 ? typed.cx : typed.cy;
+            if (inRange(wrong)) {
+                continue;
+            }
+            const size_t promptsBefore = m_prompts->Prompts().size();
+            m_prompts->ExpectMessageBox(platform::IDOK);
+            ClickButton(dialog, QStringLiteral("&OK"));
+            QApplication::processEvents();
+            ASSERT_TRUE(m_prompts->AllAnswered() &&
+                        m_prompts->Prompts().size() == promptsBefore + 1)
+                << "OK with a step of " << wrong << " shows a message";
+            EXPECT_EQ(m_prompts->Prompts().back().text,
+                      QStringLiteral("Please enter an integer between 2 and 100."));
+            ASSERT_TRUE(dialog->isVisible()) << "the dialog stays open after the message";
+            EXPECT_EQ(QApplication::focusWidget(), boxes[box])
+                << "the box with the step past the range holds the focus";
+            TypeNumberOver(boxes[box], box == 0 ? kept.cx : kept.cy);
+        }
+        ClickButton(dialog, QStringLiteral("&OK"));
+    };
+    EXPECT_TRUE(WithDialog(
+        answer, [this] { Menu(QLatin1Char('v'), QStringLiteral("r")); },
+        clsGridSettingsDlg::staticMetaObject))
+        << "the Grid Settings dialog";
+    QApplication::processEvents();
+    if (ok) {
+        m_options.GridWidth = kept.cx;
+        m_options.GridHeight = kept.cy;
+        m_model.modified = true;
+    }
+    const OrvexOptions& held = ProgramEnvironment::Get().Options();
+    EXPECT_TRUE(held.GridWidth == m_options.GridWidth && held.GridHeight == m_options.GridHeight)
+        << "the grid's steps are " << held.GridWidth << " by " << held.GridHeight
+        << ", the model has " << m_options.GridWidth << " by " << m_options.GridHeight;
+}
+
+void UserSession::GridToggled() {
+    m_model.gridOn = !m_model.gridOn;
+    m_options.SnapToGrid = m_model.gridOn ? 1 : 0;
+    Log(m_model.gridOn ? "  the grid shown" : "  the grid hidden");
+    // A change to save, though the file keeps nothing of it and Undo takes nothing back.
+    m_model.modified = true;
 }
 
 void UserSession::Move() {
@@ -351,7 +469,8 @@ void UserSession::ContextMenu() {
                                      {"&Paste", clipboardHolds}}
                  : std::vector<Item>{{"&Paste", clipboardHolds},
                                      {"Add &New Frame", m_model.frames.size() < 1000},
-                                     {"D&uplicate Frame", m_model.frames.size() < 1000}};
+                                     {"D&uplicate Frame", m_model.frames.size() < 1000},
+                                     {"&Grid", true}};
     const Item& item = Pick(items);
     const QString text = QString::fromLatin1(item.text);
     QAction* action = MenuItem(menu, text);
@@ -383,6 +502,8 @@ void UserSession::ContextMenu() {
         FrameAdded();
     } else if (text == u"D&uplicate Frame") {
         FrameDuplicated();
+    } else if (text == u"&Grid") {
+        GridToggled();
     }
 }
 
@@ -489,14 +610,12 @@ void UserSession::Pasted() {
     Point offset(0, 0);
     std::optional<Point> anchor;
     if (together != visible) {
-        const int gx = View()->IsGridOn() ? m_options.GridWidth : 1;
-        const int gy = View()->IsGridOn() ? m_options.GridHeight : 1;
-        const auto snap = [](int v, int step) { return (v + step / 2) / step * step; };
+        const platform::Size grid = GridSteps();
         const Point p = PageOf(QPoint(size.width() / 2, size.height() / 2));
         const Point centre((united.left + united.right) / 2, (united.top + united.bottom) / 2);
-        const int left = snap(p.x - centre.x + united.left, gx);
-        const int top = snap(p.y - centre.y + united.top, gy);
-        anchor = Point(snap(p.x, gx), snap(p.y, gy));
+        const int left = rules::SnapToGrid(p.x - centre.x + united.left, grid.cx);
+        const int top = rules::SnapToGrid(p.y - centre.y + united.top, grid.cy);
+        anchor = Point(rules::SnapToGrid(p.x, grid.cx), rules::SnapToGrid(p.y, grid.cy));
         offset = Point(left - united.left, top - united.top);
     }
     Log("  by (" + std::to_string(offset.x) + "," + std::to_string(offset.y) + ")");
@@ -720,11 +839,9 @@ Rect UserSession::PlacePicture(const QString& path) {
     // A click on the Image button asks for the picture once the click has finished and
     // places it without a drag: the new object's default box, centred on (10, 10), moved
     // onto the page and its corner put on the grid when the grid is shown.
-    const int gx = View()->IsGridOn() ? m_options.GridWidth : 1;
-    const int gy = View()->IsGridOn() ? m_options.GridHeight : 1;
-    const auto snap = [](int v, int step) { return (v + step / 2) / step * step; };
-    const Rect box(snap(std::max(0, 10 - m_options.ObjSizeX / 2), gx),
-                   snap(std::max(0, 10 - m_options.ObjSizeY / 2), gy), 0, 0);
+    const platform::Size grid = GridSteps();
+    const Rect box(rules::SnapToGrid(std::max(0, 10 - m_options.ObjSizeX / 2), grid.cx),
+                   rules::SnapToGrid(std::max(0, 10 - m_options.ObjSizeY / 2), grid.cy), 0, 0);
     ChooseTool(kToolImage);
     QApplication::processEvents();
     return box;
@@ -1483,12 +1600,10 @@ void UserSession::EditPoints() {
         to = ClientOf(Pick(vertices)) + QPoint(Random(-6, 6), Random(-6, 6));
     }
     const QRect reach = Viewport()->rect().adjusted(32, 32, -32, -32);
-    const int gx = View()->IsGridOn() ? m_options.GridWidth : 1;
-    const int gy = View()->IsGridOn() ? m_options.GridHeight : 1;
     const rules::VertexDrop drop = rules::DropVertex(
         m_model.Page().objects[size_t(place)], ViewMapping(), Point::FromQPoint(from),
         Point::FromQPoint(to), Rect(Point(), platform::Size::FromQSize(Viewport()->size())),
-        platform::Size(gx, gy));
+        GridSteps());
     if (reach.contains(from) && reach.contains(to) && drop.vertex >= 0) {
         std::ostringstream out;
         out << "  vertex " << drop.vertex << " dragged at " << View()->GetZoom() << "%";
@@ -1858,12 +1973,11 @@ void UserSession::NudgeSelection() {
     const int which = Random(0, 3);
     const int presses = Random(1, 3);
     // A press moves by a pixel of the page, or by the grid's step when the grid is shown.
-    const int gx = View()->IsGridOn() ? m_options.GridWidth : 1;
-    const int gy = View()->IsGridOn() ? m_options.GridHeight : 1;
-    const Point by = which == 0   ? Point(-gx, 0)
-                     : which == 1 ? Point(0, -gy)
-                     : which == 2 ? Point(gx, 0)
-                                  : Point(0, gy);
+    const platform::Size grid = GridSteps();
+    const Point by = which == 0   ? Point(-grid.cx, 0)
+                     : which == 1 ? Point(0, -grid.cy)
+                     : which == 2 ? Point(grid.cx, 0)
+                                  : Point(0, grid.cy);
     Log("  " + std::to_string(presses) + " times by (" + std::to_string(by.x) + "," +
         std::to_string(by.y) + ")");
     for (int i = 0; i < presses; ++i) {

@@ -119,6 +119,7 @@ const ActionInfo kActions[] = {
     {SessionAction::AnimationProperties, "animation properties", 1},
     {SessionAction::ExportHtml, "export html", 1},
     {SessionAction::Options, "options", 1},
+    {SessionAction::Grid, "grid", 2},
 };
 
 } // namespace
@@ -551,6 +552,8 @@ void UserSession::Step(SessionAction action) {
         return DoubleClickObject();
     case SessionAction::Options:
         return Options();
+    case SessionAction::Grid:
+        return Grid();
     default:
         ADD_FAILURE() << "no such step";
     }
@@ -913,6 +916,10 @@ bool UserSession::Check(const char* where) {
         problems << "frame " << document->GetCurrentIndex() + 1 << " is current, the model has "
                  << m_model.current + 1 << "\n";
     }
+    if ((Main()->Router().Query(cmd::kGrid).check != 0) != m_model.gridOn ||
+        View()->IsGridOn() != m_model.gridOn) {
+        problems << (m_model.gridOn ? "the grid is hidden\n" : "the grid is shown\n");
+    }
     if (document->IsModified() != m_model.modified) {
         problems << (m_model.modified ? "the animation has changes but does not say so\n"
                                       : "the animation says it has changes, the model has none\n");
@@ -1114,8 +1121,20 @@ Point UserSession::VisiblePoint() {
 Rect UserSession::VisibleRect(int minSide) {
     // The part of the page the viewport shows, less a margin for the handles.
     // The view scrolls by itself while the mouse is held within 30 pixels of its edges:
-    // the points stay clear of that band, so that the page stands still under a drag.
-    const QRect client = Viewport()->rect().adjusted(32, 32, -32, -32);
+    // the points stay clear of that band, so that the page stands still under a drag. While
+    // the grid is shown a drag's corner goes onto it, up to half a step further out, and the
+    // next segment of a polyline starts from there: the band is wider by that much on the
+    // screen, as far as the viewport leaves room.
+    const QRect viewport = Viewport()->rect();
+    const platform::Size grid = GridSteps();
+    const int zoom = View()->GetZoom();
+    const auto band = [zoom](int step, int side) {
+        const int snap = step > 1 ? (step / 2 + 1) * zoom / 100 + 1 : 0;
+        return 32 + std::clamp(snap, 0, std::max(0, (side - 64 - 120) / 2));
+    };
+    const int bx = band(grid.cx, viewport.width());
+    const int by = band(grid.cy, viewport.height());
+    const QRect client = viewport.adjusted(bx, by, -bx, -by);
     const Point a = View()->ClientToDoc(Point(client.left(), client.top()));
     const Point b = View()->ClientToDoc(Point(client.right(), client.bottom()));
     const int width = 320;
@@ -1278,6 +1297,8 @@ void UserSession::SettleAfterOpen() {
     m_options.RepeatType = m_savedOptions.RepeatType;
     m_options.RepeatTimes = m_savedOptions.RepeatTimes;
     m_options.DisplayTimes = m_savedOptions.DisplayTimes;
+    // Its view shows the grid as the options say.
+    m_model.gridOn = m_options.SnapToGrid != 0;
     for (SessionModel::Frame& frame : m_model.frames) {
         frame.transition = m_options.PageEffect;
         for (SessionModel::Object& object : frame.objects) {
@@ -1299,6 +1320,7 @@ QString UserSession::NewPath(const char* stem, const char* extension) {
 void UserSession::ModelFromDocument(SessionStart start) {
     m_options = ProgramEnvironment::Get().Options();
     m_model.NewView();
+    m_model.gridOn = m_options.SnapToGrid != 0;
     m_model.current = 0;
     m_model.modified = false;
     m_frameNumber = 1;
@@ -1495,7 +1517,12 @@ void UserSession::ObjectCommand(unsigned id, const QString& keys, bool enabled) 
 rules::ViewMap UserSession::ViewMapping() {
     clsPageView* view = View();
     return rules::ViewMap{view->GetZoom(), [view](Point p) { return view->DocToClient(p); },
-                          [view](Point p) { return view->ClientToDoc(p); }};
+                          [view](Point p) { return view->ClientToDoc(p); }, GridSteps()};
+}
+
+platform::Size UserSession::GridSteps() const {
+    return m_model.gridOn ? platform::Size(m_options.GridWidth, m_options.GridHeight)
+                          : platform::Size(1, 1);
 }
 
 rules::ViewSelection UserSession::OnPage() {

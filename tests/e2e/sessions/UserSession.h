@@ -88,6 +88,7 @@ enum class SessionAction {
     DoubleClick,
     FrameList,
     Options,
+    Grid,
 };
 
 const char* ActionName(SessionAction action);
@@ -158,6 +159,11 @@ private:
     // After a brush stroke: the editing points the program shows are hidden again.
     void EndPointEditing();
     void Zoom();
+    // View > Grid, which shows the grid and snaps to it or hides it, or View > Grid
+    // Settings, whose steps are typed into its boxes, some past their range.
+    void Grid();
+    // The grid shown or hidden by a command: a change to save, not one Undo takes back.
+    void GridToggled();
     void Move();
     void Resize();
     void Delete();
@@ -344,8 +350,10 @@ private:
     // Chooses the command of the Object menu by its keys; the model says whether the
     // selection enables it.
     void ObjectCommand(unsigned id, const QString& keys, bool enabled);
-    // How the view maps page and client points now.
+    // How the view maps page and client points now, with the grid's steps.
     rules::ViewMap ViewMapping();
+    // The grid's steps on the page: 1 by 1 while the grid is hidden.
+    platform::Size GridSteps() const;
     // The view's selection as places on the page.
     rules::ViewSelection OnPage();
     // The edits of the model's page: the session's options and the view's zoom, and whether

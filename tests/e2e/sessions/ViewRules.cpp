@@ -248,18 +248,48 @@ platform::Size MinimumSize(const std::string& kind, const OrvexOptions& options)
 }
 
 Rect DrawnBox(const Rect& dragged, Point press, const std::string& kind,
-              const OrvexOptions& options) {
+              const OrvexOptions& options, platform::Size grid) {
     // The view measures the box on the page against the tracker's smallest size, which is
     // on the screen: at a zoom above 100 % a box with a wide border counts as small.
     Rect normal = dragged;
     normal.NormalizeRect();
     const platform::Size minimum = MinimumSize(kind, options);
     if (normal.Width() >= minimum.cx || normal.Height() >= minimum.cy) {
-        return dragged;
+        // Turned the right way, as a box is stored; a line keeps the way it was drawn. (On
+        // the grid the press corner can go past the release.)
+        return kind == "clsLineObj" ? dragged : normal;
     }
-    const int left = std::max(0, press.x - options.ObjSizeX / 2);
-    const int top = std::max(0, press.y - options.ObjSizeY / 2);
+    const int left = SnapToGrid(std::max(0, press.x - options.ObjSizeX / 2), grid.cx);
+    const int top = SnapToGrid(std::max(0, press.y - options.ObjSizeY / 2), grid.cy);
     return Rect(left, top, left + options.ObjSizeX, top + options.ObjSizeY);
+}
+
+int SnapToGrid(int value, int step) {
+    return step != 0 ? (value + step / 2) / step * step : value;
+}
+
+void SnapEdgesToGrid(Rect& r, int handle, platform::Size grid, bool drawn, const Rect& saved,
+                     platform::Size minimum) {
+    if (grid.cx <= 0 || grid.cy <= 0) {
+        return;
+    }
+    const bool inserting = drawn && handle == 2;
+    if (inserting || handle == kMiddle || handle == 0 || handle == 7 || handle == 3) {
+        r.left = SnapToGrid(r.left, grid.cx);
+    }
+    if (handle == kMiddle) {
+        r.right = r.left + saved.Width();
+    } else if ((handle == 1 || handle == 5 || handle == 2) && r.Width() != minimum.cx) {
+        r.right = SnapToGrid(r.right, grid.cx);
+    }
+    if (inserting || handle == kMiddle || handle == 0 || handle == 4 || handle == 1) {
+        r.top = SnapToGrid(r.top, grid.cy);
+    }
+    if (handle == kMiddle) {
+        r.bottom = r.top + saved.Height();
+    } else if ((handle == 3 || handle == 6 || handle == 2) && r.Height() != minimum.cy) {
+        r.bottom = SnapToGrid(r.bottom, grid.cy);
+    }
 }
 
 void KeepMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowInvert) {
@@ -399,10 +429,9 @@ VertexDrop DropVertex(const Object& polyline, const ViewMap& view, Point from, P
             };
             at = Point(drawn(at.x, previous.x, next.x), drawn(at.y, previous.y, next.y));
         } else {
-            // Each coordinate on the page taken to the nearest step (SnapToMultiple).
-            const auto snap = [](int n, int step) { return (n + step / 2) / step * step; };
+            // Each coordinate on the page taken to the nearest step.
             const Point page = view.toPage(at);
-            at = view.toClient(Point(snap(page.x, grid.cx), snap(page.y, grid.cy)));
+            at = view.toClient(Point(SnapToGrid(page.x, grid.cx), SnapToGrid(page.y, grid.cy)));
         }
     }
     if (at == view.toClient(start)) {
@@ -437,11 +466,8 @@ std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Po
             return;
         }
         Rect page = view.ToPage(r);
-        // The grid (off in the sessions) snaps nothing; a move keeps the saved size.
-        if (handle == kMiddle) {
-            page.right = page.left + start.Width();
-            page.bottom = page.top + start.Height();
-        }
+        // On the grid while it is shown; a move keeps the saved size.
+        SnapEdgesToGrid(page, handle, view.grid, false, start, object.minimum);
         // A turned shape keeps its aspect ratio (a line keeps its own rule, with Shift only).
         if (angle != 0.0 && !line && handle != kMiddle) {
             const int oldWidth = start.Width();

@@ -19,6 +19,9 @@ struct ViewMap {
     int zoom = 100;
     std::function<Point(Point)> toClient;
     std::function<Point(Point)> toPage;
+    // The grid's steps on the page while the grid is shown; 1 by 1, which snaps nothing,
+    // while it is hidden.
+    platform::Size grid{1, 1};
     Rect ToClient(const Rect& r) const {
         return Rect(toClient(r.TopLeft()), toClient(r.BottomRight()));
     }
@@ -28,11 +31,21 @@ struct ViewMap {
 // The smallest size a drag leaves of a new object of the kind on the screen (its tracker's
 // minimum size): a box twice its border and one, a line or stroke a pixel, else 10 by 10.
 platform::Size MinimumSize(const std::string& kind, const OrvexOptions& options);
-// The box a new object drawn by a drag takes: the box dragged out, or, when that is smaller
-// both ways than the object's smallest size, the object's default box centred on the press
-// and kept at the page's corner, as a click gives.
+// The box a new object drawn by a drag takes: the box dragged out (turned the right way unless
+// it is a line), or, when that is smaller both ways than the object's smallest size, the
+// object's default box centred on the press, kept at the page's corner and its corner put on
+// the grid, as a click gives.
 Rect DrawnBox(const Rect& dragged, Point press, const std::string& kind,
-              const OrvexOptions& options);
+              const OrvexOptions& options, platform::Size grid);
+// The value rounded to the nearest multiple of the step (halves away from the page's
+// origin for positive values; the integer division truncates toward zero).
+int SnapToGrid(int value, int step);
+// The tracker's snapping of a rectangle on the page to the grid's steps as a handle drags
+// it: the edges the handle moves go onto the grid, except a right or bottom edge left at the
+// tracker's smallest size; a move puts the top-left corner on the grid and keeps the size
+// the object had; an object being drawn (`drawn`) also puts its press corner on the grid.
+void SnapEdgesToGrid(Rect& r, int handle, platform::Size grid, bool drawn, const Rect& saved,
+                     platform::Size minimum);
 // The tracker's minimum size kept by moving the dragged edge of the handle away from the
 // other (a line keeps its direction).
 void KeepMinimumSize(Rect& r, int handle, platform::Size minimum, bool allowInvert);
