@@ -120,6 +120,34 @@ std::vector<Point> EllipseOutline(const Rect& r) {
     return points;
 }
 
+// The vertices close: the last is the first, with three or more.
+bool Closes(const std::vector<Point>& v) {
+    return v.size() >= 3 && v.front() == v.back();
+}
+
+// The fewest vertices a polyline keeps: two, and one more closing it.
+bool CanSpareVertex(const std::vector<Point>& v) {
+    return v.size() > 2 + (Closes(v) ? 1u : 0u);
+}
+
+// The vertex removed as the polyline's DeleteVertex removes it: a closed polyline's first
+// (or its closing last, the same point) goes, and the second closes it.
+void EraseVertex(std::vector<Point>& vertices, int i) {
+    const int count = int(vertices.size());
+    if (i < 0 || i >= count) {
+        return;
+    }
+    if (Closes(vertices)) {
+        if (i == count - 1) {
+            i = 0;
+        }
+        if (i == 0) {
+            vertices.back() = vertices[1];
+        }
+    }
+    vertices.erase(vertices.begin() + i);
+}
+
 } // namespace
 
 // --- an object's values ----------------------------------------------------------------
@@ -139,8 +167,11 @@ bool IsPolyline(const Object& object) {
 }
 
 bool IsClosed(const Object& polyline) {
-    const std::vector<Point>& v = polyline.vertices;
-    return v.size() >= 3 && v.front() == v.back();
+    return Closes(polyline.vertices);
+}
+
+bool CanDeleteVertex(const Object& polyline) {
+    return CanSpareVertex(polyline.vertices);
 }
 
 std::vector<Point> PageVertices(const Object& polyline) {
@@ -755,11 +786,28 @@ void PageEdit::MoveVertex(int place, int vertex, Point page) {
         vertices.back() = page;
     }
     vertices[size_t(vertex)] = page;
-    MergeCloseVertices(vertices, vertex);
+    MergeCloseVertices(vertices, vertex, true);
     NormalizeVertices(place, vertices);
 }
 
-void PageEdit::MergeCloseVertices(std::vector<Point>& vertices, int vertex) {
+void PageEdit::InsertVertex(int place, int segment, Point page) {
+    std::vector<Point> vertices = PageVertices(At(place));
+    vertices.insert(vertices.begin() + segment + 1, page);
+    // The merge looks about the segment's first vertex, as for a vertex moved there.
+    MergeCloseVertices(vertices, segment, false);
+    NormalizeVertices(place, vertices);
+}
+
+void PageEdit::DeleteVertex(int place, int vertex) {
+    std::vector<Point> vertices = PageVertices(At(place));
+    if (!CanSpareVertex(vertices)) {
+        return;
+    }
+    EraseVertex(vertices, vertex);
+    NormalizeVertices(place, vertices);
+}
+
+void PageEdit::MergeCloseVertices(std::vector<Point>& vertices, int vertex, bool closing) {
     // Two vertices meet within 4 pixels both ways.
     const auto meet = [](Point a, Point b) {
         return std::abs(a.x - b.x) < 5 && std::abs(a.y - b.y) < 5;
@@ -768,10 +816,8 @@ void PageEdit::MergeCloseVertices(std::vector<Point>& vertices, int vertex) {
     if (count < 2) {
         return;
     }
-    Object shape;
-    shape.vertices = vertices;
-    const bool closed = IsClosed(shape);
-    if (!closed && meet(vertices.back(), vertices.front())) {
+    const bool closed = Closes(vertices);
+    if (closing && !closed && meet(vertices.back(), vertices.front())) {
         vertices.back() = vertices.front();
         return;
     }
@@ -786,14 +832,9 @@ void PageEdit::MergeCloseVertices(std::vector<Point>& vertices, int vertex) {
         }
         k = a + 1;
     }
-    // The fewest a polyline keeps: two vertices, and one more closing it.
-    if (found < 0 || count <= 2 + (closed ? 1 : 0)) {
-        return;
+    if (found >= 0 && CanSpareVertex(vertices)) {
+        EraseVertex(vertices, found);
     }
-    if (closed && found == 0) {
-        vertices.back() = vertices[1];
-    }
-    vertices.erase(vertices.begin() + found);
 }
 
 bool PageEdit::ToggleClosed(int place) {

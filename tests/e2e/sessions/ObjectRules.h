@@ -65,6 +65,8 @@ std::vector<Point> PageVertices(const Object& polyline);
 // The first vertex whose editing handle (the 4 by 4 square about it) holds the page point;
 // -1 when none.
 int VertexAt(const Object& polyline, Point page);
+// A vertex can go (CanDeleteVertex): more than two remain, and one more closing it.
+bool CanDeleteVertex(const Object& polyline);
 
 // A new object of the kind as the drawing tools, the joining of lines or a picture's
 // insertion make it: the values the options give it (the object defaults, then its
@@ -148,6 +150,17 @@ public:
     // from two before the vertex on is removed while more than the fewest remain; the
     // rectangle fits the vertices again and the object is updated.
     void MoveVertex(int place, int vertex, Point page);
+    // A press on a segment in point-edit mode (not on a vertex), dragged to the page point:
+    // a new vertex there after the segment's first, then one of the first pair of neighbours
+    // within 4 pixels from two before the segment's first vertex on is removed while more
+    // than the fewest remain (an open polyline does not close); the rectangle fits the
+    // vertices again and the object is updated.
+    void InsertVertex(int place, int segment, Point page);
+    // A vertex pressed with Shift in point-edit mode, when the polyline can spare it: it
+    // goes, and a closed polyline's closing vertex, when it is the first that goes, takes
+    // the place of the second; the rectangle fits the vertices again and the object is
+    // updated.
+    void DeleteVertex(int place, int vertex);
     // Open/Close (ToggleClosed at the page point (-1, 1)): a closed polyline starts at the
     // vertex whose handle holds that point, if any but the first, then its first vertex moves
     // to the middle of its rectangle (rounded up), which opens it; an open one takes its first
@@ -213,7 +226,9 @@ private:
     // The rectangle made the bounds of the vertices given on the page, which are kept
     // relative to its middle (NormalizePoints), then the full update.
     void NormalizeVertices(int place, const std::vector<Point>& onPage);
-    void MergeCloseVertices(std::vector<Point>& vertices, int vertex);
+    // The vertices within 4 pixels of each other about the vertex merged; `closing`: an open
+    // polyline whose ends met closes instead (a moved vertex, not an inserted one).
+    void MergeCloseVertices(std::vector<Point>& vertices, int vertex, bool closing);
 
     Frame& m_frame;
     Env m_env;

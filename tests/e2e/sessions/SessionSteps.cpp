@@ -1591,37 +1591,88 @@ void UserSession::EditPoints() {
     Main()->Router().UpdateAll();
     EXPECT_EQ(Main()->Router().Query(cmd::kEditPoints).check, platform::CommandUpdate::kChecked)
         << "Edit Polyline Points is checked while the editing points are shown";
-    // A vertex dragged to a point of the page shown, or to beside a vertex, where it is drawn
-    // to its neighbours' lines, merges with a neighbour or closes the polyline.
-    const std::vector<Point> vertices = rules::PageVertices(m_model.Page().objects[size_t(place)]);
-    const QPoint from = ClientOf(vertices[size_t(Random(0, int(vertices.size()) - 1))]);
-    QPoint to = ClientOf(VisiblePoint());
-    if (Random(0, 1) == 0) {
-        to = ClientOf(Pick(vertices)) + QPoint(Random(-6, 6), Random(-6, 6));
-    }
+    // One of the gestures of point editing: a vertex dragged; a vertex pressed with Shift,
+    // which deletes it when the polyline can spare it and is otherwise a vertex drag going
+    // nowhere; or a press on a segment, away from its vertices, which puts a new vertex
+    // there and drags it. A vertex dragged to a point of the page shown, or to beside a
+    // vertex, where it is drawn to its neighbours' lines, merges with a neighbour or closes
+    // the polyline.
+    enum Gesture { kDragVertex, kShiftPress, kFromSegment };
+    const auto gesture = Gesture(Random(0, 2));
+    const SessionModel::Object polyline = m_model.Page().objects[size_t(place)];
+    const std::vector<Point> vertices = rules::PageVertices(polyline);
+    const rules::ViewMap mapping = ViewMapping();
     const QRect reach = Viewport()->rect().adjusted(32, 32, -32, -32);
-    const rules::VertexDrop drop = rules::DropVertex(
-        m_model.Page().objects[size_t(place)], ViewMapping(), Point::FromQPoint(from),
-        Point::FromQPoint(to), Rect(Point(), platform::Size::FromQSize(Viewport()->size())),
-        GridSteps());
-    if (reach.contains(from) && reach.contains(to) && drop.vertex >= 0) {
+    QPoint from;
+    int segment = -1;
+    if (gesture == kFromSegment && vertices.size() >= 2) {
+        // A point at a fraction along a segment, on the screen.
+        segment = Random(0, int(vertices.size()) - 2);
+        const QPoint a = ClientOf(vertices[size_t(segment)]);
+        const QPoint b = ClientOf(vertices[size_t(segment) + 1]);
+        const int percent = Random(20, 80);
+        from = a + QPoint((b.x() - a.x()) * percent / 100, (b.y() - a.y()) * percent / 100);
+        if (!rules::ClearlyOnSegment(polyline, mapping, Point::FromQPoint(from), segment)) {
+            segment = -1;
+        }
+    } else if (gesture != kFromSegment) {
+        from = ClientOf(vertices[size_t(Random(0, int(vertices.size()) - 1))]);
+    }
+    QPoint to = from;
+    if (gesture != kShiftPress) {
+        to = ClientOf(VisiblePoint());
+        if (Random(0, 1) == 0) {
+            to = ClientOf(Pick(vertices)) + QPoint(Random(-6, 6), Random(-6, 6));
+        }
+    }
+    const rules::VertexDrop drop =
+        rules::DropVertex(polyline, mapping, Point::FromQPoint(from), Point::FromQPoint(to),
+                          Rect(Point(), platform::Size::FromQSize(Viewport()->size())));
+    const bool pressed =
+        gesture == kFromSegment ? segment >= 0 && drop.segment == segment : drop.vertex >= 0;
+    if (pressed && reach.contains(from) && reach.contains(to)) {
+        const Qt::KeyboardModifiers modifiers =
+            gesture == kShiftPress ? Qt::ShiftModifier : Qt::NoModifier;
         std::ostringstream out;
-        out << "  vertex " << drop.vertex << " dragged at " << View()->GetZoom() << "%";
-        if (drop.dropped) {
-            out << " to (" << drop.dropped->x << "," << drop.dropped->y << ")";
+        if (gesture == kShiftPress && rules::CanDeleteVertex(polyline)) {
+            out << "  vertex " << drop.vertex << " deleted with Shift at " << View()->GetZoom()
+                << "%";
+            Log(out.str());
+            Click(from, modifiers);
+            // One step, folding into a point edit before it on the same object; the editing
+            // points stay.
+            Recorded(SessionModel::Edit::EditPoints);
+            rules::PageEdit(m_model.Page(), Environment(true)).DeleteVertex(place, drop.vertex);
+            ASSERT_TRUE(View()->IsPointEditMode()) << "a vertex deleted keeps editing points";
         } else {
-            out << " back where it was: the editing points hidden";
+            if (gesture == kFromSegment) {
+                out << "  vertex added on segment " << drop.segment;
+            } else {
+                out << "  vertex " << drop.vertex
+                    << (gesture == kShiftPress ? " pressed with Shift (none to spare)" : "");
+            }
+            out << " dragged at " << View()->GetZoom() << "%";
+            if (drop.dropped) {
+                out << " to (" << drop.dropped->x << "," << drop.dropped->y << ")";
+            } else {
+                out << " back where it was: the editing points hidden";
+            }
+            Log(out.str());
+            Drag({from, (from + to) / 2, to}, modifiers);
+            if (!drop.dropped) {
+                EXPECT_FALSE(View()->IsPointEditMode())
+                    << "a press that moves no vertex ends editing";
+                return;
+            }
+            // One step, folding into a point edit before it on the same object.
+            Recorded(SessionModel::Edit::EditPoints);
+            rules::PageEdit page(m_model.Page(), Environment(true));
+            if (drop.segment >= 0) {
+                page.InsertVertex(place, drop.segment, *drop.dropped);
+            } else {
+                page.MoveVertex(place, drop.vertex, *drop.dropped);
+            }
         }
-        Log(out.str());
-        Drag({from, (from + to) / 2, to});
-        if (!drop.dropped) {
-            EXPECT_FALSE(View()->IsPointEditMode()) << "a press that moves no vertex ends editing";
-            return;
-        }
-        // One step, folding into a point edit before it on the same object.
-        Recorded(SessionModel::Edit::EditPoints);
-        rules::PageEdit(m_model.Page(), Environment(true))
-            .MoveVertex(place, drop.vertex, *drop.dropped);
     }
     // The editing points hidden by the menu, or by a press on the page away from the
     // object's vertices and segments (beyond their tolerance at every zoom), which changes

@@ -404,21 +404,65 @@ int LoopHandle(const Object& object, Point client, const ViewMap& view) {
     return handle;
 }
 
+int SegmentAt(const Object& polyline, Point page, int zoom) {
+    const std::vector<Point> vertices = PageVertices(polyline);
+    const int tolerance = 500 / zoom;
+    for (size_t i = 0; i + 1 < vertices.size(); ++i) {
+        if (PointNearSegment(page, vertices[i], vertices[i + 1], tolerance)) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+bool ClearlyOnSegment(const Object& polyline, const ViewMap& view, Point client, int segment) {
+    const Point page = view.toPage(client);
+    if (VertexAt(polyline, page) >= 0 || SegmentAt(polyline, page, view.zoom) != segment) {
+        return false;
+    }
+    const std::vector<Point> vertices = PageVertices(polyline);
+    for (const Point& v : vertices) {
+        if (std::abs(v.x - page.x) <= 8 && std::abs(v.y - page.y) <= 8) {
+            return false;
+        }
+    }
+    const int reach = 500 / view.zoom + 3;
+    for (size_t i = 0; i + 1 < vertices.size(); ++i) {
+        if (int(i) != segment && PointNearSegment(page, vertices[i], vertices[i + 1], reach)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 VertexDrop DropVertex(const Object& polyline, const ViewMap& view, Point from, Point to,
-                      const Rect& client, platform::Size grid) {
+                      const Rect& client) {
+    const platform::Size grid = view.grid;
     const Point pressed = view.toPage(from);
     VertexDrop drop;
     drop.vertex = VertexAt(polyline, pressed);
     if (drop.vertex < 0) {
+        drop.segment = SegmentAt(polyline, pressed, view.zoom);
+    }
+    if (drop.vertex < 0 && drop.segment < 0) {
         return drop;
     }
     const std::vector<Point> vertices = PageVertices(polyline);
     const int count = int(vertices.size());
-    const size_t v = size_t(drop.vertex);
-    const Point start = vertices[v];
-    const Point previous =
-        view.toClient(vertices[v > 0 ? v - 1 : size_t(count - 1 - (IsClosed(polyline) ? 1 : 0))]);
-    const Point next = view.toClient(vertices[(v + 1) % size_t(count)]);
+    // A new vertex starts at the press, between the segment's ends.
+    Point start = pressed;
+    Point previous;
+    Point next;
+    if (drop.segment >= 0) {
+        previous = view.toClient(vertices[size_t(drop.segment)]);
+        next = view.toClient(vertices[size_t(drop.segment + 1)]);
+    } else {
+        const size_t v = size_t(drop.vertex);
+        start = vertices[v];
+        previous = view.toClient(
+            vertices[v > 0 ? v - 1 : size_t(count - 1 - (IsClosed(polyline) ? 1 : 0))]);
+        next = view.toClient(vertices[(v + 1) % size_t(count)]);
+    }
     Point at = to;
     if (!client.IsRectEmpty()) {
         at.x = std::clamp(at.x, client.left, client.right - 1);

@@ -64,20 +64,32 @@ int LoopHandle(const Object& object, Point client, const ViewMap& view);
 std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Point to,
                                 const ViewMap& view, const OrvexOptions& options);
 
+// The first segment of the polyline (its index is its first vertex's) that passes within
+// the point-edit tolerance of the page point at the zoom: 500 / zoom pixels of the page, as
+// the polyline's HitTestSegment takes it (with no floor of one); -1 when none does.
+int SegmentAt(const Object& polyline, Point page, int zoom);
+// Whether a press at the client point lands on the segment alone, with room to spare: the
+// segment is the one the press takes (no vertex's handle holds it, no earlier segment is in
+// reach), and no vertex lies within 8 pixels of the page and no other segment within 3
+// pixels past the tolerance, so that a pixel either way would not change what it takes.
+bool ClearlyOnSegment(const Object& polyline, const ViewMap& view, Point client, int segment);
+
 // A press in point-edit mode at the client point on the polyline alone selected, dragged to
 // the other (the polyline's EditVertexAt with the view's point drag): the vertex whose
-// handle holds the press (-1 none), and the page point it is dropped on, the release point
+// handle holds the press (-1 none), else the segment the press is on (-1 none), where a new
+// vertex is put at the press; and the page point the vertex is dropped on, the release point
 // kept in the client area (a pixel inside its right and bottom edges) and drawn to the line
-// of a neighbour of the vertex within 4 pixels across or down on the screen (the previous one
-// first), or onto the grid steps when the grid's steps are both 2 or more. Nothing is
-// dropped where the drop lands on the vertex's or the press's page point: the press is then
-// declined, which ends point-edit mode.
+// of a neighbour of the vertex (the segment's ends for a new one) within 4 pixels across or
+// down on the screen (the previous one first), or onto the grid steps when the grid's steps
+// are both 2 or more. Nothing is dropped where the drop lands on the vertex's or the press's
+// page point: the press is then declined, which ends point-edit mode.
 struct VertexDrop {
     int vertex = -1;
+    int segment = -1;
     std::optional<Point> dropped;
 };
 VertexDrop DropVertex(const Object& polyline, const ViewMap& view, Point from, Point to,
-                      const Rect& client, platform::Size grid);
+                      const Rect& client);
 
 // The selection of the view: the focused object's place and the selection list (focused
 // first), empty when one object alone is selected.
