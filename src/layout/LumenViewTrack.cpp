@@ -435,6 +435,7 @@ void clsLumenView::RotateSelection(double angle, double delta) {
         return;
     }
     if (GetSelectionGroup(m_arrSelection) >= 0 && RotateGroup(angle, delta)) {
+        UpdatePropertySheet();
         step->Commit();
         return;
     }
@@ -452,6 +453,9 @@ void clsLumenView::RotateSelection(double angle, double delta) {
     }
     ReattachLineLinks(m_arrSelection);
     InvalidateGroups();
+    // The turn changed the boxes: the sheet shows them afresh, and the size a typed Left or
+    // Top keeps is the one the object has now, not the one it had when the sheet was filled.
+    UpdatePropertySheet();
     step->Commit();
 }
 
