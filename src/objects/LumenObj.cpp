@@ -324,7 +324,9 @@ void clsLumenObj::DrawOutline(QPainter& painter, bool noCanvasOffset) {
         case kDash:
             pen.setStyle(Qt::DashLine);
             pen.setCapStyle(Qt::SquareCap);
-            pen.setJoinStyle(Qt::MiterJoin);
+            // The outline's points are whole pixels and can step back on themselves; such a
+            // corner, sharper than the limit, is bevelled rather than drawn as a spike.
+            pen.setJoinStyle(Qt::SvgMiterJoin);
             pen.setMiterLimit(30);
             break;
         default:

@@ -182,6 +182,27 @@ TEST_F(RectCircleObj, FlatShapeIsDrawnAlongItsBoxOnly) {
     }
 }
 
+TEST_F(RectCircleObj, TurnedDashedEllipseIsDrawnWithinItsOutline) {
+    // A turned ellipse is drawn as the polygon of its outline; where the dashes meet a
+    // corner sharper than the mitre limit, they make no spike out past the outline.
+    auto* oval = Shape<clsCircleObj>(Rect(122, 65, 198, 99));
+    oval->m_lineStyle = clsLumenObj::kDash;
+    oval->m_lineWidth = 3;
+    oval->SetAngle(-32.5);
+    oval->Update(true, 0);
+    const Rect bounds = oval->GetBoundRect(false);
+    const QImage image = Render(*oval, 320, 240);
+    EXPECT_TRUE(Painted(image, bounds.CenterPoint().x, bounds.CenterPoint().y));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (x < bounds.left - 3 || x > bounds.right + 3 || y < bounds.top - 3 ||
+                y > bounds.bottom + 3) {
+                ASSERT_FALSE(Painted(image, x, y)) << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(RectCircleObj, TranslucentRectangleMasksItsFillIntoTheBackground) {
     auto* rect = Shape<clsRectObj>(Rect(20, 20, 100, 80));
     rect->m_fillColor = platform::RGB(255, 255, 0);
