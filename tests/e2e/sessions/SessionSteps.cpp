@@ -981,9 +981,7 @@ void UserSession::Save(bool as) {
     // Saved, the animation has no changes left.
     m_model.modified = false;
     ASSERT_TRUE(Check("the save"));
-    m_saved = m_model.frames;
-    m_savedBackground = m_model.background;
-    m_savedOptions = m_options;
+    NoteSaved();
     CheckReopened(path);
 }
 
@@ -1000,21 +998,8 @@ void UserSession::OpenWhileOpen() {
 void UserSession::CloseAndReopen() {
     QString path = Document()->GetPathName();
     if (m_model.modified) {
-        // Closing after an edit asks whether to save: Cancel keeps the animation open, Yes
-        // saves it first (asking for a name when it has none), No drops the changes. An
-        // animation never saved is not dropped: nothing would be left to reopen.
-        const int answer = Random(0, path.isEmpty() ? 1 : 2);
-        const int button = answer == 0   ? platform::IDCANCEL
-                           : answer == 1 ? platform::IDYES
-                                         : platform::IDNO;
-        Log(answer == 0   ? "  closing asks to save: Cancel"
-            : answer == 1 ? "  closing asks to save: Yes"
-                          : "  closing asks to save: No");
-        m_prompts->ExpectMessageBox(button);
-        if (button == platform::IDYES && path.isEmpty()) {
-            path = NewPath("session", "qlr");
-            m_prompts->ExpectPath(path);
-        }
+        // An animation never saved is not dropped: nothing would be left to reopen.
+        const int button = ExpectSaveQuestion(path, !path.isEmpty());
         Menu(QLatin1Char('f'), QStringLiteral("c"));
         EXPECT_TRUE(m_prompts->AllAnswered()) << "closing after an edit asks to save";
         if (button == platform::IDCANCEL) {
@@ -1025,9 +1010,7 @@ void UserSession::CloseAndReopen() {
             ASSERT_TRUE(QFile::exists(path));
             if (button == platform::IDYES) {
                 m_model.modified = false;
-                m_saved = m_model.frames;
-                m_savedBackground = m_model.background;
-                m_savedOptions = m_options;
+                NoteSaved();
             } else {
                 // The file as it was last saved comes back.
                 m_model.frames = m_saved;
@@ -1050,6 +1033,65 @@ void UserSession::CloseAndReopen() {
     ASSERT_NE(Document(), nullptr);
     ASSERT_EQ(Document()->GetPathName(), path) << "the file closed is the first recent file";
     m_model.Go(0);
+    ResetBaseline();
+}
+
+int UserSession::ExpectSaveQuestion(QString& path, bool mayDrop) {
+    // Closing an animation after an edit asks whether to save it: Cancel keeps it open, Yes
+    // saves it first (asking for a name when it has none), No drops the changes.
+    const int answer = Random(0, mayDrop ? 2 : 1);
+    const int button = answer == 0   ? platform::IDCANCEL
+                       : answer == 1 ? platform::IDYES
+                                     : platform::IDNO;
+    Log(answer == 0   ? "  closing asks to save: Cancel"
+        : answer == 1 ? "  closing asks to save: Yes"
+                      : "  closing asks to save: No");
+    m_prompts->ExpectMessageBox(button);
+    if (button == platform::IDYES && path.isEmpty()) {
+        path = NewPath("session", "qlr");
+        m_prompts->ExpectPath(path);
+    }
+    return button;
+}
+
+void UserSession::NoteSaved() {
+    m_saved = m_model.frames;
+    m_savedBackground = m_model.background;
+    m_savedOptions = m_options;
+}
+
+void UserSession::FileNew() {
+    // File > New, by its key or from the menu, closes the open animation first, then asks
+    // for the new one's settings when the options say so; OK takes them as shown.
+    QString path = Document()->GetPathName();
+    const int button = m_model.modified ? ExpectSaveQuestion(path, true) : platform::IDNO;
+    const bool byKey = Random(0, 1) == 0;
+    Log(byKey ? "  Ctrl+N" : "  File > New");
+    const bool asked =
+        WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&OK")); },
+                   [this, byKey] {
+                       if (byKey) {
+                           Press(Qt::Key_N, Qt::ControlModifier);
+                       } else {
+                           Menu(QLatin1Char('f'), QStringLiteral("n"));
+                       }
+                   },
+                   clsAnimProperties::staticMetaObject);
+    EXPECT_TRUE(m_prompts->AllAnswered()) << "File > New after an edit asks to save";
+    EXPECT_EQ(asked, button != platform::IDCANCEL && m_options.SkipStartDlg != 0)
+        << "File > New asks for the new animation's settings as the options say";
+    ASSERT_NE(Document(), nullptr);
+    if (button == platform::IDCANCEL) {
+        return;
+    }
+    EXPECT_TRUE(Document()->GetPathName().isEmpty()) << "the new animation has no file yet";
+    if (button == platform::IDYES) {
+        ASSERT_TRUE(QFile::exists(path));
+        NoteSaved();
+    }
+    Main()->activateWindow();
+    QApplication::processEvents();
+    ModelOfNewAnimation();
     ResetBaseline();
 }
 

@@ -120,6 +120,7 @@ const ActionInfo kActions[] = {
     {SessionAction::ExportHtml, "export html", 1},
     {SessionAction::Options, "options", 1},
     {SessionAction::Grid, "grid", 2},
+    {SessionAction::FileNew, "file new", 1},
 };
 
 } // namespace
@@ -294,9 +295,7 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
         ResetBaseline();
         clean = Check("start");
         if (start == SessionStart::Sample) {
-            m_saved = m_model.frames;
-            m_savedBackground = m_model.background;
-            m_savedOptions = m_options;
+            NoteSaved();
         }
     }
     for (std::optional<SessionAction> action; clean && (action = next());) {
@@ -554,6 +553,8 @@ void UserSession::Step(SessionAction action) {
         return Options();
     case SessionAction::Grid:
         return Grid();
+    case SessionAction::FileNew:
+        return FileNew();
     default:
         ADD_FAILURE() << "no such step";
     }
@@ -1186,6 +1187,7 @@ void UserSession::EndEditingOpenedByPress() {
     // gives each selected group a frame about its selected members again; Esc drops the
     // editing without one.
     const rules::ViewSelection selection = OnPage();
+    const int edited = Document()->GetCurrentPage()->GetObjects().Find(editor.GetObject());
     const int way = Random(0, 2);
     Log(std::string("  the press opened the text editor; ended by ") + (way == 0 ? "Return"
                                                                         : way == 1
@@ -1199,10 +1201,12 @@ void UserSession::EndEditingOpenedByPress() {
         QApplication::processEvents();
     }
     if (way != 2) {
-        // The text is written back unchanged; a member of a group does not grow to its words.
+        // The text is written back unchanged and updated in full: a member of a group does
+        // not grow to its words, a turned one takes the box of its outline turned afresh.
         Recorded(SessionModel::Edit::TextEdit);
-        rules::PageEdit(m_model.Page(), Environment(selection.listed.empty()))
-            .InvalidateGroups(selection.listed);
+        rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
+        page.Update(edited);
+        page.InvalidateGroups(selection.listed);
     }
 }
 
@@ -1310,6 +1314,34 @@ void UserSession::SettleAfterOpen() {
     }
 }
 
+void UserSession::ModelOfAnimationShown() {
+    m_model.NewView();
+    m_model.gridOn = m_options.SnapToGrid != 0;
+    m_model.current = 0;
+    m_model.modified = false;
+    m_frameNumber = 1;
+    // The background frame, shown and edited as a page while the user edits it. It takes
+    // the options' transition as it is made, as a frame does.
+    m_model.editingBackground = false;
+    m_model.background = SessionModel::Frame{};
+    m_model.background.transition = m_options.PageEffect;
+}
+
+void UserSession::ModelOfNewAnimation() {
+    // Editing the background is the program's state, not the animation's: a new animation
+    // made meanwhile shows its own background frame (an opened one shows its first frame).
+    const bool background = m_model.editingBackground;
+    ModelOfAnimationShown();
+    m_model.editingBackground = background;
+    // An empty background frame named "Background" without a colour, and one frame as Add
+    // New Frame makes it.
+    m_model.background.name = QStringLiteral("Background");
+    m_model.background.colour = uint32_t(platform::kColorNone);
+    // The frame is named on the page shown: the new animation's, empty.
+    m_model.frames.assign(1, SessionModel::Frame{});
+    m_model.frames.front() = NewFrame(0);
+}
+
 QString UserSession::NewPath(const char* stem, const char* extension) {
     return m_folder->filePath(QStringLiteral("%1%2.%3")
                                   .arg(QLatin1String(stem))
@@ -1319,33 +1351,19 @@ QString UserSession::NewPath(const char* stem, const char* extension) {
 
 void UserSession::ModelFromDocument(SessionStart start) {
     m_options = ProgramEnvironment::Get().Options();
-    m_model.NewView();
-    m_model.gridOn = m_options.SnapToGrid != 0;
-    m_model.current = 0;
-    m_model.modified = false;
-    m_frameNumber = 1;
-    // The background frame, shown and edited as a page while the user edits it: as the
-    // animation comes, known by its objects' kinds alone, the rest taken at the first
-    // comparison like the frames of an animation the user did not make. It takes the
-    // options' transition as it is made, as a frame does.
-    m_model.editingBackground = false;
-    m_model.background = SessionModel::Frame{};
-    m_model.background.transition = m_options.PageEffect;
+    if (start == SessionStart::NewAnimation) {
+        ModelOfNewAnimation();
+        return;
+    }
+    ModelOfAnimationShown();
+    // Its background frame is known by its objects' kinds alone, the rest taken at the first
+    // comparison like the frames of an animation the user did not make.
     clsOwnedObjArray& behind = Document()->Background().GetObjects();
     for (int k = 0; k < behind.GetSize(); ++k) {
         SessionModel::Object object;
         object.kind = KindOf(behind[k]);
         object.takenFromProgram = true;
         m_model.background.objects.push_back(object);
-    }
-    if (start == SessionStart::NewAnimation) {
-        // A new animation: an empty background frame named "Background" without a colour,
-        // and one frame as Add New Frame makes it.
-        m_model.background.name = QStringLiteral("Background");
-        m_model.background.colour = uint32_t(platform::kColorNone);
-        m_model.frames.clear();
-        m_model.frames.push_back(NewFrame(0));
-        return;
     }
     // An animation the user did not make: its objects' kinds and places; their values
     // and the frames' properties are taken at the first comparison.

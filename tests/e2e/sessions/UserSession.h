@@ -89,6 +89,7 @@ enum class SessionAction {
     FrameList,
     Options,
     Grid,
+    FileNew,
 };
 
 const char* ActionName(SessionAction action);
@@ -294,6 +295,13 @@ private:
     void Save(bool as);
     void OpenWhileOpen();
     void CloseAndReopen();
+    void FileNew();
+    // Expects the question closing the animation after an edit asks, answered at random (No
+    // only where the changes may be dropped); a Yes for an animation without a file names
+    // one in path. Returns the button clicked.
+    int ExpectSaveQuestion(QString& path, bool mayDrop);
+    // The animation as it was just saved: what No to the closing question brings back.
+    void NoteSaved();
     // File > Animation Properties: the looping (forever, or a number of times typed) and the
     // display time new frames take, typed; a number past the dialog's range is taken at
     // its bound.
@@ -410,6 +418,11 @@ private:
     // The model of the animation the session starts from: a new one as the program makes
     // it, or one the user did not make, known by its objects' kinds at first.
     void ModelFromDocument(SessionStart start);
+    // A view of an animation just shown: its first frame current, no changes, the grid as
+    // the options say, a background frame made afresh.
+    void ModelOfAnimationShown();
+    // An animation File > New makes, with the model's options.
+    void ModelOfNewAnimation();
     // A new path in the session's folder.
     QString NewPath(const char* stem, const char* extension);
     // What the view and the navigator show on the first frame, nothing selected.
