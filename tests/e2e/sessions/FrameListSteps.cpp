@@ -1,5 +1,6 @@
 // The Frame List used as a user uses it: clicks with Ctrl and Shift on its thumbnails, and
-// Duplicate Frame or Delete Frames chosen from the menu its right button opens.
+// Duplicate Frame, Delete Frames, Add New Frame, Previous Frame or Next Frame chosen from the
+// menu its right button opens.
 
 #include "FrameListRules.h"
 #include "UserSession.h"
@@ -62,11 +63,17 @@ void UserSession::FrameList() {
         ClickFrameList(list, frame, kinds[Random(0, 2)]);
     }
 
-    // Duplicate Frame or Delete Frames from the list's menu, or nothing.
-    const int choice = Random(0, 2);
+    // Duplicate Frame or Delete Frames from the list's menu on the frames it selects, or,
+    // with the current frame alone selected, Add New Frame, Previous Frame or Next Frame; or
+    // nothing.
+    static const QString kItems[] = {
+        QStringLiteral("D&uplicate Frame"), QStringLiteral("&Delete Frames..."),
+        QStringLiteral("Add &New Frame"),   QStringLiteral("&Previous Frame"),
+        QStringLiteral("&Next Frame"),
+    };
+    const int choice = Random(0, rules::CurrentAlone(list) ? 5 : 2);
     if (choice > 0) {
-        FrameListMenuItem(list, choice == 1 ? QStringLiteral("D&uplicate Frame")
-                                            : QStringLiteral("&Delete Frames..."));
+        FrameListMenuItem(list, kItems[choice - 1]);
     }
 
     // The user leaves the current frame selected alone again, as every other step expects.
@@ -85,8 +92,13 @@ void UserSession::FrameList() {
 void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QString& text) {
     const int count = int(m_model.frames.size());
     const bool duplicate = text == u"D&uplicate Frame";
-    // Frames are deleted only while a frame, not the background, is edited.
-    const bool enabled = duplicate ? count < 1000 : count >= 2 && !m_model.editingBackground;
+    const bool remove = text == u"&Delete Frames...";
+    const bool add = text == u"Add &New Frame";
+    // Frames are deleted only while a frame, not the background, is edited; Previous and
+    // Next need another frame to go to.
+    const bool enabled = duplicate ? count < 1000
+                         : remove  ? count >= 2 && !m_model.editingBackground
+                                   : add || count >= 2;
     Log("  Frame List menu > " + text.toStdString() + (enabled ? "" : " (disabled)"));
     // The right button on any thumbnail opens the menu and leaves the selection as it is.
     QMenu* menu = RightButtonMenu(Navigator()->viewport(), FrameListCell(Random(0, count - 1)));
@@ -111,6 +123,21 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
     if (duplicate) {
         choose();
         FramesDuplicated(list, selected);
+        return;
+    }
+    if (!remove) {
+        // A new frame after the current one, or the frame before or after it, going round
+        // from one end to the other, is shown and selected alone.
+        choose();
+        if (add) {
+            FrameAdded();
+        } else {
+            const int step = text == u"&Next Frame" ? 1 : count - 1;
+            m_model.Go((m_model.current + step) % count);
+            ResetBaseline();
+        }
+        list.current = m_model.current;
+        list.selected.assign(1, list.current);
         return;
     }
     // The program warns before it deletes while the options say so, and the user goes on;

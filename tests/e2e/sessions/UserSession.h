@@ -258,8 +258,8 @@ private:
     // key while the background is edited: it is disabled and does nothing; true then.
     bool DisabledOnTheBackground(unsigned id, const QString& keys);
     // Clicks on the Frame List's thumbnails, with Ctrl or Shift, then Duplicate Frame or
-    // Delete Frames from its menu on the frames they select, or nothing; at the end the user
-    // leaves the current frame selected alone.
+    // Delete Frames from its menu on the frames they select, Add New Frame, Previous Frame or
+    // Next Frame, or nothing; at the end the user leaves the current frame selected alone.
     void FrameList();
     // The thumbnail of the frame scrolled into view: its middle, in the list's client points.
     QPoint FrameListCell(int frame);
