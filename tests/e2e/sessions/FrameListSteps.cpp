@@ -1,6 +1,6 @@
 // The Frame List used as a user uses it: clicks with Ctrl and Shift on its thumbnails, and
-// Duplicate Frame, Delete Frames, Add New Frame, Previous Frame or Next Frame chosen from the
-// menu its right button opens.
+// Duplicate Frame, Delete Frames, Add New Frame, Previous Frame, Next Frame or Move Frame
+// chosen from the menu its right button opens.
 
 #include "FrameListRules.h"
 #include "UserSession.h"
@@ -69,9 +69,9 @@ void UserSession::FrameList() {
     static const QString kItems[] = {
         QStringLiteral("D&uplicate Frame"), QStringLiteral("&Delete Frames..."),
         QStringLiteral("Add &New Frame"),   QStringLiteral("&Previous Frame"),
-        QStringLiteral("&Next Frame"),
+        QStringLiteral("&Next Frame"),      QStringLiteral("&Move Frame..."),
     };
-    const int choice = Random(0, rules::CurrentAlone(list) ? 5 : 2);
+    const int choice = Random(0, rules::CurrentAlone(list) ? 6 : 2);
     if (choice > 0) {
         FrameListMenuItem(list, kItems[choice - 1]);
     }
@@ -94,10 +94,12 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
     const bool duplicate = text == u"D&uplicate Frame";
     const bool remove = text == u"&Delete Frames...";
     const bool add = text == u"Add &New Frame";
-    // Frames are deleted only while a frame, not the background, is edited; Previous and
-    // Next need another frame to go to.
+    const bool move = text == u"&Move Frame...";
+    // Frames are deleted and moved only while a frame, not the background, is edited;
+    // Previous and Next need another frame to go to.
     const bool enabled = duplicate ? count < 1000
                          : remove  ? count >= 2 && !m_model.editingBackground
+                         : move    ? !m_model.editingBackground
                                    : add || count >= 2;
     Log("  Frame List menu > " + text.toStdString() + (enabled ? "" : " (disabled)"));
     // The right button on any thumbnail opens the menu and leaves the selection as it is.
@@ -127,11 +129,15 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
     }
     if (!remove) {
         // A new frame after the current one, or the frame before or after it, going round
-        // from one end to the other, is shown and selected alone.
-        choose();
-        if (add) {
+        // from one end to the other, is shown and selected alone; so is the frame standing
+        // where a moved one stood.
+        if (move) {
+            MoveCurrentFrame(choose);
+        } else if (add) {
+            choose();
             FrameAdded();
         } else {
+            choose();
             const int step = text == u"&Next Frame" ? 1 : count - 1;
             m_model.Go((m_model.current + step) % count);
             ResetBaseline();

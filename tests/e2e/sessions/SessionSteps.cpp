@@ -738,6 +738,10 @@ void UserSession::MoveFrame() {
     if (DisabledOnTheBackground(cmd::kMoveFrame, QStringLiteral("m"))) {
         return;
     }
+    MoveCurrentFrame([this] { Menu(QLatin1Char('r'), QStringLiteral("m")); });
+}
+
+void UserSession::MoveCurrentFrame(const std::function<void()>& choose) {
     const int count = int(m_model.frames.size());
     const int target = Random(1, count);
     Log("  to place " + std::to_string(target));
@@ -750,8 +754,7 @@ void UserSession::MoveFrame() {
         QTest::keyClicks(edit, QString::number(target));
         QTest::keyClick(edit, Qt::Key_Return);
     };
-    EXPECT_TRUE(WithDialog(answer, [this] { Menu(QLatin1Char('r'), QStringLiteral("m")); }))
-        << "Move Frame asks for the place";
+    EXPECT_TRUE(WithDialog(answer, choose)) << "Move Frame asks for the place";
     const int from = m_model.current;
     if (target - 1 == from) {
         return;

@@ -258,8 +258,9 @@ private:
     // key while the background is edited: it is disabled and does nothing; true then.
     bool DisabledOnTheBackground(unsigned id, const QString& keys);
     // Clicks on the Frame List's thumbnails, with Ctrl or Shift, then Duplicate Frame or
-    // Delete Frames from its menu on the frames they select, Add New Frame, Previous Frame or
-    // Next Frame, or nothing; at the end the user leaves the current frame selected alone.
+    // Delete Frames from its menu on the frames they select, Add New Frame, Previous Frame,
+    // Next Frame or Move Frame, or nothing; at the end the user leaves the current frame
+    // selected alone.
     void FrameList();
     // The thumbnail of the frame scrolled into view: its middle, in the list's client points.
     QPoint FrameListCell(int frame);
@@ -271,6 +272,9 @@ private:
     void FramesDuplicated(rules::FrameListSelection& list, const std::vector<int>& selected);
     void FramesDeleted(rules::FrameListSelection& list, const std::vector<int>& selected);
     void Transition();
+    // Move Frame's dialog, on the current frame, after the user chose the command as
+    // `choose` does.
+    void MoveCurrentFrame(const std::function<void()>& choose);
     void InsertPicture(bool animated);
     // Clicks the Image tool, which places the picture file the dialog gives (the prompts
     // expect its path) at once; the box it places the picture in.
