@@ -51,6 +51,7 @@ void UserSession::ClickFrameList(rules::FrameListSelection& list, int frame,
 }
 
 void UserSession::FrameList() {
+    BarNeeded(rules::Bar::FrameList);
     if (!Main()->IsBirdsEyeBarVisible() || Navigator()->Cells().size() != m_model.frames.size()) {
         ADD_FAILURE() << "the Frame List shows a thumbnail for each of the "
                       << m_model.frames.size() << " frames";

@@ -779,7 +779,11 @@ void UserSession::DeleteFrame() {
               m_options.ShowDeleteWarning != 0)
         << "the delete warning is shown as the options say";
     m_model.frames.erase(m_model.frames.begin() + m_model.current);
-    m_model.current = std::min(m_model.current, int(m_model.frames.size()) - 1);
+    // Without the Frame List the first frame becomes current, else the one that took the
+    // deleted frame's place (the one before it when it was the last).
+    m_model.current = m_bars[rules::Bar::FrameList]
+                          ? std::min(m_model.current, int(m_model.frames.size()) - 1)
+                          : 0;
     m_model.modified = true;
     ResetBaseline();
 }
@@ -845,8 +849,7 @@ Rect UserSession::PlacePicture(const QString& path) {
     const platform::Size grid = GridSteps();
     const Rect box(rules::SnapToGrid(std::max(0, 10 - m_options.ObjSizeX / 2), grid.cx),
                    rules::SnapToGrid(std::max(0, 10 - m_options.ObjSizeY / 2), grid.cy), 0, 0);
-    ChooseTool(kToolImage);
-    QApplication::processEvents();
+    Tool(kToolImage);
     return box;
 }
 
@@ -1095,6 +1098,8 @@ void UserSession::FileNew() {
     Main()->activateWindow();
     QApplication::processEvents();
     ModelOfNewAnimation();
+    // Its frame window shows the toolbox as the option says.
+    rules::AnimationOpened(m_bars);
     ResetBaseline();
 }
 
@@ -1510,10 +1515,7 @@ void UserSession::RotationBox() {
         }
         return box;
     };
-    if (shownBox() == nullptr) {
-        Log("  View > Layout Toolbar shown");
-        Menu(QLatin1Char('v'), QStringLiteral("a"));
-    }
+    BarNeeded(rules::Bar::LayoutToolbar);
     clsNumberCombo* box = shownBox();
     ASSERT_NE(box, nullptr) << "the Layout bar shows the rotation box";
     const rules::ViewSelection& selection = pick->selection;
@@ -1806,7 +1808,10 @@ void UserSession::DoubleClickObject() {
     ASSERT_EQ(editor.IsEditing(), editable)
         << "a double-click opens the text editor on a text large enough, on nothing else";
     if (!editable) {
-        Log("  double-click on " + object.kind + ": nothing opens");
+        // The view shows the object's properties instead: the Property Sheet comes back
+        // when the user hid it.
+        Log("  double-click on " + object.kind + ": nothing opens, the Property Sheet shows");
+        m_bars[rules::Bar::PropertySheet] = true;
         return;
     }
     // Return writes the words back, unchanged, as one step, and the text grows to them; Esc

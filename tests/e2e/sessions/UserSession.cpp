@@ -121,6 +121,7 @@ const ActionInfo kActions[] = {
     {SessionAction::Options, "options", 1},
     {SessionAction::Grid, "grid", 2},
     {SessionAction::FileNew, "file new", 1},
+    {SessionAction::Bars, "bars", 2},
 };
 
 } // namespace
@@ -289,6 +290,8 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
         if (!Main()->IsBirdsEyeBarVisible()) {
             Press(Qt::Key_F1, Qt::ShiftModifier);
         }
+        // The bars as the program's first run shows them, the Frame List shown.
+        m_bars = rules::BarsShown{};
         // The view keeps the current record and as many older ones as the option says.
         const clsFrameworkGlobals& globals = clsFrameworkGlobals::Get();
         m_model.undoLimit = globals.m_bMultiLevelUndo ? globals.m_nUndoLevels + 1 : 1;
@@ -555,6 +558,8 @@ void UserSession::Step(SessionAction action) {
         return Grid();
     case SessionAction::FileNew:
         return FileNew();
+    case SessionAction::Bars:
+        return Bars();
     default:
         ADD_FAILURE() << "no such step";
     }
@@ -944,6 +949,7 @@ bool UserSession::Check(const char* where) {
     }
     CompareLatestRecord(problems);
     CompareDrawn(problems);
+    CompareBars(problems);
     Main()->Router().UpdateAll();
     // The steps Undo and Redo can take.
     const size_t undo = View()->CanUndo() ? size_t(View()->GetUndoDepth()) + 1 : 0;
@@ -1097,6 +1103,7 @@ void UserSession::MenuItemWithoutKey(QChar menuKey, const QString& text) {
 }
 
 void UserSession::Tool(unsigned tool) {
+    BarNeeded(rules::Bar::Toolbox);
     ChooseTool(tool);
     QApplication::processEvents();
 }
@@ -1301,8 +1308,9 @@ void UserSession::SettleAfterOpen() {
     m_options.RepeatType = m_savedOptions.RepeatType;
     m_options.RepeatTimes = m_savedOptions.RepeatTimes;
     m_options.DisplayTimes = m_savedOptions.DisplayTimes;
-    // Its view shows the grid as the options say.
+    // Its view shows the grid as the options say, its frame window the toolbox.
     m_model.gridOn = m_options.SnapToGrid != 0;
+    rules::AnimationOpened(m_bars);
     for (SessionModel::Frame& frame : m_model.frames) {
         frame.transition = m_options.PageEffect;
         for (SessionModel::Object& object : frame.objects) {
@@ -1446,6 +1454,7 @@ void UserSession::CheckReopened(const QString& path) {
     m_model.Go(0);
     const QImage view = ViewPixels();
     const QImage navigator = NavigatorPixels();
+    const rules::BarsShown bars = m_bars;
 
     // From a closed state.
     Menu(QLatin1Char('f'), QStringLiteral("c"));
@@ -1453,6 +1462,7 @@ void UserSession::CheckReopened(const QString& path) {
     OpenPath(path, false);
     m_model.ForgetHistory();
     ASSERT_TRUE(Check("reopening after Close"));
+    BarsAsBefore(bars);
     EXPECT_TRUE(ViewPixels() == view) << "the view after Close and Open";
     EXPECT_TRUE(NavigatorPixels() == navigator) << "the navigator after Close and Open";
     const QString again = NewPath("again", "qlr");
@@ -1461,21 +1471,24 @@ void UserSession::CheckReopened(const QString& path) {
     EXPECT_TRUE(resaved == saved) << "saved again after Close and Open: "
                                   << FirstDifference(resaved, saved);
     if (m_actions.count(SessionAction::OpenWhileOpen) != 0) {
-        CheckOpenedOverAnother(path, saved, view, navigator);
+        CheckOpenedOverAnother(path, saved, view, navigator, bars);
     }
     ResetBaseline();
 }
 
 void UserSession::CheckOpenedOverAnother(const QString& path, const QByteArray& saved,
-                                         const QImage& view, const QImage& navigator) {
+                                         const QImage& view, const QImage& navigator,
+                                         const rules::BarsShown& bars) {
     // Over another animation the user has started and drawn on.
     TakeNewAnimationSettingsDuring([this] { Press(Qt::Key_N, Qt::ControlModifier); });
     ASSERT_NE(Document(), nullptr) << "File > New";
+    rules::AnimationOpened(m_bars);
     Tool(kToolRectangle);
     Drag({ClientOf(Point(10, 10)), ClientOf(Point(40, 40))});
     Tool(kToolSelect);
     OpenPath(path, Document()->IsModified());
     ASSERT_TRUE(Check("opening over another animation"));
+    BarsAsBefore(bars);
     EXPECT_TRUE(ViewPixels() == view) << "the view after Open over another animation";
     EXPECT_TRUE(NavigatorPixels() == navigator)
         << "the navigator after Open over another animation";
@@ -1582,9 +1595,7 @@ clsPropSheetWnd* UserSession::ShowPropertySheet() {
     if (bar == nullptr) {
         return nullptr;
     }
-    if (!bar->IsBarVisible()) {
-        Press(Qt::Key_Return, Qt::AltModifier);
-    }
+    BarNeeded(rules::Bar::PropertySheet);
     EXPECT_TRUE(bar->IsBarVisible());
     auto* sheet = dynamic_cast<clsPropSheetWnd*>(bar->GetSheet());
     EXPECT_NE(sheet, nullptr);

@@ -6,6 +6,7 @@
 // The driver (UserSession.cpp) runs the steps and compares; the steps (SessionSteps.cpp)
 // do what a user does and tell the model what that changes.
 
+#include "BarRules.h"
 #include "E2eFixture.h"
 #include "FrameListRules.h"
 #include "SessionModel.h"
@@ -90,6 +91,7 @@ enum class SessionAction {
     Options,
     Grid,
     FileNew,
+    Bars,
 };
 
 const char* ActionName(SessionAction action);
@@ -165,6 +167,23 @@ private:
     void Grid();
     // The grid shown or hidden by a command: a change to save, not one Undo takes back.
     void GridToggled();
+    // A bar of the main window or the Property Sheet shown or hidden by its key or by the
+    // View menu with the mouse; now and then the program quit and started again after it.
+    void Bars();
+    // The bar's item of the View menu chosen with the mouse.
+    void ChooseBarInViewMenu(rules::Bar bar);
+    // A step that works in the bar: when the user hid it, they show it again by the View
+    // menu first.
+    void BarNeeded(rules::Bar bar);
+    // After an animation was opened: the bars that show otherwise than before (the toolbox
+    // of the new frame window) toggled back by the View menu, so that the view and the
+    // Frame List have the room they had.
+    void BarsAsBefore(const rules::BarsShown& before);
+    // The program quit (the animation saved first when it has changes or no file) and
+    // started again with the animation's file.
+    void Restart();
+    // Every bar's visibility and its check mark in the View menu against the model.
+    void CompareBars(std::ostream& problems);
     void Move();
     void Resize();
     void Delete();
@@ -437,7 +456,7 @@ private:
     void CheckReopened(const QString& path);
     // The same after File > Open over another animation the user has drawn on.
     void CheckOpenedOverAnother(const QString& path, const QByteArray& saved, const QImage& view,
-                                const QImage& navigator);
+                                const QImage& navigator, const rules::BarsShown& bars);
     void SaveAsPath(const QString& path);
     void OpenPath(const QString& path, bool expectSaveQuestion);
     void ResetBaseline();
@@ -459,6 +478,8 @@ private:
     int m_frameNumber = 1;
     // The options the session started with, as the model follows them.
     OrvexOptions m_options;
+    // The bars shown, as the model follows them.
+    rules::BarsShown m_bars;
     // The program's undo record seen for each of the model's records, and the latest seen.
     std::map<uint64_t, const clsUndoSnapshot*> m_recordsSeen;
     const clsUndoSnapshot* m_latestSeen = nullptr;
