@@ -324,10 +324,7 @@ void clsLumenObj::DrawOutline(QPainter& painter, bool noCanvasOffset) {
         case kDash:
             pen.setStyle(Qt::DashLine);
             pen.setCapStyle(Qt::SquareCap);
-            // The outline's points are whole pixels and can step back on themselves; such a
-            // corner, sharper than the limit, is bevelled rather than drawn as a spike.
-            pen.setJoinStyle(Qt::SvgMiterJoin);
-            pen.setMiterLimit(30);
+            UseLimitedMitreJoins(pen);
             break;
         default:
             pen.setStyle(QtPenStyleOf(penStyle));

@@ -57,10 +57,7 @@ QColor SmoothColor(COLORREF color, int alpha) {
 QPen MakeSmoothPen(COLORREF color, int alpha, double width, int dashCode) {
     QPen pen(SmoothColor(color, alpha), width);
     pen.setCapStyle(Qt::RoundCap);
-    // Corners are mitred up to 30 line widths; a sharper one, such as a flat box's border
-    // turning back on itself, is bevelled rather than drawn as a spike cut at that length.
-    pen.setJoinStyle(Qt::SvgMiterJoin);
-    pen.setMiterLimit(30);
+    UseLimitedMitreJoins(pen);
     // Dashes of 3 and dots of 1 line width with gaps of 1, each dash cut flat.
     switch (dashCode) {
     case kDashDash:
@@ -75,6 +72,11 @@ QPen MakeSmoothPen(COLORREF color, int alpha, double width, int dashCode) {
         break;
     }
     return pen;
+}
+
+void UseLimitedMitreJoins(QPen& pen) {
+    pen.setJoinStyle(Qt::SvgMiterJoin);
+    pen.setMiterLimit(30);
 }
 
 SmoothDrawingScope::SmoothDrawingScope(QPainter& painter) : m_painter(painter) {

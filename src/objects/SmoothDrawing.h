@@ -27,6 +27,9 @@ int EffectiveLineWidth(int width, int zoom);
 // A pen of the colour with the alpha, the width (0: one device pixel) and round caps;
 // dashed pens get flat dash ends, so that each dash keeps its length at any width.
 QPen MakeSmoothPen(platform::COLORREF color, int alpha, double width, int dashCode);
+// Corners mitred up to 30 line widths; a sharper one, such as a border or an outline of
+// whole-pixel points turning back on itself, is bevelled rather than drawn as a spike.
+void UseLimitedMitreJoins(QPen& pen);
 QColor SmoothColor(platform::COLORREF color, int alpha);
 
 // For its lifetime the painter draws anti-aliased with pixel centres on whole device
