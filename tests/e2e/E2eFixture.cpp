@@ -91,9 +91,9 @@ void E2eTest::StoreFirstRunOptions() {
     }
 }
 
-void E2eTest::TakeNewAnimationSettingsDuring(const std::function<void()>& action) {
-    WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&OK")); }, action,
-               clsAnimProperties::staticMetaObject);
+bool E2eTest::TakeNewAnimationSettingsDuring(const std::function<void()>& action) {
+    return WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&OK")); }, action,
+                      clsAnimProperties::staticMetaObject);
 }
 
 bool E2eTest::WithDialog(const std::function<void(QDialog*)>& answer,

@@ -35,8 +35,8 @@ protected:
     // options ask for them before a new file), are taken with OK as offered.
     void NewAnimation();
     // Runs the action, taking the settings of a new animation with OK when the program
-    // asks for them.
-    static void TakeNewAnimationSettingsDuring(const std::function<void()>& action);
+    // asks for them; whether it asked.
+    static bool TakeNewAnimationSettingsDuring(const std::function<void()>& action);
     // Runs the action, answering the first modal dialog of the kind that it opens; false
     // when it opened none.
     static bool WithDialog(const std::function<void(QDialog*)>& answer,

@@ -1073,16 +1073,13 @@ void UserSession::FileNew() {
     const int button = m_model.modified ? ExpectSaveQuestion(path, true) : platform::IDNO;
     const bool byKey = Random(0, 1) == 0;
     Log(byKey ? "  Ctrl+N" : "  File > New");
-    const bool asked =
-        WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&OK")); },
-                   [this, byKey] {
-                       if (byKey) {
-                           Press(Qt::Key_N, Qt::ControlModifier);
-                       } else {
-                           Menu(QLatin1Char('f'), QStringLiteral("n"));
-                       }
-                   },
-                   clsAnimProperties::staticMetaObject);
+    const bool asked = TakeNewAnimationSettingsDuring([this, byKey] {
+        if (byKey) {
+            Press(Qt::Key_N, Qt::ControlModifier);
+        } else {
+            Menu(QLatin1Char('f'), QStringLiteral("n"));
+        }
+    });
     EXPECT_TRUE(m_prompts->AllAnswered()) << "File > New after an edit asks to save";
     EXPECT_EQ(asked, button != platform::IDCANCEL && m_options.SkipStartDlg != 0)
         << "File > New asks for the new animation's settings as the options say";
