@@ -1295,21 +1295,14 @@ void UserSession::ClickUntilNothingSelected(std::initializer_list<QPoint> places
 void UserSession::SettleAfterOpen() {
     QTest::qWait(clsMainFrame::kFirstFrameDelayMs + 50);
     QApplication::processEvents();
-    // An opened animation has a view of its own, which numbers names and groups afresh. A
-    // file keeps no transition of its frames: each takes the one the options give new
+    // A file keeps no transition of its frames: each takes the one the options give new
     // frames. Its objects are read as they were stored.
-    m_model.NewView();
-    m_frameNumber = 1;
-    // It shows its first frame, not the background, whatever the animation closed showed;
-    // its background frame, made afresh, takes the options' transition too.
-    m_model.editingBackground = false;
-    m_model.background.transition = m_options.PageEffect;
+    ModelOfNewView();
     // The file's looping and display time of new frames become the options.
     m_options.RepeatType = m_savedOptions.RepeatType;
     m_options.RepeatTimes = m_savedOptions.RepeatTimes;
     m_options.DisplayTimes = m_savedOptions.DisplayTimes;
-    // Its view shows the grid as the options say, its frame window the toolbox.
-    m_model.gridOn = m_options.SnapToGrid != 0;
+    // Its frame window shows the toolbox as the option says.
     rules::AnimationOpened(m_bars);
     for (SessionModel::Frame& frame : m_model.frames) {
         frame.transition = m_options.PageEffect;
@@ -1322,17 +1315,23 @@ void UserSession::SettleAfterOpen() {
     }
 }
 
-void UserSession::ModelOfAnimationShown() {
+void UserSession::ModelOfNewView() {
+    // An animation shown afresh has a view of its own, which numbers names and groups afresh
+    // and shows the grid as the options say. It shows its first frame, not the background,
+    // whatever the animation before it showed; its background frame, shown and edited as a
+    // page while the user edits it, takes the options' transition, as a frame does.
     m_model.NewView();
+    m_frameNumber = 1;
     m_model.gridOn = m_options.SnapToGrid != 0;
+    m_model.editingBackground = false;
+    m_model.background.transition = m_options.PageEffect;
+}
+
+void UserSession::ModelOfAnimationShown() {
+    m_model.background = SessionModel::Frame{};
+    ModelOfNewView();
     m_model.current = 0;
     m_model.modified = false;
-    m_frameNumber = 1;
-    // The background frame, shown and edited as a page while the user edits it. It takes
-    // the options' transition as it is made, as a frame does.
-    m_model.editingBackground = false;
-    m_model.background = SessionModel::Frame{};
-    m_model.background.transition = m_options.PageEffect;
 }
 
 void UserSession::ModelOfNewAnimation() {

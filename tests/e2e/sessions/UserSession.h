@@ -441,8 +441,11 @@ private:
     // The model of the animation the session starts from: a new one as the program makes
     // it, or one the user did not make, known by its objects' kinds at first.
     void ModelFromDocument(SessionStart start);
-    // A view of an animation just shown: its first frame current, no changes, the grid as
-    // the options say, a background frame made afresh.
+    // The view of an animation shown afresh, by File > Open as by File > New: its numbers
+    // afresh, the grid as the options say, its first frame shown, not the background.
+    void ModelOfNewView();
+    // An animation just shown, made or opened from the sample: that view, its first frame
+    // current, no changes, a background frame made afresh.
     void ModelOfAnimationShown();
     // An animation File > New makes, with the model's options.
     void ModelOfNewAnimation();
