@@ -360,12 +360,10 @@ void clsBirdsEye::keyPressEvent(QKeyEvent* event) {
 
 void clsBirdsEye::ShowFrameMenu(QPoint global) {
     clsMainFrame* main = GetMainFrame();
-    const platform::MenuResource& menu =
-        platform::CommandTable::Menu(platform::CommandTable::kFrameListMenu);
-    if (!main || menu.empty()) {
-        return;
+    QMenu* popup = main ? platform::SharedContextMenu(platform::CommandTable::kFrameListMenu,
+                                                      main->Router(), main)
+                        : nullptr;
+    if (popup) {
+        popup->popup(global);
     }
-    QMenu* popup = platform::BuildPopupMenu(menu.front(), main->Router(), main);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->popup(global);
 }

@@ -96,6 +96,10 @@ Point clsPageView::GetCanvasOrigin() const {
     return m_renderingPicture ? Point() : m_canvasOrigin;
 }
 
+int clsPageView::GetZoom() const {
+    return m_renderingPicture ? 100 : clsCatalogView::GetZoom();
+}
+
 clsPageView::PictureRendering::PictureRendering()
     : m_view(dynamic_cast<clsPageView*>(GetActivePageView())) {
     if (m_view) {
@@ -341,15 +345,12 @@ void clsPageView::mousePressEvent(QMouseEvent* event) {
 
 void clsPageView::ShowContextMenu(const QPoint& client) {
     clsMainFrame* main = GetMainFrame();
-    const platform::MenuResource& menu = platform::CommandTable::Menu(
-        GetFocusedObject() ? platform::CommandTable::kObjectContextMenu
-                           : platform::CommandTable::kFrameContextMenu);
-    if (!main || menu.empty()) {
-        return;
+    const unsigned resource = GetFocusedObject() ? platform::CommandTable::kObjectContextMenu
+                                                 : platform::CommandTable::kFrameContextMenu;
+    QMenu* popup = main ? platform::SharedContextMenu(resource, main->Router(), main) : nullptr;
+    if (popup) {
+        popup->popup(viewport()->mapToGlobal(client));
     }
-    QMenu* popup = platform::BuildPopupMenu(menu.front(), main->Router(), main);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->popup(viewport()->mapToGlobal(client));
 }
 
 // --- printing ------------------------------------------------------------------------------

@@ -35,8 +35,11 @@ public:
     // The origin objects draw and hit-test with: none while a frame is rendered into a
     // picture, which holds the frame alone.
     platform::Point GetCanvasOrigin() const override;
-    // While it lives, the active frame view's objects draw at the page's origin: a frame is
-    // rendered into a picture of its own (a thumbnail, an export raster, a transition's
+    // The view's zoom, but 100 while a frame is rendered into a picture, which shows it at
+    // its own size: the objects' thin lines and arrowheads look the same whatever the zoom.
+    int GetZoom() const override;
+    // While it lives, the active frame view's objects draw at the page's origin and at 1:1:
+    // a frame is rendered into a picture of its own (a thumbnail, an export raster, a transition's
     // picture), not onto the screen.
     class PictureRendering {
     public:

@@ -87,6 +87,20 @@ QMenu* BuildPopupMenu(const MenuItem& popup, CommandRouter& router, QWidget* par
     return BuildMenu(popup, parent, RouterItems(router));
 }
 
+QMenu* SharedContextMenu(unsigned resource, CommandRouter& router, QWidget* owner) {
+    const QString name = QStringLiteral("contextMenu%1").arg(resource);
+    if (auto* menu = owner->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly)) {
+        return menu;
+    }
+    const MenuResource& popups = CommandTable::Menu(resource);
+    if (popups.empty()) {
+        return nullptr;
+    }
+    QMenu* menu = BuildPopupMenu(popups.front(), router, owner);
+    menu->setObjectName(name);
+    return menu;
+}
+
 QMenuBar* BuildMenuBar(const std::vector<MenuItem>& resource, CommandRouter& router,
                        QWidget* parent) {
     const auto addCommand = RouterItems(router);

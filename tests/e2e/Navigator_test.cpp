@@ -14,6 +14,7 @@
 #include "app/gif/KColorReduction.h"
 #include "common/OrvexOptions.h"
 #include "objects/DrawingTools.h"
+#include "objects/LineObj.h"
 #include "objects/LumenViewObj.h"
 #include "platform/Serializable.h"
 #include "support/PaintRecorder.h"
@@ -210,6 +211,35 @@ TEST_F(NavigatorE2eTest, WhatIsDrawnOnTheBackgroundShowsInEveryThumbnail) {
     shown(fill);
 }
 
+// A thumbnail shows the frame as it is, whatever the zoom of the view it was drawn from:
+// the thin lines and outlines drawn at 50 % look as those drawn at 100 %.
+TEST_F(NavigatorE2eTest, AThumbnailIsTheSameAtEveryZoom) {
+    Start();
+    app->Options().ObjPenWidth = 1; // the objects' default line width
+    ChooseTool(kToolLine);
+    Drag({ClientOf({30, 40}), ClientOf({150, 90}), ClientOf({290, 130})});
+    auto* line = dynamic_cast<clsLineObj*>(Document()->GetCurrentPage()->GetObjects()[0]);
+    ASSERT_NE(line, nullptr);
+    line->m_arrowhead = clsBaseLineObj::kArrowBoth;
+    ChooseTool(kToolEllipse);
+    Drag({ClientOf({60, 120}), ClientOf({150, 170}), ClientOf({250, 220})});
+    ChooseTool(kToolSelect);
+    Click(ClientOf({300, 20}));
+    const auto thumbnail = [this] {
+        QApplication::processEvents();
+        return Cells()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage atFull = thumbnail();
+
+    // Undone and done again at half size, the frame's thumbnail is drawn afresh.
+    ChooseMenuItem(QLatin1Char('v'), QStringLiteral("o"));
+    ASSERT_LT(View()->GetZoom(), 100);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_FALSE(thumbnail() == atFull) << "the thumbnail without the ellipse";
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(thumbnail() == atFull) << "the thumbnail drawn at " << View()->GetZoom() << " %";
+}
+
 TEST_F(NavigatorE2eTest, ALongAnimationDrawsTheThumbnailsOfTheCellsShownOnly) {
     // 999 frames: one more can be added.
     QTemporaryDir folder;
@@ -343,3 +373,32 @@ TEST_F(NavigatorE2eTest, AnAnimatedGifDroppedOnTheViewFillsTheFrameListWithItsPi
     }
     EXPECT_EQ(std::set<QRgb>(shown.begin(), shown.end()).size(), 4u);
 }
+
+namespace {
+
+// A transition chosen from the list's menu runs its dialog while the menu still handles the
+// choice; the menu outlives it, and the Frame menu's item goes on reaching the command.
+TEST_F(NavigatorE2eTest, ATransitionFromTheMenuLeavesTheFrameMenusItemWorking) {
+    Start();
+    ASSERT_NE(Document(), nullptr);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(Document()->GetFrameCount(), 3);
+    int asked = 0;
+    const auto insert = [&asked](QDialog* dialog) {
+        ++asked;
+        ClickButton(dialog, QStringLiteral("&Insert"));
+    };
+    AnswerDialog(insert);
+    ChooseFromFrameListMenu(QStringLiteral("i"));
+    EXPECT_EQ(asked, 1);
+    const int steps = Document()->GetFrameCount() - 3;
+    ASSERT_GT(steps, 0) << "the transition's steps are frames";
+
+    AnswerDialog(insert);
+    ChooseMenuItem(QLatin1Char('r'), QStringLiteral("i"));
+    EXPECT_EQ(asked, 2) << "Frame > Insert Frame Transition opens its dialog";
+    EXPECT_EQ(Document()->GetFrameCount(), 3 + 2 * steps);
+}
+
+} // namespace

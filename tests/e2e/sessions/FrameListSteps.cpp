@@ -1,6 +1,6 @@
 // The Frame List used as a user uses it: clicks with Ctrl and Shift on its thumbnails, and
-// Duplicate Frame, Delete Frames, Add New Frame, Previous Frame, Next Frame or Move Frame
-// chosen from the menu its right button opens.
+// Duplicate Frame, Delete Frames, Add New Frame, Previous Frame, Next Frame, Move Frame or
+// Insert Frame Transition chosen from the menu its right button opens.
 
 #include "FrameListRules.h"
 #include "UserSession.h"
@@ -65,14 +65,18 @@ void UserSession::FrameList() {
     }
 
     // Duplicate Frame or Delete Frames from the list's menu on the frames it selects, or,
-    // with the current frame alone selected, Add New Frame, Previous Frame or Next Frame; or
-    // nothing.
+    // with the current frame alone selected, Add New Frame, Previous Frame, Next Frame, Move
+    // Frame or Insert Frame Transition; or nothing.
     static const QString kItems[] = {
-        QStringLiteral("D&uplicate Frame"), QStringLiteral("&Delete Frames..."),
-        QStringLiteral("Add &New Frame"),   QStringLiteral("&Previous Frame"),
-        QStringLiteral("&Next Frame"),      QStringLiteral("&Move Frame..."),
+        QStringLiteral("D&uplicate Frame"),
+        QStringLiteral("&Delete Frames..."),
+        QStringLiteral("Add &New Frame"),
+        QStringLiteral("&Previous Frame"),
+        QStringLiteral("&Next Frame"),
+        QStringLiteral("&Move Frame..."),
+        QStringLiteral("&Insert Frame Transition..."),
     };
-    const int choice = Random(0, rules::CurrentAlone(list) ? 6 : 2);
+    const int choice = Random(0, rules::CurrentAlone(list) ? 7 : 2);
     if (choice > 0) {
         FrameListMenuItem(list, kItems[choice - 1]);
     }
@@ -96,12 +100,13 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
     const bool remove = text == u"&Delete Frames...";
     const bool add = text == u"Add &New Frame";
     const bool move = text == u"&Move Frame...";
-    // Frames are deleted and moved only while a frame, not the background, is edited;
-    // Previous and Next need another frame to go to.
-    const bool enabled = duplicate ? count < 1000
-                         : remove  ? count >= 2 && !m_model.editingBackground
-                         : move    ? !m_model.editingBackground
-                                   : add || count >= 2;
+    const bool transition = text == u"&Insert Frame Transition...";
+    // Frames are deleted, moved and given transitions only while a frame, not the
+    // background, is edited; Previous and Next need another frame to go to.
+    const bool enabled = duplicate            ? count < 1000
+                         : remove             ? count >= 2 && !m_model.editingBackground
+                         : move || transition ? !m_model.editingBackground
+                                              : add || count >= 2;
     Log("  Frame List menu > " + text.toStdString() + (enabled ? "" : " (disabled)"));
     // The right button on any thumbnail opens the menu and leaves the selection as it is.
     QMenu* menu = RightButtonMenu(Navigator()->viewport(), FrameListCell(Random(0, count - 1)));
@@ -131,9 +136,11 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
     if (!remove) {
         // A new frame after the current one, or the frame before or after it, going round
         // from one end to the other, is shown and selected alone; so is the frame standing
-        // where a moved one stood.
+        // where a moved one stood, and the last step of a transition.
         if (move) {
             MoveCurrentFrame(choose);
+        } else if (transition) {
+            InsertTransition(choose);
         } else if (add) {
             choose();
             FrameAdded();

@@ -2146,10 +2146,14 @@ void UserSession::Transition() {
     if (DisabledOnTheBackground(cmd::kInsertFrameTransition, QStringLiteral("i"))) {
         return;
     }
+    InsertTransition([this] { Menu(QLatin1Char('r'), QStringLiteral("i")); });
+}
+
+void UserSession::InsertTransition(const std::function<void()>& choose) {
     if (m_model.current == 0) {
         // The first frame takes no transition: the program says so.
         m_prompts->ExpectMessageBox(platform::IDOK);
-        Menu(QLatin1Char('r'), QStringLiteral("i"));
+        choose();
         EXPECT_TRUE(m_prompts->AllAnswered());
         return;
     }
@@ -2173,8 +2177,7 @@ void UserSession::Transition() {
             }
         }
     };
-    EXPECT_TRUE(WithDialog(answer, [this] { Menu(QLatin1Char('r'), QStringLiteral("i")); }))
-        << "the transition dialog";
+    EXPECT_TRUE(WithDialog(answer, choose)) << "the transition dialog";
     QApplication::processEvents();
     ASSERT_TRUE(effect >= 0 && effect < 48 && speed >= 0 && speed < 5);
     // The frame keeps the transition; its steps become frames in front of it, shown 0.1 s

@@ -291,6 +291,8 @@ private:
     void FramesDuplicated(rules::FrameListSelection& list, const std::vector<int>& selected);
     void FramesDeleted(rules::FrameListSelection& list, const std::vector<int>& selected);
     void Transition();
+    // A transition given to the current frame through its dialog, opened by `choose`.
+    void InsertTransition(const std::function<void()>& choose);
     // Move Frame's dialog, on the current frame, after the user chose the command as
     // `choose` does.
     void MoveCurrentFrame(const std::function<void()>& choose);
