@@ -118,7 +118,7 @@ platform::COLORREF UserSession::ChooseInPicker(QWidget* control, bool transparen
     return colour;
 }
 
-void UserSession::Options() {
+void UserSession::Options(const std::function<void()>& choose) {
     // The values the user leaves on the pages, as the pages take them: each size or width
     // typed is brought to its range when the edit is left.
     OrvexOptions chosen = m_options;
@@ -199,10 +199,10 @@ void UserSession::Options() {
         Log(ok ? "  OK" : "  Cancel");
         ClickButton(dialog, ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"));
     };
-    EXPECT_TRUE(WithDialog(
-        answer, [this] { Menu(QLatin1Char('t'), QStringLiteral("p")); },
-        clsOptionSheetDlg::staticMetaObject))
-        << "Tools > Options";
+    const auto fromToolsMenu = [this] { Menu(QLatin1Char('t'), QStringLiteral("p")); };
+    EXPECT_TRUE(
+        WithDialog(answer, choose ? choose : fromToolsMenu, clsOptionSheetDlg::staticMetaObject))
+        << "the Options dialog";
     QApplication::processEvents();
     // Options are the program's, not the animation's: nothing to save and no undo step.
     // OK keeps them where the program reads them at its next start; Cancel keeps nothing.

@@ -470,7 +470,11 @@ void UserSession::ContextMenu() {
                  : std::vector<Item>{{"&Paste", clipboardHolds},
                                      {"Add &New Frame", m_model.frames.size() < 1000},
                                      {"D&uplicate Frame", m_model.frames.size() < 1000},
-                                     {"&Grid", true}};
+                                     {"&Grid", true},
+                                     {"&Move Frame...", !m_model.editingBackground},
+                                     {"&Insert Frame Transition...", !m_model.editingBackground},
+                                     {"O&ptions...", true},
+                                     {"&Animation Properties...", true}};
     const Item& item = Pick(items);
     const QString text = QString::fromLatin1(item.text);
     QAction* action = MenuItem(menu, text);
@@ -493,7 +497,25 @@ void UserSession::ContextMenu() {
     if (text == u"Cu&t" || text == u"&Copy") {
         CopySelected();
     }
-    ChooseWithMouse(menu, action);
+    const auto choose = [this, menu, action] { ChooseWithMouse(menu, action); };
+    // The items that open a dialog: the dialog's own step answers it.
+    if (text == u"&Move Frame...") {
+        MoveCurrentFrame(choose);
+        return;
+    }
+    if (text == u"&Insert Frame Transition...") {
+        InsertTransition(choose);
+        return;
+    }
+    if (text == u"O&ptions...") {
+        Options(choose);
+        return;
+    }
+    if (text == u"&Animation Properties...") {
+        AnimationProperties(choose);
+        return;
+    }
+    choose();
     if (text == u"&Delete" || text == u"Cu&t") {
         DeleteFromPage(selected);
     } else if (text == u"&Paste") {
@@ -1198,7 +1220,7 @@ void UserSession::CompareExported(const std::vector<QImage>& shown) {
     }
 }
 
-void UserSession::AnimationProperties() {
+void UserSession::AnimationProperties(const std::function<void()>& choose) {
     const bool repeat = Random(0, 1) == 1;
     const int times = Pick(std::vector<int>{0, 1, 3, 30000, 99999});
     const int display = Pick(std::vector<int>{0, 7, 25, 150, 99999});
@@ -1222,9 +1244,9 @@ void UserSession::AnimationProperties() {
         typeInto(FindControlById(dialog, clsAnimProperties::kDisplayTime), display);
         ClickButton(dialog, QStringLiteral("&OK"));
     };
-    EXPECT_TRUE(WithDialog(
-        answer, [this] { Menu(QLatin1Char('f'), QStringLiteral("a")); },
-        clsAnimProperties::staticMetaObject))
+    const auto fromFileMenu = [this] { Menu(QLatin1Char('f'), QStringLiteral("a")); };
+    EXPECT_TRUE(
+        WithDialog(answer, choose ? choose : fromFileMenu, clsAnimProperties::staticMetaObject))
         << "the Animation Properties dialog";
     QApplication::processEvents();
     // The counts the dialog takes: 0 to 30000 times, kept while the looping is forever, and

@@ -327,20 +327,21 @@ private:
     int ExpectSaveQuestion(QString& path, bool mayDrop);
     // The animation as it was just saved: what No to the closing question brings back.
     void NoteSaved();
-    // File > Animation Properties: the looping (forever, or a number of times typed) and the
-    // display time new frames take, typed; a number past the dialog's range is taken at
-    // its bound.
-    void AnimationProperties();
+    // The Animation Properties dialog, opened by `choose` (File > Animation Properties by
+    // default): the looping (forever, or a number of times typed) and the display time new
+    // frames take, typed; a number past the dialog's range is taken at its bound.
+    void AnimationProperties(const std::function<void()>& choose = {});
     // File > Export to HTML File, and the GIF the page names saved beside it: the page
     // shows that GIF at the animation's size, and the GIF shows the model's frames.
     void ExportHtml();
     // The animation saved as a GIF; the file's bytes. Its frames are checked against the
     // model: their display times, and what each shows where the model knows its colours.
     QByteArray ExportGif();
-    // Tools > Options: on its General page the switches for the editing points shown after
-    // a brush stroke and for the delete warning, on Default New Object Values the defaults
-    // new objects take; ended with OK or Cancel.
-    void Options();
+    // The Options dialog, opened by `choose` (Tools > Options by default): on its General
+    // page the switches for the editing points shown after a brush stroke and for the
+    // delete warning, on Default New Object Values the defaults new objects take; ended
+    // with OK or Cancel.
+    void Options(const std::function<void()>& choose = {});
     // A colour chosen with the mouse in the colour box: a swatch, "Transparent" when
     // offered, or a colour of the dialog "More Colors..." opens; the colour.
     platform::COLORREF ChooseInPicker(QWidget* control, bool transparentOffered);
