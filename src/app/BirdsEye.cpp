@@ -331,7 +331,7 @@ void clsBirdsEye::OnClick(QPoint contentPoint, Qt::KeyboardModifiers modifiers) 
         }
     }
     if (m_selection.size() == 1 && view) {
-        view->ShowFrameProperties();
+        view->SyncFrameProperties();
     }
     viewport()->update();
 }

@@ -12,6 +12,7 @@
 #include "common/OrvexOptions.h"
 #include "common/WaitCursor.h"
 #include "layout/FrameworkGlobals.h"
+#include "layout/PropertySheetWindow.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "platform/CommandTable.h"
@@ -298,6 +299,15 @@ void clsPageView::StartPendingTransition(clsPage* frame) {
 
 void clsPageView::ShowFrameProperties() {
     ClearSelection();
+    PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
+    if (bar && !bar->IsBarVisible()) {
+        bar->ShowBar(true);
+    }
+    UpdatePropertySheet();
+}
+
+void clsPageView::SyncFrameProperties() {
+    ClearSelection();
     UpdatePropertySheet();
 }
 
@@ -381,6 +391,10 @@ void clsPageView::PaintPrintout(QPainter& painter, const QRect& target) {
 }
 
 bool clsPageView::OnCommand(unsigned id) {
+    if (id == cmd::kFrameProperties) {
+        ShowFrameProperties();
+        return true;
+    }
     if (id == kFilePrint) {
         QPrinter& printer = clsOrvexApp::Get()->Printer();
         QPrintDialog dialog(&printer, this);

@@ -88,8 +88,11 @@ public:
     // timer now.
     void StartPendingTransition(clsPage* frame);
 
-    // The frame's objects go into the Property Sheet.
+    // The frame's properties go into the Property Sheet, no object staying selected: shown
+    // (Frame Properties, a double-click in the Frame List) they bring back a hidden sheet;
+    // synchronised (a click in the Frame List) they only fill it.
     void ShowFrameProperties();
+    void SyncFrameProperties();
 
     // --- point-drawn objects ---
     bool IsMultiPointTool(unsigned tool) const override;

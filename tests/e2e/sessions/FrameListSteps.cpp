@@ -1,6 +1,7 @@
 // The Frame List used as a user uses it: clicks with Ctrl and Shift on its thumbnails, and
-// Duplicate Frame, Delete Frames, Add New Frame, Previous Frame, Next Frame, Move Frame or
-// Insert Frame Transition chosen from the menu its right button opens.
+// Duplicate Frame, Delete Frames, Add New Frame, Previous Frame, Next Frame, Move Frame,
+// Insert Frame Transition or Frame Properties chosen from the menu its right button opens,
+// and a double-click on the current frame.
 
 #include "FrameListRules.h"
 #include "UserSession.h"
@@ -66,7 +67,7 @@ void UserSession::FrameList() {
 
     // Duplicate Frame or Delete Frames from the list's menu on the frames it selects, or,
     // with the current frame alone selected, Add New Frame, Previous Frame, Next Frame, Move
-    // Frame or Insert Frame Transition; or nothing.
+    // Frame, Insert Frame Transition or Frame Properties, or a double-click; or nothing.
     static const QString kItems[] = {
         QStringLiteral("D&uplicate Frame"),
         QStringLiteral("&Delete Frames..."),
@@ -75,9 +76,18 @@ void UserSession::FrameList() {
         QStringLiteral("&Next Frame"),
         QStringLiteral("&Move Frame..."),
         QStringLiteral("&Insert Frame Transition..."),
+        QStringLiteral("&Frame Properties"),
     };
-    const int choice = Random(0, rules::CurrentAlone(list) ? 7 : 2);
-    if (choice > 0) {
+    const int choice = Random(0, rules::CurrentAlone(list) ? 9 : 2);
+    if (choice == 9) {
+        // A double-click on the current frame shows its properties too.
+        Log("  double-click on frame " + std::to_string(list.current + 1));
+        FramePropertiesChosen([this, &list] {
+            QTest::mouseDClick(Navigator()->viewport(), Qt::LeftButton, {},
+                               FrameListCell(list.current));
+            QApplication::processEvents();
+        });
+    } else if (choice > 0) {
         FrameListMenuItem(list, kItems[choice - 1]);
     }
 
@@ -101,12 +111,13 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
     const bool add = text == u"Add &New Frame";
     const bool move = text == u"&Move Frame...";
     const bool transition = text == u"&Insert Frame Transition...";
+    const bool properties = text == u"&Frame Properties";
     // Frames are deleted, moved and given transitions only while a frame, not the
     // background, is edited; Previous and Next need another frame to go to.
     const bool enabled = duplicate            ? count < 1000
                          : remove             ? count >= 2 && !m_model.editingBackground
                          : move || transition ? !m_model.editingBackground
-                                              : add || count >= 2;
+                                              : add || properties || count >= 2;
     Log("  Frame List menu > " + text.toStdString() + (enabled ? "" : " (disabled)"));
     // The right button on any thumbnail opens the menu and leaves the selection as it is.
     QMenu* menu = RightButtonMenu(Navigator()->viewport(), FrameListCell(Random(0, count - 1)));
@@ -141,6 +152,8 @@ void UserSession::FrameListMenuItem(rules::FrameListSelection& list, const QStri
             MoveCurrentFrame(choose);
         } else if (transition) {
             InsertTransition(choose);
+        } else if (properties) {
+            FramePropertiesChosen(choose);
         } else if (add) {
             choose();
             FrameAdded();

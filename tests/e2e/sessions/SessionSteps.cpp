@@ -474,7 +474,8 @@ void UserSession::ContextMenu() {
                                      {"&Move Frame...", !m_model.editingBackground},
                                      {"&Insert Frame Transition...", !m_model.editingBackground},
                                      {"O&ptions...", true},
-                                     {"&Animation Properties...", true}};
+                                     {"&Animation Properties...", true},
+                                     {"&Frame Properties", true}};
     const Item& item = Pick(items);
     const QString text = QString::fromLatin1(item.text);
     QAction* action = MenuItem(menu, text);
@@ -513,6 +514,10 @@ void UserSession::ContextMenu() {
     }
     if (text == u"&Animation Properties...") {
         AnimationProperties(choose);
+        return;
+    }
+    if (text == u"&Frame Properties") {
+        FramePropertiesChosen(choose);
         return;
     }
     choose();
@@ -1996,6 +2001,18 @@ void UserSession::FrameProperty() {
     if (!Selected().empty()) {
         return;
     }
+    EditFrameProperties();
+}
+
+void UserSession::FramePropertiesChosen(const std::function<void()>& choose) {
+    choose();
+    EXPECT_TRUE(Selected().empty()) << "Frame Properties leaves no object selected";
+    // Shown, the frame's properties bring back the Property Sheet the user hid.
+    m_bars[rules::Bar::PropertySheet] = true;
+    EditFrameProperties();
+}
+
+void UserSession::EditFrameProperties() {
     ASSERT_NE(ShowPropertySheet(), nullptr);
     const SessionModel::Selection selection = SelectionNow();
     SessionModel::Frame changed = m_model.Page();

@@ -291,6 +291,11 @@ private:
     void FramesDuplicated(rules::FrameListSelection& list, const std::vector<int>& selected);
     void FramesDeleted(rules::FrameListSelection& list, const std::vector<int>& selected);
     void Transition();
+    // The frame's properties brought to the Property Sheet by `choose` (Frame Properties
+    // from a menu, a double-click in the Frame List), then one of them changed there.
+    void FramePropertiesChosen(const std::function<void()>& choose);
+    // The display time, name or colour of the frame the Property Sheet shows, changed there.
+    void EditFrameProperties();
     // A transition given to the current frame through its dialog, opened by `choose`.
     void InsertTransition(const std::function<void()>& choose);
     // Move Frame's dialog, on the current frame, after the user chose the command as
