@@ -868,6 +868,29 @@ void UserSession::GoToFrame() {
     }
 }
 
+void UserSession::Preview() {
+    // Every frame is captured, then the animation plays from the first frame, nothing
+    // selected; Esc stops it at once and shows again the frame that was current, at 1:1.
+    // The frames change in nothing.
+    const bool byKey = Random(0, 1) == 0;
+    Log(byKey ? "  started by F5" : "  started from the Go menu");
+    if (byKey) {
+        Press(Qt::Key_F5);
+    } else {
+        Menu(QLatin1Char('g'), QStringLiteral("r"));
+    }
+    ASSERT_TRUE(Main()->IsPreviewPlaying()) << "the preview plays";
+    EXPECT_EQ(Document()->GetCurrentIndex(), 0) << "the preview starts from the first frame";
+    EXPECT_TRUE(Selected().empty()) << "nothing is selected while the preview plays";
+    Press(Qt::Key_Escape);
+    ASSERT_FALSE(Main()->IsPreviewPlaying()) << "Esc stops the preview";
+    EXPECT_EQ(View()->GetZoom(), 100) << "the frame is shown at 1:1 after the preview";
+    const int shown = m_model.current;
+    m_model.Go(0);
+    m_model.Go(shown);
+    ResetBaseline();
+}
+
 Rect UserSession::PlacePicture(const QString& path) {
     Log("  " + QFileInfo(path).fileName().toStdString());
     // A click on the Image button asks for the picture once the click has finished and

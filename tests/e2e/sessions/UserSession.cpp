@@ -122,6 +122,7 @@ const ActionInfo kActions[] = {
     {SessionAction::Grid, "grid", 2},
     {SessionAction::FileNew, "file new", 1},
     {SessionAction::Bars, "bars", 2},
+    {SessionAction::Preview, "preview", 1},
 };
 
 } // namespace
@@ -560,6 +561,8 @@ void UserSession::Step(SessionAction action) {
         return FileNew();
     case SessionAction::Bars:
         return Bars();
+    case SessionAction::Preview:
+        return Preview();
     default:
         ADD_FAILURE() << "no such step";
     }

@@ -92,6 +92,7 @@ enum class SessionAction {
     Grid,
     FileNew,
     Bars,
+    Preview,
 };
 
 const char* ActionName(SessionAction action);
@@ -291,6 +292,8 @@ private:
     void FramesDuplicated(rules::FrameListSelection& list, const std::vector<int>& selected);
     void FramesDeleted(rules::FrameListSelection& list, const std::vector<int>& selected);
     void Transition();
+    // Go > Preview, by F5 or the Go menu, stopped by Esc.
+    void Preview();
     // The frame's properties brought to the Property Sheet by `choose` (Frame Properties
     // from a menu, a double-click in the Frame List), then one of them changed there.
     void FramePropertiesChosen(const std::function<void()>& choose);
