@@ -461,12 +461,22 @@ void UserSession::ContextMenu() {
     struct Item {
         const char* text;
         bool enabled;
+        const char* submenu = nullptr; // the submenu that holds the item
     };
+    // The Order commands on one object alone; Rotate Right as the Rotate step has it.
+    const bool alone = picked.listed.empty();
+    rules::PageEdit turning(m_model.Page(), Environment(alone));
+    const bool turns = onObject && rules::RotateRightEnabled(turning, picked);
     const std::vector<Item> items =
         onObject ? std::vector<Item>{{"&Delete", true},
                                      {"Cu&t", true},
                                      {"&Copy", true},
-                                     {"&Paste", clipboardHolds}}
+                                     {"&Paste", clipboardHolds},
+                                     {"Bring Forward", alone, "&Order"},
+                                     {"Send Backward", alone, "&Order"},
+                                     {"Bring to Front", alone, "&Order"},
+                                     {"Send to Back", alone, "&Order"},
+                                     {"Rotate Righ&t", turns, "&Rotate"}}
                  : std::vector<Item>{{"&Paste", clipboardHolds},
                                      {"Add &New Frame", m_model.frames.size() < 1000},
                                      {"D&uplicate Frame", m_model.frames.size() < 1000},
@@ -478,19 +488,36 @@ void UserSession::ContextMenu() {
                                      {"&Frame Properties", true}};
     const Item& item = Pick(items);
     const QString text = QString::fromLatin1(item.text);
-    QAction* action = MenuItem(menu, text);
-    Log(std::string("  ") + (onObject ? "Object" : "Frame") + " menu > " + item.text +
+    Log(std::string("  ") + (onObject ? "Object" : "Frame") + " menu > " +
+        (item.submenu ? std::string(item.submenu) + " > " : std::string()) + item.text +
         (item.enabled ? "" : " (disabled)"));
+    // A submenu opens a moment after a click on its item.
+    QMenu* holder = menu;
+    if (item.submenu != nullptr) {
+        QAction* opener = MenuItem(menu, QString::fromLatin1(item.submenu));
+        holder = opener != nullptr ? opener->menu() : nullptr;
+        if (holder != nullptr) {
+            ChooseWithMouse(menu, opener);
+            EXPECT_TRUE(QTest::qWaitFor([holder] { return holder->isVisible(); }, 1000))
+                << "the " << item.submenu << " submenu opens";
+        }
+    }
+    QAction* action = holder != nullptr ? MenuItem(holder, text) : nullptr;
+    const auto closeMenus = [] {
+        for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+    };
     if (action == nullptr) {
         ADD_FAILURE() << "the " << (onObject ? "object's" : "frame's") << " menu has no item "
                       << item.text;
-        menu->close();
+        closeMenus();
         return;
     }
     EXPECT_EQ(action->isEnabled(), item.enabled) << item.text << " is enabled as the model says";
     if (!item.enabled) {
-        QTest::keyClick(menu, Qt::Key_Escape);
-        QApplication::processEvents();
+        closeMenus();
         return;
     }
     // What Cut and Copy take, as they find it.
@@ -498,7 +525,7 @@ void UserSession::ContextMenu() {
     if (text == u"Cu&t" || text == u"&Copy") {
         CopySelected();
     }
-    const auto choose = [this, menu, action] { ChooseWithMouse(menu, action); };
+    const auto choose = [this, holder, action] { ChooseWithMouse(holder, action); };
     // The items that open a dialog: the dialog's own step answers it.
     if (text == u"&Move Frame...") {
         MoveCurrentFrame(choose);
@@ -521,6 +548,25 @@ void UserSession::ContextMenu() {
         return;
     }
     choose();
+    static const std::pair<const char*, SessionModel::Order> kOrders[] = {
+        {"Bring Forward", SessionModel::Order::Forward},
+        {"Send Backward", SessionModel::Order::Backward},
+        {"Bring to Front", SessionModel::Order::ToFront},
+        {"Send to Back", SessionModel::Order::ToBack},
+    };
+    for (const auto& [name, order] : kOrders) {
+        if (text == QLatin1String(name)) {
+            Recorded(SessionModel::Edit::ZOrder);
+            m_model.ChangeOrder(picked.focus, order);
+            return;
+        }
+    }
+    if (text == u"Rotate Righ&t") {
+        Recorded(SessionModel::Edit::Rotate);
+        rules::PageEdit after(m_model.Page(), Environment(alone));
+        rules::RotateRight(after, picked);
+        return;
+    }
     if (text == u"&Delete" || text == u"Cu&t") {
         DeleteFromPage(selected);
     } else if (text == u"&Paste") {
