@@ -337,6 +337,10 @@ bool clsOrvex::PreparePreview() {
 
 bool clsOrvex::EndPreview() {
     clsPage::PreviewPictures().Clear();
+    // Thumbnails drawn while the preview played show the frames as it plays them (objects
+    // it hides left out, transparent parts chequered): they are drawn again as edited.
+    clsPage::Thumbnails().Clear();
+    RefreshFrameList(true, false, false);
     if (clsLumenView* view = GetActivePageView()) {
         view->SetZoom(100);
         RefreshPageView();

@@ -3,7 +3,9 @@
 
 #include "E2eFixture.h"
 
+#include "app/BirdsEye.h"
 #include "app/MainFrame.h"
+#include "app/Orvex.h"
 #include "app/PageView.h"
 #include "objects/DrawingTools.h"
 #include "platform/PromptService.h"
@@ -11,6 +13,7 @@
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -76,6 +79,32 @@ TEST_F(E2eTest, ThePreviewShowsWhatTheGifFileMakesTransparent) {
     const QRgb hole = PixelAt(Point(5, 5));
     EXPECT_TRUE(hole == qRgb(255, 255, 255) || hole == qRgb(0xD4, 0xD4, 0xD4)) << std::hex << hole;
     Key(Qt::Key_Escape);
+}
+
+} // namespace
+
+namespace {
+
+// The Frame List shows the frames as edited after the preview, not as it played them (on a
+// chequer where they are transparent).
+TEST_F(E2eTest, TheFrameListShowsTheFramesAsEditedAfterThePreview) {
+    Start();
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({20, 20}), ClientOf({60, 50}), ClientOf({100, 80})});
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    Key(Qt::Key_F7);
+    ASSERT_EQ(Document()->GetCurrentIndex(), 0);
+    const auto cells = [this] {
+        QApplication::processEvents();
+        return Navigator()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = cells();
+
+    Key(Qt::Key_F5);
+    ASSERT_TRUE(Main()->IsPreviewPlaying());
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Main()->IsPreviewPlaying());
+    EXPECT_TRUE(cells() == before);
 }
 
 } // namespace

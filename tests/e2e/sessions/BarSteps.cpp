@@ -11,10 +11,12 @@
 #include "controls/FormatBar.h"
 #include "library/LibraryBar.h"
 #include "platform/CommandRouter.h"
+#include "platform/PromptService.h"
 #include "propsheet/PropSheetBar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
@@ -113,15 +115,34 @@ void UserSession::BarNeeded(Bar bar) {
 }
 
 void UserSession::Restart() {
-    // The user saves what they want to keep (a file to start with) before quitting.
     QString path = Document()->GetPathName();
-    if (path.isEmpty() || m_model.modified) {
-        Save(path.isEmpty());
-        path = Document()->GetPathName();
+    // The user quits by closing the window, having saved what they want to keep (a file to
+    // start with), or by File > Exit, which asks to save an edited animation: Cancel keeps
+    // the program running, Yes saves it (under a name the user gives when it has none).
+    const bool byExit = Random(0, 1) == 1 && m_model.modified;
+    if (byExit) {
+        const int button = ExpectSaveQuestion(path, false);
+        Log("  File > Exit");
+        Menu(QLatin1Char('f'), QStringLiteral("x"));
+        EXPECT_TRUE(m_prompts->AllAnswered()) << "File > Exit after an edit asks to save";
+        if (button == platform::IDCANCEL) {
+            ASSERT_NE(Main(), nullptr) << "Cancel keeps the program running";
+            ASSERT_NE(Document(), nullptr) << "Cancel keeps the animation open";
+            return;
+        }
+        ASSERT_TRUE(QFile::exists(path)) << "Yes saves the animation before quitting";
+        m_model.modified = false;
+        NoteSaved();
+        app.reset();
+    } else {
+        if (path.isEmpty() || m_model.modified) {
+            Save(path.isEmpty());
+            path = Document()->GetPathName();
+        }
+        ASSERT_FALSE(path.isEmpty());
+        Quit();
     }
-    ASSERT_FALSE(path.isEmpty());
     Log("  the program quit and started again with " + QFileInfo(path).fileName().toStdString());
-    Quit();
     rules::Restarted(m_bars);
     // The options come back as they were stored, the default object font by its face and
     // size alone.

@@ -463,19 +463,16 @@ void UserSession::ContextMenu() {
         bool enabled;
         const char* submenu = nullptr; // the submenu that holds the item
     };
-    // The Order commands on one object alone; Rotate Right as the Rotate step has it.
+    // Rotate Right as the Rotate step has it; the Order commands, as the Order step, on one
+    // object alone.
     const bool alone = picked.listed.empty();
     rules::PageEdit turning(m_model.Page(), Environment(alone));
     const bool turns = onObject && rules::RotateRightEnabled(turning, picked);
-    const std::vector<Item> items =
+    std::vector<Item> items =
         onObject ? std::vector<Item>{{"&Delete", true},
                                      {"Cu&t", true},
                                      {"&Copy", true},
                                      {"&Paste", clipboardHolds},
-                                     {"Bring Forward", alone, "&Order"},
-                                     {"Send Backward", alone, "&Order"},
-                                     {"Bring to Front", alone, "&Order"},
-                                     {"Send to Back", alone, "&Order"},
                                      {"Rotate Righ&t", turns, "&Rotate"}}
                  : std::vector<Item>{{"&Paste", clipboardHolds},
                                      {"Add &New Frame", m_model.frames.size() < 1000},
@@ -486,6 +483,12 @@ void UserSession::ContextMenu() {
                                      {"O&ptions...", true},
                                      {"&Animation Properties...", true},
                                      {"&Frame Properties", true}};
+    if (onObject && alone) {
+        for (const char* order :
+             {"Bring Forward", "Send Backward", "Bring to Front", "Send to Back"}) {
+            items.push_back({order, true, "&Order"});
+        }
+    }
     const Item& item = Pick(items);
     const QString text = QString::fromLatin1(item.text);
     Log(std::string("  ") + (onObject ? "Object" : "Frame") + " menu > " +
