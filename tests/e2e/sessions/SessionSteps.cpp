@@ -33,6 +33,7 @@
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
 #include "support/Giflib.h"
+#include "support/RecordingOpener.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -1211,6 +1212,11 @@ QByteArray UserSession::ExportGifTo(const QString& path) {
         ADD_FAILURE() << "no GIF was written to " << path.toStdString();
         return bytes;
     }
+    CheckExportedGif(bytes);
+    return bytes;
+}
+
+void UserSession::CheckExportedGif(const QByteArray& bytes) {
     // The display times the user gave the frames, as the model has them.
     std::vector<int> delays;
     for (const SessionModel::Frame& frame : m_model.frames) {
@@ -1241,7 +1247,26 @@ QByteArray UserSession::ExportGifTo(const QString& path) {
     if (giflib) {
         CompareExported(testsupport::ComposedFrames(*giflib));
     }
-    return bytes;
+}
+
+void UserSession::PreviewInBrowser() {
+    // The animation is written as a GIF and a page that shows it, and the page is handed to
+    // the web browser; the animation itself stays as it is.
+    const testsupport::RecordingOpener browser;
+    Menu(QLatin1Char('g'), QStringLiteral("w"));
+    ASSERT_EQ(browser.Opened().size(), 1) << "Preview in Web Browser hands one page to the browser";
+    const QString page = browser.Opened().front().toLocalFile();
+    const QByteArray text = ReadBytes(page);
+    ASSERT_FALSE(text.isEmpty()) << "the page handed to the browser: " << page.toStdString();
+    const std::optional<QString> shown = PagePicture(text);
+    ASSERT_TRUE(shown.has_value());
+    const QString gif = QFileInfo(page).dir().filePath(*shown);
+    const QByteArray bytes = ReadBytes(gif);
+    ASSERT_FALSE(bytes.isEmpty()) << "the GIF the page shows: " << gif.toStdString();
+    CheckExportedGif(bytes);
+    // The user closes the browser; the files were the program's to show, not the user's.
+    QFile::remove(page);
+    QFile::remove(gif);
 }
 
 int UserSession::ExportedColourGroups(int frame) {
@@ -1366,25 +1391,33 @@ void UserSession::ExportHtml() {
     EXPECT_TRUE(text.endsWith("</html>\r\n")) << text.toStdString();
     EXPECT_EQ(text.count("\n"), text.count("\r\n")) << "every line ends in CR LF";
     EXPECT_TRUE(text.contains("<body bgcolor= \"ffffff\">")) << text.toStdString();
-    const QRegularExpression image(
-        QStringLiteral("<img src=\"([^\"]*)\" width=(\\d+) height=(\\d+) border=0 >"));
-    const QRegularExpressionMatch shown = image.match(QString::fromUtf8(text));
-    ASSERT_TRUE(shown.hasMatch()) << text.toStdString();
-    EXPECT_EQ(text.count("<img "), 1);
-    EXPECT_EQ(shown.captured(1), gifName) << "the GIF the page names";
-    EXPECT_EQ(shown.captured(2).toInt(), m_options.PageSizeX);
-    EXPECT_EQ(shown.captured(3).toInt(), m_options.PageSizeY);
+    const std::optional<QString> shown = PagePicture(text);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(*shown, gifName) << "the GIF the page names";
     // The user saves the GIF under the name the page gives, beside it; its dialog proposes
     // that name.
     const size_t gifPrompt = m_prompts->Prompts().size();
-    const QByteArray gif = ExportGifTo(QDir(folder).filePath(shown.captured(1)));
+    const QByteArray gif = ExportGifTo(QDir(folder).filePath(*shown));
     ASSERT_GT(m_prompts->Prompts().size(), gifPrompt);
     EXPECT_EQ(m_prompts->Prompts()[gifPrompt].fileName, document.isEmpty() ? QString() : gifName)
         << "the name the GIF's dialog proposes";
     const std::optional<testsupport::GiflibFile> read = testsupport::ReadWithGiflib(gif);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->width, shown.captured(2).toInt()) << "the GIF is as wide as the page shows it";
-    EXPECT_EQ(read->height, shown.captured(3).toInt()) << "the GIF is as high as the page shows it";
+    EXPECT_EQ(read->width, m_options.PageSizeX) << "the GIF is as wide as the page shows it";
+    EXPECT_EQ(read->height, m_options.PageSizeY) << "the GIF is as high as the page shows it";
+}
+
+std::optional<QString> UserSession::PagePicture(const QByteArray& text) {
+    const QRegularExpression image(
+        QStringLiteral("<img src=\"([^\"]*)\" width=(\\d+) height=(\\d+) border=0 >"));
+    const QRegularExpressionMatch shown = image.match(QString::fromUtf8(text));
+    if (!shown.hasMatch() || text.count("<img ") != 1) {
+        ADD_FAILURE() << "the page shows one picture: " << text.toStdString();
+        return std::nullopt;
+    }
+    EXPECT_EQ(shown.captured(2).toInt(), m_options.PageSizeX) << "the picture's width on the page";
+    EXPECT_EQ(shown.captured(3).toInt(), m_options.PageSizeY) << "the picture's height on the page";
+    return shown.captured(1);
 }
 
 void UserSession::Resize() {

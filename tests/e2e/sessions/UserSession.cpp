@@ -123,6 +123,7 @@ const ActionInfo kActions[] = {
     {SessionAction::FileNew, "file new", 1},
     {SessionAction::Bars, "bars", 2},
     {SessionAction::Preview, "preview", 1},
+    {SessionAction::PreviewInBrowser, "preview in browser", 1},
 };
 
 } // namespace
@@ -563,6 +564,8 @@ void UserSession::Step(SessionAction action) {
         return Bars();
     case SessionAction::Preview:
         return Preview();
+    case SessionAction::PreviewInBrowser:
+        return PreviewInBrowser();
     default:
         ADD_FAILURE() << "no such step";
     }

@@ -93,6 +93,7 @@ enum class SessionAction {
     FileNew,
     Bars,
     Preview,
+    PreviewInBrowser,
 };
 
 const char* ActionName(SessionAction action);
@@ -354,6 +355,15 @@ private:
     // offered, or a colour of the dialog "More Colors..." opens; the colour.
     platform::COLORREF ChooseInPicker(QWidget* control, bool transparentOffered);
     QByteArray ExportGifTo(const QString& path);
+    // An exported GIF against the model: its display times and looping as both the
+    // program's reader and giflib read them, and its frames' pixels.
+    void CheckExportedGif(const QByteArray& bytes);
+    // Go > Preview in Web Browser: the page handed to the browser shows a GIF of the
+    // animation at its size, and that GIF shows the model's frames.
+    void PreviewInBrowser();
+    // The file name of the one picture an exported page shows, at the animation's size;
+    // nothing (a failure) when it shows another number of pictures.
+    std::optional<QString> PagePicture(const QByteArray& text);
     // The frames a viewer shows for the exported GIF against the model's frames.
     void CompareExported(const std::vector<QImage>& shown);
     // The groups of colours the GIF writer fitted into the palette of an exported frame.
