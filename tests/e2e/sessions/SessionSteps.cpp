@@ -530,26 +530,21 @@ void UserSession::ContextMenu() {
         CopySelected();
     }
     const auto choose = [this, holder, action] { ChooseWithMouse(holder, action); };
-    // The items that open a dialog: the dialog's own step answers it.
-    if (text == u"&Move Frame...") {
-        MoveCurrentFrame(choose);
-        return;
-    }
-    if (text == u"&Insert Frame Transition...") {
-        InsertTransition(choose);
-        return;
-    }
-    if (text == u"O&ptions...") {
-        Options(choose);
-        return;
-    }
-    if (text == u"&Animation Properties...") {
-        AnimationProperties(choose);
-        return;
-    }
-    if (text == u"&Frame Properties") {
-        FramePropertiesChosen(choose);
-        return;
+    // The items that open a dialog, or the Property Sheet: the step of the dialog or sheet
+    // chooses the item and answers it.
+    using ChosenStep = void (UserSession::*)(const std::function<void()>&);
+    static const std::pair<const char*, ChosenStep> kChosenSteps[] = {
+        {"&Move Frame...", &UserSession::MoveCurrentFrame},
+        {"&Insert Frame Transition...", &UserSession::InsertTransition},
+        {"O&ptions...", &UserSession::Options},
+        {"&Animation Properties...", &UserSession::AnimationProperties},
+        {"&Frame Properties", &UserSession::FramePropertiesChosen},
+    };
+    for (const auto& [name, step] : kChosenSteps) {
+        if (text == QLatin1String(name)) {
+            (this->*step)(choose);
+            return;
+        }
     }
     choose();
     static const std::pair<const char*, SessionModel::Order> kOrders[] = {
