@@ -2,13 +2,15 @@
 // window beside it, and input that arrives as real X events (scripts/desktop-session runs
 // these). Leaving the program for another one and coming back changes nothing the user
 // sees; double clicks open the Image Editor on a large picture and cycle a Property Sheet
-// choice; a modal dialog gives the keys back to the page; an item of a library dragged
+// choice; a modal dialog gives the keys back to the page, and one run from the Frame
+// List's menu leaves the Frame menu's item working; an item of a library dragged
 // onto the page lands there; a small window keeps every toolbar command within reach and,
 // grown back, gives the docks back their sizes.
 
 #include "DesktopInput.h"
 #include "E2eFixture.h"
 
+#include "app/BirdsEye.h"
 #include "app/MainFrame.h"
 #include "app/Orvex.h"
 #include "app/Page.h"
@@ -40,6 +42,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -283,6 +286,48 @@ TEST_F(DesktopTest, AModalDialogGivesTheKeysBackToThePage) {
     const platform::Rect placed = Objects()[0]->GetBoundRect(false);
     ASSERT_TRUE(PressKeys(QStringLiteral("Right")));
     EXPECT_TRUE(WaitFor([&] { return Objects()[0]->GetBoundRect(false) != placed; }));
+}
+
+// A transition given from the Frame List's menu, chosen with the right button and a key,
+// runs its dialog while the menu handles the choice; the Frame menu's item reaches the command
+// afterwards.
+TEST_F(DesktopTest, AFrameListMenuDialogLeavesTheFrameMenuWorking) {
+    StartOnDesktop();
+    ASSERT_TRUE(PressKeys(QStringLiteral("ctrl+Insert")));
+    ASSERT_TRUE(PressKeys(QStringLiteral("ctrl+Insert")));
+    ASSERT_TRUE(WaitFor([this] { return Document()->GetFrameCount() == 3; }));
+    int asked = 0;
+    const auto insert = [&asked](QDialog* dialog) {
+        ++asked;
+        AwaitDialogActive(dialog);
+        ClickButton(dialog, QStringLiteral("&Insert"));
+    };
+    // The right button on the current frame's thumbnail, then I for the transition.
+    clsBirdsEye* list = Navigator();
+    const platform::Rect& cell = list->Cells().at(2);
+    const QPoint middle(cell.left + cell.Width() / 2,
+                        cell.top + cell.Height() / 2 - list->verticalScrollBar()->value());
+    ASSERT_TRUE(Xdo(desktop::MoveTo(list->viewport()->mapToGlobal(middle)) +
+                    QStringList{QStringLiteral("click"), QStringLiteral("3")}));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+        << "the Frame List's menu opened";
+    AnswerDialog(insert);
+    XdoLater({QStringLiteral("key"), QStringLiteral("i")});
+    ASSERT_TRUE(WaitFor(
+        [&asked] { return asked == 1 && QApplication::activeModalWidget() == nullptr; }, 10000))
+        << "the transition's dialog opened from the Frame List's menu";
+    const int count = Document()->GetFrameCount();
+    ASSERT_GT(count, 3) << "the transition's steps are frames";
+    ASSERT_TRUE(WaitFor([this] { return Main()->isActiveWindow(); }));
+
+    // Frame > Insert Frame Transition by its keys.
+    AnswerDialog(insert);
+    XdoLater({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+              QStringLiteral("alt+r"), QStringLiteral("i")});
+    EXPECT_TRUE(WaitFor(
+        [&asked] { return asked == 2 && QApplication::activeModalWidget() == nullptr; }, 10000))
+        << "Frame > Insert Frame Transition opens its dialog";
+    EXPECT_GT(Document()->GetFrameCount(), count);
 }
 
 TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
