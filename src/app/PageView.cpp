@@ -12,7 +12,6 @@
 #include "common/OrvexOptions.h"
 #include "common/WaitCursor.h"
 #include "layout/FrameworkGlobals.h"
-#include "layout/PropertySheetWindow.h"
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "platform/CommandTable.h"
@@ -298,12 +297,8 @@ void clsPageView::StartPendingTransition(clsPage* frame) {
 }
 
 void clsPageView::ShowFrameProperties() {
-    ClearSelection();
-    PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
-    if (bar && !bar->IsBarVisible()) {
-        bar->ShowBar(true);
-    }
-    UpdatePropertySheet();
+    SyncFrameProperties();
+    SyncPropertySheet();
 }
 
 void clsPageView::SyncFrameProperties() {
