@@ -334,12 +334,9 @@ int HitTest(const Object& object, Point page, bool selected, const ViewMap& view
         !PolygonContains(object.drawn, page)) {
         hit = -1;
     }
-    if (hit != kMiddle) {
-        return hit;
-    }
-    const double angle = object.angle.value_or(0.0);
     if (IsLine(object) && object.group < 0) {
-        // A diagonal line is hit near its segment.
+        // A diagonal line is hit near its segment alone: the corners of its end handles'
+        // squares that lie farther from the segment do not hit.
         if (object.corner == 0 &&
             !PointNearSegment(page, bounds.TopLeft(), bounds.BottomRight(), tolerance)) {
             return -1;
@@ -348,7 +345,13 @@ int HitTest(const Object& object, Point page, bool selected, const ViewMap& view
                                                     Point(bounds.right, bounds.top), tolerance)) {
             return -1;
         }
-    } else if (object.kind == "clsRectObj") {
+        return hit;
+    }
+    if (hit != kMiddle) {
+        return hit;
+    }
+    const double angle = object.angle.value_or(0.0);
+    if (object.kind == "clsRectObj") {
         // An unfilled box is hit within 10 pixels of its edges.
         Rect middle = bounds;
         middle.DeflateRect(10, 10);
