@@ -490,6 +490,35 @@ void UserSession::ContextMenu() {
             items.push_back({order, true, "&Order"});
         }
     }
+    // The further items, behind those, so that a kept session chooses what it chose.
+    const int zoom = View()->GetZoom();
+    if (onObject) {
+        const bool turnsFreely = rules::RotationAvailable(turning, picked, false);
+        const SessionModel::Object& focused = m_model.Page().objects[size_t(picked.focus)];
+        const bool image =
+            alone && focused.kind == "clsBitmapObj" && !rules::IsRotatedShape(focused, m_options);
+        const bool polyline = alone && rules::IsPolyline(focused);
+        items.insert(items.end(),
+                     {{"&Free Rotate", turnsFreely, "&Rotate"},
+                      {"U&n-rotate", turnsFreely, "&Rotate"},
+                      {"&Group", rules::GroupEnabled(true, turning, picked), "&Group"},
+                      {"&Ungroup", rules::GroupEnabled(false, turning, picked), "&Group"},
+                      {"&Regroup", !m_model.regroup.empty(), "&Group"},
+                      {"Edit &Image", image},
+                      {"Open/C&lose Ployline", polyline},
+                      {"Ba&ckground", true}});
+    } else {
+        items.insert(items.end(), {{"Zoom &In", zoom < rules::kZoomSteps.back()},
+                                   {"Zoom &Out", zoom > rules::kZoomSteps.front()},
+                                   {"Zoom &1:1", zoom != 100},
+                                   {"&Frame List", true},
+                                   {"&Toolbox", true},
+                                   {"Li&brary", true},
+                                   {"Ba&ckground", true},
+                                   {"&Delete Frames...",
+                                    !m_model.editingBackground && m_model.frames.size() >= 2},
+                                   {"&About Quillaret...", true}});
+    }
     const Item& item = Pick(items);
     const QString text = QString::fromLatin1(item.text);
     Log(std::string("  ") + (onObject ? "Object" : "Frame") + " menu > " +
@@ -539,6 +568,9 @@ void UserSession::ContextMenu() {
         {"O&ptions...", &UserSession::Options},
         {"&Animation Properties...", &UserSession::AnimationProperties},
         {"&Frame Properties", &UserSession::FramePropertiesChosen},
+        {"&Delete Frames...", &UserSession::DeleteCurrentFrame},
+        {"&About Quillaret...", &UserSession::About},
+        {"Edit &Image", &UserSession::EditPicture},
     };
     for (const auto& [name, step] : kChosenSteps) {
         if (text == QLatin1String(name)) {
@@ -546,6 +578,8 @@ void UserSession::ContextMenu() {
             return;
         }
     }
+    // Regroup takes the selection it finds.
+    const SessionModel::Selection found = SelectionNow();
     choose();
     static const std::pair<const char*, SessionModel::Order> kOrders[] = {
         {"Bring Forward", SessionModel::Order::Forward},
@@ -576,6 +610,34 @@ void UserSession::ContextMenu() {
         FrameDuplicated();
     } else if (text == u"&Grid") {
         GridToggled();
+    } else if (text == u"&Free Rotate") {
+        FreeRotating(TurnPick{picked, true});
+    } else if (text == u"U&n-rotate") {
+        Unrotated(picked);
+    } else if (text == u"&Group" || text == u"&Ungroup") {
+        Grouped(text == u"&Group", picked);
+    } else if (text == u"&Regroup") {
+        Regrouped(found);
+    } else if (text == u"Open/C&lose Ployline") {
+        PolylineOpenedOrClosed(picked.focus);
+    } else if (text == u"Ba&ckground") {
+        BackgroundToggled();
+    } else if (text.startsWith(u"Zoom")) {
+        const int expected = text == u"Zoom &In"    ? rules::NextZoom(zoom)
+                             : text == u"Zoom &Out" ? rules::PreviousZoom(zoom)
+                                                    : 100;
+        EXPECT_EQ(View()->GetZoom(), expected) << "the view's zoom after " << item.text;
+    } else {
+        static const std::pair<const char*, rules::Bar> kBarItems[] = {
+            {"&Frame List", rules::Bar::FrameList},
+            {"&Toolbox", rules::Bar::Toolbox},
+            {"Li&brary", rules::Bar::Library},
+        };
+        for (const auto& [name, bar] : kBarItems) {
+            if (text == QLatin1String(name)) {
+                m_bars[bar] = !m_bars[bar];
+            }
+        }
     }
 }
 
@@ -844,11 +906,15 @@ void UserSession::DeleteFrame() {
         m_model.frames.size() < 2) {
         return;
     }
+    DeleteCurrentFrame([this] { Menu(QLatin1Char('r'), QStringLiteral("d")); });
+}
+
+void UserSession::DeleteCurrentFrame(const std::function<void()>& choose) {
     // The program warns before it deletes while the options say so (as the program comes);
     // the user goes on.
-    EXPECT_EQ(WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&Yes")); },
-                         [this] { Menu(QLatin1Char('r'), QStringLiteral("d")); }),
-              m_options.ShowDeleteWarning != 0)
+    EXPECT_EQ(
+        WithDialog([](QDialog* dialog) { ClickButton(dialog, QStringLiteral("&Yes")); }, choose),
+        m_options.ShowDeleteWarning != 0)
         << "the delete warning is shown as the options say";
     m_model.frames.erase(m_model.frames.begin() + m_model.current);
     // Without the Frame List the first frame becomes current, else the one that took the
@@ -869,6 +935,10 @@ void UserSession::Background() {
     } else {
         Menu(QLatin1Char('v'), QStringLiteral("c"));
     }
+    BackgroundToggled();
+}
+
+void UserSession::BackgroundToggled() {
     // The current frame is shown anew, or the background in its place: nothing selected,
     // and a history of its own, so that neither page's edits are undone from the other.
     m_model.editingBackground = !m_model.editingBackground;
@@ -1445,9 +1515,12 @@ void UserSession::Group(bool group) {
     const bool enabled = rules::GroupEnabled(group, page, selection);
     ObjectCommand(group ? cmd::kGroup : cmd::kUngroup,
                   group ? QStringLiteral("gg") : QStringLiteral("gu"), enabled);
-    if (!enabled) {
-        return;
+    if (enabled) {
+        Grouped(group, selection);
     }
+}
+
+void UserSession::Grouped(bool group, const rules::ViewSelection& selection) {
     Recorded(SessionModel::Edit::GroupUngroup);
     rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
     if (group) {
@@ -1466,9 +1539,12 @@ void UserSession::Regroup() {
     const SessionModel::Selection before = SelectionNow();
     const bool enabled = !m_model.regroup.empty();
     ObjectCommand(cmd::kRegroup, QStringLiteral("gr"), enabled);
-    if (!enabled) {
-        return;
+    if (enabled) {
+        Regrouped(before);
     }
+}
+
+void UserSession::Regrouped(const SessionModel::Selection& before) {
     const std::vector<int> members = std::exchange(m_model.regroup, {});
     m_model.Record(SessionModel::Edit::GroupUngroup, before);
     const rules::ViewSelection selection{members.front(), members};
@@ -1559,11 +1635,14 @@ std::optional<UserSession::TurnPick> UserSession::TurnCommand(unsigned id, const
 
 void UserSession::FreeRotate() {
     const std::optional<TurnPick> pick = TurnCommand(cmd::kFreeRotate, QStringLiteral("rf"));
-    if (!pick) {
-        return;
+    if (pick) {
+        FreeRotating(*pick);
     }
-    const rules::ViewSelection& selection = pick->selection;
-    const bool enabled = pick->enabled;
+}
+
+void UserSession::FreeRotating(const TurnPick& pick) {
+    const rules::ViewSelection& selection = pick.selection;
+    const bool enabled = pick.enabled;
     rules::PageEdit page(m_model.Page(), Environment(selection.listed.empty()));
     ASSERT_EQ(View()->IsFreeRotateMode(), enabled) << "Free Rotate turns free-rotate mode on";
     if (!enabled) {
@@ -1620,11 +1699,15 @@ void UserSession::FreeRotate() {
 void UserSession::Unrotate() {
     const std::optional<TurnPick> pick = TurnCommand(cmd::kUnrotate, QStringLiteral("rn"));
     if (pick && pick->enabled) {
-        // One step: the turn the command runs joins it.
-        Recorded(SessionModel::Edit::Rotate);
-        rules::PageEdit after(m_model.Page(), Environment(pick->selection.listed.empty()));
-        rules::TurnSelection(after, pick->selection, 0.0, 0.0);
+        Unrotated(pick->selection);
     }
+}
+
+void UserSession::Unrotated(const rules::ViewSelection& selection) {
+    // One step: the turn the command runs joins it.
+    Recorded(SessionModel::Edit::Rotate);
+    rules::PageEdit after(m_model.Page(), Environment(selection.listed.empty()));
+    rules::TurnSelection(after, selection, 0.0, 0.0);
 }
 
 void UserSession::RotationBox() {
@@ -1880,7 +1963,13 @@ void UserSession::OpenClosePolyline() {
         Log(closed ? "  opened" : "  closed");
     }
     ObjectCommand(cmd::kOpenClosePolyline, QStringLiteral("l"), enabled);
-    if (!enabled || m_model.Page().objects[size_t(place)].angle.value_or(0.0) != 0.0) {
+    if (enabled) {
+        PolylineOpenedOrClosed(place);
+    }
+}
+
+void UserSession::PolylineOpenedOrClosed(int place) {
+    if (m_model.Page().objects[size_t(place)].angle.value_or(0.0) != 0.0) {
         return;
     }
     // One step of editing points.
@@ -2345,9 +2434,12 @@ void UserSession::InsertTransition(const std::function<void()>& choose) {
 }
 
 void UserSession::EditImage() {
-    if (SelectKind("clsBitmapObj") == nullptr) {
-        return;
+    if (SelectKind("clsBitmapObj") != nullptr) {
+        EditPicture([this] { ObjectCommand(cmd::kEditImage, QStringLiteral("i"), true); });
     }
+}
+
+void UserSession::EditPicture(const std::function<void()>& choose) {
     // The picture's pixels as the page holds them.
     const int place = OnPage().focus;
     const auto pixels = [this, place] {
@@ -2403,7 +2495,7 @@ void UserSession::EditImage() {
                 DrawWithToolAndAccept(dialog, tool, from, to, then, &drawn);
             }
         },
-        [this] { ObjectCommand(cmd::kEditImage, QStringLiteral("i"), true); }))
+        choose))
         << "Edit Image opens the Image Editor on the picture picked";
     if (!outcome.steps.empty()) {
         Log("  " + outcome.steps);

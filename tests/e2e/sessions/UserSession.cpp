@@ -124,6 +124,7 @@ const ActionInfo kActions[] = {
     {SessionAction::Bars, "bars", 2},
     {SessionAction::Preview, "preview", 1},
     {SessionAction::PreviewInBrowser, "preview in browser", 1},
+    {SessionAction::Help, "help", 1},
 };
 
 } // namespace
@@ -566,6 +567,8 @@ void UserSession::Step(SessionAction action) {
         return Preview();
     case SessionAction::PreviewInBrowser:
         return PreviewInBrowser();
+    case SessionAction::Help:
+        return Help();
     default:
         ADD_FAILURE() << "no such step";
     }

@@ -94,6 +94,7 @@ enum class SessionAction {
     Bars,
     Preview,
     PreviewInBrowser,
+    Help,
 };
 
 const char* ActionName(SessionAction action);
@@ -208,8 +209,12 @@ private:
     void Redo();
     void UndoAll();
     void Group(bool group);
+    // What Group or Ungroup, enabled, does to the selection in the model.
+    void Grouped(bool group, const rules::ViewSelection& selection);
     // Object > Group > Regroup: the objects the latest Ungroup set free, grouped again.
     void Regroup();
+    // What Regroup, enabled, does with the selection it found.
+    void Regrouped(const SessionModel::Selection& before);
     void Arrange();
     void Rotate();
     // One object picked (a whole group when it is a member) or several.
@@ -228,7 +233,11 @@ private:
     // Object > Rotate > Free Rotate, a handle dragged round, and the mode ended again by the
     // menu or by a press off the handles.
     void FreeRotate();
+    // Free-rotate mode, chosen on the pick: the handle's drag and the mode's end.
+    void FreeRotating(const TurnPick& pick);
     void Unrotate();
+    // What Un-rotate, enabled, does to the selection in the model.
+    void Unrotated(const rules::ViewSelection& selection);
     // An angle typed into the Layout bar's rotation box, or an entry of its list picked.
     void RotationBox();
     void EditText();
@@ -245,6 +254,8 @@ private:
     void EditPoints();
     // Object > Open/Close Polyline on a polyline or stroke picked, or on another selection.
     void OpenClosePolyline();
+    // What Open/Close Polyline, enabled, does to the polyline at the place in the model.
+    void PolylineOpenedOrClosed(int place);
     // A double-click on the middle of an object alone selected and in no group: a text large
     // enough at the zoom opens its text editor (ended with Return or Esc), a picture that is
     // not turned the Image Editor (left with Cancel) while the options say a double-click
@@ -271,10 +282,15 @@ private:
     void FrameDuplicated();
     void MoveFrame();
     void DeleteFrame();
+    // Delete Frames chosen by `choose` on the current frame alone: the warning answered, the
+    // frame gone from the model.
+    void DeleteCurrentFrame(const std::function<void()>& choose);
     void GoToFrame();
     // View > Background, by its key or the menu: the background frame edited, or the frame
     // again.
     void Background();
+    // The background edited in place of the frame, or the frame again, in the model.
+    void BackgroundToggled();
     // A frame command the background frame does not take, chosen from the Frame menu by its
     // key while the background is edited: it is disabled and does nothing; true then.
     bool DisabledOnTheBackground(unsigned id, const QString& keys);
@@ -326,6 +342,9 @@ private:
     // saved as a GIF: the frames from the new one on show the GIF's frames.
     void ImportAndExportGif();
     void EditImage();
+    // The Image Editor, opened by `choose` on the picture selected: a tool drawn with or a
+    // command of its bars, then OK or Cancel.
+    void EditPicture(const std::function<void()>& choose);
     void Save(bool as);
     void OpenWhileOpen();
     void CloseAndReopen();
@@ -361,6 +380,11 @@ private:
     // Go > Preview in Web Browser: the page handed to the browser shows a GIF of the
     // animation at its size, and that GIF shows the model's frames.
     void PreviewInBrowser();
+    // An item of the Help menu chosen: the five steps shown, or the help's contents, its
+    // index or the maker's page handed to the browser.
+    void Help();
+    // The About box, opened by `choose`: one of its buttons pressed, or none, then OK.
+    void About(const std::function<void()>& choose);
     // The file name of the one picture an exported page shows, at the animation's size;
     // nothing (a failure) when it shows another number of pictures.
     std::optional<QString> PagePicture(const QByteArray& text);

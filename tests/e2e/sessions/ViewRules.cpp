@@ -1251,6 +1251,16 @@ void ApplyFreeRotate(PageEdit& page, const ViewSelection& selection, const FreeR
     }
 }
 
+int NextZoom(int zoom) {
+    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom);
+    return next != kZoomSteps.end() ? *next : kZoomSteps.back();
+}
+
+int PreviousZoom(int zoom) {
+    const auto next = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom);
+    return next != kZoomSteps.begin() ? *(next - 1) : kZoomSteps.front();
+}
+
 ViewSelection RightButtonPick(PageEdit& page, const ViewMap& view, const ViewSelection& selection,
                               Point p) {
     const OrvexOptions& options = *page.Environment().options;

@@ -8,6 +8,7 @@
 
 #include "ObjectRules.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,6 +28,14 @@ struct ViewMap {
     }
     Rect ToPage(const Rect& r) const { return Rect(toPage(r.TopLeft()), toPage(r.BottomRight())); }
 };
+
+// The zooms Zoom In and Zoom Out step through, in per cent, for a page far smaller than the
+// largest zoom could show; each goes to the next step past the zoom shown, and stops at the
+// ends.
+inline constexpr std::array<int, 12> kZoomSteps = {10,  25,  50,  75,  100, 125,
+                                                   150, 200, 300, 400, 600, 1000};
+int NextZoom(int zoom);
+int PreviousZoom(int zoom);
 
 // The smallest size a drag leaves of a new object of the kind on the screen (its tracker's
 // minimum size): a box twice its border and one, a line or stroke a pixel, else 10 by 10.
