@@ -506,7 +506,9 @@ void UserSession::ContextMenu() {
                       {"&Regroup", !m_model.regroup.empty(), "&Group"},
                       {"Edit &Image", image},
                       {"Open/C&lose Ployline", polyline},
-                      {"Ba&ckground", true}});
+                      {"Ba&ckground", true},
+                      {"Edit &Ployline Points", polyline},
+                      {"Object Proper&ties", true}});
     } else {
         items.insert(items.end(), {{"Zoom &In", zoom < rules::kZoomSteps.back()},
                                    {"Zoom &Out", zoom > rules::kZoomSteps.front()},
@@ -620,6 +622,8 @@ void UserSession::ContextMenu() {
         Regrouped(found);
     } else if (text == u"Open/C&lose Ployline") {
         PolylineOpenedOrClosed(picked.focus);
+    } else if (text == u"Edit &Ployline Points") {
+        EditingPoints(picked, picked.focus);
     } else if (text == u"Ba&ckground") {
         BackgroundToggled();
     } else if (text.startsWith(u"Zoom")) {
@@ -628,13 +632,10 @@ void UserSession::ContextMenu() {
                                                     : 100;
         EXPECT_EQ(View()->GetZoom(), expected) << "the view's zoom after " << item.text;
     } else {
-        static const std::pair<const char*, rules::Bar> kBarItems[] = {
-            {"&Frame List", rules::Bar::FrameList},
-            {"&Toolbox", rules::Bar::Toolbox},
-            {"Li&brary", rules::Bar::Library},
-        };
-        for (const auto& [name, bar] : kBarItems) {
-            if (text == QLatin1String(name)) {
+        // Frame List, Toolbox, Library and Object Properties show or hide their bars.
+        const unsigned id = platform::CommandRouter::IdOf(action);
+        for (const rules::Bar bar : rules::kBars) {
+            if (rules::BarCommand(bar) == id) {
                 m_bars[bar] = !m_bars[bar];
             }
         }
@@ -1112,12 +1113,14 @@ void UserSession::ImportAndExportGif() {
     const std::vector<QImage> imported = testsupport::ComposedFrames(m_clip);
     ASSERT_GE(shown.size(), size_t(first) + imported.size());
     // Each of the clip's colours comes back as the exported frame's palette entry nearest it
-    // (allowance::GifPaletteEntries).
+    // (allowance::GifPaletteEntries), where the frame reaches.
+    const int width = std::min(m_clip.width, m_options.PageSizeX);
+    const int height = std::min(m_clip.height, m_options.PageSizeY);
     for (size_t i = 0; i < imported.size(); ++i) {
         const QImage& frame = shown[size_t(first) + i];
         std::optional<allowance::GifPaletteEntries> entries;
-        for (int y = 0; y < m_clip.height; ++y) {
-            for (int x = 0; x < m_clip.width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
                 const QRgb want = imported[i].pixel(x, y);
                 // Where the clip shows nothing, the animation shows its own background.
                 if (qAlpha(want) != 0 && frame.pixel(x, y) != want) {
@@ -1395,6 +1398,8 @@ void UserSession::AnimationProperties(const std::function<void()>& choose) {
     Log("  display time " + std::to_string(display));
     // The user clicks the looping's button, types into the boxes over what they show and
     // presses OK.
+    std::optional<QSize> size;
+    std::optional<platform::COLORREF> transparent;
     const auto typeInto = [](QWidget* box, int number) {
         auto* edit = box != nullptr ? box->findChild<QLineEdit*>() : nullptr;
         ASSERT_NE(edit, nullptr);
@@ -1409,6 +1414,21 @@ void UserSession::AnimationProperties(const std::function<void()>& choose) {
             typeInto(FindControlById(dialog, clsAnimProperties::kRepeatTimes), times);
         }
         typeInto(FindControlById(dialog, clsAnimProperties::kDisplayTime), display);
+        // Now and then the frame's size typed, or the GIF's transparent colour chosen.
+        if (Random(0, 3) == 1) {
+            const std::vector<int> sides = {160, 320, 480, 5, 2000};
+            const int width = Pick(sides);
+            size = QSize(width, Pick(sides));
+            Log("  frame size " + std::to_string(size->width()) + " by " +
+                std::to_string(size->height()));
+            typeInto(FindControlById(dialog, clsAnimProperties::kWidth), size->width());
+            typeInto(FindControlById(dialog, clsAnimProperties::kHeight), size->height());
+        }
+        if (Random(0, 3) == 1) {
+            Log("  the GIF's transparent colour");
+            transparent =
+                ChooseInPicker(FindControlById(dialog, clsAnimProperties::kTransColor), true);
+        }
         ClickButton(dialog, QStringLiteral("&OK"));
     };
     const auto fromFileMenu = [this] { Menu(QLatin1Char('f'), QStringLiteral("a")); };
@@ -1425,9 +1445,23 @@ void UserSession::AnimationProperties(const std::function<void()>& choose) {
         m_options.RepeatTimes = std::clamp(times, 0, 30000);
     }
     m_options.DisplayTimes = std::clamp(display, 1, 30000);
+    // The frame is 10 to 1600 pixels each way.
+    if (size) {
+        m_options.PageSizeX = std::clamp(size->width(), 10, 1600);
+        m_options.PageSizeY = std::clamp(size->height(), 10, 1600);
+    }
+    if (transparent) {
+        m_options.TransColor = *transparent;
+    }
     if (m_options.RepeatType != before.RepeatType || m_options.RepeatTimes != before.RepeatTimes ||
-        m_options.DisplayTimes != before.DisplayTimes) {
+        m_options.DisplayTimes != before.DisplayTimes || m_options.PageSizeX != before.PageSizeX ||
+        m_options.PageSizeY != before.PageSizeY || m_options.TransColor != before.TransColor) {
         m_model.ChangeOutsideHistory();
+    }
+    // A new size or transparent colour shows the current frame anew: nothing selected, and
+    // its history started afresh.
+    if (m_options.PageSize() != before.PageSize() || m_options.TransColor != before.TransColor) {
+        ResetBaseline();
     }
 }
 
@@ -1500,7 +1534,7 @@ void UserSession::Resize() {
     const QPoint corner = ClientOf(box.BottomRight());
     const QPoint handle = corner + (View()->GetZoom() == 100 ? QPoint(2, 2) : QPoint(4, 4));
     const QPoint to = ClientOf(VisiblePoint());
-    if (!Viewport()->rect().contains(handle) || (to - handle).manhattanLength() < 8) {
+    if (!StillReach().contains(handle) || (to - handle).manhattanLength() < 8) {
         return;
     }
     DragWithSelectTool(handle, to, selection);
@@ -1652,7 +1686,7 @@ void UserSession::FreeRotating(const TurnPick& pick) {
     EXPECT_EQ(Main()->Router().Query(cmd::kFreeRotate).check, platform::CommandUpdate::kChecked)
         << "Free Rotate is checked while the mode is on";
     // A corner's handle carried round to a point of the page, by way of the middle.
-    const QRect reach = Viewport()->rect().adjusted(32, 32, -32, -32);
+    const QRect reach = StillReach();
     const std::optional<Point> handle =
         rules::FreeRotateHandle(page, selection, ViewMapping(), Random(0, 3));
     const Point to = Point::FromQPoint(ClientOf(VisiblePoint()));
@@ -1838,10 +1872,15 @@ void UserSession::EditPoints() {
     const int place = *picked;
     const bool enabled = place >= 0;
     ObjectCommand(cmd::kEditPoints, QStringLiteral("p"), enabled);
-    ASSERT_EQ(View()->IsPointEditMode(), enabled) << "Edit Polyline Points shows editing points";
-    if (!enabled) {
-        return;
+    if (enabled) {
+        EditingPoints(selection, place);
+    } else {
+        EXPECT_FALSE(View()->IsPointEditMode()) << "a disabled Edit Polyline Points does nothing";
     }
+}
+
+void UserSession::EditingPoints(const rules::ViewSelection& selection, int place) {
+    ASSERT_TRUE(View()->IsPointEditMode()) << "Edit Polyline Points shows editing points";
     Main()->Router().UpdateAll();
     EXPECT_EQ(Main()->Router().Query(cmd::kEditPoints).check, platform::CommandUpdate::kChecked)
         << "Edit Polyline Points is checked while the editing points are shown";
@@ -1856,7 +1895,7 @@ void UserSession::EditPoints() {
     const SessionModel::Object polyline = m_model.Page().objects[size_t(place)];
     const std::vector<Point> vertices = rules::PageVertices(polyline);
     const rules::ViewMap mapping = ViewMapping();
-    const QRect reach = Viewport()->rect().adjusted(32, 32, -32, -32);
+    const QRect reach = StillReach();
     QPoint from;
     int segment = -1;
     if (gesture == kFromSegment && vertices.size() >= 2) {

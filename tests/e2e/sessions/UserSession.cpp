@@ -125,6 +125,7 @@ const ActionInfo kActions[] = {
     {SessionAction::Preview, "preview", 1},
     {SessionAction::PreviewInBrowser, "preview in browser", 1},
     {SessionAction::Help, "help", 1},
+    {SessionAction::Print, "print", 1},
 };
 
 } // namespace
@@ -569,6 +570,8 @@ void UserSession::Step(SessionAction action) {
         return PreviewInBrowser();
     case SessionAction::Help:
         return Help();
+    case SessionAction::Print:
+        return Print();
     default:
         ADD_FAILURE() << "no such step";
     }
@@ -1154,10 +1157,8 @@ Rect UserSession::VisibleRect(int minSide) {
     const QRect client = viewport.adjusted(bx, by, -bx, -by);
     const Point a = View()->ClientToDoc(Point(client.left(), client.top()));
     const Point b = View()->ClientToDoc(Point(client.right(), client.bottom()));
-    const int width = 320;
-    const int height = 240;
-    Rect shown(std::max(a.x, 4), std::max(a.y, 4), std::min(b.x, width - 4),
-               std::min(b.y, height - 4));
+    Rect shown(std::max(a.x, 4), std::max(a.y, 4), std::min(b.x, m_options.PageSizeX - 4),
+               std::min(b.y, m_options.PageSizeY - 4));
     if (minSide == 0) {
         return shown;
     }
@@ -1170,6 +1171,10 @@ Rect UserSession::VisibleRect(int minSide) {
     const int step = PagePixelsPerScreenPixel();
     const auto down = [step](int n) { return n / step * step; };
     return Rect(down(left + step - 1), down(top + step - 1), down(left + w), down(top + h));
+}
+
+QRect UserSession::StillReach() {
+    return Viewport()->rect().adjusted(32, 32, -32, -32);
 }
 
 clsLumenObj* UserSession::RandomObject() {
@@ -1273,7 +1278,7 @@ void UserSession::ClickEmpty() {
     // edges: below it, above it, at its right. An object reaching past the edge may take
     // the click; the user then clicks at the next place.
     const QPoint first = ClientOf(Point(0, 0));
-    const QPoint last = ClientOf(Point(320, 240));
+    const QPoint last = ClientOf(Point(m_options.PageSizeX, m_options.PageSizeY));
     const int margin = 10;
     ClickUntilNothingSelected({
         last + QPoint(margin, margin),
@@ -1307,10 +1312,14 @@ void UserSession::SettleAfterOpen() {
     // A file keeps no transition of its frames: each takes the one the options give new
     // frames. Its objects are read as they were stored.
     ModelOfNewView();
-    // The file's looping and display time of new frames become the options.
+    // The file's looping, display time of new frames, frame size and transparent colour
+    // become the options.
     m_options.RepeatType = m_savedOptions.RepeatType;
     m_options.RepeatTimes = m_savedOptions.RepeatTimes;
     m_options.DisplayTimes = m_savedOptions.DisplayTimes;
+    m_options.PageSizeX = m_savedOptions.PageSizeX;
+    m_options.PageSizeY = m_savedOptions.PageSizeY;
+    m_options.TransColor = m_savedOptions.TransColor;
     // Its frame window shows the toolbox as the option says.
     rules::AnimationOpened(m_bars);
     for (SessionModel::Frame& frame : m_model.frames) {
@@ -1403,8 +1412,16 @@ void UserSession::ResetBaseline() {
 }
 
 QImage UserSession::ViewPixels() {
-    // At 1:1 the whole frame shows, nothing selected.
+    // At 1:1 the whole frame shows, or at a zoom below where a large frame fits, nothing
+    // selected.
     Menu(QLatin1Char('v'), QStringLiteral("1"));
+    const auto fits = [this] {
+        return Viewport()->rect().contains(QRect(
+            ClientOf(Point(0, 0)), ClientOf(Point(m_options.PageSizeX, m_options.PageSizeY))));
+    };
+    while (!fits() && View()->GetZoom() > rules::kZoomSteps.front()) {
+        Menu(QLatin1Char('v'), QStringLiteral("o"));
+    }
     ClickEmpty();
     if (!Selected().empty()) {
         // Objects reach past the page at every place beside it: the view's corners.
@@ -1414,9 +1431,7 @@ QImage UserSession::ViewPixels() {
     }
     // The selection is not stored: it is left out of what is compared.
     EXPECT_TRUE(Selected().empty()) << "a click beside the page leaves nothing selected";
-    EXPECT_TRUE(
-        Viewport()->rect().contains(QRect(ClientOf(Point(0, 0)), ClientOf(Point(320, 240)))))
-        << "the view shows the whole frame";
+    EXPECT_TRUE(fits()) << "the view shows the whole frame";
     return Screen();
 }
 

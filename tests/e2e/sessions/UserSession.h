@@ -95,6 +95,7 @@ enum class SessionAction {
     Preview,
     PreviewInBrowser,
     Help,
+    Print,
 };
 
 const char* ActionName(SessionAction action);
@@ -252,6 +253,9 @@ private:
     // where it is disabled: a vertex dragged with the mouse, then the editing points hidden
     // by the menu or a press off the object.
     void EditPoints();
+    // Point editing, chosen on the polyline at the place: a gesture, then the editing points
+    // hidden again.
+    void EditingPoints(const rules::ViewSelection& selection, int place);
     // Object > Open/Close Polyline on a polyline or stroke picked, or on another selection.
     void OpenClosePolyline();
     // What Open/Close Polyline, enabled, does to the polyline at the place in the model.
@@ -357,7 +361,8 @@ private:
     void NoteSaved();
     // The Animation Properties dialog, opened by `choose` (File > Animation Properties by
     // default): the looping (forever, or a number of times typed) and the display time new
-    // frames take, typed; a number past the dialog's range is taken at its bound.
+    // frames take, typed, now and then the frame's size typed or the GIF's transparent colour
+    // chosen; a number past the dialog's range is taken at its bound.
     void AnimationProperties(const std::function<void()>& choose = {});
     // File > Export to HTML File, and the GIF the page names saved beside it: the page
     // shows that GIF at the animation's size, and the GIF shows the model's frames.
@@ -385,6 +390,8 @@ private:
     void Help();
     // The About box, opened by `choose`: one of its buttons pressed, or none, then OK.
     void About(const std::function<void()>& choose);
+    // File > Print Preview, or File > Print cancelled or printed to a PDF file named.
+    void Print();
     // The file name of the one picture an exported page shows, at the animation's size;
     // nothing (a failure) when it shows another number of pictures.
     std::optional<QString> PagePicture(const QByteArray& text);
@@ -407,6 +414,9 @@ private:
     // put on at the zoom (even at 50 per cent).
     platform::Point VisiblePoint();
     platform::Rect VisibleRect(int minSide);
+    // The part of the view where the mouse held down leaves it still: within 30 pixels of
+    // its edges the view scrolls by itself.
+    QRect StillReach();
     // Page pixels per screen pixel: 2 at 50 per cent, else 1.
     int PagePixelsPerScreenPixel();
     // The page point under a client point, as the view maps it.

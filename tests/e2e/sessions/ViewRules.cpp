@@ -668,6 +668,9 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
                          Point from, Point to) {
     const OrvexOptions& options = *page.Environment().options;
     const Point p = view.toPage(from);
+    // An object's tracker starts from the page point pressed, shown on the screen again: at a
+    // zoom where screen pixels do not each fall on a page pixel, a point beside the press.
+    const Point press = view.toClient(p);
     DragOutcome outcome;
     if (!selection.listed.empty()) {
         // A press into the text of a member of the selected group edits it.
@@ -706,9 +709,9 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
         const int hit = HitTest(focused, p, true, view, options);
         if (hit >= 0 && hit < kMiddle) {
             page.Environment().selectionListEmpty = true;
-            const int handle = LoopHandle(focused, from, view);
+            const int handle = LoopHandle(focused, press, view);
             const std::optional<Rect> r =
-                handle < 0 ? std::nullopt : TrackedRect(focused, handle, from, to, view, options);
+                handle < 0 ? std::nullopt : TrackedRect(focused, handle, press, to, view, options);
             outcome.what = "handle " + std::to_string(handle) + " of " + focused.Name();
             if (handle >= 0) {
                 focused.lastHandle = handle;
@@ -765,9 +768,9 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
     }
     page.Environment().selectionListEmpty = true;
     Object& target = page.At(picked);
-    const int handle = LoopHandle(target, from, view);
+    const int handle = LoopHandle(target, press, view);
     const std::optional<Rect> r =
-        handle < 0 ? std::nullopt : TrackedRect(target, handle, from, to, view, options);
+        handle < 0 ? std::nullopt : TrackedRect(target, handle, press, to, view, options);
     outcome.what = (handle == kMiddle ? "moved " : "handle " + std::to_string(handle) + " of ") +
                    target.Name();
     if (handle >= 0) {
