@@ -277,10 +277,15 @@ void clsPaintTextFmtBar::ApplyFont(const LogFont& font) {
 void clsPaintTextFmtBar::ToggleFont(FormatButton which) {
     LogFont font = m_ctrl->GetTextFont();
     switch (which) {
-    case kBold:
-        font.lfWeight =
-            font.lfWeight == LogFont::kWeightNormal ? LogFont::kWeightBold : LogFont::kWeightNormal;
+    case kBold: {
+        // A font that leaves its weight to the default (0, as the first font the editor
+        // starts with) is drawn at the normal weight: Bold makes it bold as it does a normal
+        // one, rather than normal, which the user would not see.
+        const bool normal =
+            font.lfWeight == LogFont::kWeightNormal || font.lfWeight == LogFont::kWeightDontCare;
+        font.lfWeight = normal ? LogFont::kWeightBold : LogFont::kWeightNormal;
         break;
+    }
     case kItalic:
         font.lfItalic = font.lfItalic ? 0 : 1;
         break;

@@ -125,7 +125,8 @@ TEST_F(TextEditorTest, ReturnStartsALineInANewWindowsBoxOfEachAlignment) {
 
 TEST_F(TextEditorTest, BoldSwitchesBetweenNormalAndBoldWeights) {
     LogFont font = paint.ctrl.GetTextFont();
-    const std::pair<int, int> weights[] = {{400, 700}, {700, 400}, {600, 400}, {0, 400}};
+    // The weight 0 of the editor's first font is drawn normal: Bold makes it bold.
+    const std::pair<int, int> weights[] = {{400, 700}, {700, 400}, {600, 400}, {0, 700}};
     for (const auto& [from, to] : weights) {
         font.lfWeight = from;
         Window().ApplyFont(font);
