@@ -619,12 +619,18 @@ void clsPaintCtrl::OnEditPaste() {
     clsDIBSection pasted;
     bool ok = pasted.CreateBlank(target.Width(), target.Height(), m_image.GetPlanes(),
                                  m_image.GetBitCount(), palette.empty() ? nullptr : &palette);
+    const bool transparent = m_transparentDisplay && m_keyColor != platform::kColorNone;
     if (ok) {
         const std::vector<QRgb> table = m_image.GetColorTable();
         pasted.SetColorTable(int(table.size()), table.data());
-        ok = m_transparentDisplay && m_keyColor != platform::kColorNone
-                 ? pasted.PasteTransparent(picture, nullptr, m_keyColor, true)
-                 : pasted.PastePicture(picture, nullptr, true);
+        // The picture's pixels of the key colour leave the selection pixels as they start;
+        // those are drawn transparent too, so they start as the key colour (a blank store
+        // is white, which would cover the image where the picture is transparent).
+        if (transparent) {
+            ok = pasted.FillAll(m_keyColor);
+        }
+        ok = ok && (transparent ? pasted.PasteTransparent(picture, nullptr, m_keyColor, true)
+                                : pasted.PastePicture(picture, nullptr, true));
     }
     if (!ok) {
         if (!pasted.GetLastError().isEmpty()) {

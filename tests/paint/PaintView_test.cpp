@@ -130,6 +130,28 @@ TEST_F(PaintClipboard, APasteOverTheWholeImageAsksNothing) {
     EXPECT_TRUE(p.ctrl.CanUndo());
 }
 
+TEST_F(PaintClipboard, APasteShowsTheImageWhereThePictureHasTheTransparentColour) {
+    // A blue image shown with red as its transparent colour; the clipboard holds a picture
+    // with a green column in the red.
+    p.ctrl.GetImage().FillAll(platform::RGB(0, 0, 255));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(kRed);
+    for (int y = 0; y < picture.height(); ++y) {
+        picture.setPixel(5, y, qRgb(0, 255, 0));
+    }
+    QGuiApplication::clipboard()->setImage(picture);
+    p.ctrl.SetTransparentColor(platform::RGB(255, 0, 0));
+    p.ctrl.SetTransparentMode(true);
+    p.ctrl.OnEditPaste();
+    EXPECT_EQ(p.Pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_EQ(p.Pixel(0, 0), qRgb(0, 0, 255)) << "the image shows where the picture is red";
+    EXPECT_EQ(p.Pixel(99, 99), qRgb(0, 0, 255));
+    // Dragged away, the pasted pixels take their green along and still leave the blue.
+    p.Drag(5, 30, 25, 30);
+    EXPECT_EQ(p.Pixel(25, 30), qRgb(0, 255, 0));
+    EXPECT_EQ(p.Pixel(40, 30), qRgb(0, 0, 255));
+}
+
 TEST_F(PaintClipboard, ALargerPictureIsCroppedToTheSelectionOnYes) {
     p.ctrl.SetSelectionRect(Rect(10, 10, 60, 60), false);
     prompts.ExpectMessageBox(platform::IDYES);

@@ -32,6 +32,8 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -76,6 +78,38 @@ const std::array<TypedKey, 8> kTypedKeys{{{Qt::Key_Q, u'q'},
                                           {Qt::Key_Backspace, {}},
                                           {Qt::Key_Return, {}},
                                           {Qt::Key_F2, {}}}};
+
+// A click on a button of the Text Editor's bar: an alignment shows the words in the box of
+// that alignment, its button alone of the three checked; bold, italic and underline turn
+// over in the boxes' font and on the button. The alignment afterwards.
+int ClickTextFormat(clsPaintTextFmtBar& typing, clsPaintTextFmtBar::FormatButton button,
+                    int alignment, const QString& text) {
+    QToolButton* clicked = typing.Button(button);
+    const bool wasChecked = clicked->isChecked();
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QApplication::processEvents();
+    if (button <= clsPaintTextFmtBar::kRightButton) {
+        alignment = int(button);
+        EXPECT_TRUE(typing.VisibleBox() == typing.Box(alignment) &&
+                    typing.VisibleBox()->toPlainText() == text)
+            << "the words show in the box of alignment " << alignment;
+        for (int other = clsPaintTextFmtBar::kLeftButton; other <= clsPaintTextFmtBar::kRightButton;
+             ++other) {
+            EXPECT_EQ(typing.Button(clsPaintTextFmtBar::FormatButton(other))->isChecked(),
+                      other == alignment)
+                << "alignment button " << other << " after a click on " << alignment;
+        }
+        return alignment;
+    }
+    const QFont font = typing.VisibleBox()->font();
+    const bool shown = button == clsPaintTextFmtBar::kBold     ? font.bold()
+                       : button == clsPaintTextFmtBar::kItalic ? font.italic()
+                                                               : font.underline();
+    EXPECT_NE(clicked->isChecked(), wasChecked) << "format button " << int(button) << " turns over";
+    EXPECT_NE(shown, wasChecked) << "format button " << int(button)
+                                 << " turns over in the words' font";
+    return alignment;
+}
 
 // The user clicks the command's button where the Tools bar shows it.
 void ClickBar(Tools& tools, unsigned command) {
@@ -141,10 +175,26 @@ std::optional<QRgb> PickInDropDown(clsCoolCombo& combo, int index) {
 }
 
 // The picture with the other one put at the point.
-QImage WithPut(const QImage& image, const QImage& put, QPoint at) {
+// The picture put at the point; its pixels of the transparent colour, when one is given, leave
+// those beneath.
+QImage WithPut(const QImage& image, const QImage& put, QPoint at,
+               std::optional<QRgb> transparent = std::nullopt) {
     QImage result = Rgb(image);
-    QPainter painter(&result);
-    painter.drawImage(at, Rgb(put));
+    const QImage pixels = Rgb(put);
+    if (!transparent) {
+        QPainter painter(&result);
+        painter.drawImage(at, pixels);
+        return result;
+    }
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QPoint to = at + QPoint(x, y);
+            const QRgb pixel = pixels.pixel(x, y);
+            if (result.rect().contains(to) && (pixel & 0xFFFFFF) != (*transparent & 0xFFFFFF)) {
+                result.setPixel(to, pixel);
+            }
+        }
+    }
     return result;
 }
 
@@ -202,14 +252,14 @@ struct Done {
 };
 
 Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& before, QPoint from,
-         QPoint to, const std::function<int(int, int)>& random, const DialogAnswerer& withDialog) {
+         QPoint to, std::optional<QRgb> transparent, const std::function<int(int, int)>& random,
+         const DialogAnswerer& withDialog) {
     Tools& tools = editor.ToolsBar();
     clsPaintCtrl& paint = editor.PaintCtrl();
     const int w = before.width();
     const int h = before.height();
     Done done{{}, Rgb(before)};
     ErrandOutcome& outcome = done.outcome;
-    // A cut area becomes white (no transparent colour is set in the sessions).
     const QRgb white = qRgb(255, 255, 255);
     switch (errand) {
     case EditorErrand::ResizeTo: {
@@ -255,13 +305,15 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
         outcome.copiedPicture = true;
         const QImage copied = Rgb(before).copy(Dragged(from, to));
         outcome.copiedSize = copied.size();
+        // A cut area takes the animation's transparent colour, or white without one.
         if (cut) {
-            done.beforeLast = WithFilled(before, Dragged(from, to), white);
+            done.beforeLast = WithFilled(before, Dragged(from, to), transparent.value_or(white));
         }
-        // A new selection starts as the whole picture: the copy lands at its corner.
+        // A new selection starts as the whole picture: the copy lands at its corner, its
+        // pixels of the transparent colour leaving those beneath.
         ClickBar(tools, Tools::kAreaSelection);
         ClickBar(tools, Tools::kPaste);
-        outcome.pixels = WithPut(done.beforeLast, copied, QPoint(0, 0));
+        outcome.pixels = WithPut(done.beforeLast, copied, QPoint(0, 0), transparent);
         break;
     }
     case EditorErrand::SelectColor:
@@ -322,9 +374,12 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
             }
         }
         EXPECT_NE(typing, nullptr) << "a box drawn with Add Text shows the Text Editor";
-        // The text the keys make, worked out as they are typed.
+        // The text the keys make, worked out as they are typed, and the alignment the user
+        // left the Text Editor with.
         QString text;
+        int alignment = clsPaintTextFmtBar::kLeft;
         if (typing != nullptr) {
+            alignment = typing->GetAlignment();
             // The keyboard is where the user left it: with the Image Editor, whose picture
             // passes the keys on, or in the Text Editor window's box, clicked into.
             QWidget* keyboard = random(0, 1) == 0 ? editor.focusWidget() : typing->VisibleBox();
@@ -335,6 +390,13 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
                 text = key.Typed(text);
             }
             EXPECT_EQ(typing->VisibleBox()->toPlainText(), text) << "the keys typed";
+            // Now and then a button of the Text Editor's bar after the words: an alignment,
+            // or bold, italic or underline turned over.
+            const int format = random(0, 6);
+            if (format > 0) {
+                alignment = ClickTextFormat(*typing, clsPaintTextFmtBar::FormatButton(format - 1),
+                                            alignment, text);
+            }
         }
         outcome.within = Dragged(from, end);
         if (text.trimmed().isEmpty()) {
@@ -346,8 +408,13 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
         // one: a smaller box may clip the words away, and words further on may lie beyond it.
         const QFontMetrics metrics(typing->VisibleBox()->currentFont());
         const QRect box = Dragged(from, end);
+        // Centred or at the right, a line wider than the box is clipped at its start.
+        const QStringList lines = text.split(u'\n');
+        const bool linesFit = std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return metrics.horizontalAdvance(line) <= box.width();
+        });
         const bool roomForALetter =
-            text[0].isLetter() &&
+            text[0].isLetter() && (alignment == clsPaintTextFmtBar::kLeft || linesFit) &&
             allowance::HoldsALetter(box.width(), box.height(), metrics.height(),
                                     metrics.horizontalAdvance(text[0]));
         // The words show in the colour the picker shows, unless every pixel of the box
@@ -814,6 +881,7 @@ const char* ErrandName(EditorErrand errand) {
 
 ErrandOutcome RunEditorErrand(QDialog* dialog, EditorErrand errand, const QImage& before,
                               QPoint from, QPoint to, int afterwards,
+                              std::optional<QRgb> transparent,
                               const std::function<int(int, int)>& random,
                               const DialogAnswerer& withDialog) {
     auto* editor = dynamic_cast<clsPaintBitmapEditDlg*>(dialog);
@@ -831,7 +899,7 @@ ErrandOutcome RunEditorErrand(QDialog* dialog, EditorErrand errand, const QImage
         return RunEffects(*editor, errand == EditorErrand::EffectsThenCancel, before, start, end,
                           afterwards, random, withDialog);
     }
-    Done done = Run(*editor, errand, before, start, end, random, withDialog);
+    Done done = Run(*editor, errand, before, start, end, transparent, random, withDialog);
     if (afterwards >= 1) {
         ClickBar(editor->ToolsBar(), Tools::kUndo);
         if (afterwards == 1) {

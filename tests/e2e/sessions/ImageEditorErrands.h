@@ -76,10 +76,12 @@ using DialogAnswerer =
 
 // Runs the errand in the open Image Editor on the picture it shows (before), with the two
 // picture points the session chose; afterwards 1 clicks Undo, 2 Undo and Redo; then OK
-// (Cancel for EffectsThenCancel).
+// (Cancel for EffectsThenCancel). The animation's transparent colour, when it has one, is
+// the editor's too.
 // The further numbers the errand needs come from random (low..high inclusive).
 ErrandOutcome RunEditorErrand(QDialog* dialog, EditorErrand errand, const QImage& before,
                               QPoint from, QPoint to, int afterwards,
+                              std::optional<QRgb> transparent,
                               const std::function<int(int, int)>& random,
                               const DialogAnswerer& withDialog);
 

@@ -65,8 +65,8 @@ inline constexpr int kHandlesInside = 4;
 // keeps entries (236, the transparent colour apart) has its least used groups folded into
 // their neighbours': a colour of such a crowded frame comes back as the nearest of the
 // entries the frame uses, however far; in any other frame, as one within a step of each
-// channel. The page's colour, which fills most of the frame, keeps its entry and is
-// compared exactly.
+// channel. The page's colour too: on a small frame covered by objects its group may be
+// shared by an object's colour and their average.
 inline constexpr int kGifGroupsKept = 236;
 
 // The number of groups of colours agreeing in their top seven bits that a picture shows,

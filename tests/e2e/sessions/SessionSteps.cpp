@@ -1353,9 +1353,8 @@ void UserSession::CompareExported(const std::vector<QImage>& shown) {
     if (shown.size() != m_model.frames.size()) {
         return; // the display times have told
     }
-    // The model's places lie in flat areas of one colour, far from smoothed edges; an
-    // object's colour shown there is the palette's entry nearest it, the page's its own
-    // colour (allowance::GifPaletteEntries).
+    // The model's places lie in flat areas of one colour, far from smoothed edges; the colour
+    // shown there is the palette's entry nearest it (allowance::GifPaletteEntries).
     for (size_t i = 0; i < shown.size(); ++i) {
         const SessionModel::Frame& frame = m_model.frames[i];
         std::optional<allowance::GifPaletteEntries> entries;
@@ -1366,13 +1365,11 @@ void UserSession::CompareExported(const std::vector<QImage>& shown) {
             if (qAlpha(pixel) == 255 && (pixel & 0xFFFFFF) == (known.colour & 0xFFFFFF)) {
                 continue;
             }
-            if (known.object >= 0) {
-                if (!entries) {
-                    entries.emplace(shown[i], ExportedColourGroups(int(i)));
-                }
-                if (entries->Shows(pixel, known.colour)) {
-                    continue;
-                }
+            if (!entries) {
+                entries.emplace(shown[i], ExportedColourGroups(int(i)));
+            }
+            if (entries->Shows(pixel, known.colour)) {
+                continue;
             }
             const SessionModel::Frame& page = known.behind ? m_model.background : frame;
             const std::string what = known.object < 0
@@ -2523,11 +2520,14 @@ void UserSession::EditPicture(const std::function<void()>& choose) {
     }
     bool drawn = false;
     ErrandOutcome outcome;
+    const auto key = platform::COLORREF(m_options.TransColor);
+    const std::optional<QRgb> transparent =
+        platform::IsColorNone(key) ? std::nullopt : std::optional(platform::ToQRgb(key));
     EXPECT_TRUE(WithDialog(
         [&](QDialog* dialog) {
             if (errand) {
                 outcome = RunEditorErrand(
-                    dialog, *errand, before, from, to, afterwards,
+                    dialog, *errand, before, from, to, afterwards, transparent,
                     [this](int low, int high) { return Random(low, high); },
                     &UserSession::WithDialog);
             } else {
