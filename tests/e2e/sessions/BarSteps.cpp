@@ -152,6 +152,7 @@ void UserSession::Restart() {
     SettleAfterOpen();
     ASSERT_NE(Document(), nullptr);
     ASSERT_EQ(Document()->GetPathName(), path) << "the file the program started with";
+    LibrariesRestarted();
     m_model.Go(0);
     ResetBaseline();
 }

@@ -126,6 +126,7 @@ const ActionInfo kActions[] = {
     {SessionAction::PreviewInBrowser, "preview in browser", 1},
     {SessionAction::Help, "help", 1},
     {SessionAction::Print, "print", 1},
+    {SessionAction::Library, "library", 2},
 };
 
 } // namespace
@@ -287,6 +288,7 @@ bool UserSession::TakeSteps(const std::string& name, SessionStart start,
     bool clean = FailuresSoFar() == m_failuresBefore && Document() != nullptr;
     if (clean) {
         ModelFromDocument(start);
+        LibrariesFromProgram();
         // The session's own settings: none kept from a session before it.
         EXPECT_EQ(OptionsEdited(m_options), OptionsEdited(OrvexOptions{}))
             << "the options the program starts with";
@@ -572,6 +574,8 @@ void UserSession::Step(SessionAction action) {
         return Help();
     case SessionAction::Print:
         return Print();
+    case SessionAction::Library:
+        return Library();
     default:
         ADD_FAILURE() << "no such step";
     }
@@ -962,6 +966,7 @@ bool UserSession::Check(const char* where) {
     CompareLatestRecord(problems);
     CompareDrawn(problems);
     CompareBars(problems);
+    CompareLibraries(problems);
     Main()->Router().UpdateAll();
     // The steps Undo and Redo can take.
     const size_t undo = View()->CanUndo() ? size_t(View()->GetUndoDepth()) + 1 : 0;

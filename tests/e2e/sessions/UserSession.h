@@ -9,6 +9,7 @@
 #include "BarRules.h"
 #include "E2eFixture.h"
 #include "FrameListRules.h"
+#include "LibraryRules.h"
 #include "SessionModel.h"
 #include "ViewRules.h"
 #include "common/OrvexOptions.h"
@@ -96,6 +97,7 @@ enum class SessionAction {
     PreviewInBrowser,
     Help,
     Print,
+    Library,
 };
 
 const char* ActionName(SessionAction action);
@@ -392,6 +394,25 @@ private:
     void About(const std::function<void()>& choose);
     // File > Print Preview, or File > Print cancelled or printed to a PDF file named.
     void Print();
+    // The library pane: a library opened, made, activated or closed by the Tools menu, a
+    // click on its row or the rows' menu; an item selected, copied, pasted from the
+    // clipboard or removed, or the view changed, by a click or the item window's menu.
+    void Library();
+    // Open Library chosen by `choose`, answered with a file the session saved, a copy of the
+    // sample library, or Cancel.
+    void LibraryOpened(const std::function<void()>& choose);
+    std::optional<QString> LibraryToOpen();
+    // The item of the pane's menu that a right press at the point opens, chosen with the
+    // mouse when enabled, else the menu closed; whether it was enabled, nothing without it.
+    std::optional<bool> ChooseInPaneMenu(QWidget* widget, QPoint at, const QString& text);
+    // Whether the user changes the library: one of the session's folder, or untitled.
+    bool LibraryWritable(const rules::LibraryRow& row) const;
+    // The libraries open as the program starts, taken into the model once.
+    void LibrariesFromProgram();
+    // The program started again: the libraries of the options' list open.
+    void LibrariesRestarted();
+    // The pane and the library files against the model.
+    void CompareLibraries(std::ostream& problems);
     // The file name of the one picture an exported page shows, at the animation's size;
     // nothing (a failure) when it shows another number of pictures.
     std::optional<QString> PagePicture(const QByteArray& text);
@@ -538,6 +559,10 @@ private:
     OrvexOptions m_options;
     // The bars shown, as the model follows them.
     rules::BarsShown m_bars;
+    // The libraries, as the model follows them, and the session's copy of the sample library
+    // once the user opened it.
+    rules::Libraries m_libraries;
+    QString m_sampleLibrary;
     // The program's undo record seen for each of the model's records, and the latest seen.
     std::map<uint64_t, const clsUndoSnapshot*> m_recordsSeen;
     const clsUndoSnapshot* m_latestSeen = nullptr;
