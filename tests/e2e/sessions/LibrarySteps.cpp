@@ -157,7 +157,8 @@ void UserSession::LibraryOpened(const std::function<void()>& choose) {
     }
 }
 
-std::optional<bool> UserSession::ChooseInPaneMenu(QWidget* widget, QPoint at, const QString& text) {
+void UserSession::ChooseInPaneMenu(QWidget* widget, QPoint at, const QString& text, bool expected,
+                                   const char* menuName) {
     // The pane's menus run their own loop: the item is chosen with the mouse once the menu
     // shows, or the menu closed with Esc when the item is disabled.
     std::optional<bool> enabled;
@@ -192,7 +193,8 @@ std::optional<bool> UserSession::ChooseInPaneMenu(QWidget* widget, QPoint at, co
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QApplication::processEvents();
     }
-    return enabled;
+    EXPECT_EQ(enabled, std::optional<bool>(expected))
+        << menuName << " has " << text.toStdString() << (expected ? " enabled" : " disabled");
 }
 
 void UserSession::Library() {
@@ -268,10 +270,7 @@ void UserSession::Library() {
         Log("  row " + std::to_string(row + 1) + " menu > " + text.toStdString() +
             (expected ? "" : " (disabled)"));
         const auto choose = [&] {
-            const std::optional<bool> enabled = ChooseInPaneMenu(pane, at, text);
-            EXPECT_EQ(enabled, std::optional<bool>(expected))
-                << "the library row's menu has " << text.toStdString()
-                << (expected ? " enabled" : " disabled");
+            ChooseInPaneMenu(pane, at, text, expected, "the library row's menu");
         };
         if (choice == 1) {
             LibraryOpened(choose);
@@ -371,10 +370,7 @@ void UserSession::Library() {
         m_prompts->ExpectPath(named);
     }
     const auto choose = [&] {
-        const std::optional<bool> enabled = ChooseInPaneMenu(items, at, text);
-        EXPECT_EQ(enabled, std::optional<bool>(expected))
-            << "the library item window's menu has " << text.toStdString()
-            << (expected ? " enabled" : " disabled");
+        ChooseInPaneMenu(items, at, text, expected, "the library item window's menu");
     };
     if (choice == 6) {
         LibraryOpened(choose);

@@ -403,8 +403,9 @@ private:
     void LibraryOpened(const std::function<void()>& choose);
     std::optional<QString> LibraryToOpen();
     // The item of the pane's menu that a right press at the point opens, chosen with the
-    // mouse when enabled, else the menu closed; whether it was enabled, nothing without it.
-    std::optional<bool> ChooseInPaneMenu(QWidget* widget, QPoint at, const QString& text);
+    // mouse when enabled, else the menu closed; it is there, enabled as expected.
+    void ChooseInPaneMenu(QWidget* widget, QPoint at, const QString& text, bool expected,
+                          const char* menuName);
     // Whether the user changes the library: one of the session's folder, or untitled.
     bool LibraryWritable(const rules::LibraryRow& row) const;
     // The libraries open as the program starts, taken into the model once.
