@@ -400,8 +400,10 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
         }
         outcome.within = Dragged(from, end);
         if (text.trimmed().isEmpty()) {
-            // No words: the picture is as it was.
-            outcome.pixels = Rgb(before);
+            // No words: the picture is as it was, unless spaces are underlined.
+            if (typing == nullptr || !typing->VisibleBox()->font().underline()) {
+                outcome.pixels = Rgb(before);
+            }
             break;
         }
         // Whether the box holds a line of the text's first letter, when the text starts with
