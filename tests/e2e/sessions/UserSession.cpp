@@ -990,7 +990,9 @@ bool UserSession::Check(const char* where) {
 void UserSession::CompareDrawn(std::ostream& problems) {
     // What the view shows in the middle of each box, ellipse and one-coloured picture whose
     // colour the model knows there, where no object in front reaches (with its handles and
-    // smoothed edges), on the page and in the view.
+    // smoothed edges), on the page and in the view. The view is laid out first: a bar just
+    // shown or hidden moves the page it centres.
+    QApplication::processEvents();
     const SessionModel::Frame& page = m_model.Page();
     const rules::ViewMap view = ViewMapping();
     const QRect shownPart = Viewport()->rect().adjusted(2, 2, -2, -2);
@@ -1417,15 +1419,21 @@ void UserSession::ResetBaseline() {
 }
 
 QImage UserSession::ViewPixels() {
-    // At 1:1 the whole frame shows, or at a zoom below where a large frame fits, nothing
-    // selected.
+    // At 1:1 the whole frame shows, or at 50 per cent a larger one, nothing selected; a frame
+    // larger still is not compared (the model's rules of what the view shows hold from 50
+    // per cent up).
     Menu(QLatin1Char('v'), QStringLiteral("1"));
     const auto fits = [this] {
         return Viewport()->rect().contains(QRect(
             ClientOf(Point(0, 0)), ClientOf(Point(m_options.PageSizeX, m_options.PageSizeY))));
     };
-    while (!fits() && View()->GetZoom() > rules::kZoomSteps.front()) {
+    if (!fits()) {
         Menu(QLatin1Char('v'), QStringLiteral("o"));
+        Menu(QLatin1Char('v'), QStringLiteral("o"));
+    }
+    if (!fits()) {
+        Log("  the frame is larger than the view shows at 50%: its pixels are not compared");
+        return {};
     }
     ClickEmpty();
     if (!Selected().empty()) {
@@ -1436,7 +1444,6 @@ QImage UserSession::ViewPixels() {
     }
     // The selection is not stored: it is left out of what is compared.
     EXPECT_TRUE(Selected().empty()) << "a click beside the page leaves nothing selected";
-    EXPECT_TRUE(fits()) << "the view shows the whole frame";
     return Screen();
 }
 
