@@ -1091,10 +1091,34 @@ void UserSession::ImportAndExportGif() {
     AddFrame();
     const int first = m_model.current;
     m_prompts->ExpectPath(m_clipPath);
-    // The clip's transparent colour is not taken for the animation.
-    m_prompts->ExpectMessageBox(platform::IDNO);
+    // The clip's transparent colour is not taken for the animation; the program asks only
+    // when the clip has one other than the animation's.
+    const bool asked =
+        std::any_of(m_clip.images.begin(), m_clip.images.end(), [this](const auto& image) {
+            if (image.transparentIndex < 0) {
+                return false;
+            }
+            const std::vector<QRgb>& palette =
+                image.localPalette.empty() ? m_clip.globalPalette : image.localPalette;
+            const QRgb colour = palette.at(size_t(image.transparentIndex));
+            return platform::RGB(qRed(colour), qGreen(colour), qBlue(colour)) !=
+                   platform::COLORREF(m_options.TransColor);
+        });
+    if (asked) {
+        m_prompts->ExpectMessageBox(platform::IDNO);
+    }
+    const auto questions = [this] {
+        return std::count_if(m_prompts->Prompts().begin(), m_prompts->Prompts().end(),
+                             [](const testsupport::RecordedPrompt& prompt) {
+                                 return prompt.kind ==
+                                        testsupport::RecordedPrompt::Kind::MessageBox;
+                             });
+    };
+    const auto questionsBefore = questions();
     const Rect box = PlacePicture(m_clipPath);
-    EXPECT_TRUE(m_prompts->AllAnswered()) << "the transparent-colour question";
+    EXPECT_TRUE(m_prompts->AllAnswered() && questions() == questionsBefore + (asked ? 1 : 0))
+        << "the transparent-colour question, asked only for another colour than the "
+           "animation's";
     // The clip's first image fills its screen and stays: every frame shows the whole
     // screen, so that each picture is the screen's size.
     std::vector<GifImageShown> images;
@@ -2446,10 +2470,19 @@ void UserSession::InsertTransition(const std::function<void()>& choose) {
     ASSERT_TRUE(effect >= 0 && effect < 48 && speed >= 0 && speed < 5);
     // The frame keeps the transition; its steps become frames in front of it, shown 0.1 s
     // each, each one picture of the whole frame made while the transition plays: a step
-    // a step, "Fade - Dissolve" two, the fades through black or white two less one.
+    // a step, "Fade - Dissolve" two, the fades through black or white two less one. The
+    // blinds (effects 1 and 2) take no picture of a step whose eight bands are each under a
+    // row (a column) high: a small frame gets fewer.
     static const int kSteps[] = {5, 7, 10, 15, 20};
     const int n = kSteps[speed];
-    const int steps = effect == 33 ? 2 * n : effect == 34 || effect == 35 ? 2 * n - 1 : n;
+    int steps = effect == 33 ? 2 * n : effect == 34 || effect == 35 ? 2 * n - 1 : n;
+    if (effect == 1 || effect == 2) {
+        const int extent = effect == 1 ? m_options.PageSizeY : m_options.PageSizeX;
+        steps = 0;
+        for (int k = 1; k <= n; ++k) {
+            steps += (extent * k / 8) / n >= 1 ? 1 : 0;
+        }
+    }
     Log("  effect " + std::to_string(effect) + " at speed " + std::to_string(speed) + ": " +
         std::to_string(steps) + " steps");
     m_model.Page().transition = effect;
