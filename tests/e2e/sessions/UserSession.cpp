@@ -1166,6 +1166,9 @@ Rect UserSession::VisibleRect(int minSide) {
     const Point b = View()->ClientToDoc(Point(client.right(), client.bottom()));
     Rect shown(std::max(a.x, 4), std::max(a.y, 4), std::min(b.x, m_options.PageSizeX - 4),
                std::min(b.y, m_options.PageSizeY - 4));
+    // A frame narrower than its margins, or shown only beyond the band, leaves one line.
+    shown.right = std::max(shown.right, shown.left);
+    shown.bottom = std::max(shown.bottom, shown.top);
     if (minSide == 0) {
         return shown;
     }
