@@ -102,6 +102,11 @@ void UserSession::Draw() {
         Log("  no room for a polyline on the grid shown");
         return;
     }
+    if (r.Width() <= 0 || r.Height() <= 0) {
+        // A frame too narrow for the margins leaves no room to drag on.
+        Log("  no room to draw on the frame shown");
+        return;
+    }
     std::ostringstream out;
     out << "  " << KindOfTool(tool) << " (" << r.left << "," << r.top << ")-(" << r.right << ","
         << r.bottom << ") at " << View()->GetZoom() << "%";
