@@ -1371,11 +1371,14 @@ int UserSession::ExportedColourGroups(int frame) {
     // the program's picture of the frame (allowance::GifPaletteEntries); every colour it
     // shows is checked against the model.
     const QImage picture = Document()->GetFrame(frame)->RenderExportPicture();
+    return allowance::GifColourGroups(picture, TransparentColour());
+}
+
+std::optional<QRgb> UserSession::TransparentColour() const {
     const auto transparent = platform::COLORREF(m_options.TransColor);
-    return allowance::GifColourGroups(
-        picture, platform::IsColorNone(transparent)
-                     ? std::nullopt
-                     : std::optional<QRgb>(platform::ToQRgb(transparent) & 0xFFFFFFu));
+    return platform::IsColorNone(transparent)
+               ? std::nullopt
+               : std::optional<QRgb>(platform::ToQRgb(transparent) & 0xFFFFFFu);
 }
 
 void UserSession::CompareExported(const std::vector<QImage>& shown) {
@@ -2558,9 +2561,7 @@ void UserSession::EditPicture(const std::function<void()>& choose) {
     }
     bool drawn = false;
     ErrandOutcome outcome;
-    const auto key = platform::COLORREF(m_options.TransColor);
-    const std::optional<QRgb> transparent =
-        platform::IsColorNone(key) ? std::nullopt : std::optional(platform::ToQRgb(key));
+    const std::optional<QRgb> transparent = TransparentColour();
     EXPECT_TRUE(WithDialog(
         [&](QDialog* dialog) {
             if (errand) {

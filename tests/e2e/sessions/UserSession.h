@@ -421,6 +421,8 @@ private:
     void CompareExported(const std::vector<QImage>& shown);
     // The groups of colours the GIF writer fitted into the palette of an exported frame.
     int ExportedColourGroups(int frame);
+    // The animation's transparent colour as 0xRRGGBB; nothing when it has none.
+    std::optional<QRgb> TransparentColour() const;
 
     // --- how the user does it ---
     // A key pressed after a pause long enough for the commands' states to follow.
