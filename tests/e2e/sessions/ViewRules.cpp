@@ -241,6 +241,38 @@ void HandleEdges(Rect& r, int handle, int** px, int** py) {
     }
 }
 
+// The group id every listed object shares, -1 when they do not share one.
+int SelectionGroup(PageEdit& page, const ViewSelection& selection) {
+    if (selection.listed.empty()) {
+        return -1;
+    }
+    const int id = page.At(selection.listed.front()).group;
+    for (int place : selection.listed) {
+        if (page.At(place).group != id) {
+            return -1;
+        }
+    }
+    return id;
+}
+
+// The object whose group record the object at the place finds (its own, else the first
+// selected member of its group that carries one), none when the group has lost the member
+// that carried it (cut or deleted without the others).
+Object* GroupRecordCarrier(PageEdit& page, const ViewSelection& selection, int place) {
+    Object& object = page.At(place);
+    if (object.groupFrame) {
+        return &object;
+    }
+    if (object.group >= 0) {
+        for (int member : selection.listed) {
+            if (page.At(member).group == object.group && page.At(member).groupFrame) {
+                return &page.At(member);
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 platform::Size MinimumSize(const std::string& kind, const OrvexOptions& options) {
@@ -575,10 +607,9 @@ void DragSelection(PageEdit& page, const ViewMap& view, const ViewSelection& sel
     const OrvexOptions& options = *page.Environment().options;
     const Point p = view.toPage(from);
     const std::vector<int>& listed = selection.listed;
-    const int group = page.At(listed.front()).group;
-    const bool oneGroup = group >= 0 && std::all_of(listed.begin(), listed.end(), [&](int k) {
-                              return page.At(k).group == group;
-                          });
+    const bool oneGroup = SelectionGroup(page, selection) >= 0;
+    // The group's frame is dragged only through the record the first member finds.
+    Object* record = GroupRecordCarrier(page, selection, listed.front());
     int model = selection.focus;
     bool hitInside = false;
     for (int member : listed) {
@@ -611,7 +642,7 @@ void DragSelection(PageEdit& page, const ViewMap& view, const ViewSelection& sel
         }
     }
     proxy.angle = angle;
-    if (!hitInside && (!oneGroup || HitTest(proxy, p, true, view, options) < 0)) {
+    if (!hitInside && (!oneGroup || !record || HitTest(proxy, p, true, view, options) < 0)) {
         outcome.what = "a press beside the selection";
         return;
     }
@@ -642,7 +673,7 @@ void DragSelection(PageEdit& page, const ViewMap& view, const ViewSelection& sel
     }
     outcome.what = "the group's frame dragged to " + Describe(*r1);
     outcome.recorded = true;
-    page.At(listed.front()).groupFrame = *r1;
+    record->groupFrame = *r1;
     page.ScaleSelection(listed, r0, *r1);
     page.InvalidateGroups(listed);
 }
@@ -673,15 +704,14 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
     const Point press = view.toClient(p);
     DragOutcome outcome;
     if (!selection.listed.empty()) {
-        // A press into the text of a member of the selected group edits it.
+        // A press into the text of a member of the selected group edits it, when the group
+        // still has the member carrying its record (which allows that).
         const std::vector<int>& listed = selection.listed;
-        const int group = page.At(listed.front()).group;
-        const bool oneGroup = group >= 0 && std::all_of(listed.begin(), listed.end(), [&](int k) {
-                                  return page.At(k).group == group;
-                              });
+        const bool editable = SelectionGroup(page, selection) >= 0 &&
+                              GroupRecordCarrier(page, selection, listed.front());
         for (int member : listed) {
             const Object& text = page.At(member);
-            if (!oneGroup || text.kind != "clsTextObj") {
+            if (!editable || text.kind != "clsTextObj") {
                 continue;
             }
             // The text's box less its border, as it is drawn; where that leaves nothing, the
@@ -855,18 +885,8 @@ bool AlignedRect(int mode, const Rect& reference, const Rect& object, Rect* out,
 // (its own, else the one a selected member of its group carries), else the object's own
 // rectangle.
 Rect ReferenceRect(PageEdit& page, const ViewSelection& selection, int place) {
-    const Object& object = page.At(place);
-    if (object.groupFrame) {
-        return *object.groupFrame;
-    }
-    if (object.group >= 0) {
-        for (int member : selection.listed) {
-            if (page.At(member).group == object.group && page.At(member).groupFrame) {
-                return *page.At(member).groupFrame;
-            }
-        }
-    }
-    return Bounds(object);
+    const Object* carrier = GroupRecordCarrier(page, selection, place);
+    return carrier ? *carrier->groupFrame : Bounds(page.At(place));
 }
 
 std::vector<int> Targets(const ViewSelection& selection) {
@@ -1053,20 +1073,6 @@ double NormalizeDegrees(double degrees) {
 
 bool OneAlone(const ViewSelection& selection) {
     return selection.focus >= 0 && selection.listed.empty();
-}
-
-// The group id every listed object shares, -1 when they do not share one.
-int SelectionGroup(PageEdit& page, const ViewSelection& selection) {
-    if (selection.listed.empty()) {
-        return -1;
-    }
-    const int id = page.At(selection.listed.front()).group;
-    for (int place : selection.listed) {
-        if (page.At(place).group != id) {
-            return -1;
-        }
-    }
-    return id;
 }
 
 // The listed object carrying its group's record (the last such one), -1 when none does.
