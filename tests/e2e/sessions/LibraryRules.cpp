@@ -65,7 +65,7 @@ void Libraries::Open(const QString& path) {
         }
     }
     AddToOpenList(path);
-    rows.push_back(LibraryRow{path, files[path]});
+    rows.push_back(LibraryRow{path, files[path], readOnlyFiles.contains(path)});
     Activate(int(rows.size()) - 1);
 }
 
@@ -95,6 +95,12 @@ void Libraries::Remove() {
     row.items.erase(row.items.begin() + selected);
     files[row.path] = row.items;
     selected = -1;
+}
+
+void Libraries::Rename(const QString& words) {
+    LibraryRow& row = Active();
+    row.items[size_t(selected)].name = words.trimmed();
+    files[row.path] = row.items;
 }
 
 void Libraries::Restarted() {

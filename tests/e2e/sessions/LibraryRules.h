@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct LibraryItem {
 struct LibraryRow {
     QString path; // empty for an untitled library
     std::vector<LibraryItem> items;
+    // A file the user may not write to: its items are copied, never changed.
+    bool readOnly = false;
 };
 
 // The view modes of the item window, in the order of its menu.
@@ -42,6 +45,8 @@ struct Libraries {
     QStringList openList;
     // What each library file holds, for the files whose items the model knows.
     std::map<QString, std::vector<LibraryItem>> files;
+    // The library files without write permission.
+    std::set<QString> readOnlyFiles;
 
     LibraryRow& Active() { return rows[size_t(active)]; }
     // The row's title: the file's name without its extension, "New Library" when untitled.
@@ -61,6 +66,9 @@ struct Libraries {
     void Paste(const LibraryItem& item, const QString& namedPath);
     // The selected item taken out of the active library and its file; nothing selected.
     void Remove();
+    // The selected item named the words less the white space at their ends (an empty name
+    // when nothing else is left), also when unchanged, and saved.
+    void Rename(const QString& words);
     // The program started again: the files of the options' list opened in turn, or one
     // untitled library when there are none; the view as it comes.
     void Restarted();

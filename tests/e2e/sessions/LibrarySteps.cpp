@@ -87,7 +87,10 @@ void UserSession::LibrariesFromProgram() {
     m_libraries.rows.clear();
     for (int i = 0; i < list.GetCount(); ++i) {
         const clsCatalog& library = *list.GetLibrary(i);
-        rules::LibraryRow row{library.GetPath(), {}};
+        rules::LibraryRow row{library.GetPath(), {}, library.IsReadOnly()};
+        if (row.readOnly) {
+            m_libraries.readOnlyFiles.insert(row.path);
+        }
         for (const QString& name : NamesOf(library)) {
             row.items.push_back(rules::LibraryItem{name, std::nullopt});
         }
@@ -106,10 +109,47 @@ void UserSession::LibrariesRestarted() {
     m_libraries.Restarted();
 }
 
+QString UserSession::SampleLibraryCopy(const QString& name, bool locked) {
+    const QString path = m_folder->filePath(name);
+    if (m_libraries.files.contains(path)) {
+        return path;
+    }
+    EXPECT_TRUE(
+        QFile::copy(platform::DataFolder() + QLatin1String(platform::kSampleLibrary), path));
+    // Read for everyone, written by the owner unless locked (the installed file may be
+    // read-only).
+    const QFileDevice::Permissions read =
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(path, locked ? read : read | QFileDevice::WriteOwner);
+    // What the sample holds, read from the file the program comes with: its items' objects
+    // are not known.
+    clsCatalog sample;
+    EXPECT_EQ(sample.OpenLibraryFile(path), 0) << "the sample library reads";
+    std::vector<rules::LibraryItem> items;
+    for (const QString& item : NamesOf(sample)) {
+        items.push_back(rules::LibraryItem{item, std::nullopt});
+    }
+    m_libraries.files[path] = items;
+    if (locked) {
+        m_libraries.readOnlyFiles.insert(path);
+    }
+    return path;
+}
+
+QString UserSession::DamagedLibrary() {
+    // The first half of a library file: its item table is past the end.
+    const QString path = m_folder->filePath(QStringLiteral("Damaged Library.qlb"));
+    QFile sample(platform::DataFolder() + QLatin1String(platform::kSampleLibrary));
+    QFile damaged(path);
+    EXPECT_TRUE(sample.open(QIODevice::ReadOnly) && damaged.open(QIODevice::WriteOnly));
+    damaged.write(sample.read(sample.size() / 2));
+    return path;
+}
+
 std::optional<QString> UserSession::LibraryToOpen() {
     // A library file the session saved, a copy of the program's sample library (made in the
     // session's folder the first time, so that changes leave the installed one as it is),
-    // or Cancel.
+    // Cancel, a copy the user may not write to, or a damaged file.
     std::vector<QString> files;
     for (const auto& [path, items] : m_libraries.files) {
         if (path != m_sampleLibrary && LibraryWritable(rules::LibraryRow{path, {}}) &&
@@ -117,28 +157,22 @@ std::optional<QString> UserSession::LibraryToOpen() {
             files.push_back(path);
         }
     }
-    const int choice = Random(0, int(files.size()) + 1);
-    if (choice == int(files.size()) + 1) {
-        return std::nullopt;
-    }
-    if (choice < int(files.size())) {
+    const int size = int(files.size());
+    const int choice = Random(0, size + 3);
+    if (choice < size) {
         return files[size_t(choice)];
     }
+    if (choice == size + 1) {
+        return std::nullopt;
+    }
+    if (choice == size + 2) {
+        return SampleLibraryCopy(QStringLiteral("Locked Library.qlb"), true);
+    }
+    if (choice == size + 3) {
+        return DamagedLibrary();
+    }
     if (m_sampleLibrary.isEmpty()) {
-        m_sampleLibrary = m_folder->filePath(QStringLiteral("General Library.qlb"));
-        EXPECT_TRUE(QFile::copy(platform::DataFolder() + QLatin1String(platform::kSampleLibrary),
-                                m_sampleLibrary));
-        QFile::setPermissions(m_sampleLibrary,
-                              QFile::permissions(m_sampleLibrary) | QFileDevice::WriteOwner);
-        // What the sample holds, read from the file the program comes with: its items'
-        // objects are not known.
-        clsCatalog sample;
-        EXPECT_EQ(sample.OpenLibraryFile(m_sampleLibrary), 0) << "the sample library reads";
-        std::vector<rules::LibraryItem> items;
-        for (const QString& name : NamesOf(sample)) {
-            items.push_back(rules::LibraryItem{name, std::nullopt});
-        }
-        m_libraries.files[m_sampleLibrary] = items;
+        m_sampleLibrary = SampleLibraryCopy(QStringLiteral("General Library.qlb"), false);
     }
     return m_sampleLibrary;
 }
@@ -147,12 +181,24 @@ void UserSession::LibraryOpened(const std::function<void()>& choose) {
     const std::optional<QString> path = LibraryToOpen();
     Log("  open " + (path ? QFileInfo(*path).fileName().toStdString() : std::string("(Cancel)")));
     m_prompts->ExpectPath(path);
+    // A file that does not read is named in a message, and opened no more.
+    const bool damaged = path && !m_libraries.files.contains(*path);
+    const size_t prompts = m_prompts->Prompts().size();
+    if (damaged) {
+        m_prompts->ExpectMessageBox(platform::IDOK);
+    }
     choose();
     EXPECT_TRUE(m_prompts->AllAnswered()) << "Open Library asks for a file";
-    if (path) {
+    if (damaged && m_prompts->Prompts().size() == prompts + 2) {
+        const QString message = m_prompts->Prompts().back().text;
+        EXPECT_TRUE(message.contains(*path))
+            << "the message names the file: " << message.toStdString();
+    }
+    if (path && !damaged) {
         m_libraries.Open(*path);
     } else {
-        // Cancel shows the active library afresh, nothing selected.
+        // Cancel, or a file that did not read, shows the active library afresh, nothing
+        // selected.
         m_libraries.Activate(m_libraries.active);
     }
 }
@@ -221,11 +267,11 @@ void UserSession::Library() {
         }
         return choice - 1;
     };
-    enum Way { kTools, kRowClick, kRowMenu, kItemClick, kItemMenu };
-    Way way = Way(weighted({2, 1, 2, 1, 4}));
+    enum Way { kTools, kRowClick, kRowMenu, kItemClick, kItemMenu, kRename };
+    Way way = Way(weighted({2, 1, 2, 1, 4, 2}));
     // The item window may be too short to press into when many libraries are open; an
     // empty library has no item to click.
-    if ((way == kItemClick || way == kItemMenu) && items->height() < 8) {
+    if (way >= kItemClick && items->height() < 8) {
         way = kTools;
     }
     if (way == kItemClick && m_libraries.Active().items.empty()) {
@@ -298,6 +344,30 @@ void UserSession::Library() {
             shown.push_back(i);
         }
     }
+    if (way == kRename) {
+        // A click on a selected item's name, which the user sees, renames it in one of the
+        // session's libraries (an item not yet selected is clicked first); the icons-only view
+        // shows no names. Else an item is selected.
+        std::vector<int> named;
+        for (int i = 0; i < int(library.items.size()); ++i) {
+            if (items->rect().contains(window->GetItemRect(i, clsCatalogWnd::kNameBox))) {
+                named.push_back(i);
+            }
+        }
+        if (LibraryWritable(library) && m_libraries.view != rules::LibraryView::IconsOnly &&
+            !named.empty()) {
+            if (std::find(named.begin(), named.end(), m_libraries.selected) == named.end()) {
+                const int item = Pick(named);
+                Log("  click on library item " + std::to_string(item + 1));
+                QTest::mouseClick(items, Qt::LeftButton, {},
+                                  window->GetItemRect(item, clsCatalogWnd::kNameBox).center());
+                m_libraries.selected = item;
+            }
+            RenameLibraryItem(window);
+            return;
+        }
+        way = library.items.empty() ? kItemMenu : kItemClick;
+    }
     if (way == kItemClick) {
         // A click on the selected item's name would rename it: the user clicks another one.
         std::erase_if(shown, [&](int i) {
@@ -353,9 +423,11 @@ void UserSession::Library() {
     }
     const QString text = QString::fromLatin1(kItems[choice]);
     const bool clipboardOffers = !m_clipboard.empty() || m_clipboardPicture.has_value();
-    const bool expected = choice == 0 || choice == 2 ? pressed >= 0
-                          : choice == 1              ? clipboardOffers
-                                                     : true;
+    // A read-only library is copied from, never changed.
+    const bool expected = choice == 0   ? pressed >= 0
+                          : choice == 1 ? clipboardOffers && !library.readOnly
+                          : choice == 2 ? pressed >= 0 && !library.readOnly
+                                        : true;
     Log("  " + (pressed >= 0 ? "item " + std::to_string(pressed + 1) : std::string("no item")) +
         " menu > " + text.toStdString() + (expected ? "" : " (disabled)"));
     std::optional<QString> named;
@@ -424,6 +496,51 @@ void UserSession::Library() {
     BackToView();
 }
 
+void UserSession::RenameLibraryItem(clsCatalogWnd* window) {
+    const QRect name = window->GetItemRect(m_libraries.selected, clsCatalogWnd::kNameBox);
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, {}, name.center());
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    const bool started = window->IsRenaming() && editor != nullptr && editor != window;
+    const bool readOnly = m_libraries.Active().readOnly;
+    EXPECT_EQ(started, !readOnly) << "a click on the selected item's name starts its rename"
+                                  << (readOnly ? " (the library is read-only)" : "");
+    if (!started || readOnly) {
+        Log("  click on the name of library item " + std::to_string(m_libraries.selected + 1));
+        BackToView();
+        return;
+    }
+    // The words replace the whole name, which the editor starts with selected: a name, one
+    // with blanks at its ends, blanks only, nothing, or in the icons' view two lines (Shift
+    // and Enter starts a new line there).
+    static const char* const kWords[] = {"Sunrise", "  Blue sky  ", "   "};
+    const bool lines = m_libraries.view == rules::LibraryView::IconsAndNames;
+    const int words = Random(0, lines ? 4 : 3);
+    QString typed;
+    if (words < 3) {
+        typed = QString::fromLatin1(kWords[words]);
+        QTest::keyClicks(editor, typed);
+    } else if (words == 3) {
+        QTest::keyClick(editor, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(editor, QStringLiteral("Top"));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(editor, QStringLiteral("bottom"));
+        typed = QStringLiteral("Top\r\nbottom");
+    }
+    const bool cancelled = Random(0, 3) == 0;
+    QTest::keyClick(editor, cancelled ? Qt::Key_Escape : Qt::Key_Return);
+    QApplication::processEvents();
+    Log("  rename library item " + std::to_string(m_libraries.selected + 1) + " to \"" +
+        QString(typed).replace(QLatin1String("\r\n"), QLatin1String(" / ")).toStdString() + "\"" +
+        (cancelled ? " and Esc" : ""));
+    EXPECT_FALSE(window->IsRenaming()) << "Enter or Esc ends the rename";
+    if (!cancelled) {
+        m_libraries.Rename(typed);
+    }
+    BackToView();
+}
+
 void UserSession::CompareLibraries(std::ostream& problems) {
     clsCatalogManager* pane = Pane(Main());
     if (pane == nullptr) {
@@ -450,6 +567,11 @@ void UserSession::CompareLibraries(std::ostream& problems) {
         if (shown != model) {
             problems << "the active library holds " << Names(shown) << ", the model has "
                      << Names(model) << "\n";
+        }
+        if (list.GetActiveLibrary()->IsReadOnly() != m_libraries.Active().readOnly) {
+            problems << "the active library is " << (m_libraries.Active().readOnly ? "not " : "")
+                     << "read-only, the model has it "
+                     << (m_libraries.Active().readOnly ? "" : "not ") << "read-only\n";
         }
     }
     const clsCatalogWnd* window = pane->GetItemWindow();

@@ -34,6 +34,7 @@
 
 class QAction;
 class QMenu;
+class clsCatalogWnd;
 class clsLineObj;
 class clsLumenObj;
 class clsPropSheetWnd;
@@ -396,12 +397,19 @@ private:
     void Print();
     // The library pane: a library opened, made, activated or closed by the Tools menu, a
     // click on its row or the rows' menu; an item selected, copied, pasted from the
-    // clipboard or removed, or the view changed, by a click or the item window's menu.
+    // clipboard, renamed in place or removed, or the view changed, by a click or the item
+    // window's menu.
     void Library();
+    // The selected item renamed by a click on its name: words typed and Enter, or Esc.
+    void RenameLibraryItem(clsCatalogWnd* window);
     // Open Library chosen by `choose`, answered with a file the session saved, a copy of the
-    // sample library, or Cancel.
+    // sample library, Cancel, a read-only copy or a damaged file.
     void LibraryOpened(const std::function<void()>& choose);
     std::optional<QString> LibraryToOpen();
+    // A copy of the program's sample library in the session's folder, made once, which the
+    // user may write to or not; and a damaged library file.
+    QString SampleLibraryCopy(const QString& name, bool locked);
+    QString DamagedLibrary();
     // The item of the pane's menu that a right press at the point opens, chosen with the
     // mouse when enabled, else the menu closed; it is there, enabled as expected.
     void ChooseInPaneMenu(QWidget* widget, QPoint at, const QString& text, bool expected,
