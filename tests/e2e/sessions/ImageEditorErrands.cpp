@@ -19,6 +19,8 @@
 #include "paint/SmoothnessDlg.h"
 #include "paint/SpinNumberEdit.h"
 #include "platform/Color.h"
+#include "platform/PromptService.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,6 +111,60 @@ int ClickTextFormat(clsPaintTextFmtBar& typing, clsPaintTextFmtBar::FormatButton
     EXPECT_NE(shown, wasChecked) << "format button " << int(button)
                                  << " turns over in the words' font";
     return alignment;
+}
+
+void ClickPushButton(QDialog* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the dialog shows the button " << text.toStdString();
+}
+
+// The Text Editor's Font... button: the font dialog answered with the words' font in another
+// size, weight, slant or underline, or cancelled. The boxes, the bar's buttons and the
+// window's caption show the font chosen.
+std::string ChooseTextFont(clsPaintTextFmtBar& typing, const std::function<int(int, int)>& random) {
+    auto* prompts = dynamic_cast<testsupport::ScriptedPrompts*>(&platform::PromptService::Get());
+    if (prompts == nullptr) {
+        ADD_FAILURE() << "the session answers the font dialog";
+        return {};
+    }
+    platform::LogFont font = platform::LogFont::FromQFont(typing.VisibleBox()->font());
+    static constexpr int kHeights[] = {-11, -16, -24};
+    font.lfHeight = kHeights[random(0, 2)];
+    font.lfWeight =
+        random(0, 1) == 0 ? platform::LogFont::kWeightNormal : platform::LogFont::kWeightBold;
+    font.lfItalic = uint8_t(random(0, 1));
+    font.lfUnderline = uint8_t(random(0, 1));
+    const bool chosen = random(0, 3) != 0;
+    const QFont before = typing.VisibleBox()->font();
+    const QString caption = typing.windowTitle();
+    prompts->ExpectFont(
+        {chosen ? platform::ChoiceOutcome::Chosen : platform::ChoiceOutcome::Cancelled, font});
+    ClickPushButton(&typing, QStringLiteral("&Font..."));
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts->AllAnswered()) << "Font... opens the font dialog";
+    const QFont shown = typing.VisibleBox()->font();
+    if (!chosen) {
+        EXPECT_TRUE(shown == before && typing.windowTitle() == caption)
+            << "the font is as it was after the font dialog's Cancel";
+        return "Font..., Cancel";
+    }
+    EXPECT_TRUE(shown.pixelSize() == -font.lfHeight && shown.bold() == (font.lfWeight > 400) &&
+                shown.italic() == bool(font.lfItalic) &&
+                shown.underline() == bool(font.lfUnderline))
+        << "the words show in the font chosen";
+    EXPECT_EQ(typing.Button(clsPaintTextFmtBar::kBold)->isChecked(), font.lfWeight > 400);
+    EXPECT_EQ(typing.Button(clsPaintTextFmtBar::kItalic)->isChecked(), bool(font.lfItalic));
+    EXPECT_EQ(typing.Button(clsPaintTextFmtBar::kUnderline)->isChecked(), bool(font.lfUnderline));
+    EXPECT_EQ(typing.windowTitle(), clsPaintTextFmtBar::CaptionFor(font, typing.logicalDpiY()))
+        << "the Text Editor's caption names the font";
+    return "Font... " + std::to_string(-font.lfHeight) + " px" +
+           (font.lfWeight > 400 ? " bold" : "") + (font.lfItalic ? " italic" : "") +
+           (font.lfUnderline ? " underlined" : "");
 }
 
 // The user clicks the command's button where the Tools bar shows it.
@@ -391,9 +447,11 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
             }
             EXPECT_EQ(typing->VisibleBox()->toPlainText(), text) << "the keys typed";
             // Now and then a button of the Text Editor's bar after the words: an alignment,
-            // or bold, italic or underline turned over.
-            const int format = random(0, 6);
-            if (format > 0) {
+            // bold, italic or underline turned over, or Font....
+            const int format = random(0, 7);
+            if (format == 7) {
+                outcome.steps = ChooseTextFont(*typing, random);
+            } else if (format > 0) {
                 alignment = ClickTextFormat(*typing, clsPaintTextFmtBar::FormatButton(format - 1),
                                             alignment, text);
             }
@@ -565,16 +623,6 @@ void ClickBox(QCheckBox& box) {
     const bool was = box.isChecked();
     ClickMark(&box);
     EXPECT_NE(box.isChecked(), was) << "a click on " << box.text().toStdString() << " toggles it";
-}
-
-void ClickPushButton(QDialog* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "the dialog shows the button " << text.toStdString();
 }
 
 // The Rotation dialog's choice: a kind of its six, the degrees typed for the last.
