@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,9 +48,14 @@ using Tools = clsPaintToolsBar;
 // The widths the drop-downs show, in their order.
 constexpr std::array<int, 10> kLineWidthsShown{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr std::array<int, 4> kEraserWidthsShown{4, 6, 8, 10};
-// The fixed-size boxes of the Resize Image dialog ("Width:" and "Height:").
+// The fixed-size boxes of the Resize Image dialog ("Width:" and "Height:"), its boxes for a
+// width, a height and a percentage with the aspect ratio kept, and the size it shows for them.
 constexpr int kFixedWidthBox = 28058;
 constexpr int kFixedHeightBox = 28059;
+constexpr int kAspectBoxes[] = {28061, 28065, 28069};
+constexpr int kComputedSizeText = 28076;
+// Every side of a resized picture stays between 1 and this.
+constexpr int kLargestSide = 1600;
 
 QImage Rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
@@ -295,6 +301,76 @@ void ResizeOrCrop(Tools& tools, const DialogAnswerer& withDialog,
         << "Resize/Crop opens the Resize Image dialog";
 }
 
+// The Resize Image dialog's Zoomed box checked or cleared.
+void SetZoomed(QDialog* dialog, bool zoomed) {
+    auto* zoom = dialog->findChild<QCheckBox*>();
+    ASSERT_NE(zoom, nullptr);
+    if (zoom->isChecked() != zoomed) {
+        ClickMark(zoom);
+    }
+}
+
+// A picture resized to the size: zoomed, only its size is known; unzoomed, it keeps its
+// pixels from the top left corner on a white background.
+void Resized(ErrandOutcome& outcome, const QImage& before, QSize size, bool zoomed) {
+    outcome.size = size;
+    if (!zoomed) {
+        QImage background(size, QImage::Format_RGB32);
+        background.fill(qRgb(255, 255, 255));
+        outcome.pixels = WithPut(background, before, QPoint(0, 0));
+    }
+}
+
+// The percentages the Resize Image dialog takes for a picture of the size: no side below
+// one pixel or above the largest.
+int SmallestPercent(QSize picture) {
+    return std::max({100 / picture.width(), 100 / picture.height(), 1});
+}
+
+int LargestPercent(QSize picture) {
+    return std::min(kLargestSide * 100 / picture.width(), kLargestSide * 100 / picture.height());
+}
+
+// What a number box shows once the number's digits are typed over it one by one: a number
+// below the box's smallest at any digit becomes the smallest, one above its largest the
+// largest, and the next digit follows it.
+int TypedIntoNumberBox(int number, int smallest, int largest) {
+    int shown = 0;
+    for (const QChar digit : QString::number(number)) {
+        shown = shown * 10 + digit.digitValue();
+        shown = std::clamp(shown, smallest, largest);
+    }
+    return shown;
+}
+
+// The size the Resize Image dialog works out with the aspect ratio kept: by a width (kind
+// 0), a height (1) or a percentage (2); the other side in proportion, rounded (in whole
+// numbers for a percentage), then both scaled down where one would pass the largest side.
+QSize AspectSize(QSize picture, int kind, int value) {
+    const double w = picture.width();
+    const double h = picture.height();
+    double width = value;
+    double height = value;
+    double ratio = 0.0;
+    if (kind == 0) {
+        ratio = width / w;
+        height = std::floor(h * ratio + 0.5);
+    } else if (kind == 1) {
+        ratio = height / h;
+        width = std::floor(w * ratio + 0.5);
+    } else {
+        width = picture.width() * value / 100;
+        height = picture.height() * value / 100;
+        ratio = value * 0.01;
+    }
+    const float limit = std::min(float(kLargestSide) / float(w), float(kLargestSide) / float(h));
+    if (ratio > double(limit)) {
+        width = std::floor(width * (double(limit) / ratio));
+        height = std::floor(height * (double(limit) / ratio));
+    }
+    return {std::clamp(int(width), 1, kLargestSide), std::clamp(int(height), 1, kLargestSide)};
+}
+
 // The area the user drags out with the Area Selection tool: from the corner of the
 // pressed pixel to the corner of the released one.
 QRect Dragged(QPoint from, QPoint to) {
@@ -327,20 +403,39 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
             ClickRadio(dialog, QStringLiteral("&To this size"));
             TypeIntoBox(dialog, kFixedWidthBox, size.width());
             TypeIntoBox(dialog, kFixedHeightBox, size.height());
-            auto* zoom = dialog->findChild<QCheckBox*>();
-            ASSERT_NE(zoom, nullptr);
-            if (zoom->isChecked() != zoomed) {
-                ClickMark(zoom);
-            }
+            SetZoomed(dialog, zoomed);
         });
-        outcome.size = size;
-        if (!zoomed) {
-            // Unzoomed, the picture keeps its pixels from the top left corner on a white
-            // background.
-            QImage background(size, QImage::Format_RGB32);
-            background.fill(white);
-            outcome.pixels = WithPut(background, before, QPoint(0, 0));
-        }
+        Resized(outcome, before, size, zoomed);
+        break;
+    }
+    case EditorErrand::ResizeKeepingAspect: {
+        static const char* const kKinds[] = {"To this &width:", "To this &height:", "&Percentage:"};
+        const int kind = random(0, 2);
+        const int typed = kind == 0   ? random(4, 40)
+                          : kind == 1 ? random(4, 30)
+                                      : random(25, std::min(200, LargestPercent(before.size())));
+        const bool zoomed = random(0, 1) == 1;
+        // The boxes' ranges: a width or height up to the largest percentage's.
+        const int largest = LargestPercent(before.size());
+        const int value = kind == 2
+                              ? TypedIntoNumberBox(typed, SmallestPercent(before.size()), largest)
+                              : TypedIntoNumberBox(typed, 1, (kind == 0 ? w : h) * largest / 100);
+        const QSize size = AspectSize(before.size(), kind, value);
+        ResizeOrCrop(tools, withDialog, [&](QDialog* dialog) {
+            ClickRadio(dialog, QStringLiteral("&Resize"));
+            ClickRadio(dialog, QStringLiteral("&Keep aspect ratio"));
+            ClickRadio(dialog, QString::fromLatin1(kKinds[kind]));
+            TypeIntoBox(dialog, kAspectBoxes[kind], typed);
+            SetZoomed(dialog, zoomed);
+            const auto* shown = qobject_cast<QLabel*>(FindControlById(dialog, kComputedSizeText));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->text().toStdString(),
+                      "w " + std::to_string(size.width()) + " x h " + std::to_string(size.height()))
+                << "the size shown for " << kKinds[kind] << " " << value;
+        });
+        Resized(outcome, before, size, zoomed);
+        outcome.steps = std::string(kKinds[kind]) + " " + std::to_string(typed) + " typed, " +
+                        std::to_string(value) + " shown" + (zoomed ? ", zoomed" : "");
         break;
     }
     case EditorErrand::CropToSelection: {
@@ -925,6 +1020,7 @@ const char* ErrandName(EditorErrand errand) {
         "Add Text",
         "Effects, then OK",
         "Effects, then Cancel",
+        "Resize/Crop keeping the aspect ratio",
     };
     return kNames[int(errand)];
 }

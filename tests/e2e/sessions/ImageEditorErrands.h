@@ -1,12 +1,12 @@
 #pragma once
 // What a session does in the open Image Editor with the Tools bar's commands beyond the
-// drawing tools: Resize/Crop answered in its dialog, Cut, Copy and Paste of an area
-// selection, a colour taken from the picture or chosen in the picker, a line width, eraser
-// width or arrow style chosen in its drop-down, and Add Text: keys typed where the keyboard
-// is (the Image Editor's picture or the Text Editor's box), the text they make worked out;
-// and the effect buttons (Rotation, Color, Smoothness, Hue & Saturation), each dialog ended
-// with OK or Cancel, the Grid and Smooth boxes, and a pen stroke at a zoom the slider sets,
-// the editor then ended with OK or Cancel.
+// drawing tools: Resize/Crop answered in its dialog (to a fixed size, with the aspect ratio
+// kept, or to the selection), Cut, Copy and Paste of an area selection, a colour taken from
+// the picture or chosen in the picker, a line width, eraser width or arrow style chosen in its
+// drop-down, and Add Text: keys typed where the keyboard is (the Image Editor's picture or the
+// Text Editor's box), the text they make worked out; and the effect buttons (Rotation, Color,
+// Smoothness, Hue & Saturation), each dialog ended with OK or Cancel, the Grid and Smooth
+// boxes, and a pen stroke at a zoom the slider sets, the editor then ended with OK or Cancel.
 // Each errand also works out, from what the user did, what the picture must show after OK.
 
 #include <QImage>
@@ -32,8 +32,9 @@ enum class EditorErrand {
     AddText,
     Effects,
     EffectsThenCancel,
+    ResizeKeepingAspect,
 };
-inline constexpr int kEditorErrandCount = 12;
+inline constexpr int kEditorErrandCount = 13;
 
 const char* ErrandName(EditorErrand errand);
 
