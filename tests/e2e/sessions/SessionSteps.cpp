@@ -132,7 +132,7 @@ void UserSession::Draw() {
         for (int segment = 0; segment < 3; ++segment) {
             // The first two are dragged out with nothing selected beside the drawing, and
             // their ends caught by anchors as they are dragged.
-            const Rect r = DraggedOut(page, "clsLineObj", start, ends[segment], segment < 2);
+            const Rect r = DraggedOut(page, "clsLineObj", start, {ends[segment]}, segment < 2);
             SessionModel::Object line = rules::NewObject("clsLineObj", m_options, r);
             line.lastHandle = 2;
             start = r.BottomRight();
@@ -207,7 +207,8 @@ void UserSession::Draw() {
         break;
     }
     // The rectangle dragged out, as the view takes it back to the page.
-    const Rect dragged = DraggedOut(page, kind, PageOf(a), b, kind == "clsLineObj");
+    // The moves to the middle and to the end, and the release there.
+    const Rect dragged = DraggedOut(page, kind, PageOf(a), {c, b, b}, kind == "clsLineObj");
     SessionModel::Object drawn = rules::NewObject(
         kind, m_options, rules::DrawnBox(dragged, PageOf(a), kind, m_options, GridSteps()));
     drawn.lastHandle = 2;
@@ -221,21 +222,28 @@ void UserSession::Draw() {
 }
 
 Rect UserSession::DraggedOut(rules::PageEdit& page, const std::string& kind, Point start,
-                             QPoint end, bool snaps) {
+                             const std::vector<QPoint>& moves, bool snaps) {
     // From the page point the press landed on to where the pointer is released, each
     // corner taken to the screen and back; a line's dragged corner caught by an anchor.
-    // While the grid is shown the first move puts the press corner on it, and the release
-    // the dragged corner too, unless the smallest size holds that edge.
+    // While the grid is shown each move puts the press corner on it, and the dragged corner
+    // too, unless the smallest size holds that edge. Each move starts from the rectangle the
+    // move before left: an anchor that caught a line's dragged corner on the press corner
+    // took that one along.
     const rules::ViewMap view = ViewMapping();
     const platform::Size minimum = rules::MinimumSize(kind, m_options);
-    const Point corner(rules::SnapToGrid(start.x, view.grid.cx),
-                       rules::SnapToGrid(start.y, view.grid.cy));
-    Rect client(view.toClient(corner), Point::FromQPoint(end));
-    rules::KeepMinimumSize(client, 2, minimum, true);
-    Rect r = view.ToPage(client);
-    rules::SnapEdgesToGrid(r, 2, view.grid, true, Rect(), minimum);
-    if (snaps) {
-        page.SnapDraggedCorner(r);
+    Point corner = start;
+    Rect r;
+    for (const QPoint end : moves) {
+        corner = Point(rules::SnapToGrid(corner.x, view.grid.cx),
+                       rules::SnapToGrid(corner.y, view.grid.cy));
+        Rect client(view.toClient(corner), Point::FromQPoint(end));
+        rules::KeepMinimumSize(client, 2, minimum, true);
+        r = view.ToPage(client);
+        rules::SnapEdgesToGrid(r, 2, view.grid, true, Rect(), minimum);
+        if (snaps) {
+            page.SnapDraggedCorner(r);
+        }
+        corner = r.TopLeft();
     }
     return view.ToPage(view.ToClient(r));
 }

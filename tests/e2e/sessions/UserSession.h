@@ -163,9 +163,10 @@ private:
 
     // --- the steps ---
     void Draw();
-    // The rectangle of a new object dragged out from the page point to the client point.
+    // The rectangle of a new object dragged out from the page point through the client
+    // points the pointer moves to, the last one where it is released.
     platform::Rect DraggedOut(rules::PageEdit& page, const std::string& kind, platform::Point start,
-                              QPoint end, bool snaps);
+                              const std::vector<QPoint>& moves, bool snaps);
     // After a brush stroke: the editing points the program shows are hidden again.
     void EndPointEditing();
     void Zoom();
