@@ -97,7 +97,7 @@ bool TrackRubberBand(clsObjRotTracker& tracker, clsLumenView& view, Point pt, bo
 RectTrackLoop::RectTrackLoop(clsObjRotTracker& tracker, clsLumenView& view, int handle,
                              const Rect& rect, Point pt)
     : m_tracker(tracker), m_view(view), m_handle(handle), m_rect(rect), m_saved(rect),
-      m_width(rect.Width()), m_height(rect.Height()), m_cursor(pt) {
+      m_width(rect.Width()), m_height(rect.Height()), m_cursor(pt), m_pressed(pt) {
     int* px = nullptr;
     int* py = nullptr;
     HandleEdges(m_rect, m_handle, &px, &py);
@@ -158,8 +158,12 @@ void RectTrackLoop::Step(Point client, Qt::KeyboardModifiers modifiers, bool fin
 
 void RectTrackLoop::OnMouseMove(Point client, Qt::KeyboardModifiers modifiers) {
     // Window systems also report moves that leave the pointer where it was: they move
-    // nothing, so a click stays a click (the minimum size applies only to a drag).
-    if (client == m_cursor) {
+    // nothing, so a click stays a click (the minimum size applies only to a drag). The drag
+    // starts from the page pixel pressed, shown on the screen again, which above 100 per cent
+    // lies beside the pointer: until the pointer leaves that page pixel nothing moves either,
+    // or a click would move the object onto the grid.
+    if (client == m_cursor ||
+        (!m_moved && m_view.ClientToDoc(client) == m_view.ClientToDoc(m_pressed))) {
         return;
     }
     Step(client, modifiers, false);

@@ -52,6 +52,7 @@ private:
     int m_height;
     platform::Point m_offset; // press point minus the moved edges
     platform::Point m_cursor;
+    platform::Point m_pressed; // where the drag started, on the screen
     Qt::KeyboardModifiers m_modifiers;
     bool m_moved = false;
 };

@@ -124,6 +124,27 @@ TEST_F(TrackerTest, ShiftKeepsTheStartingAspectRatioAndAltSkipsTheGrid) {
     EXPECT_EQ(snapped.GetSize(), platform::Size(60, 40));
 }
 
+TEST_F(TrackerTest, AClickAboveOneHundredPerCentMovesNothingOnTheGrid) {
+    // The box off the grid; the pointer pressed on its middle at 300 per cent, two screen
+    // pixels into the page pixel, from which the drag starts at that pixel's corner.
+    ASSERT_TRUE(f.view->IsGridOn());
+    box->SetRect(Rect(43, 43, 103, 83));
+    f.view->SetZoom(300);
+    const Point pointer = f.view->DocToClient(Point(70, 60)) + Point(2, 2);
+    const Point start = f.view->DocToClient(f.view->ClientToDoc(pointer));
+    ASSERT_NE(start, pointer);
+    // The window system reports a move to where the pointer already is, then the release.
+    f.view->scripts = {{{LoopStep::kMove, pointer}, {LoopStep::kRelease, pointer}}};
+    EXPECT_FALSE(TrackRect(*tracker, *f.view, start, false));
+    EXPECT_EQ(box->GetBoundRect(false), Rect(43, 43, 103, 83));
+    // A move into the next page pixel drags the box there, (44, 43), which the grid of 8
+    // takes to (48, 40).
+    const Point next = pointer + Point(3, 0);
+    f.view->scripts = {{{LoopStep::kMove, next}, {LoopStep::kRelease, next}}};
+    ASSERT_TRUE(TrackRect(*tracker, *f.view, start, false));
+    EXPECT_EQ(tracker->m_rect.TopLeft(), Point(48, 40));
+}
+
 TEST_F(TrackerTest, AutoscrollActsByDistanceFromTheEdge) {
     f.view->SetZoom(400);
     const int width = f.view->viewport()->width();

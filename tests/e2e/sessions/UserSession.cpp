@@ -1290,18 +1290,23 @@ void UserSession::ClickEmpty() {
     const QPoint first = ClientOf(Point(0, 0));
     const QPoint last = ClientOf(Point(m_options.PageSizeX, m_options.PageSizeY));
     const int margin = 10;
-    ClickUntilNothingSelected({
-        last + QPoint(margin, margin),
-        QPoint(first.x() + margin, last.y() + margin),
-        QPoint(first.x() + margin, first.y() - margin),
-        QPoint(last.x() + margin, first.y() + margin),
-    });
+    // Clear of the band along the view's edges, where a press held on an object that takes
+    // it would scroll the view and the object with it.
+    ClickUntilNothingSelected(
+        {
+            last + QPoint(margin, margin),
+            QPoint(first.x() + margin, last.y() + margin),
+            QPoint(first.x() + margin, first.y() - margin),
+            QPoint(last.x() + margin, first.y() + margin),
+        },
+        StillReach());
 }
 
-void UserSession::ClickUntilNothingSelected(std::initializer_list<QPoint> places) {
+void UserSession::ClickUntilNothingSelected(std::initializer_list<QPoint> places,
+                                            const QRect& reach) {
     bool clicked = false;
     for (const QPoint& at : places) {
-        if (Viewport()->rect().contains(at) && (!clicked || !Selected().empty())) {
+        if (reach.contains(at) && (!clicked || !Selected().empty())) {
             Click(at);
             clicked = true;
             // A text of the selected group reaching past the page takes the click into its
@@ -1443,7 +1448,8 @@ QImage UserSession::ViewPixels() {
         // Objects reach past the page at every place beside it: the view's corners.
         const QRect corners = Viewport()->rect().adjusted(2, 2, -2, -2);
         ClickUntilNothingSelected(
-            {corners.bottomRight(), corners.bottomLeft(), corners.topLeft(), corners.topRight()});
+            {corners.bottomRight(), corners.bottomLeft(), corners.topLeft(), corners.topRight()},
+            Viewport()->rect());
     }
     // The selection is not stored: it is left out of what is compared.
     EXPECT_TRUE(Selected().empty()) << "a click beside the page leaves nothing selected";

@@ -521,8 +521,8 @@ private:
     std::optional<QVariant> ChooseInRow(int row, int current);
     // A click on the page where no object is, when there is such a place in the view.
     void ClickEmpty();
-    // Clicks the places in the view in turn until nothing is selected (the first always).
-    void ClickUntilNothingSelected(std::initializer_list<QPoint> places);
+    // Clicks the places within reach in turn until nothing is selected (the first always).
+    void ClickUntilNothingSelected(std::initializer_list<QPoint> places, const QRect& reach);
     // Waits for the first frame an opened animation shows; the model takes the opened
     // animation's new view and the transitions the options give its frames.
     void SettleAfterOpen();
