@@ -50,6 +50,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -1496,6 +1497,11 @@ void UserSession::CheckReopened(const QString& path) {
     }
     Press(Qt::Key_F7);
     m_model.Go(0);
+    // The Frame List the user scrolled shows its top again, as an opened animation shows it
+    // with the first frame current.
+    if (clsBirdsEye* list = Navigator(); list != nullptr) {
+        list->verticalScrollBar()->setValue(0);
+    }
     const QImage view = ViewPixels();
     const QImage navigator = NavigatorPixels();
     const rules::BarsShown bars = m_bars;
