@@ -37,6 +37,18 @@ QStringList MoveTo(QPoint global) {
             QString::number(global.y())};
 }
 
+QStringList DragFromTo(QPoint from, QPoint to) {
+    QStringList drag = MoveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = from + (to - from) * step / 10;
+        drag += {QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
+                 QString::number(at.x()), QString::number(at.y())};
+    }
+    drag += {QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"),
+             QStringLiteral("1")};
+    return drag;
+}
+
 bool ClickAt(QPoint global, int count) {
     // A move with --sync waits for the pointer to move: none when it is there already.
     const QStringList move = QCursor::pos() == global ? QStringList() : MoveTo(global);

@@ -18,6 +18,9 @@ void XdoLater(const QStringList& arguments);
 
 // The arguments that move the pointer to a point of the screen.
 QStringList MoveTo(QPoint global);
+// The arguments that drag with the left button from one point of the screen to another, in
+// ten moves a twentieth of a second apart, released a moment later.
+QStringList DragFromTo(QPoint from, QPoint to);
 // A click (or a double click) of the left button at the point.
 bool ClickAt(QPoint global, int count = 1);
 // Keys by their X names ("Escape", "alt+Return").

@@ -4,8 +4,8 @@
 // sees; double clicks open the Image Editor on a large picture and cycle a Property Sheet
 // choice; a modal dialog gives the keys back to the page, and one run from the Frame
 // List's menu leaves the Frame menu's item working; an item of a library dragged
-// onto the page lands there; a small window keeps every toolbar command within reach and,
-// grown back, gives the docks back their sizes.
+// onto the page lands there, and one dragged within its library moves there; a small window keeps
+// every toolbar command within reach and, grown back, gives the docks back their sizes.
 
 #include "DesktopInput.h"
 #include "E2eFixture.h"
@@ -21,6 +21,7 @@
 #include "layout/PropertySheetWindow.h"
 #include "library/Catalog.h"
 #include "library/CatalogManager.h"
+#include "library/CatalogObj.h"
 #include "library/CatalogWnd.h"
 #include "library/LibraryBar.h"
 #include "objects/BitmapObj.h"
@@ -351,21 +352,55 @@ TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
     const QPoint from =
         items->viewport()->mapToGlobal(items->GetItemRect(0, clsCatalogWnd::kIconBox).center());
     const QPoint to = Viewport()->mapToGlobal(ClientOf({250, 150}));
-    QStringList drag =
-        desktop::MoveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int step = 1; step <= 10; ++step) {
-        const QPoint at = from + (to - from) * step / 10;
-        drag += {QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
-                 QString::number(at.x()), QString::number(at.y())};
-    }
-    drag += {QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"),
-             QStringLiteral("1")};
-    XdoLater(drag);
+    XdoLater(desktop::DragFromTo(from, to));
     ASSERT_TRUE(WaitFor([this] { return Objects().GetSize() == 2; }, 10000))
         << "the item landed on the page";
     Shot("desktop-library-item-dropped");
     const platform::Rect landed = Objects()[0]->GetBoundRect(false);
     EXPECT_TRUE(landed.PtInRect({250, 150})) << landed.left << "," << landed.top;
+}
+
+TEST_F(DesktopTest, AnItemDraggedWithinItsLibraryMovesThereInTheFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Shapes.qlb"));
+    ASSERT_EQ(clsCatalog().SaveAs(path), 0);
+    StartOnDesktop();
+    // A rectangle and an ellipse copied and pasted into a library the user opened, in turn.
+    clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
+    ASSERT_TRUE(manager->OpenLibrary(path));
+    for (const unsigned tool : {kToolRectangle, kToolEllipse}) {
+        ChooseTool(tool);
+        Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
+        Key(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(Main()->Router().Route(cmd::kLibraryPaste));
+    }
+    clsCatalogWnd* items = manager->GetItemWindow();
+    const auto names = [](const clsCatalog& library) {
+        QStringList shown;
+        for (int i = 0; i < library.GetItemCount(); ++i) {
+            shown << library.GetItem(i)->GetName();
+        }
+        return shown;
+    };
+    ASSERT_EQ(names(*items->GetLibrary()), (QStringList{"Rectangle1", "Ellipse1"}));
+    Settle();
+
+    // The first item dragged behind the second, into the empty part of the window.
+    const QRect second = items->GetItemRect(1, clsCatalogWnd::kCell);
+    const QPoint from =
+        items->viewport()->mapToGlobal(items->GetItemRect(0, clsCatalogWnd::kIconBox).center());
+    const QPoint to = items->viewport()->mapToGlobal(
+        QPoint(std::min(second.right() + second.width() / 2, items->viewport()->width() - 4),
+               second.center().y()));
+    XdoLater(desktop::DragFromTo(from, to));
+    ASSERT_TRUE(WaitFor([&] { return names(*items->GetLibrary()).front() == "Ellipse1"; }, 10000))
+        << "the item moved behind the other";
+    EXPECT_EQ(names(*items->GetLibrary()), (QStringList{"Ellipse1", "Rectangle1"}));
+    EXPECT_EQ(items->GetSelectedIndex(), 1) << "the moved item stays selected";
+    // The file holds the new order at once.
+    clsCatalog saved;
+    ASSERT_EQ(saved.OpenLibraryFile(path), 0);
+    EXPECT_EQ(names(saved), (QStringList{"Ellipse1", "Rectangle1"}));
 }
 
 TEST_F(DesktopTest, ASmallWindowKeepsEveryCommandAndGrownBackItsDocksTheirSizes) {
