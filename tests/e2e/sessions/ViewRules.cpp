@@ -678,17 +678,25 @@ void DragSelection(PageEdit& page, const ViewMap& view, const ViewSelection& sel
     page.InvalidateGroups(listed);
 }
 
-// The rectangle a drag leaves of one object: normalised (a line keeps its direction), and
-// a move keeps the size.
-Rect Tracked(const Object& object, Rect r, int handle) {
-    Rect before = Bounds(object);
-    if (!IsLine(object)) {
-        r.NormalizeRect();
-        before.NormalizeRect();
-    }
+// The rectangle a drag leaves of one object. A move keeps the size. A polyline's points fit
+// the rectangle the tracker accepts as it stands, before it is normalised: where the grid took
+// a side handle's edge past the opposite one, the points are mirrored, as the tracker's
+// accepting step scales them by the inverted height or width. The object then keeps the
+// rectangle normalised (a line keeps its direction).
+Rect AcceptDrag(PageEdit& page, int place, Rect r, int handle) {
+    const Object& object = page.At(place);
+    const bool line = IsLine(object);
     if (handle == kMiddle) {
+        Rect before = Bounds(object);
+        if (!line) {
+            before.NormalizeRect();
+        }
         r.right = r.left + before.Width();
         r.bottom = r.top + before.Height();
+    }
+    page.FitPointsToDraggedBox(place, r);
+    if (!line) {
+        r.NormalizeRect();
     }
     return r;
 }
@@ -750,8 +758,7 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
                 return outcome;
             }
             const Rect r0 = Bounds(focused);
-            const Rect r1 = Tracked(focused, *r, handle);
-            page.FitPointsToDraggedBox(selection.focus, r1);
+            const Rect r1 = AcceptDrag(page, selection.focus, *r, handle);
             outcome.what += " to " + Describe(r1);
             outcome.recorded = true;
             outcome.selection = SessionModel::Selection{selection.focus, 0};
@@ -810,8 +817,7 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
         return outcome;
     }
     const Rect r0 = Bounds(target);
-    const Rect r1 = Tracked(target, *r, handle);
-    page.FitPointsToDraggedBox(picked, r1);
+    const Rect r1 = AcceptDrag(page, picked, *r, handle);
     outcome.what += " to " + Describe(r1);
     if (r1 == r0) {
         return outcome;
