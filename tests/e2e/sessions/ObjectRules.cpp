@@ -166,6 +166,12 @@ bool IsPolyline(const Object& object) {
            object.kind == "clsPenObj";
 }
 
+bool IsTooSmallToAdd(const Object& object) {
+    Rect r = Bounds(object);
+    r.NormalizeRect();
+    return object.kind != "clsBitmapObj" && r.left + 1 >= r.right && r.top + 1 >= r.bottom;
+}
+
 bool IsClosed(const Object& polyline) {
     return Closes(polyline.vertices);
 }
@@ -668,9 +674,7 @@ void PageEdit::SetEndPoints(int place, Point first, Point second, int firstPosit
 }
 
 bool PageEdit::Add(Object object, std::map<std::string, int>& nextNumber) {
-    Rect r = Bounds(object);
-    r.NormalizeRect();
-    if (object.kind != "clsBitmapObj" && r.left + 1 >= r.right && r.top + 1 >= r.bottom) {
+    if (IsTooSmallToAdd(object)) {
         return false;
     }
     NameOnAdding(object, m_frame, nextNumber);

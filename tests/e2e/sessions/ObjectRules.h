@@ -58,6 +58,9 @@ std::string TypeName(const std::string& kind);
 bool IsThin(const std::string& kind);
 bool IsLine(const Object& object);
 bool IsPolyline(const Object& object);
+// IsTooSmallToAdd: at most one pixel each way, which the view never puts on a page; a
+// picture, sized by its content, is never too small.
+bool IsTooSmallToAdd(const Object& object);
 // A polyline or stroke whose last vertex is its first, with three vertices or more.
 bool IsClosed(const Object& polyline);
 // Its vertices on the page: relative to the middle of its rectangle (GetVertex).
@@ -133,8 +136,8 @@ public:
     Frame& Page() { return m_frame; }
     Object& At(int place) { return m_frame.objects[size_t(place)]; }
 
-    // AddObject: the object, unless it is at most one pixel both ways, named and put at the
-    // front of the page, then updated (a turned shape standing where it was stored); false
+    // AddObject: the object, unless it is too small to add, named and put at the front of
+    // the page, then updated (a turned shape standing where it was stored); false
     // when it is refused.
     bool Add(Object object, std::map<std::string, int>& nextNumber);
     // SetRect: the position rectangle becomes r; a turned shape keeps its angle (its

@@ -209,17 +209,15 @@ void UserSession::Draw() {
     // The rectangle dragged out, as the view takes it back to the page.
     // The moves to the middle and to the end, and the release there.
     const Rect dragged = DraggedOut(page, kind, PageOf(a), {c, b, b}, kind == "clsLineObj");
-    const Rect box = rules::DrawnBox(dragged, PageOf(a), kind, m_options, GridSteps());
-    Rect normal = box;
-    normal.NormalizeRect();
-    if (normal.left + 1 >= normal.right && normal.top + 1 >= normal.bottom) {
-        // The view adds no object of at most one pixel each way (a line whose ends anchors
-        // caught side by side), and takes no undo step for it.
+    SessionModel::Object drawn = rules::NewObject(
+        kind, m_options, rules::DrawnBox(dragged, PageOf(a), kind, m_options, GridSteps()));
+    if (rules::IsTooSmallToAdd(drawn)) {
+        // The view adds nothing (a line whose ends anchors caught side by side), and takes no
+        // undo step for it.
         Log("  at most a pixel each way: nothing added");
         Tool(kToolSelect);
         return;
     }
-    SessionModel::Object drawn = rules::NewObject(kind, m_options, box);
     drawn.lastHandle = 2;
     Recorded(SessionModel::Edit::Insert);
     page.Add(drawn, m_model.nextNumber);
