@@ -410,13 +410,13 @@ Done Run(clsPaintBitmapEditDlg& editor, EditorErrand errand, const QImage& befor
     }
     case EditorErrand::ResizeKeepingAspect: {
         static const char* const kKinds[] = {"To this &width:", "To this &height:", "&Percentage:"};
+        // The boxes' ranges: a width or height up to the largest percentage's.
+        const int largest = LargestPercent(before.size());
         const int kind = random(0, 2);
         const int typed = kind == 0   ? random(4, 40)
                           : kind == 1 ? random(4, 30)
-                                      : random(25, std::min(200, LargestPercent(before.size())));
+                                      : random(25, std::min(200, largest));
         const bool zoomed = random(0, 1) == 1;
-        // The boxes' ranges: a width or height up to the largest percentage's.
-        const int largest = LargestPercent(before.size());
         const int value = kind == 2
                               ? TypedIntoNumberBox(typed, SmallestPercent(before.size()), largest)
                               : TypedIntoNumberBox(typed, 1, (kind == 0 ? w : h) * largest / 100);

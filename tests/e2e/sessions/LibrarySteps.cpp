@@ -357,11 +357,7 @@ void UserSession::Library() {
         if (LibraryWritable(library) && m_libraries.view != rules::LibraryView::IconsOnly &&
             !named.empty()) {
             if (std::find(named.begin(), named.end(), m_libraries.selected) == named.end()) {
-                const int item = Pick(named);
-                Log("  click on library item " + std::to_string(item + 1));
-                QTest::mouseClick(items, Qt::LeftButton, {},
-                                  window->GetItemRect(item, clsCatalogWnd::kNameBox).center());
-                m_libraries.selected = item;
+                ClickLibraryItem(window, Pick(named), clsCatalogWnd::kNameBox);
             }
             RenameLibraryItem(window);
             return;
@@ -376,11 +372,7 @@ void UserSession::Library() {
         if (shown.empty()) {
             return;
         }
-        const int item = Pick(shown);
-        Log("  click on library item " + std::to_string(item + 1));
-        QTest::mouseClick(items, Qt::LeftButton, {}, window->GetItemRect(item, part).center());
-        QApplication::processEvents();
-        m_libraries.selected = item;
+        ClickLibraryItem(window, Pick(shown), part);
         BackToView();
         return;
     }
@@ -494,6 +486,14 @@ void UserSession::Library() {
         break;
     }
     BackToView();
+}
+
+void UserSession::ClickLibraryItem(clsCatalogWnd* window, int item, clsCatalogWnd::ItemPart part) {
+    Log("  click on library item " + std::to_string(item + 1));
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, {},
+                      window->GetItemRect(item, part).center());
+    QApplication::processEvents();
+    m_libraries.selected = item;
 }
 
 void UserSession::RenameLibraryItem(clsCatalogWnd* window) {

@@ -13,6 +13,7 @@
 #include "SessionModel.h"
 #include "ViewRules.h"
 #include "common/OrvexOptions.h"
+#include "library/CatalogWnd.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
@@ -34,7 +35,6 @@
 
 class QAction;
 class QMenu;
-class clsCatalogWnd;
 class clsLineObj;
 class clsLumenObj;
 class clsPropSheetWnd;
@@ -401,6 +401,8 @@ private:
     // clipboard, renamed in place or removed, or the view changed, by a click or the item
     // window's menu.
     void Library();
+    // A click on the part of the library item (its icon's box, name or cell), which selects it.
+    void ClickLibraryItem(clsCatalogWnd* window, int item, clsCatalogWnd::ItemPart part);
     // The selected item renamed by a click on its name: words typed and Enter, or Esc.
     void RenameLibraryItem(clsCatalogWnd* window);
     // Open Library chosen by `choose`, answered with a file the session saved, a copy of the
