@@ -232,17 +232,16 @@ Rect UserSession::DraggedOut(rules::PageEdit& page, const std::string& kind, Poi
                              const std::vector<QPoint>& moves, bool snaps) {
     // From the page point the press landed on to where the pointer is released, each
     // corner taken to the screen and back; a line's dragged corner caught by an anchor.
-    // While the grid is shown each move puts the press corner on it, and the dragged corner
-    // too, unless the smallest size holds that edge. Each move starts from the rectangle the
-    // move before left: an anchor that caught a line's dragged corner on the press corner
-    // took that one along.
+    // Each move starts from the rectangle the move before left (the first from the press
+    // point, off the grid): an anchor that caught a line's dragged corner on the press corner
+    // took that one along. The smallest size is kept on that rectangle first; then, while the
+    // grid is shown, the press corner goes on it, and the dragged corner too, unless the
+    // smallest size holds that edge.
     const rules::ViewMap view = ViewMapping();
     const platform::Size minimum = rules::MinimumSize(kind, m_options);
     Point corner = start;
     Rect r;
     for (const QPoint end : moves) {
-        corner = Point(rules::SnapToGrid(corner.x, view.grid.cx),
-                       rules::SnapToGrid(corner.y, view.grid.cy));
         Rect client(view.toClient(corner), Point::FromQPoint(end));
         rules::KeepMinimumSize(client, 2, minimum, true);
         r = view.ToPage(client);
