@@ -1122,8 +1122,7 @@ bool PageEdit::SnapEnd(int place, int end, Point* point, int* position,
     return false;
 }
 
-void PageEdit::SnapDraggedCorner(Rect& rect) {
-    const Point corner(rect.right, rect.bottom);
+void PageEdit::SnapDraggedCorner(Rect& rect, Point corner) {
     for (int k = int(m_frame.objects.size()) - 1; k >= 0; --k) {
         for (const auto& [id, position] : AnchorsOf(At(k))) {
             const Point p = AnchorPoint(At(k), position);

@@ -191,10 +191,10 @@ public:
     void InvalidateGroups(const std::vector<int>& selection);
     // The lines whose ends are caught by the object's anchors follow them.
     void ReRouteLines(int place);
-    // The dragged corner (right, bottom) of a line being drawn, caught by the first anchor
-    // whose square holds it (the line's feedback while it is dragged out): the rectangle's
-    // edges at the corner move to the anchor.
-    void SnapDraggedCorner(Rect& rect);
+    // The dragged corner of a line being drawn or dragged alone by a handle, caught by the
+    // first anchor whose square holds it (the line's adjustment at each step of the drag):
+    // the rectangle's edges that run through the corner move to the anchor.
+    void SnapDraggedCorner(Rect& rect, Point corner);
     // A line's ends snapped to the anchors in reach; true when one snapped.
     bool ReSnap(int place, bool always);
     // A typed Left, Top, Width or Height of the Property Sheet as the object takes it

@@ -247,7 +247,7 @@ Rect UserSession::DraggedOut(rules::PageEdit& page, const std::string& kind, Poi
         r = view.ToPage(client);
         rules::SnapEdgesToGrid(r, 2, view.grid, true, Rect(), minimum);
         if (snaps) {
-            page.SnapDraggedCorner(r);
+            page.SnapDraggedCorner(r, Point(r.right, r.bottom));
         }
         corner = r.TopLeft();
     }

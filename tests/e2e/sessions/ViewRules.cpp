@@ -524,8 +524,7 @@ VertexDrop DropVertex(const Object& polyline, const ViewMap& view, Point from, P
 }
 
 std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Point to,
-                                const ViewMap& view, const OrvexOptions& options) {
-    (void)options;
+                                const ViewMap& view, PageEdit* alone) {
     const Rect start = Bounds(object);
     const Rect saved = view.ToClient(start);
     Rect rect = saved;
@@ -559,6 +558,13 @@ std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Po
             } else if ((handle == 4 || handle == 6) && oldHeight != 0) {
                 page.right = page.left + page.Height() * oldWidth / oldHeight;
             }
+        }
+        // With no multiple selection, a line's dragged corner is caught by an anchor.
+        if (line && alone != nullptr && handle >= 0 && handle <= 3) {
+            int* cx = nullptr;
+            int* cy = nullptr;
+            HandleEdges(page, handle, &cx, &cy);
+            alone->SnapDraggedCorner(page, Point(*cx, *cy));
         }
         r = view.ToClient(page);
     };
@@ -648,7 +654,7 @@ void DragSelection(PageEdit& page, const ViewMap& view, const ViewSelection& sel
     }
     const int handle = LoopHandle(proxy, from, view);
     const std::optional<Rect> r1 =
-        handle < 0 ? std::nullopt : TrackedRect(proxy, handle, from, to, view, options);
+        handle < 0 ? std::nullopt : TrackedRect(proxy, handle, from, to, view, nullptr);
     if (!r1) {
         outcome.what = "the selection, unmoved";
         return;
@@ -749,7 +755,7 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
             page.Environment().selectionListEmpty = true;
             const int handle = LoopHandle(focused, press, view);
             const std::optional<Rect> r =
-                handle < 0 ? std::nullopt : TrackedRect(focused, handle, press, to, view, options);
+                handle < 0 ? std::nullopt : TrackedRect(focused, handle, press, to, view, &page);
             outcome.what = "handle " + std::to_string(handle) + " of " + focused.Name();
             if (handle >= 0) {
                 focused.lastHandle = handle;
@@ -807,7 +813,7 @@ DragOutcome PressAndDrag(PageEdit& page, const ViewMap& view, const ViewSelectio
     Object& target = page.At(picked);
     const int handle = LoopHandle(target, press, view);
     const std::optional<Rect> r =
-        handle < 0 ? std::nullopt : TrackedRect(target, handle, press, to, view, options);
+        handle < 0 ? std::nullopt : TrackedRect(target, handle, press, to, view, &page);
     outcome.what = (handle == kMiddle ? "moved " : "handle " + std::to_string(handle) + " of ") +
                    target.Name();
     if (handle >= 0) {

@@ -69,9 +69,11 @@ int HitTest(const Object& object, Point page, bool selected, const ViewMap& view
 int LoopHandle(const Object& object, Point client, const ViewMap& view);
 // The rectangle a drag of the handle leaves, pressed at the client point and released at
 // the other: the tracker keeps the minimum size on the screen, a move keeps the size and a
-// turned shape its aspect ratio. Nothing when the rectangle comes back unchanged.
+// turned shape its aspect ratio. A line dragged alone by a corner (`alone`, the page it is
+// on) has the corner caught by the anchors at each step. Nothing when the rectangle comes
+// back unchanged.
 std::optional<Rect> TrackedRect(const Object& object, int handle, Point from, Point to,
-                                const ViewMap& view, const OrvexOptions& options);
+                                const ViewMap& view, PageEdit* alone);
 
 // The first segment of the polyline (its index is its first vertex's) that passes within
 // the point-edit tolerance of the page point at the zoom: 500 / zoom pixels of the page, as
