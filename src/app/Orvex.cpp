@@ -30,7 +30,9 @@ bool IsEditingBackground() {
     return ProgramEnvironment::Get().IsEditingBackground();
 }
 
-// Binds the page's objects to the view; the polyline family then refits itself.
+// Binds the page's objects to the view; the polyline family is then updated in full, as
+// stored: an opened animation shows its polylines as they were saved, and saved again
+// writes the same vertices.
 void BindObjects(clsPage& page, clsLumenView* view, bool updatePolylines) {
     if (!view) {
         return;
@@ -39,7 +41,7 @@ void BindObjects(clsPage& page, clsLumenView* view, bool updatePolylines) {
     for (int i = 0; i < objects.GetSize(); ++i) {
         objects[i]->SetView(view);
         if (updatePolylines && objects[i]->IsKindOf(clsPolyLineObj::classInfo)) {
-            objects[i]->Update(true, 0);
+            static_cast<clsPolyLineObj*>(objects[i])->UpdateAsStored();
         }
     }
 }

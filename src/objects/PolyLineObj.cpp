@@ -272,6 +272,10 @@ void clsPolyLineObj::Update(bool full, int hint) {
     clsBaseLineObj::Update(full, hint);
 }
 
+void clsPolyLineObj::UpdateAsStored() {
+    clsBaseLineObj::Update(true, 0);
+}
+
 Point clsPolyLineObj::GetVertex(int i) const {
     if (i < 0 || i >= GetVertexCount() || !m_tracker || m_tracker->m_dAngle != 0.0) {
         return {};

@@ -49,6 +49,9 @@ public:
 
     // Fits the vertices to the rectangle first, except in a batch of the view.
     void Update(bool full, int hint) override;
+    // The full update of a polyline read back as it was stored: its vertices are kept, even
+    // where a resize's truncation left them short of the box.
+    void UpdateAsStored();
     // The vertices are the outline: nothing to build.
     void BuildOutline() override {}
     bool IsClosed() const override;

@@ -10,6 +10,7 @@
 #include "layout/EditStep.h"
 #include "layout/FrameworkGlobals.h"
 #include "objects/LumenViewObj.h"
+#include "objects/PolyLineObj.h"
 #include "objects/RectObj.h"
 #include "objects/UndoSnapshot.h"
 #include "platform/CommandRouter.h"
@@ -441,4 +442,32 @@ TEST_F(AnimationTest, SetUpBindsTheFramesAndMakesTheFirstCurrent) {
     EXPECT_EQ(Doc().Background().GetOwner(), &Doc());
     EXPECT_EQ(windows->progress.front(), QStringLiteral("Started processing ..."));
     EXPECT_EQ(windows->progress.back(), QStringLiteral("Initialize frame 3 of 3 ..."));
+}
+
+TEST_F(AnimationTest, SetUpKeepsTheBackgroundsPolylinesAsStored) {
+    // A background polyline narrowed from 200 to 58 pixels: its vertices, scaled and
+    // truncated, fall short of the box (56 wide). Set up again, as an opened animation is,
+    // it keeps them, so that it shows and saves as it was.
+    ShowInView();
+    MakeFrames(1, 0);
+    auto polyline = std::make_unique<clsPolyLineObj>();
+    const platform::Rect box(0, 0, 200, 100);
+    polyline->InitNew(view.get(), &box, false);
+    polyline->SetVertices({{0, 0}, {100, 100}, {200, 0}});
+    polyline->SetRect(platform::Rect(0, 0, 58, 100));
+    polyline->Update(true, 0);
+    clsPolyLineObj* stored = polyline.get();
+    Doc().Background().GetObjects().Add(std::move(polyline));
+    const std::vector<platform::Point> narrowed = {{1, 0}, {29, 100}, {57, 0}};
+    const auto vertices = [stored] {
+        std::vector<platform::Point> points;
+        for (int i = 0; i < stored->GetVertexCount(); ++i) {
+            points.push_back(stored->GetVertex(i));
+        }
+        return points;
+    };
+    ASSERT_EQ(vertices(), narrowed);
+    Doc().InitFrames();
+    EXPECT_EQ(vertices(), narrowed);
+    EXPECT_EQ(stored->GetBoundRect(false), platform::Rect(0, 0, 58, 100));
 }
