@@ -1087,8 +1087,26 @@ void PageEdit::NormalizeOrientation(int place) {
     SetRect(place, r);
 }
 
-bool PageEdit::SnapEnd(int place, int end, Point* point, int* position,
-                       const std::vector<int>& candidates) {
+std::optional<PageEdit::Catch> PageEdit::AnchorCatching(Point point, int except) const {
+    for (int k = int(m_frame.objects.size()) - 1; k >= 0; --k) {
+        if (k == except) {
+            continue;
+        }
+        const Object& object = m_frame.objects[size_t(k)];
+        for (const auto& [id, position] : AnchorsOf(object)) {
+            const Point p = AnchorPoint(object, position);
+            Rect reach(Point(p.x - kSnapSquare / 2, p.y - kSnapSquare / 2),
+                       platform::Size(kSnapSquare, kSnapSquare));
+            reach.InflateRect(1, 1);
+            if (reach.PtInRect(point)) {
+                return Catch{k, id, position, p};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool PageEdit::SnapEnd(int place, int end, Point* point, int* position) {
     Object& line = At(place);
     *position = -1;
     // The end lets go of its anchor first.
@@ -1100,46 +1118,29 @@ bool PageEdit::SnapEnd(int place, int end, Point* point, int* position,
         }
         held = LineEnd{};
     }
-    // The first anchor whose square (16 pixels, grown by one) holds the point takes the
-    // end; the candidates run from the back-most object to the front-most.
-    for (int candidate : candidates) {
-        Object& target = At(candidate);
-        for (const auto& [id, anchorPosition] : AnchorsOf(target)) {
-            const Point p = AnchorPoint(target, anchorPosition);
-            Rect reach(Point(p.x - kSnapSquare / 2, p.y - kSnapSquare / 2),
-                       platform::Size(kSnapSquare, kSnapSquare));
-            reach.InflateRect(1, 1);
-            if (!reach.PtInRect(*point)) {
-                continue;
-            }
-            held = LineEnd{target.Name(), id};
-            ++target.linked;
-            *point = p;
-            *position = anchorPosition;
-            return true;
-        }
+    // The first anchor that catches the point takes the end.
+    const std::optional<Catch> caught = AnchorCatching(*point, place);
+    if (!caught) {
+        return false;
     }
-    return false;
+    Object& target = At(caught->place);
+    held = LineEnd{target.Name(), caught->id};
+    ++target.linked;
+    *point = caught->at;
+    *position = caught->position;
+    return true;
 }
 
 void PageEdit::SnapDraggedCorner(Rect& rect, Point corner) {
-    for (int k = int(m_frame.objects.size()) - 1; k >= 0; --k) {
-        for (const auto& [id, position] : AnchorsOf(At(k))) {
-            const Point p = AnchorPoint(At(k), position);
-            Rect reach(Point(p.x - kSnapSquare / 2, p.y - kSnapSquare / 2),
-                       platform::Size(kSnapSquare, kSnapSquare));
-            reach.InflateRect(1, 1);
-            if (!reach.PtInRect(corner)) {
-                continue;
-            }
-            for (int* edge : {&rect.left, &rect.right}) {
-                *edge = *edge == corner.x ? p.x : *edge;
-            }
-            for (int* edge : {&rect.top, &rect.bottom}) {
-                *edge = *edge == corner.y ? p.y : *edge;
-            }
-            return;
-        }
+    const std::optional<Catch> caught = AnchorCatching(corner, -1);
+    if (!caught) {
+        return;
+    }
+    for (int* edge : {&rect.left, &rect.right}) {
+        *edge = *edge == corner.x ? caught->at.x : *edge;
+    }
+    for (int* edge : {&rect.top, &rect.bottom}) {
+        *edge = *edge == corner.y ? caught->at.y : *edge;
     }
 }
 
@@ -1148,12 +1149,6 @@ bool PageEdit::ReSnap(int place, bool always) {
     if (m_env.batch || m_env.drawingChain || (always && line.group >= 0)) {
         return false;
     }
-    std::vector<int> candidates;
-    for (int k = int(m_frame.objects.size()) - 1; k >= 0; --k) {
-        if (k != place && !AnchorsOf(At(k)).empty()) {
-            candidates.push_back(k);
-        }
-    }
     Point first;
     Point second;
     int firstPosition = 0;
@@ -1161,8 +1156,8 @@ bool PageEdit::ReSnap(int place, bool always) {
     EndPoints(line, &first, &second, &firstPosition, &secondPosition);
     int snapped = -1;
     // The second end, then the first.
-    bool any = SnapEnd(place, 1, &second, &snapped, candidates);
-    any = SnapEnd(place, 0, &first, &snapped, candidates) || any;
+    bool any = SnapEnd(place, 1, &second, &snapped);
+    any = SnapEnd(place, 0, &first, &snapped) || any;
     if (!any) {
         return false;
     }

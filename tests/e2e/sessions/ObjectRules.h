@@ -220,8 +220,18 @@ private:
     void UpdateLineRect(int place);
     void NormalizeOrientation(int place);
     void SetEndPoints(int place, Point first, Point second, int firstPosition, int secondPosition);
-    bool SnapEnd(int place, int end, Point* point, int* position,
-                 const std::vector<int>& candidates);
+    // An anchor that catches a point: the object's place, the anchor's id and position, and
+    // its point on the page.
+    struct Catch {
+        int place;
+        int id;
+        int position;
+        Point at;
+    };
+    // The first anchor whose square (16 pixels, grown by one) holds the point, the objects
+    // taken from the back-most to the front-most, the one at `except` left out.
+    std::optional<Catch> AnchorCatching(Point point, int except) const;
+    bool SnapEnd(int place, int end, Point* point, int* position);
     bool FollowAnchors(int line, int owner);
     void GrowText(int place);
     void KeepPictureAspect(int place);
