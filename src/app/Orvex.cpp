@@ -171,12 +171,16 @@ bool clsOrvex::AddImportedFrame(const QString& path, bool afterCurrent, bool tra
     });
 }
 
-bool clsOrvex::AddImportedFrame(const QImage& picture, bool transitionStep) {
+bool clsOrvex::AddImportedFrame(const QImage& picture, bool transitionStep,
+                                platform::COLORREF key) {
     // The pixels a 24-bit BMP file of the picture decodes to.
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     clsExtDib image;
     if (!image.LoadFromTempBmpFileImage(platform::PackedDib::BmpFileFromImage(pixels))) {
         return false;
+    }
+    if (!platform::IsColorNone(key)) {
+        image.SetTransparentColor(key);
     }
     return AddFrameWithImage(true, transitionStep, [&](clsLumenView& view) {
         view.InsertPictureAt(kToolImage, image, pixels);

@@ -9,6 +9,7 @@
 #include "app/PageArray.h"
 #include "layout/AnimationDocument.h"
 #include "layout/LumenDoc.h"
+#include "platform/Color.h"
 #include "platform/CommandIds.h"
 
 #include <functional>
@@ -73,8 +74,11 @@ public:
     bool AddImportedFrame(const QString& path, bool afterCurrent, bool transitionStep);
     // AddImportedFrame after the current frame with the picture, which the image object
     // takes as it would the temporary BMP file of the picture: the same bytes, kind, file
-    // name and transparent colour (no file is written). False when no temporary name is free.
-    bool AddImportedFrame(const QImage& picture, bool transitionStep);
+    // name and transparent colour (no file is written). A picture of a GIF's frame holds its
+    // see-through pixels in the key colour, which the picture and its image object take as
+    // their transparent colour. False when no temporary name is free.
+    bool AddImportedFrame(const QImage& picture, bool transitionStep,
+                          platform::COLORREF key = platform::kColorNone);
     // While it lives, frames are being imported one after another: the frame view's
     // painting, the frame list, the thumbnails asked for and the Property Sheet wait for the
     // frame made current after the import, which shows it and refills the list (each

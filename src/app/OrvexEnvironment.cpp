@@ -57,11 +57,12 @@ int OrvexEnvironment::ImportDelay() const {
 }
 
 void OrvexEnvironment::GifReadFrames(const QString& path, platform::imagekit::GifDecoder& decoder,
-                                     const platform::imagekit::GifImage& first) {
+                                     const platform::imagekit::GifImage& first,
+                                     platform::Point firstAt) {
     if (auto* animation = dynamic_cast<clsOrvex*>(GetActiveDocument())) {
         UserInputBlocker blocker;
-        m_importedOrigin = {std::min(first.left, clsGifFrameComposer::kMaxPosition),
-                            std::min(first.top, clsGifFrameComposer::kMaxPosition)};
+        m_importedOrigin = {std::min(firstAt.x, clsGifFrameComposer::kMaxPosition),
+                            std::min(firstAt.y, clsGifFrameComposer::kMaxPosition)};
         const int before = animation->GetFrameCount();
         ::GifReadFrames(*animation, path, decoder, first);
         m_importedFrames += animation->GetFrameCount() - before;

@@ -29,7 +29,7 @@ public:
     platform::Point ImportedPictureOrigin() const override { return m_importedOrigin; }
     // The further images become frames of the active animation.
     void GifReadFrames(const QString& path, platform::imagekit::GifDecoder& decoder,
-                       const platform::imagekit::GifImage& first) override;
+                       const platform::imagekit::GifImage& first, platform::Point firstAt) override;
     QString ProgramFolder() const override;
     // The main frame's progress, the user's input waiting while it shows.
     void ProgressBegin(const QString& text) override;

@@ -60,11 +60,13 @@ public:
     // that took it goes there, as the frames imported with it go where the file puts them.
     virtual platform::Point ImportedPictureOrigin() const { return {}; }
     // Imports the further images of the GIF89a file at the path, loaded with import-all, as
-    // frames; the decoder stands after the first image, which is given too. A damaged image
-    // ends the import without failing the load. Without an animation nothing is read: the
-    // load gives the first image only.
+    // frames; the decoder stands after the first image, which is given too, with where the
+    // top-left of the picture made of it stands in the file. A damaged image ends the import
+    // without failing the load. Without an animation nothing is read: the load gives the
+    // first image only.
     virtual void GifReadFrames(const QString& /*path*/, platform::imagekit::GifDecoder& /*decoder*/,
-                               const platform::imagekit::GifImage& /*first*/) {}
+                               const platform::imagekit::GifImage& /*first*/,
+                               platform::Point /*firstAt*/) {}
 
     // Edits the image in the Image Editor; true when the user accepted, the image then
     // holding the edited pixels. Without the application's editor nothing is edited.

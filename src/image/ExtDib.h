@@ -86,11 +86,11 @@ public:
     using TransColorSource = platform::COLORREF (*)();
     static void SetTransColorSource(TransColorSource source);
 
-private:
     // What a load that succeeded records: the key colour read (else the animation's), the
     // kind and the name.
     void TakeSource(platform::COLORREF key, int kind, const QString& path);
 
+private:
     int m_nSourceKind = kindNone;
     QString m_strFileName;
     platform::COLORREF m_crTransparent = platform::kColorNone;

@@ -1,6 +1,8 @@
 #include "image/PictureFiles.h"
 
+#include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "image/KeyColour.h"
 #include "platform/PromptService.h"
 #include "platform/imagekit/GifDecoder.h"
 #include "platform/imagekit/ImageBudget.h"
@@ -64,6 +66,42 @@ QImage Opaque(QImage image, kit::ImageBudget& budget, const char* name) {
     return image;
 }
 
+// The first picture of a GIF as a viewer shows it, ARGB32 with alpha 0 where it shows
+// nothing: its logical screen (grown to hold the first image) with the image at its place,
+// or the image alone when the limits take no picture of the screen's size. `at` receives
+// where the picture's top-left stands on the screen.
+QImage GifFirstPicture(const kit::GifDecoder& decoder, const kit::GifImage& first,
+                       kit::ImageBudget& budget, QPoint& at) {
+    QImage image = first.picture;
+    QList<QRgb> table = image.colorTable();
+    for (QRgb& colour : table) {
+        colour |= 0xFF000000u;
+    }
+    if (first.state.transparent && first.state.transparentIndex < table.size()) {
+        table[first.state.transparentIndex] &= 0x00FFFFFFu;
+    }
+    image.setColorTable(table);
+    const QImage shown = budget.ConvertImage(image, QImage::Format_ARGB32, "GIF");
+    const QSize screen =
+        QSize(decoder.ScreenWidth(), decoder.ScreenHeight())
+            .expandedTo(QSize(first.left + first.size.width(), first.top + first.size.height()));
+    at = QPoint(first.left, first.top);
+    if (screen == shown.size() || !budget.Limits().AcceptsSize(screen.width(), screen.height())) {
+        return shown;
+    }
+    QImage canvas =
+        budget.AllocateImage(screen.width(), screen.height(), QImage::Format_ARGB32, "GIF");
+    budget.ChargeWork(qint64(screen.width()) * screen.height(), "GIF");
+    canvas.fill(Qt::transparent);
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        std::copy(from, from + shown.width(),
+                  reinterpret_cast<QRgb*>(canvas.scanLine(first.top + y)) + first.left);
+    }
+    at = QPoint();
+    return canvas;
+}
+
 // DrawImageFileByExtension, with a JPEG decoded at the smallest of its reduced scales that
 // still covers `reduceTo` when that is given.
 bool RenderPictureFile(const QString& path, QImage& bitmap, QSize& size, int flag,
@@ -101,14 +139,23 @@ bool RenderPictureFile(const QString& path, QImage& bitmap, QSize& size, int fla
         case kit::PictureFormat::Gif: {
             kit::GifDecoder decoder(data, budget);
             const kit::GifImage first = decoder.ReadFirstImage();
-            size = first.picture.size();
-            bitmap = budget.ConvertImage(first.picture, QImage::Format_RGB32, name);
-            if (keyColour != nullptr && !platform::IsColorNone(first.transparentColor)) {
-                *keyColour = first.transparentColor;
-            }
+            QPoint at;
+            QImage picture = GifFirstPicture(decoder, first, budget, at);
+            size = picture.size();
             if (flag != 0 && decoder.IsVersion89a()) {
-                ProgramEnvironment::Get().GifReadFrames(path, decoder, first);
+                ProgramEnvironment::Get().GifReadFrames(path, decoder, first,
+                                                        platform::Point(at.x(), at.y()));
             }
+            // Keyed once the import has asked whether the animation takes the file's
+            // transparent colour.
+            const platform::COLORREF animationKey = ProgramEnvironment::Get().Options().TransColor;
+            const platform::COLORREF key =
+                ChooseKeyColour(first.transparentColor, animationKey, decoder.BackgroundColor());
+            budget.ChargeWork(2 * qint64(size.width()) * size.height(), name);
+            if (HoldSeeThrough(picture, key, animationKey) > 0 && keyColour != nullptr) {
+                *keyColour = key;
+            }
+            bitmap = std::move(picture);
             break;
         }
         case kit::PictureFormat::Icon:

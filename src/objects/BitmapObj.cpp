@@ -18,6 +18,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/StringTable.h"
 #include "platform/imagekit/ImageLimits.h"
+#include "platform/imagekit/PictureReader.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -33,6 +34,13 @@ using platform::Rect;
 namespace {
 
 constexpr unsigned kAnchorsAtSideMiddles = 0xF0;
+
+// A picture loaded from a GIF file.
+bool IsGifPicture(const clsExtDib& picture) {
+    return picture.GetSourceKind() >= clsExtDib::kindFile &&
+           platform::imagekit::FormatFromExtension(picture.GetFileName()) ==
+               platform::imagekit::PictureFormat::Gif;
+}
 constexpr unsigned kNo = 27146, kYes = 27147;
 
 // Opacity is a per cent; a stored or configured value outside 0..100 would leave the
@@ -217,9 +225,7 @@ bool clsBitmapObj::LoadPendingFile() {
             decoded = DrawImageFileByExtension(m_fileName, bitmap, size, 1, &key);
         }
         if (decoded && picture->CreateFromBitmap(bitmap, 24, false)) {
-            picture->SetSourceKind(clsExtDib::kindFile);
-            picture->SetFileName(m_fileName);
-            picture->SetTransparentColor(key);
+            picture->TakeSource(key, clsExtDib::kindFile, m_fileName);
             // The rendered pixels are what the stored picture decodes to: the first
             // rendering takes them instead of decoding it again.
             m_decoded = bitmap;
@@ -260,6 +266,12 @@ bool clsBitmapObj::AcquireContent() {
         r.left = env.ImportedPictureOrigin().x;
         r.top = env.ImportedPictureOrigin().y;
         m_opacity = 100;
+    }
+    if (env.IsImportingFrames() || IsGifPicture(*m_picture)) {
+        // A GIF's pictures, the first one loaded and the frames imported after it, hold their
+        // see-through pixels in their key colour, which no pixel that shows has: they show
+        // the page through them, as the file does.
+        m_transparent = m_picture->GetTransparentColor();
     }
     r.right = r.left + m_picture->GetWidth();
     r.bottom = r.top + m_picture->GetHeight();

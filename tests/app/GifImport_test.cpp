@@ -110,7 +110,7 @@ TEST_F(GifImportTest, FurtherPicturesBecomeFramesAfterTheCurrentOne) {
         // A delay of 0 takes the default display time; the image given back to the
         // background afterwards still shows over what the frames before it left.
         {15, QRect(0, 0, 8, 6), {{{4, 1}, kRed}, {{5, 1}, kMagenta}, {{6, 3}, kMagenta}}},
-        // Its area is then transparent: the next frame shows it in the transparent colour
+        // Its area is then see-through: the next frame holds it in the transparent colour
         // of its image (magenta), which it asks about.
         {30, QRect(0, 0, 8, 6), {{{1, 1}, kBlue}, {{5, 2}, kMagenta}, {{0, 0}, kRed}}},
     };
@@ -142,24 +142,26 @@ TEST_F(GifImportTest, FurtherPicturesBecomeFramesAfterTheCurrentOne) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("anim.gif")});
 }
 
-TEST_F(GifImportTest, YesTakesTheTransparentColourAndTheQuestionComesAgain) {
+TEST_F(GifImportTest, YesTakesTheTransparentColourAndTheQuestionComesOnce) {
     MakeFrames(1, 0);
     // After the four images, one whose transparent colour is yellow: the canvas still has
-    // the transparent areas the two images before it gave back.
+    // the see-through areas the two images before it gave back, but the import has asked.
     testsupport::GiflibFile file = Animation();
     file.images.push_back(SolidImage(0, 0, 1, 1, 1, 1, 10, 3));
     const QString path = WriteGif(file);
     prompts.ExpectMessageBox(platform::IDYES);
-    prompts.ExpectMessageBox(platform::IDNO);
     view->InsertObjectAt(0, 0, kToolImage, path);
     EXPECT_EQ(Doc().GetFrameCount(), 5);
-    EXPECT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(Options().TransColor, platform::RGB(255, 0, 255));
+    // The last frame holds its see-through pixels in its own transparent colour.
+    EXPECT_EQ(PictureOf(*Doc().GetFrame(4)).pixel(5, 2), kYellow);
 }
 
 TEST_F(GifImportTest, TheFirstPictureIsPlacedAndTimedAsTheFileSays) {
-    // A first picture at (2, 1) shown 0.36 s, and a second one: the image object with the
-    // first picture stands where the file puts it, and its frame takes the delay.
+    // A first picture at (2, 1) of a 9 x 7 screen, shown 0.36 s, and a second one: the image
+    // object with the first picture holds the screen, the picture at its place, and its
+    // frame takes the delay.
     MakeFrames(2, 0);
     testsupport::GiflibFile file;
     file.width = 9;
@@ -173,7 +175,7 @@ TEST_F(GifImportTest, TheFirstPictureIsPlacedAndTimedAsTheFileSays) {
     EXPECT_EQ(first.GetRootObject()->m_displayTime, 36);
     ASSERT_EQ(first.GetObjects().GetSize(), 1);
     const platform::Rect r = first.GetObjects()[0]->GetBoundRect(false);
-    EXPECT_EQ(QRect(r.left, r.top, r.Width(), r.Height()), QRect(2, 1, 5, 4));
+    EXPECT_EQ(QRect(r.left, r.top, r.Width(), r.Height()), QRect(0, 0, 9, 7));
     EXPECT_EQ(Doc().GetFrame(1)->GetRootObject()->m_displayTime, 4);
     // A GIF of one picture is a picture like any other: its frame keeps its time.
     testsupport::GiflibFile still = file;

@@ -12,8 +12,8 @@
 #include "support/Bytes.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Viewers.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,8 +45,6 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     }
     clip.images.push_back(block);
     clip.images.push_back(testsupport::SolidImage(0, 0, 6, 4, 3, 1, 40));
-    const std::vector<QImage> expected = testsupport::ComposedFrames(clip);
-
     QTemporaryDir dir;
     const QString source = testsupport::WriteFile(dir.filePath(QStringLiteral("clip.gif")),
                                                   testsupport::WriteWithGiflib(clip));
@@ -68,30 +66,31 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     prompts.ExpectPath(saved);
     ChooseMenuItem(QLatin1Char('f'), QStringLiteral("g")); // Save as GIF File...
     ASSERT_TRUE(prompts.AllAnswered());
-    QFile written(saved);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const std::optional<GiflibFile> exported = testsupport::ReadWithGiflib(written.readAll());
-    ASSERT_TRUE(exported.has_value());
-    const std::vector<QImage> shown = testsupport::ComposedFrames(*exported);
+    // What the viewers show of the file saved and of the file brought in.
+    const std::vector<testsupport::ViewerShows> viewed =
+        testsupport::ViewerFrames({saved, source});
+    ASSERT_EQ(viewed.size(), 2u);
+    const std::vector<testsupport::ViewerFrame>& shown = viewed[0].frames;
+    const std::vector<testsupport::ViewerFrame>& expected = viewed[1].frames;
     ASSERT_EQ(shown.size(), expected.size());
     // Each frame is shown as long as the file showed its picture, the first one too.
     for (size_t frame = 0; frame < expected.size(); ++frame) {
-        EXPECT_EQ(exported->images[frame].delay, clip.images[frame].delay) << frame;
+        EXPECT_EQ(shown[frame].delay, clip.images[frame].delay) << frame;
     }
     for (size_t frame = 0; frame < expected.size(); ++frame) {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const QRgb want = expected[frame].pixel(x, y);
+                const QRgb want = expected[frame].picture.pixel(x, y);
                 if (qAlpha(want) == 0) {
                     continue; // the background, which the animation gives
                 }
-                ASSERT_EQ(shown[frame].pixel(x, y), want)
+                ASSERT_EQ(shown[frame].picture.pixel(x, y), want)
                     << "frame " << frame << " at " << x << "," << y;
             }
         }
     }
     // The block given back to the background is gone from the last frame.
-    EXPECT_NE(shown[2].pixel(5, 5), kGreen);
+    EXPECT_NE(shown[2].picture.pixel(5, 5), kGreen);
 }
 
 class TransparentColourTest : public E2eTest {

@@ -24,6 +24,10 @@ template <typename T> T ScriptedPrompts::Next(RecordedPrompt prompt, T fallback)
 }
 
 int ScriptedPrompts::MessageBox(const QString& text, const QString&, unsigned flags) {
+    if (const auto standing = m_standing.find(text); standing != m_standing.end()) {
+        m_prompts.push_back({RecordedPrompt::Kind::MessageBox, text, flags, {}, false, {}});
+        return standing->second;
+    }
     return Next<int>({RecordedPrompt::Kind::MessageBox, text, flags, {}, false, {}},
                      platform::IDCANCEL);
 }

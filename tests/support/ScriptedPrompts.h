@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <variant>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     void ExpectFont(platform::Choice<platform::LogFont> f) { m_answers.push_back(f); }
     // The next font dialog has its Apply button pressed while it shows the font first.
     void ExpectFontApplied(const platform::LogFont& f) { m_answers.push_back(FontApplied{f}); }
+    // Every message box of the text gets the answer, however often it comes, without being
+    // queued: a question whose coming the test does not foresee (each one is recorded).
+    void AnswerEvery(const QString& text, int answer) { m_standing[text] = answer; }
 
     const std::vector<RecordedPrompt>& Prompts() const { return m_prompts; }
     // True when every queued answer was used.
@@ -70,6 +74,7 @@ private:
 
     platform::PromptService* m_previous = nullptr;
     std::deque<Answer> m_answers;
+    std::map<QString, int> m_standing;
     std::vector<RecordedPrompt> m_prompts;
 };
 

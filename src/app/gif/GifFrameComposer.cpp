@@ -45,9 +45,9 @@ qint64 clsGifFrameComposer::StoredBytes(QSize size) {
            platform::PackedDib::RowBytes(size.width(), 24) * size.height();
 }
 
-clsGifFrameComposer::clsGifFrameComposer(QSize screen, platform::COLORREF background,
-                                         const kit::GifImage& first, kit::ImageBudget& budget)
-    : m_budget(budget), m_firstTransparent(first.transparentColor), m_background(background) {
+clsGifFrameComposer::clsGifFrameComposer(QSize screen, const kit::GifImage& first,
+                                         kit::ImageBudget& budget)
+    : m_budget(budget), m_firstTransparent(first.transparentColor) {
     const QSize extent(first.left + first.size.width(), first.top + first.size.height());
     QSize size = screen.expandedTo(extent);
     if (!budget.Limits().AcceptsSize(size.width(), size.height())) {
@@ -130,20 +130,17 @@ qint64 clsGifFrameComposer::Draw(const kit::GifImage& image, qint64 pixels, QIma
     return uncovered;
 }
 
-QImage clsGifFrameComposer::Cut(const QRect& part, platform::COLORREF fill, qint64& transparent) {
+QImage clsGifFrameComposer::Cut(const QRect& part, qint64& transparent) {
     QImage picture =
-        m_budget.AllocateImage(part.width(), part.height(), QImage::Format_RGB32, kFormat);
-    const QRgb shown = platform::ToQRgb(fill) | kOpaque;
+        m_budget.AllocateImage(part.width(), part.height(), QImage::Format_ARGB32, kFormat);
     transparent = 0;
     for (int y = 0; y < part.height(); ++y) {
         const auto* from =
             reinterpret_cast<const QRgb*>(m_canvas.constScanLine(part.top() + y)) + part.left();
         auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < part.width(); ++x) {
-            const bool clear = qAlpha(from[x]) == 0;
-            transparent += clear ? 1 : 0;
-            to[x] = clear ? shown : from[x];
-        }
+        std::copy(from, from + part.width(), to);
+        transparent +=
+            std::count_if(from, from + part.width(), [](QRgb pixel) { return qAlpha(pixel) == 0; });
     }
     return picture;
 }
@@ -171,18 +168,16 @@ GifComposedFrame clsGifFrameComposer::Compose(const kit::GifImage& image) {
     // The image drawn; the frame is charged as it is cut from the canvas.
     m_budget.ChargeWork(std::min(image.decoded, PixelsOf(reached)), kFormat);
 
-    const platform::COLORREF key = !platform::IsColorNone(image.transparentColor)
-                                       ? image.transparentColor
-                                       : m_firstTransparent;
     GifComposedFrame frame;
     frame.delay = image.state.delay;
     frame.left = std::min(part.left(), kMaxPosition);
     frame.top = std::min(part.top(), kMaxPosition);
-    qint64 transparent = 0;
+    frame.transparentColor = !platform::IsColorNone(image.transparentColor) ? image.transparentColor
+                                                                            : m_firstTransparent;
     if (keepsCanvas) {
         // The image is drawn onto the frame alone: the canvas stays as it was before it.
-        frame.picture = Cut(part, platform::IsColorNone(key) ? m_background : key, transparent);
-        transparent -= Draw(image, image.decoded, frame.picture, part.topLeft());
+        frame.picture = Cut(part, frame.seeThrough);
+        frame.seeThrough -= Draw(image, image.decoded, frame.picture, part.topLeft());
         if (image.state.disposal == 2 && m_shown.intersects(area)) {
             Clear(m_shown.intersected(area));
             if (area.contains(m_shown)) {
@@ -192,10 +187,7 @@ GifComposedFrame clsGifFrameComposer::Compose(const kit::GifImage& image) {
     } else {
         Draw(image, image.decoded, m_canvas, QPoint());
         m_shown = part;
-        frame.picture = Cut(part, platform::IsColorNone(key) ? m_background : key, transparent);
-    }
-    if (transparent > 0) {
-        frame.transparentColor = key;
+        frame.picture = Cut(part, frame.seeThrough);
     }
     return frame;
 }

@@ -4,13 +4,11 @@
 // its transparent pixels, and those its code stream never reached, leave the canvas as it
 // was. What an image's disposal method does to the canvas is what the next image is drawn
 // over: 0 and 1 leave the image in place, 2 give its area back to the background
-// (transparent), 3 put back the canvas as it was before the image. A frame is the canvas as
-// its image left it, cut to the part that shows something; the canvas's transparent pixels
-// in it take a transparent colour: the image's, else the first image's, else (a file
-// without transparency) the screen's background colour. Every drawing and conversion is
-// charged to the budget the file is read within, and the frames of one import, as the
-// program holds them, together with the canvas and the decoder's buffers take at most
-// kMaxImportBytes.
+// (transparent), 3 put back the canvas as it stood before the image was drawn. A frame is
+// the canvas as its image left it, cut to the part that shows something, with its
+// see-through pixels transparent. Every drawing and conversion is charged to the budget the
+// file is read within, and the frames of one import, as the program holds them, together
+// with the canvas and the decoder's buffers take at most kMaxImportBytes.
 
 #include "platform/Color.h"
 
@@ -24,12 +22,14 @@ struct GifImage;
 
 // One frame to import.
 struct GifComposedFrame {
-    QImage picture; // RGB32
+    QImage picture; // ARGB32: alpha 0 where the frame shows nothing, else opaque
     int left = 0;   // where the frame's image object goes
     int top = 0;
     int delay = 0; // hundredths of a second; 0 takes the default display time
-    // The colour the picture's transparent pixels have; kColorNone when it has none.
+    // The colour the file gives the frame's see-through pixels: the transparent index's of
+    // the frame's image, else of the first image; kColorNone when neither has one.
     platform::COLORREF transparentColor = platform::kColorNone;
+    qint64 seeThrough = 0; // the picture's see-through pixels
 };
 
 class clsGifFrameComposer {
@@ -49,8 +49,7 @@ public:
     // itself at its place, which the caller has. ImageKitError (a limit) when the canvas is
     // larger than the budget's limits or alone would pass the import's memory, or its work
     // would pass the budget's.
-    clsGifFrameComposer(QSize screen, platform::COLORREF background,
-                        const platform::imagekit::GifImage& first,
+    clsGifFrameComposer(QSize screen, const platform::imagekit::GifImage& first,
                         platform::imagekit::ImageBudget& budget);
 
     // The frame of the next image, which is then disposed of. ImageKitError (a limit) when
@@ -73,9 +72,8 @@ private:
     // the number drawn where the canvas is transparent.
     qint64 Draw(const platform::imagekit::GifImage& image, qint64 pixels, QImage& target,
                 QPoint origin) const;
-    // The canvas's part, opaque, its transparent pixels in the fill colour; the number of
-    // them.
-    QImage Cut(const QRect& part, platform::COLORREF fill, qint64& transparent);
+    // A copy of the canvas's part; the number of its transparent pixels.
+    QImage Cut(const QRect& part, qint64& transparent);
     // Makes the canvas's part transparent.
     void Clear(const QRect& part);
 
@@ -83,7 +81,6 @@ private:
     QImage m_canvas; // ARGB32: transparent where nothing shows
     QRect m_shown;   // holds every pixel of the canvas that is not transparent
     platform::COLORREF m_firstTransparent = platform::kColorNone;
-    platform::COLORREF m_background = platform::kColorNone;
     qint64 m_fixedBytes = 0;   // the canvas and the first image's buffers
     qint64 m_passingBytes = 0; // the largest of a later image's buffers and its frame's picture
     qint64 m_frameBytes = 0;   // the first picture and the frames composed

@@ -8,10 +8,12 @@
 #include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "image/KeyColour.h"
 #include "objects/LumenViewObj.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <optional>
@@ -20,21 +22,22 @@ namespace {
 
 namespace kit = platform::imagekit;
 
-// Asks, while the import still asks, whether the animation takes the picture's transparent
-// colour; No stops the asking for the rest of the import.
-void OfferTransparentColor(clsOrvexApp& app, platform::COLORREF color) {
+// Asks, the first time a frame of the import shows see-through pixels in a colour of the
+// file other than the animation's transparent colour, whether the animation takes that
+// colour. The import asks once, whatever the answer.
+void OfferTransparentColor(clsOrvexApp& app, const GifComposedFrame& frame) {
     OrvexOptions& options = app.Options();
-    if (platform::IsColorNone(color) || color == options.TransColor || !app.m_askTransparentColor) {
+    if (frame.seeThrough == 0 || platform::IsColorNone(frame.transparentColor) ||
+        frame.transparentColor == options.TransColor || !app.m_askTransparentColor) {
         return;
     }
+    app.m_askTransparentColor = false;
     const int answer = platform::ShowMessage(
         QStringLiteral("The imported GIF transparent color is different from this file's. Do "
                        "you like to change to the imported one?"),
         platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer == platform::IDYES) {
-        app.TakeImportedTransColor(color);
-    } else {
-        app.m_askTransparentColor = false;
+        app.TakeImportedTransColor(frame.transparentColor);
     }
 }
 
@@ -46,11 +49,19 @@ void PublishPlacement(clsOrvexApp& app, int left, int top, int delay) {
     app.m_importDisplayTime = delay;
 }
 
-// Adds the frame after the current one; the frame and its image object read the placement
-// while they are made. False when the frame was refused.
-bool ImportFrame(clsOrvex& animation, clsOrvexApp& app, const GifComposedFrame& frame) {
+// Adds the frame after the current one, its see-through pixels in its key colour; the frame
+// and its image object read the placement while they are made. False when the frame was
+// refused.
+bool ImportFrame(clsOrvex& animation, clsOrvexApp& app, GifComposedFrame& frame,
+                 platform::COLORREF background, kit::ImageBudget& budget) {
+    const platform::COLORREF animationKey = app.Options().TransColor;
+    const platform::COLORREF key =
+        ChooseKeyColour(frame.transparentColor, animationKey, background);
+    budget.ChargeWork(2 * qint64(frame.picture.width()) * frame.picture.height(), "GIF");
+    const bool seeThrough = HoldSeeThrough(frame.picture, key, animationKey) > 0;
     PublishPlacement(app, frame.left, frame.top, frame.delay);
-    const bool added = animation.AddImportedFrame(frame.picture, false);
+    const bool added =
+        animation.AddImportedFrame(frame.picture, false, seeThrough ? key : platform::kColorNone);
     PublishPlacement(app, 0, 0, 0);
     return added;
 }
@@ -87,13 +98,13 @@ void GifReadFrames(clsOrvex& animation, const QString& path, kit::GifDecoder& de
                 break;
             }
             if (!composer) {
-                composer.emplace(QSize(decoder.ScreenWidth(), decoder.ScreenHeight()),
-                                 decoder.BackgroundColor(), first, decoder.Budget());
+                composer.emplace(QSize(decoder.ScreenWidth(), decoder.ScreenHeight()), first,
+                                 decoder.Budget());
             }
-            const GifComposedFrame frame = composer->Compose(*image);
-            OfferTransparentColor(*app, frame.transparentColor);
+            GifComposedFrame frame = composer->Compose(*image);
+            OfferTransparentColor(*app, frame);
             // A frame refused has said why; the frames after it are not offered.
-            if (!ImportFrame(animation, *app, frame)) {
+            if (!ImportFrame(animation, *app, frame, decoder.BackgroundColor(), decoder.Budget())) {
                 break;
             }
             if (++counter > divisor) {

@@ -1,5 +1,5 @@
 // Composing the images of an animated GIF into frame pictures by their disposal methods,
-// against the frames the GIF rules give (a viewer's), and what composing costs.
+// against the frames a viewer (ImageMagick) shows, and what composing costs.
 
 #include "app/gif/GifFrameComposer.h"
 #include "platform/imagekit/GifDecoder.h"
@@ -8,6 +8,9 @@
 #include "platform/imagekit/PictureReader.h"
 #include "support/Bytes.h"
 #include "support/Giflib.h"
+#include "support/Viewers.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -25,34 +28,34 @@ using testsupport::GiflibImage;
 
 namespace {
 
-// What a frame shows on a screen of the size: its picture at its place, the pixels of its
-// transparent colour (or of the fill standing for transparency) see-through.
+// What a picture shows on a screen of the size at its place: its pixels, those of the key
+// colour see-through (none: every pixel shows) and those of alpha 0.
 QImage Shown(const QImage& picture, int left, int top, platform::COLORREF key, QSize screen) {
     QImage shown(screen, QImage::Format_ARGB32);
     shown.fill(Qt::transparent);
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y) {
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb pixel = rgb.pixel(x, y);
-            if (!platform::IsColorNone(key) &&
-                (pixel & 0xFFFFFF) == (platform::ToQRgb(key) & 0xFFFFFF)) {
-                continue;
-            }
-            if (shown.rect().contains(left + x, top + y)) {
-                shown.setPixel(left + x, top + y, pixel);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const bool keyed = !platform::IsColorNone(key) &&
+                               (pixel & 0xFFFFFF) == (platform::ToQRgb(key) & 0xFFFFFF);
+            if (!keyed && qAlpha(pixel) != 0 && shown.rect().contains(left + x, top + y)) {
+                shown.setPixel(left + x, top + y, pixel | 0xFF000000u);
             }
         }
     }
     return shown;
 }
 
-// Where the two differ first, or an empty text.
+// Where the two differ first, or an empty text; pixels that show nothing are alike whatever
+// their colour.
 std::string FirstDifference(const QImage& got, const QImage& want) {
     for (int y = 0; y < want.height(); ++y) {
         for (int x = 0; x < want.width(); ++x) {
-            if (got.pixel(x, y) != want.pixel(x, y)) {
+            const QRgb g = qAlpha(got.pixel(x, y)) == 0 ? 0 : got.pixel(x, y);
+            const QRgb w = qAlpha(want.pixel(x, y)) == 0 ? 0 : want.pixel(x, y);
+            if (g != w) {
                 return "at " + std::to_string(x) + "," + std::to_string(y) + ": " +
-                       std::to_string(got.pixel(x, y)) + " for " + std::to_string(want.pixel(x, y));
+                       std::to_string(g) + " for " + std::to_string(w);
             }
         }
     }
@@ -67,14 +70,10 @@ std::vector<QImage> FramesOf(const QByteArray& bytes, QSize screen) {
     const GifImage first = decoder.ReadFirstImage();
     std::vector<QImage> frames{
         Shown(first.picture, first.left, first.top, first.transparentColor, screen)};
-    clsGifFrameComposer composer(screen, decoder.BackgroundColor(), first, budget);
+    clsGifFrameComposer composer(screen, first, budget);
     while (std::optional<GifImage> image = decoder.ReadNextImage()) {
         const GifComposedFrame frame = composer.Compose(*image);
-        // Without a transparent colour the canvas's transparent pixels show the background.
-        const platform::COLORREF key = platform::IsColorNone(frame.transparentColor)
-                                           ? decoder.BackgroundColor()
-                                           : frame.transparentColor;
-        frames.push_back(Shown(frame.picture, frame.left, frame.top, key, screen));
+        frames.push_back(Shown(frame.picture, frame.left, frame.top, platform::kColorNone, screen));
     }
     return frames;
 }
@@ -133,27 +132,38 @@ GiflibFile Clip(const std::array<int, 4>& disposals, int variant) {
 
 } // namespace
 
-TEST(GifFrameComposerTest, EveryOrderOfDisposalsGivesTheFramesTheGifRulesGive) {
+TEST(GifFrameComposerTest, EveryOrderOfDisposalsGivesTheFramesAViewerShows) {
+    QTemporaryDir dir;
+    std::vector<GiflibFile> clips;
+    QStringList paths;
+    std::vector<std::string> names;
     std::array<int, 4> disposals = {0, 1, 2, 3};
     int variant = 0;
     do {
         for (int shift = 0; shift < 2; ++shift, ++variant) {
-            const GiflibFile clip = Clip(disposals, variant);
-            SCOPED_TRACE("disposals " + std::to_string(disposals[0]) +
-                         std::to_string(disposals[1]) + std::to_string(disposals[2]) +
-                         std::to_string(disposals[3]) + ", variant " + std::to_string(variant));
-            const std::vector<QImage> expected = testsupport::ComposedFrames(clip);
-            const std::vector<QImage> frames =
-                FramesOf(testsupport::WriteWithGiflib(clip), QSize(clip.width, clip.height));
-            ASSERT_EQ(frames.size(), expected.size());
-            for (size_t i = 0; i < frames.size(); ++i) {
-                EXPECT_EQ(FirstDifference(frames[i], expected[i]), "") << "frame " << i + 1;
-            }
+            clips.push_back(Clip(disposals, variant));
+            names.push_back("disposals " + std::to_string(disposals[0]) +
+                            std::to_string(disposals[1]) + std::to_string(disposals[2]) +
+                            std::to_string(disposals[3]) + ", variant " + std::to_string(variant));
+            paths << testsupport::WriteFile(dir.filePath(QStringLiteral("clip%1.gif").arg(variant)),
+                                            testsupport::WriteWithGiflib(clips.back()));
         }
     } while (std::next_permutation(disposals.begin(), disposals.end()));
+    const std::vector<testsupport::ViewerShows> shown = testsupport::ViewerFrames(paths);
+    ASSERT_EQ(shown.size(), clips.size());
+    for (size_t c = 0; c < clips.size(); ++c) {
+        SCOPED_TRACE(names[c]);
+        const std::vector<QImage> frames = FramesOf(testsupport::WriteWithGiflib(clips[c]),
+                                                    QSize(clips[c].width, clips[c].height));
+        ASSERT_EQ(frames.size(), shown[c].frames.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(FirstDifference(frames[i], shown[c].frames[i].picture), "")
+                << "frame " << i + 1;
+        }
+    }
 }
 
-TEST(GifFrameComposerTest, FramesTakeTheirPlaceTheirDelayAndATransparentColourOnlyWhenTheyShowOne) {
+TEST(GifFrameComposerTest, FramesTakeTheirPlaceTheirDelayAndTheFilesTransparentColour) {
     // A red screen-sized first image left in place, a blue one with holes of index 0 put
     // back afterwards, a yellow corner given back to the background, then a small white
     // image: the canvas is red with a transparent corner.
@@ -170,16 +180,18 @@ TEST(GifFrameComposerTest, FramesTakeTheirPlaceTheirDelayAndATransparentColourOn
     ImageBudget budget(LimitsFor(PictureFormat::Gif));
     GifDecoder decoder(testsupport::WriteWithGiflib(clip), budget);
     const GifImage first = decoder.ReadFirstImage();
-    clsGifFrameComposer composer(QSize(8, 6), decoder.BackgroundColor(), first, budget);
+    clsGifFrameComposer composer(QSize(8, 6), first, budget);
     struct Expected {
         QRect place;
         int delay;
-        platform::COLORREF transparent;
+        platform::COLORREF transparent; // the colour the file gives the see-through pixels
+        qint64 seeThrough;
     };
+    const platform::COLORREF green = platform::RGB(0, 255, 0);
     const Expected expected[] = {
-        {QRect(0, 0, 8, 6), 20, platform::kColorNone}, // the hole shows the red below
-        {QRect(0, 0, 8, 6), 0, platform::kColorNone},
-        {QRect(0, 0, 8, 6), 40, platform::RGB(0, 255, 0)}, // the corner is transparent
+        {QRect(0, 0, 8, 6), 20, green, 0}, // the hole shows the red below
+        {QRect(0, 0, 8, 6), 0, platform::kColorNone, 0},
+        {QRect(0, 0, 8, 6), 40, green, 9}, // the corner is see-through
     };
     for (const Expected& e : expected) {
         const std::optional<GifImage> image = decoder.ReadNextImage();
@@ -188,11 +200,12 @@ TEST(GifFrameComposerTest, FramesTakeTheirPlaceTheirDelayAndATransparentColourOn
         EXPECT_EQ(QRect(QPoint(frame.left, frame.top), frame.picture.size()), e.place);
         EXPECT_EQ(frame.delay, e.delay);
         EXPECT_EQ(frame.transparentColor, e.transparent);
-        EXPECT_EQ(frame.picture.format(), QImage::Format_RGB32);
+        EXPECT_EQ(frame.seeThrough, e.seeThrough);
+        EXPECT_EQ(frame.picture.format(), QImage::Format_ARGB32);
     }
 
     // Images that are each given back to the background make frames of their own size,
-    // at their places, which the file's transparent colour fills where they have holes.
+    // at their places, see-through where they have holes.
     GiflibFile sticker;
     sticker.width = 20;
     sticker.height = 20;
@@ -203,11 +216,12 @@ TEST(GifFrameComposerTest, FramesTakeTheirPlaceTheirDelayAndATransparentColourOn
     sticker.images.push_back(next);
     GifDecoder stickers(testsupport::WriteWithGiflib(sticker), budget);
     const GifImage firstSticker = stickers.ReadFirstImage();
-    clsGifFrameComposer own(QSize(20, 20), stickers.BackgroundColor(), firstSticker, budget);
+    clsGifFrameComposer own(QSize(20, 20), firstSticker, budget);
     const GifComposedFrame frame = own.Compose(*stickers.ReadNextImage());
     EXPECT_EQ(QRect(QPoint(frame.left, frame.top), frame.picture.size()), QRect(9, 5, 3, 2));
     EXPECT_EQ(frame.transparentColor, platform::RGB(0, 255, 0));
-    EXPECT_EQ(frame.picture.pixel(1, 0), kPalette[0]);
+    EXPECT_EQ(frame.seeThrough, 1);
+    EXPECT_EQ(qAlpha(frame.picture.pixel(1, 0)), 0);
     EXPECT_EQ(frame.picture.pixel(2, 1), kPalette[2]);
 }
 
@@ -251,7 +265,7 @@ TEST(GifFrameComposerTest, PixelsAnImageNeverDecodedLeaveTheCanvasAndCostNothing
     ImageBudget budget(LimitsFor(PictureFormat::Gif));
     GifDecoder decoder(file, budget);
     const GifImage first = decoder.ReadFirstImage();
-    clsGifFrameComposer composer(QSize(4, 3), decoder.BackgroundColor(), first, budget);
+    clsGifFrameComposer composer(QSize(4, 3), first, budget);
     const qint64 before = budget.WorkSpent();
     const std::optional<GifImage> image = decoder.ReadNextImage();
     ASSERT_TRUE(image);
@@ -269,7 +283,7 @@ TEST(GifFrameComposerTest, PixelsAnImageNeverDecodedLeaveTheCanvasAndCostNothing
                 << x << "," << y;
         }
     }
-    EXPECT_EQ(frame.transparentColor, platform::kColorNone);
+    EXPECT_EQ(frame.seeThrough, 0);
 }
 
 TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMemory) {
@@ -283,7 +297,7 @@ TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMem
     const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
     const GifImage first = Decoded(side, side, white, 0, 0);
     ImageBudget budget(LimitsFor(PictureFormat::Gif));
-    clsGifFrameComposer composer(QSize(side, side), platform::kColorNone, first, budget);
+    clsGifFrameComposer composer(QSize(side, side), first, budget);
     // The canvas made and the first image drawn onto it.
     EXPECT_EQ(budget.WorkSpent(), 2 * canvas);
     const qint64 frameBytes = 14 + 40 + 3 * canvas;
@@ -315,7 +329,7 @@ TEST(GifFrameComposerTest, EachFrameIsChargedWhatItCostsAndAnImportStopsAtItsMem
     ImageLimits limits;
     limits.maxWork = 2 * 4 * 3 + (2 * 2 + 4 * 3) + 10;
     ImageBudget little(limits);
-    clsGifFrameComposer own(QSize(4, 3), platform::kColorNone, Decoded(4, 3, white, 0, 0), little);
+    clsGifFrameComposer own(QSize(4, 3), Decoded(4, 3, white, 0, 0), little);
     const GifImage large = Decoded(1000, 1000, blue, 2, 1);
     const GifComposedFrame covered = own.Compose(large);
     EXPECT_EQ(covered.picture.pixel(3, 2), blue);

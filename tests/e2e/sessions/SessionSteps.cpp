@@ -32,9 +32,11 @@
 #include "platform/imagekit/ImageBudget.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
+#include "support/GifColours.h"
 #include "support/Giflib.h"
 #include "support/RecordingOpener.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Viewers.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -1051,6 +1053,7 @@ void UserSession::ImportGifFrames(const std::vector<GifImageShown>& images, QSiz
         picture.picture = screen;
         picture.pixels = images[image].pixels;
         picture.properties[rules::kOpacity] = "100";
+        picture.properties[rules::kTransparent] = std::to_string(images[image].transparent);
         rules::PageEdit page(frame, Environment(true));
         page.Add(picture, m_model.nextNumber);
         m_model.frames.insert(m_model.frames.begin() + m_model.current + 1, frame);
@@ -1067,10 +1070,12 @@ void UserSession::ImportGifFrames(const std::vector<GifImageShown>& images, QSiz
 }
 
 void UserSession::AddImportedPicture(const Rect& box, QSize size,
-                                     const std::optional<QImage>& pixels, bool animated) {
-    // An animated GIF's first picture goes where the file puts it (both files the session
-    // makes put it at the screen's corner), opaque; another picture is the box dragged out
-    // at the picture's size.
+                                     const std::optional<QImage>& pixels, bool animated,
+                                     platform::COLORREF transparent) {
+    // An animated GIF's first picture goes where the file puts it (the files the session
+    // makes put it at the screen's corner), opaque; another picture is the box dragged out at
+    // the picture's size. A GIF's picture takes the transparent colour it holds its
+    // see-through pixels in.
     const Rect at = animated
                         ? Rect(0, 0, size.width(), size.height())
                         : Rect(box.left, box.top, box.left + size.width(), box.top + size.height());
@@ -1080,6 +1085,7 @@ void UserSession::AddImportedPicture(const Rect& box, QSize size,
     if (animated) {
         picture.properties[rules::kOpacity] = "100";
     }
+    picture.properties[rules::kTransparent] = std::to_string(transparent);
     Recorded(SessionModel::Edit::Insert);
     rules::PageEdit page(m_model.Page(), Environment(true));
     page.Add(picture, m_model.nextNumber);
@@ -1091,40 +1097,68 @@ void UserSession::InsertPicture(bool animated) {
     m_prompts->ExpectPath(path);
     const Rect box = PlacePicture(path);
     if (!animated) {
-        return AddImportedPicture(box, m_stripes.size(), m_stripes, false);
+        return AddImportedPicture(box, m_stripes.size(), m_stripes, false, platform::kColorNone);
     }
-    // Three images of 16 by 12, each of one colour, shown 0.2, 0.3 and 0.4 s.
+    // Three images of 16 by 12, each of one colour, shown 0.2, 0.3 and 0.4 s; without
+    // see-through pixels, no picture has a transparent colour, and a colour of the
+    // animation's transparent colour is a step of blue apart, so that it shows in the GIF.
+    const auto animationKey = platform::COLORREF(m_options.TransColor);
+    const platform::COLORREF transparent = platform::kColorNone;
     std::vector<GifImageShown> images;
     for (const auto& [delay, colour] :
          {std::pair{20, qRgb(250, 200, 0)}, std::pair{30, qRgb(0, 160, 80)},
           std::pair{40, qRgb(90, 0, 160)}}) {
         QImage pixels(16, 12, QImage::Format_RGB32);
-        pixels.fill(colour);
-        images.push_back({delay, pixels});
+        const bool kept = !platform::IsColorNone(animationKey) &&
+                          (platform::ToQRgb(animationKey) | 0xFF000000u) == colour;
+        pixels.fill(kept ? (colour & ~0xFFu) | (qBlue(colour) < 255 ? qBlue(colour) + 1 : 254)
+                         : colour);
+        images.push_back({delay, pixels, transparent});
     }
     ImportGifFrames(images, QSize(16, 12));
-    AddImportedPicture(box, QSize(16, 12), images[0].pixels, true);
+    AddImportedPicture(box, QSize(16, 12), images[0].pixels, true, transparent);
+}
+
+const std::vector<QImage>& UserSession::ClipShown(size_t clip) {
+    if (m_clipsShown.empty()) {
+        for (const testsupport::ViewerShows& shows : testsupport::ViewerFrames(m_clipPaths)) {
+            std::vector<QImage> frames;
+            for (const testsupport::ViewerFrame& frame : shows.frames) {
+                frames.push_back(frame.picture);
+            }
+            m_clipsShown.push_back(std::move(frames));
+        }
+        m_clipsShown.resize(m_clips.size());
+    }
+    return m_clipsShown[clip];
+}
+
+void UserSession::TakeImportedTransColor(platform::COLORREF colour) {
+    if (!m_transColorBeforeImport) {
+        m_transColorBeforeImport = platform::COLORREF(m_options.TransColor);
+    }
+    m_options.TransColor = colour;
 }
 
 void UserSession::ImportAndExportGif() {
     AddFrame();
     const int first = m_model.current;
-    m_prompts->ExpectPath(m_clipPath);
-    // The clip's transparent colour is not taken for the animation; the program asks only
-    // when the clip has one other than the animation's.
-    const bool asked =
-        std::any_of(m_clip.images.begin(), m_clip.images.end(), [this](const auto& image) {
-            if (image.transparentIndex < 0) {
-                return false;
-            }
-            const std::vector<QRgb>& palette =
-                image.localPalette.empty() ? m_clip.globalPalette : image.localPalette;
-            const QRgb colour = palette.at(size_t(image.transparentIndex));
-            return platform::RGB(qRed(colour), qGreen(colour), qBlue(colour)) !=
-                   platform::COLORREF(m_options.TransColor);
-        });
-    if (asked) {
-        m_prompts->ExpectMessageBox(platform::IDNO);
+    const size_t which = size_t(Random(0, int(m_clips.size()) - 1));
+    const bool yes = Random(0, 1) == 1;
+    const testsupport::GiflibFile& clip = m_clips[which].file;
+    const std::vector<QImage>& shown = ClipShown(which);
+    ASSERT_EQ(shown.size(), clip.images.size())
+        << "what the viewers show of " << m_clips[which].name;
+    // The import asks once whether the animation takes the file's transparent colour: at its
+    // first frame that shows see-through pixels of a colour other than the animation's.
+    const std::optional<size_t> asking =
+        clip.images.size() > 1
+            ? clips::AskingFrame(clip, shown, platform::COLORREF(m_options.TransColor))
+            : std::nullopt;
+    m_prompts->ExpectPath(m_clipPaths[qsizetype(which)]);
+    if (asking) {
+        Log(yes ? "  Yes to the transparent colour" : "  No to the transparent colour");
+        m_prompts->ExpectMessageBox(yes ? platform::IDYES : platform::IDNO);
     }
     const auto questions = [this] {
         return std::count_if(m_prompts->Prompts().begin(), m_prompts->Prompts().end(),
@@ -1134,37 +1168,52 @@ void UserSession::ImportAndExportGif() {
                              });
     };
     const auto questionsBefore = questions();
-    const Rect box = PlacePicture(m_clipPath);
-    EXPECT_TRUE(m_prompts->AllAnswered() && questions() == questionsBefore + (asked ? 1 : 0))
-        << "the transparent-colour question, asked only for another colour than the "
+    const Rect box = PlacePicture(m_clipPaths[qsizetype(which)]);
+    EXPECT_TRUE(m_prompts->AllAnswered() && questions() == questionsBefore + (asking ? 1 : 0))
+        << "the transparent-colour question, asked once for another colour than the "
            "animation's";
-    // The clip's first image fills its screen and stays: every frame shows the whole
-    // screen, so that each picture is the screen's size.
+    // Each picture takes the transparent colour it holds its see-through pixels in, with the
+    // animation's colour as it stands when the picture is made; the first picture is made
+    // once the import has asked.
     std::vector<GifImageShown> images;
-    for (const testsupport::GiflibImage& image : m_clip.images) {
-        images.push_back({image.delay, std::nullopt});
+    for (size_t i = 0; i < clip.images.size(); ++i) {
+        if (asking == i && yes) {
+            TakeImportedTransColor(clips::FileKey(clip, i));
+        }
+        images.push_back(
+            {clip.images[i].delay, std::nullopt,
+             clips::PictureTransparentColour(clip, i, clips::ShowsSeeThrough(shown[i]),
+                                             platform::COLORREF(m_options.TransColor))});
     }
-    const QSize screen(m_clip.width, m_clip.height);
+    images[0].transparent = clips::PictureTransparentColour(
+        clip, 0, clips::ShowsSeeThrough(shown[0]), platform::COLORREF(m_options.TransColor));
+    // A file of one picture is a picture of its screen, placed where the user put it.
+    const QSize screen(clip.width, clip.height);
+    if (clip.images.size() == 1) {
+        AddImportedPicture(box, screen, std::nullopt, false, images[0].transparent);
+        ASSERT_TRUE(Check("the picture"));
+        return;
+    }
+    // Every frame shows the whole screen, so that each picture is the screen's size.
     ImportGifFrames(images, screen);
-    AddImportedPicture(box, screen, images[0].pixels, true);
+    AddImportedPicture(box, screen, images[0].pixels, true, images[0].transparent);
     ASSERT_TRUE(Check("the import"));
 
     const std::optional<testsupport::GiflibFile> exported =
         testsupport::ReadWithGiflib(ExportGif());
     ASSERT_TRUE(exported.has_value());
-    const std::vector<QImage> shown = testsupport::ComposedFrames(*exported);
-    const std::vector<QImage> imported = testsupport::ComposedFrames(m_clip);
-    ASSERT_GE(shown.size(), size_t(first) + imported.size());
+    const std::vector<QImage> saved = testsupport::ComposedFrames(*exported);
+    ASSERT_GE(saved.size(), size_t(first) + shown.size());
     // Each of the clip's colours comes back as the exported frame's palette entry nearest it
     // (allowance::GifPaletteEntries), where the frame reaches.
-    const int width = std::min(m_clip.width, m_options.PageSizeX);
-    const int height = std::min(m_clip.height, m_options.PageSizeY);
-    for (size_t i = 0; i < imported.size(); ++i) {
-        const QImage& frame = shown[size_t(first) + i];
+    const int width = std::min(clip.width, m_options.PageSizeX);
+    const int height = std::min(clip.height, m_options.PageSizeY);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const QImage& frame = saved[size_t(first) + i];
         std::optional<allowance::GifPaletteEntries> entries;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const QRgb want = imported[i].pixel(x, y);
+                const QRgb want = shown[i].pixel(x, y);
                 // Where the clip shows nothing, the animation shows its own background.
                 if (qAlpha(want) != 0 && frame.pixel(x, y) != want) {
                     if (!entries) {
@@ -1305,6 +1354,10 @@ void UserSession::FileNew() {
     }
     Main()->activateWindow();
     QApplication::processEvents();
+    // A transparent colour taken from an imported GIF was the last animation's.
+    if (m_transColorBeforeImport) {
+        m_options.TransColor = *std::exchange(m_transColorBeforeImport, std::nullopt);
+    }
     ModelOfNewAnimation();
     // Its frame window shows the toolbox as the option says.
     rules::AnimationOpened(m_bars);

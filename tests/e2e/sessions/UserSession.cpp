@@ -33,6 +33,7 @@
 #include "platform/imagekit/ImageBudget.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
+#include "support/Bytes.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 
@@ -396,30 +397,11 @@ void UserSession::MakePictures() {
     gifFile.write(testsupport::WriteWithGiflib(gif));
     gifFile.close();
 
-    // 16 by 12: a red picture left in place; a green block with holes, interlaced, put back
-    // afterwards; a blue block given back to the background; a yellow corner with holes
-    // drawn where that left the background; a purple square. Index 0 is transparent.
-    m_clip.width = 16;
-    m_clip.height = 12;
-    m_clip.globalPalette = {qRgb(0, 0, 0),     qRgb(230, 30, 30), qRgb(30, 160, 60),
-                            qRgb(40, 70, 220), qRgb(240, 210, 0), qRgb(120, 0, 150)};
-    m_clip.loopCount = 0;
-    const auto holed = [](testsupport::GiflibImage image) {
-        for (size_t i = 0; i < image.indices.size(); i += 3) {
-            image.indices[i] = 0;
-        }
-        return image;
-    };
-    m_clip.images.push_back(testsupport::SolidImage(0, 0, 16, 12, 1, 1, 20));
-    m_clip.images.push_back(holed(testsupport::SolidImage(3, 2, 8, 6, 2, 3, 30, 0)));
-    m_clip.images.back().interlaced = true;
-    m_clip.images.push_back(testsupport::SolidImage(6, 4, 8, 6, 3, 2, 40));
-    m_clip.images.push_back(holed(testsupport::SolidImage(4, 3, 5, 4, 4, 0, 25, 0)));
-    m_clip.images.push_back(testsupport::SolidImage(10, 1, 4, 4, 5, 1, 35));
-    m_clipPath = m_folder->filePath(QStringLiteral("disposals.gif"));
-    QFile clipFile(m_clipPath);
-    clipFile.open(QIODevice::WriteOnly);
-    clipFile.write(testsupport::WriteWithGiflib(m_clip));
+    m_clips = clips::SessionClips();
+    for (const clips::Clip& clip : m_clips) {
+        m_clipPaths << testsupport::WriteFile(m_folder->filePath(QString::fromStdString(clip.name)),
+                                              testsupport::WriteWithGiflib(clip.file));
+    }
 }
 
 int UserSession::FailuresSoFar() {
@@ -1336,6 +1318,7 @@ void UserSession::SettleAfterOpen() {
     m_options.PageSizeX = m_savedOptions.PageSizeX;
     m_options.PageSizeY = m_savedOptions.PageSizeY;
     m_options.TransColor = m_savedOptions.TransColor;
+    m_transColorBeforeImport.reset();
     // Its frame window shows the toolbox as the option says.
     rules::AnimationOpened(m_bars);
     for (SessionModel::Frame& frame : m_model.frames) {

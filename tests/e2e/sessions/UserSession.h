@@ -9,6 +9,7 @@
 #include "BarRules.h"
 #include "E2eFixture.h"
 #include "FrameListRules.h"
+#include "GifClips.h"
 #include "LibraryRules.h"
 #include "SessionModel.h"
 #include "ViewRules.h"
@@ -337,6 +338,8 @@ private:
     struct GifImageShown {
         int delay;
         std::optional<QImage> pixels;
+        // The transparent colour the picture made of it takes.
+        platform::COLORREF transparent = platform::kColorNone;
     };
     // What importing a GIF of the images and the screen's size does to the
     // animation beside its first picture: the further images' frames, the current frame's
@@ -345,10 +348,17 @@ private:
     // The picture of the size (and the pixels, when known) placed in the box, as one undo
     // step; an animated GIF's first picture where the file puts it.
     void AddImportedPicture(const platform::Rect& box, QSize size,
-                            const std::optional<QImage>& pixels, bool animated);
-    // A new frame, a GIF of several disposal methods imported into it and the animation
-    // saved as a GIF: the frames from the new one on show the GIF's frames.
+                            const std::optional<QImage>& pixels, bool animated,
+                            platform::COLORREF transparent);
+    // A new frame, one of the clips imported into it, the transparent-colour question
+    // answered when it comes, and the animation saved as a GIF: the frames from the new one
+    // on show what a viewer shows of the clip.
     void ImportAndExportGif();
+    // What the viewers show of each clip, read the first time one is imported.
+    const std::vector<QImage>& ClipShown(size_t clip);
+    // Yes to the transparent-colour question: the animation takes the colour until a new
+    // animation is made or another one opened.
+    void TakeImportedTransColor(platform::COLORREF colour);
     void EditImage();
     // The Image Editor, opened by `choose` on the picture selected: a tool drawn with or a
     // command of its bars, then OK or Cancel.
@@ -599,8 +609,12 @@ private:
     QString m_picture;
     QImage m_stripes;
     QString m_animatedGif;
-    // A clip that mixes disposal methods, offsets, transparency and interlacing.
-    testsupport::GiflibFile m_clip;
-    QString m_clipPath;
+    // Clips of disposal methods, offsets and transparent indices, and a picture at a place
+    // of its screen (GifClips.h), their files and what the viewers show of them.
+    std::vector<clips::Clip> m_clips;
+    QStringList m_clipPaths;
+    std::vector<std::vector<QImage>> m_clipsShown;
+    // The animation's transparent colour before the import's Yes changed it.
+    std::optional<platform::COLORREF> m_transColorBeforeImport;
     int m_pathCounter = 0;
 };

@@ -1,0 +1,65 @@
+#include "image/KeyColour.h"
+
+#include <algorithm>
+
+platform::COLORREF ChooseKeyColour(platform::COLORREF file, platform::COLORREF animation,
+                                   platform::COLORREF fallback) {
+    if (!platform::IsColorNone(file)) {
+        return file;
+    }
+    return platform::IsColorNone(animation) ? fallback : animation;
+}
+
+QRgb KeptApart(QRgb colour, QRgb key, QRgb kept) {
+    colour |= 0xFF000000u;
+    if (colour != key && colour != kept) {
+        return colour;
+    }
+    // Each channel a step up, or down where it cannot go up; two of the six colours at
+    // most are taken.
+    for (const int shift : {0, 8, 16}) {
+        for (const int step : {1, -1}) {
+            const int channel = int((colour >> shift) & 0xFFu) + step;
+            if (channel < 0 || channel > 255) {
+                continue;
+            }
+            const QRgb near = (colour & ~(0xFFu << shift)) | (QRgb(channel) << shift);
+            if (near != key && near != kept) {
+                return near;
+            }
+        }
+    }
+    return colour; // not reached: a channel has room both ways or three colours are free
+}
+
+qint64 HoldSeeThrough(QImage& picture, platform::COLORREF key, platform::COLORREF kept) {
+    if (picture.format() != QImage::Format_ARGB32) {
+        picture.convertTo(QImage::Format_ARGB32);
+    }
+    qint64 seeThrough = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        seeThrough += std::count_if(line, line + picture.width(),
+                                    [](QRgb pixel) { return qAlpha(pixel) == 0; });
+    }
+    // A colour of none stands for no pixel: the other one does in its place. Without
+    // see-through pixels the key stands for none either.
+    const QRgb keptPixel = platform::IsColorNone(kept) ? 0 : platform::ToQRgb(kept) | 0xFF000000u;
+    const QRgb keyPixel = seeThrough > 0 ? platform::ToQRgb(key) | 0xFF000000u : keptPixel;
+    const QRgb apart = platform::IsColorNone(kept) ? keyPixel : keptPixel;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = line[x] | 0xFF000000u;
+            if (qAlpha(line[x]) == 0) {
+                line[x] = keyPixel;
+            } else if (pixel == keyPixel || pixel == apart) {
+                line[x] = KeptApart(pixel, keyPixel, apart);
+            } else {
+                line[x] = pixel;
+            }
+        }
+    }
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return seeThrough;
+}
