@@ -195,6 +195,8 @@ private:
     platform::Rect ImageClientRect() const;
     platform::Size Extent() const;
     void UpdateCursor(platform::Point client);
+    // The viewport's pointer: the Qt shape, or the program's own cursor of the id (not 0).
+    void SetPointer(Qt::CursorShape shape, unsigned id);
     // The text of the progress that work on the whole image shows when it lasts.
     static QString ImageWorkText();
     // An effect of a preview dialog, from the state saved when the dialog opened; an
@@ -262,6 +264,10 @@ private:
     std::unique_ptr<PaintTextEditor> m_editor;
 
     QTimer* m_airbrushTimer = nullptr;
+    // The pointer the viewport shows, as SetPointer last set it.
+    Qt::CursorShape m_pointerShape = Qt::ArrowCursor;
+    unsigned m_pointerId = 0;
+    qreal m_pointerRatio = 0;
     std::function<unsigned()> m_random;
 
     // The selection drag under way, and what it drags.
