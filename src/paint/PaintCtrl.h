@@ -89,6 +89,12 @@ public:
     void SetTransparentColor(platform::COLORREF key);
     platform::Point ImageToClient(platform::Point image) const;
     platform::Point ClientToImage(platform::Point client) const;
+    // The part of the rectangle (image pixels) that the control shows, in screen
+    // coordinates; empty when none of it shows.
+    QRect ScreenRectOf(const platform::Rect& image) const;
+    // The Add Text tool's text box on the screen; while a new box is begun, the point
+    // where it begins.
+    QRect TextBoxOnScreen() const;
 
     // The selection (image pixels).
     void ResetSelection();

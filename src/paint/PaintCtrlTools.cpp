@@ -399,6 +399,16 @@ void clsPaintCtrl::EndTracking(bool tracked) {
     }
     m_tracker.reset();
     viewport()->update();
+    if (m_trackingText && m_editor) {
+        m_editor->TextBoxPlaced();
+    }
+}
+
+QRect clsPaintCtrl::TextBoxOnScreen() const {
+    if (m_tracker && m_trackingText && m_tracker->GetHit() == clsSelectionTracker::hitNothing) {
+        return QRect(viewport()->mapToGlobal(m_mouseClient.ToQPoint()), QSize(1, 1));
+    }
+    return ScreenRectOf(m_selection);
 }
 
 // ---- Mouse

@@ -1,6 +1,8 @@
 // The Image Editor's windows on a real desktop (scripts/desktop-session runs these, also on
 // a small screen): the editor opens with the size the user left it and wholly on the
-// screen, however often it opens.
+// screen, however often it opens; its Text Editor opens beside the picture, clear of the
+// text box; and the font dialog of the Text Editor leaves the editors above the main
+// window.
 
 #include "DesktopInput.h"
 #include "E2eFixture.h"
@@ -11,17 +13,24 @@
 #include "app/PageView.h"
 #include "objects/OwnedObjArray.h"
 #include "paint/PaintBitmapEditDlg.h"
+#include "paint/PaintCtrl.h"
+#include "paint/PaintTextFmtBar.h"
+#include "paint/PaintToolsBar.h"
 #include "platform/CommandIds.h"
+#include "platform/PromptService.h"
 #include "platform/Settings.h"
 #include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -60,6 +69,34 @@ QRect SettledFrame(QWidget* window) {
         },
         8000);
     return window->frameGeometry();
+}
+
+// The program's windows from the bottom of the window manager's stack to its top.
+QStringList Stacking() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished(5000);
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    QStringList ids;
+    for (const QString& id : out.mid(out.indexOf('#') + 1).split(',', Qt::SkipEmptyParts)) {
+        ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
+    }
+    return ids;
+}
+
+// Whether the window manager stacks the window above the other.
+::testing::AssertionResult Above(const QStringList& stacking, QWidget* upper, QWidget* lower) {
+    const qsizetype u = stacking.indexOf(QString::number(upper->winId()));
+    const qsizetype l = stacking.indexOf(QString::number(lower->winId()));
+    if (u < 0 || l < 0) {
+        return ::testing::AssertionFailure() << "not stacked: " << u << ", " << l;
+    }
+    if (u < l) {
+        return ::testing::AssertionFailure() << upper->windowTitle().toStdString() << " is below "
+                                             << lower->windowTitle().toStdString();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 QPushButton* ButtonOf(QWidget* window, const QString& text) {
@@ -102,6 +139,19 @@ void WhenShown(QObject* context, int closeWithinMs, const std::function<void(Dia
     });
     poll->start(10);
 }
+
+// The Qt dialogs of the program in force for its lifetime (the tests answer prompts from a
+// script otherwise).
+class QtPrompts {
+public:
+    QtPrompts() : m_previous(platform::PromptService::Install(nullptr)) {}
+    ~QtPrompts() { platform::PromptService::Install(m_previous); }
+    QtPrompts(const QtPrompts&) = delete;
+    QtPrompts& operator=(const QtPrompts&) = delete;
+
+private:
+    platform::PromptService* m_previous;
+};
 
 class PaintWindowsTest : public E2eTest {
 protected:
@@ -236,4 +286,89 @@ TEST_F(PaintWindowsTest, TheImageEditorOpensAsItWasLeftWhollyOnTheScreen) {
     EXPECT_EQ(Settings::GetProfileInt(kEditorSection, QStringLiteral("Y"), -1), left.y());
     EXPECT_EQ(Settings::GetProfileInt(kEditorSection, QStringLiteral("Width"), -1), left.width());
     EXPECT_EQ(Settings::GetProfileInt(kEditorSection, QStringLiteral("Height"), -1), left.height());
+}
+
+// The Text Editor opens beside the picture, clear of the text box drawn; its Font... button
+// opens the font dialog above it, and the main window stays below the Image Editor and the
+// Text Editor while the dialog is open and after it closes.
+TEST_F(PaintWindowsTest, TheTextEditorOpensBesideThePictureAndItsFontDialogKeepsTheEditorsUp) {
+    StartWithPicture(QSize(240, 150));
+    const QRect work = Work();
+    InImageEditor([&](clsPaintBitmapEditDlg* editor) {
+        SettledFrame(editor);
+        clsPaintCtrl& ctrl = editor->PaintCtrl();
+        // The Add Text tool's button, clicked; a text box dragged on the picture.
+        auto* tools = editor->findChild<clsPaintToolsBar*>();
+        ASSERT_NE(tools, nullptr);
+        const int index = tools->CommandToIndex(int(clsPaintToolsBar::kAddText));
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(ClickAt(tools->Strip()->mapToGlobal(tools->GetItemRect(index).center())));
+        ASSERT_TRUE(WaitFor([&ctrl] { return ctrl.GetTool() == kToolAddText; }));
+        const QRect picture = ctrl.ScreenRectOf(platform::Rect(0, 0, 240, 150));
+        ASSERT_FALSE(picture.isEmpty());
+        const QPoint from = picture.topLeft() + QPoint(30, 30);
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(from, from + QPoint(150, 60))));
+        auto* text = editor->findChild<clsPaintTextFmtBar*>();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(WaitFor([text] { return text->isVisible(); })) << "the Text Editor opens";
+        const QRect textFrame = SettledFrame(text);
+        const QRect textBox = ctrl.TextBoxOnScreen();
+        Shot("desktop-text-editor");
+        EXPECT_TRUE(work.contains(textFrame)) << Text(textFrame);
+        EXPECT_FALSE(textFrame.intersects(textBox))
+            << "the Text Editor " << Text(textFrame) << " over the text box " << Text(textBox);
+        EXPECT_FALSE(textFrame.intersects(picture))
+            << "the Text Editor " << Text(textFrame) << " over the picture " << Text(picture);
+        EXPECT_FALSE(text->windowTitle().contains(QStringLiteral("System")))
+            << text->windowTitle().toStdString();
+        // The keys typed in the Image Editor go to the text.
+        ASSERT_TRUE(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
+                         QStringLiteral("Hi")}));
+        EXPECT_TRUE(WaitFor([text] { return text->VisibleBox()->toPlainText() == "Hi"; }));
+
+        // Font... with the program's own font dialog; Escape closes it.
+        const QtPrompts qtDialogs;
+        bool seen = false;
+        WhenShown<QFontDialog>(editor, 15000, [&](QFontDialog* fonts) {
+            seen = true;
+            QTest::qWait(500);
+            Shot("desktop-text-editor-font-dialog");
+            const QStringList stacking = Stacking();
+            EXPECT_TRUE(Above(stacking, editor, Main())) << "while the font dialog is open";
+            EXPECT_TRUE(Above(stacking, text, Main())) << "while the font dialog is open";
+            EXPECT_TRUE(Above(stacking, fonts, text));
+            XdoLater({QStringLiteral("key"), QStringLiteral("Escape")});
+        });
+        QPushButton* font = ButtonOf(text, QStringLiteral("&Font..."));
+        ASSERT_NE(font, nullptr);
+        XdoLater(desktop::MoveTo(Middle(font)) +
+                 QStringList{QStringLiteral("click"), QStringLiteral("1")});
+        EXPECT_TRUE(
+            WaitFor([&] { return seen && QApplication::activeModalWidget() == editor; }, 20000))
+            << "the font dialog opened and closed";
+        QTest::qWait(500);
+        Shot("desktop-text-editor-after-font-dialog");
+        const QStringList stacking = Stacking();
+        EXPECT_TRUE(Above(stacking, editor, Main())) << "after the font dialog";
+        EXPECT_TRUE(Above(stacking, text, Main())) << "after the font dialog";
+        EXPECT_TRUE(text->isVisible());
+
+        // Moved by the user, the Text Editor opens there again for the next text box.
+        const QPoint place = work.topLeft() + QPoint(10, 10);
+        ASSERT_TRUE(Xdo({QStringLiteral("windowmove"), QString::number(text->winId()),
+                         QString::number(place.x()), QString::number(place.y())}));
+        ASSERT_TRUE(WaitFor([text, textFrame] { return text->frameGeometry() != textFrame; }));
+        const QRect moved = SettledFrame(text);
+        EXPECT_TRUE(text->IsPlacedByUser());
+        if (QPushButton* ok = ButtonOf(text, QStringLiteral("&OK"))) {
+            ASSERT_TRUE(ClickAt(Middle(ok)));
+        }
+        ASSERT_TRUE(WaitFor([text] { return !text->isVisible(); }));
+        const QPoint next = picture.topLeft() + QPoint(60, 80);
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(next, next + QPoint(100, 40))));
+        ASSERT_TRUE(WaitFor([text] { return text->isVisible(); }));
+        EXPECT_EQ(SettledFrame(text), moved);
+        Shot("desktop-text-editor-where-left");
+        Cancel(editor);
+    });
 }
