@@ -20,6 +20,12 @@ constexpr CursorPicture kCursors[] = {
     {clsCursorSet::kCrosshair, "180-crosshair", 15, 15},
     {clsCursorSet::kBrush, "188-brush", 3, 28},
     {clsCursorSet::kPencil, "107-pencil", 2, 29},
+    {clsCursorSet::kPaintCross, "28145-figure-cross", 15, 15},
+    {clsCursorSet::kPaintPickColor, "28146-pick-color", 2, 29},
+    {clsCursorSet::kPaintPen, "28147-pen", 2, 29},
+    {clsCursorSet::kPaintAirbrush, "28149-airbrush", 6, 6},
+    {clsCursorSet::kPaintFloodFill, "28150-flood-fill", 3, 29},
+    {clsCursorSet::kPaintEraser, "28151-eraser", 3, 28},
 };
 constexpr int kCursorSize = 32;
 

@@ -126,8 +126,10 @@ bool clsDIBSection::SetPoint(int x, int y, int width, COLORREF color) {
 }
 
 bool clsDIBSection::DrawLine(int x1, int y1, int x2, int y2, int width, COLORREF color) {
-    if (x1 == x2 && y1 == y2 && width <= 1) {
-        return SetPoint(x1, y1, 1, color); // a 1-pixel line to itself is one whole pixel
+    if (x1 == x2 && y1 == y2) {
+        // A line from a point to itself is its two round caps: a round dot of the pen's
+        // width (a 1-pixel line is one whole pixel), which Qt would not stroke.
+        return width <= 1 ? SetPoint(x1, y1, 1, color) : DrawDot(x1, y1, width, color);
     }
     const QRgb c = PaintColor(color);
     Rect bounds = Normalized(x1, y1, x2, y2);
@@ -144,9 +146,28 @@ bool clsDIBSection::DrawLine(int x1, int y1, int x2, int y2, int width, COLORREF
         Outline(line, FigurePen(c, width)));
 }
 
+bool clsDIBSection::DrawDot(int x, int y, int width, COLORREF color) {
+    // The disc the pen's round caps make, smoothed as the line's edges are, centred on the
+    // middle of the pixel.
+    const QRgb c = PaintColor(color);
+    const double radius = std::max(width, 1) / 2.0;
+    const int reach = width / 2 + 2;
+    return PaintRegion(Rect(x - reach, y - reach, x + reach + 1, y + reach + 1), [&](QPainter& p) {
+        SmoothDrawingScope smooth(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(c));
+        p.drawEllipse(QPointF(x, y), radius, radius);
+    });
+}
+
 void clsDIBSection::DrawArrow(int x1, int y1, int x2, int y2, int /*width*/, COLORREF color,
                               int arrowType, int arrowPosition, int arrowLength, int arrowWidth,
                               int penWidth) {
+    if (x1 == x2 && y1 == y2) {
+        // Heads have no direction on a line from a point to itself: the shaft's dot.
+        DrawLine(x1, y1, x2, y2, penWidth, color);
+        return;
+    }
     const COLORREF c = platform::FromQRgb(PaintColor(color));
     Rect bounds = Normalized(x1, y1, x2, y2);
     const int reach = std::max(arrowLength, arrowWidth) + penWidth + 2;
@@ -236,8 +257,12 @@ bool clsDIBSection::FillAll(COLORREF color) {
 
 bool clsDIBSection::DrawRectangle(int x1, int y1, int x2, int y2, int width, COLORREF color,
                                   bool filled, bool rounded) {
-    if (width == 1 && x1 == x2 && y1 == y2) {
+    if (x1 == x2 && y1 == y2 && (width == 1 || filled)) {
+        // One pixel: a filled figure has no pen to widen it.
         return SetPoint(x1, y1, 1, color);
+    }
+    if (x1 == x2 && y1 == y2) {
+        rounded = false; // one pixel has no room for round corners: a square of the pen
     }
     Rect r = Normalized(x1, y1, x2, y2);
     r.right += 1;
@@ -279,7 +304,8 @@ bool clsDIBSection::DrawRectangle(int x1, int y1, int x2, int y2, int width, COL
 
 bool clsDIBSection::DrawEllipse(int x1, int y1, int x2, int y2, int width, COLORREF color,
                                 bool filled) {
-    if (width == 1 && x1 == x2 && y1 == y2) {
+    if (x1 == x2 && y1 == y2 && (width == 1 || filled)) {
+        // One pixel: a filled figure has no pen to widen it.
         return SetPoint(x1, y1, 1, color);
     }
     const Rect r = Normalized(x1, y1, x2, y2);
@@ -289,6 +315,23 @@ bool clsDIBSection::DrawEllipse(int x1, int y1, int x2, int y2, int width, COLOR
     bounds.InflateRect(width + 2, width + 2);
     QPainterPath ellipse;
     ellipse.addEllipse(box);
+    if (!filled && std::min(box.width(), box.height()) <= width) {
+        // The pen covers the whole inside (a click, or a narrow ellipse): the figure is the
+        // disc its outer edge bounds, which a stroke would leave with a hole.
+        const double half = width / 2.0;
+        const QRectF outer = box.adjusted(-half, -half, half, half);
+        QPainterPath disc;
+        disc.addEllipse(outer.adjusted(-1, -1, 1, 1));
+        return PaintRegion(
+            bounds,
+            [&](QPainter& p) {
+                SmoothDrawingScope smooth(p);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor::fromRgb(c));
+                p.drawEllipse(outer);
+            },
+            disc);
+    }
     const auto paint = [&](QPainter& p) {
         if (filled) {
             p.setRenderHint(QPainter::Antialiasing, true);

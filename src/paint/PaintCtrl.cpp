@@ -224,6 +224,14 @@ void clsPaintCtrl::SetTransparentColor(COLORREF key) {
 
 // ---- Painting
 
+QRect clsPaintCtrl::ScreenRectOf(const Rect& image) const {
+    const Point a = ImageToClient(image.TopLeft());
+    const Point b = ImageToClient(image.BottomRight());
+    const QRect shown =
+        QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)).normalized() & viewport()->rect();
+    return shown.isEmpty() ? QRect() : shown.translated(viewport()->mapToGlobal(QPoint()));
+}
+
 Rect clsPaintCtrl::ImageClientRect() const {
     const Point a = ImageToClient(Point());
     const Point b = ImageToClient(Point(m_image.GetWidth(), m_image.GetHeight()));

@@ -89,6 +89,12 @@ public:
     void SetTransparentColor(platform::COLORREF key);
     platform::Point ImageToClient(platform::Point image) const;
     platform::Point ClientToImage(platform::Point client) const;
+    // The part of the rectangle (image pixels) that the control shows, in screen
+    // coordinates; empty when none of it shows.
+    QRect ScreenRectOf(const platform::Rect& image) const;
+    // The Add Text tool's text box on the screen; while a new box is begun, the point
+    // where it begins.
+    QRect TextBoxOnScreen() const;
 
     // The selection (image pixels).
     void ResetSelection();
@@ -195,6 +201,8 @@ private:
     platform::Rect ImageClientRect() const;
     platform::Size Extent() const;
     void UpdateCursor(platform::Point client);
+    // The viewport's pointer: the Qt shape, or the program's own cursor of the id (not 0).
+    void SetPointer(Qt::CursorShape shape, unsigned id);
     // The text of the progress that work on the whole image shows when it lasts.
     static QString ImageWorkText();
     // An effect of a preview dialog, from the state saved when the dialog opened; an
@@ -262,6 +270,10 @@ private:
     std::unique_ptr<PaintTextEditor> m_editor;
 
     QTimer* m_airbrushTimer = nullptr;
+    // The pointer the viewport shows, as SetPointer last set it.
+    Qt::CursorShape m_pointerShape = Qt::ArrowCursor;
+    unsigned m_pointerId = 0;
+    qreal m_pointerRatio = 0;
     std::function<unsigned()> m_random;
 
     // The selection drag under way, and what it drags.

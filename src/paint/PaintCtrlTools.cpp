@@ -5,6 +5,7 @@
 
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "controls/CursorSet.h"
 #include "paint/PaintTextEditor.h"
 #include "paint/SelectionTracker.h"
 
@@ -53,6 +54,26 @@ bool UsesSelectionTracker(int tool) {
     return tool == kToolAreaSelection || tool == kToolMoving || tool == kToolAddText;
 }
 
+// The tools' own pointers: each tool that paints shows what it paints with.
+unsigned ToolCursorId(int tool) {
+    switch (tool) {
+    case kToolFloodFill:
+        return clsCursorSet::kPaintFloodFill;
+    case kToolPen:
+        return clsCursorSet::kPaintPen;
+    case kToolEraser:
+        return clsCursorSet::kPaintEraser;
+    case kToolSelectColor:
+        return clsCursorSet::kPaintPickColor;
+    case kToolAirbrush:
+        return clsCursorSet::kPaintAirbrush;
+    case kToolNone:
+        return 0;
+    default: // the line and the figures
+        return clsCursorSet::kPaintCross;
+    }
+}
+
 Qt::CursorShape CursorForHit(int hit) {
     switch (hit) {
     case clsSelectionTracker::hitTopLeft:
@@ -70,7 +91,7 @@ Qt::CursorShape CursorForHit(int hit) {
     case clsSelectionTracker::hitMiddle:
         return Qt::SizeAllCursor;
     default:
-        return Qt::CrossCursor;
+        return Qt::BitmapCursor; // none: the cross of the figures
     }
 }
 
@@ -117,6 +138,9 @@ void clsPaintCtrl::SetTool(int tool) {
     emit ModeChanged();
     if (tool != kToolAddText && m_editor) {
         m_editor->HideEditor();
+    }
+    if (viewport()->underMouse()) {
+        UpdateCursor(Point::FromQPoint(viewport()->mapFromGlobal(QCursor::pos())));
     }
 }
 
@@ -375,6 +399,16 @@ void clsPaintCtrl::EndTracking(bool tracked) {
     }
     m_tracker.reset();
     viewport()->update();
+    if (m_trackingText && m_editor) {
+        m_editor->TextBoxPlaced();
+    }
+}
+
+QRect clsPaintCtrl::TextBoxOnScreen() const {
+    if (m_tracker && m_trackingText && m_tracker->GetHit() == clsSelectionTracker::hitNothing) {
+        return QRect(viewport()->mapToGlobal(m_mouseClient.ToQPoint()), QSize(1, 1));
+    }
+    return ScreenRectOf(m_selection);
 }
 
 // ---- Mouse
@@ -382,6 +416,7 @@ void clsPaintCtrl::EndTracking(bool tracked) {
 void clsPaintCtrl::UpdateCursor(Point client) {
     // A cancelled stroke and the places outside the selection tools' reach keep the arrow.
     Qt::CursorShape shape = Qt::ArrowCursor;
+    unsigned id = 0;
     const bool cancelPending = m_cancelled && m_strokeUnderWay;
     if (!cancelPending && UsesSelectionTracker(m_tool)) {
         Rect bounds = ImageClientRect();
@@ -391,11 +426,24 @@ void clsPaintCtrl::UpdateCursor(Point client) {
                                  ImageToClient(m_selection.BottomRight()));
             const bool whole = m_selection == Rect(0, 0, m_image.GetWidth(), m_image.GetHeight());
             shape = CursorForHit(clsSelectionTracker::HitTest(selection, client, whole));
+            id = shape == Qt::BitmapCursor ? unsigned(clsCursorSet::kPaintCross) : 0;
         }
-    } else if (!cancelPending && m_tool != kToolNone) {
-        shape = Qt::CrossCursor;
+    } else if (!cancelPending) {
+        id = ToolCursorId(m_tool);
     }
-    viewport()->setCursor(shape);
+    SetPointer(id != 0 ? Qt::BitmapCursor : shape, id);
+}
+
+void clsPaintCtrl::SetPointer(Qt::CursorShape shape, unsigned id) {
+    // Drawn once for each change: the mouse moves far more often than the pointer changes.
+    const qreal ratio = devicePixelRatioF();
+    if (shape == m_pointerShape && id == m_pointerId && ratio == m_pointerRatio) {
+        return;
+    }
+    m_pointerShape = shape;
+    m_pointerId = id;
+    m_pointerRatio = ratio;
+    viewport()->setCursor(id != 0 ? clsCursorSet::Get(id, ratio) : QCursor(shape));
 }
 
 void clsPaintCtrl::mousePressEvent(QMouseEvent* event) {

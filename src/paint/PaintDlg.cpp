@@ -2,11 +2,41 @@
 
 #include "platform/Settings.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <map>
 
 using platform::Settings;
+
+namespace {
+
+// The frames the window manager has given the paint dialogs, by kind of window: a dialog
+// shown again, or the next one of its kind, is placed with its frame from the start.
+std::map<int, QMargins>& KnownFrames() {
+    static std::map<int, QMargins> frames;
+    return frames;
+}
+
+// The frame round a shown window, as far as the program knows it yet.
+QMargins OwnFrame(const QWidget& widget) {
+    const QWindow* window = widget.windowHandle();
+    return window != nullptr && widget.isVisible() ? window->frameMargins() : QMargins();
+}
+
+QSize Border(const QMargins& margins) {
+    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+// The value, moved by as little as it takes into low..high (low when the span is empty).
+int Within(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
+
+} // namespace
 
 clsPaintDlg::clsPaintDlg(int templateId, QWidget* parent) : clsFlexDialog(templateId, parent) {}
 
@@ -30,41 +60,166 @@ bool clsPaintDlg::SavePlacement() {
     return true;
 }
 
-bool clsPaintDlg::RestorePlacement() {
+QMargins clsPaintDlg::FrameMargins() const {
+    const QMargins own = OwnFrame(*this);
+    if (!own.isNull()) {
+        return own;
+    }
+    const auto known = KnownFrames().find(int(windowType()));
+    if (known != KnownFrames().end()) {
+        return known->second;
+    }
+    // Not framed yet: as another of the program's windows is, one of the same kind first.
+    QMargins other;
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (top == this || type == Qt::Popup || type == Qt::ToolTip ||
+            top->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+            continue;
+        }
+        const QMargins frame = OwnFrame(*top);
+        if (!frame.isNull() && type == windowType()) {
+            return frame;
+        }
+        other = frame.isNull() ? other : frame;
+    }
+    return other;
+}
+
+QRect clsPaintDlg::WorkArea(QPoint point) const {
+    const QScreen* at = QGuiApplication::screenAt(point);
+    if (at == nullptr) {
+        at = screen();
+    }
+    if (at == nullptr) {
+        at = QGuiApplication::primaryScreen();
+    }
+    return at != nullptr ? at->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QSize clsPaintDlg::StoredFrameSize(const QRect& work) const {
     const QString section = PlacementSection();
-    const int x = Settings::GetProfileInt(section, QStringLiteral("X"), -1);
-    const int y = Settings::GetProfileInt(section, QStringLiteral("Y"), -1);
     const int width =
         std::max(Settings::GetProfileInt(section, QStringLiteral("Width"), -1), kMinWidth);
     const int height =
         std::max(Settings::GetProfileInt(section, QStringLiteral("Height"), -1), kMinHeight);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect work = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    // The frame's borders come on top of the client size the window is given.
-    const QSize frameExtra = frameGeometry().size() - size();
-    const QSize client = (QSize(width, height) - frameExtra).expandedTo(minimumSize());
-    resize(client);
-    const QRect wanted(x, y, client.width() + frameExtra.width(),
-                       client.height() + frameExtra.height());
-    if (x >= 0 && y >= 0 && work.contains(wanted)) {
-        move(x, y);
-    } else {
-        move(work.center() - QRect(QPoint(0, 0), frameGeometry().size()).center());
+    const QSize border = Border(FrameMargins());
+    return ((QSize(width, height) - border).expandedTo(minimumSize()) + border)
+        .boundedTo(work.size());
+}
+
+void clsPaintDlg::PlaceFrame(const QRect& frame, const QRect& work) {
+    m_corrections = 0;
+    m_lateFrameTaken = false;
+    Place(frame, work);
+}
+
+void clsPaintDlg::Place(QRect frame, const QRect& work) {
+    const QMargins margins = FrameMargins();
+    const QSize border = Border(margins);
+    // The whole window on the work area: on a screen smaller than the dialog's smallest
+    // size, that size gives way.
+    const QSize room = (work.size() - border).expandedTo(QSize(1, 1));
+    if (minimumWidth() > room.width() || minimumHeight() > room.height()) {
+        setMinimumSize(minimumSize().boundedTo(room));
     }
+    const QSize client = (frame.size() - border).expandedTo(minimumSize()).boundedTo(room);
+    const QSize outer = client + border;
+    const QPoint corner(Within(frame.left(), work.left(), work.right() + 1 - outer.width()),
+                        Within(frame.top(), work.top(), work.bottom() + 1 - outer.height()));
+    m_wanted = QRect(corner, outer);
+    m_expectedMargins = margins;
+    m_settled = false;
     m_placed = true;
+    {
+        const QScopedValueRollback placing(m_placing, true);
+        resize(client);
+        move(corner);
+    }
+    GeometryChanged();
+}
+
+bool clsPaintDlg::RestorePlacement() {
+    const QString section = PlacementSection();
+    const int x = Settings::GetProfileInt(section, QStringLiteral("X"), -1);
+    const int y = Settings::GetProfileInt(section, QStringLiteral("Y"), -1);
+    const QRect work = WorkArea(QPoint(x, y));
+    QRect frame(QPoint(x, y), StoredFrameSize(work));
+    if (x < 0 || y < 0 || !work.contains(frame)) {
+        frame.moveCenter(work.center());
+    }
+    PlaceFrame(frame, work);
     return true;
+}
+
+void clsPaintDlg::showEvent(QShowEvent* event) {
+    clsFlexDialog::showEvent(event);
+    if (!m_settled) {
+        // A window manager that gives no frame leaves the window as it is.
+        m_frameWaitOver = false;
+        QTimer::singleShot(kFrameWaitMs, this, [this] {
+            m_frameWaitOver = true;
+            GeometryChanged();
+        });
+        // Without a window manager to frame it, the window stands where it was placed.
+        GeometryChanged();
+    }
+}
+
+void clsPaintDlg::GeometryChanged() {
+    if (!m_placed || m_placing || !isVisible()) {
+        return;
+    }
+    const QMargins own = OwnFrame(*this);
+    if (m_settled && !own.isNull() && own != m_expectedMargins && !m_lateFrameTaken) {
+        // Framed after it was taken as placed: placed again, with the frame it has.
+        m_lateFrameTaken = true;
+        Place(m_wanted, WorkArea(m_wanted.center()));
+        return;
+    }
+    if (!m_settled) {
+        if (own.isNull() && !m_expectedMargins.isNull() && !m_frameWaitOver) {
+            return; // the frame is yet to come: the geometry is not the one it will be
+        }
+        if (frameGeometry() == m_wanted || m_frameWaitOver) {
+            Settle();
+        } else if (m_corrections < kMaxCorrections) {
+            // Not standing where it was placed, with the frame it has now (framed otherwise
+            // than expected; a window placed before it was made takes the corner for that of
+            // its inside): placed again. Else it is on its way, or the frame wait ends it.
+            ++m_corrections;
+            Place(m_wanted, WorkArea(m_wanted.center()));
+        }
+        return;
+    }
+    const QRect frame = frameGeometry();
+    if (frame == m_lastFrame) {
+        return;
+    }
+    const bool moved = frame.topLeft() != m_lastFrame.topLeft();
+    m_lastFrame = frame;
+    SavePlacement();
+    if (moved) {
+        OnMovedByUser();
+    }
+}
+
+void clsPaintDlg::Settle() {
+    m_settled = true;
+    const QMargins own = OwnFrame(*this);
+    if (!own.isNull()) {
+        KnownFrames()[int(windowType())] = own;
+    }
+    m_lastFrame = frameGeometry();
+    SavePlacement();
 }
 
 void clsPaintDlg::moveEvent(QMoveEvent* event) {
     clsFlexDialog::moveEvent(event);
-    if (m_placed) {
-        SavePlacement();
-    }
+    GeometryChanged();
 }
 
 void clsPaintDlg::resizeEvent(QResizeEvent* event) {
     clsFlexDialog::resizeEvent(event);
-    if (m_placed) {
-        SavePlacement();
-    }
+    GeometryChanged();
 }

@@ -19,6 +19,8 @@ public:
     virtual void TakeFocus() = 0;
     // The visible text box takes the focus and the key.
     virtual void ForwardKey(const QKeyEvent& event) = 0;
+    // The text box has been drawn or moved: the window keeps clear of it.
+    virtual void TextBoxPlaced() {}
     // Clipboard commands of the visible text box.
     virtual void Copy() = 0;
     virtual void Cut() = 0;

@@ -10,7 +10,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 using platform::LogFont;
 using platform::Settings;
@@ -40,6 +43,11 @@ const QString kSection = QStringLiteral("Text Tool");
 const QString kFontEntry = QStringLiteral("Font");
 const QString kAlignmentEntry = QStringLiteral("Alignment");
 const QString kDefaultFont = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,System");
+const QString kSystemFace = QStringLiteral("System");
+// In the placement's section: 1 when the user moved the window where it is stored.
+const QString kByUserEntry = QStringLiteral("ByUser");
+// Between the window and what it keeps clear of.
+constexpr int kPlacementGap = 8;
 constexpr unsigned kAlignmentBits = DT_CENTER | DT_RIGHT;
 
 // The editor the paint control owns: the window is made when first shown.
@@ -68,6 +76,11 @@ public:
     void ForwardKey(const QKeyEvent& event) override {
         if (m_window) {
             m_window->TypeIntoBox(event);
+        }
+    }
+    void TextBoxPlaced() override {
+        if (m_window) {
+            m_window->KeepClearOfTextBox();
         }
     }
     void Copy() override {
@@ -182,9 +195,92 @@ bool clsPaintTextFmtBar::OnInitDialog() {
 
 void clsPaintTextFmtBar::ShowEditor() {
     m_hidden = false;
-    EnsureInitDialog();
-    show();
+    if (!isVisible()) {
+        // Each opening places the window by the image as it is now (the first one does in
+        // the initialisation).
+        if (m_opened) {
+            RestorePlacement();
+        }
+        m_opened = true;
+        EnsureInitDialog();
+        show();
+    }
     raise();
+}
+
+bool clsPaintTextFmtBar::IsPlacedByUser() const {
+    return Settings::GetProfileInt(PlacementSection(), kByUserEntry, 0) != 0;
+}
+
+void clsPaintTextFmtBar::OnMovedByUser() {
+    Settings::WriteProfileInt(PlacementSection(), kByUserEntry, 1);
+}
+
+bool clsPaintTextFmtBar::RestorePlacement() {
+    if (IsPlacedByUser()) {
+        return clsPaintDlg::RestorePlacement();
+    }
+    PlaceBesideImage(m_ctrl->TextBoxOnScreen());
+    return true;
+}
+
+void clsPaintTextFmtBar::KeepClearOfTextBox() {
+    const QRect textBox = m_ctrl->TextBoxOnScreen();
+    if (isVisible() && !IsPlacedByUser() && frameGeometry().intersects(textBox)) {
+        PlaceBesideImage(textBox);
+    }
+}
+
+void clsPaintTextFmtBar::PlaceBesideImage(const QRect& textBox) {
+    const QWidget* owner = m_ctrl->window();
+    const QRect ownerFrame = owner != this && owner->isVisible() ? owner->frameGeometry() : QRect();
+    const platform::Size image = m_ctrl->GetImageSize();
+    const QRect picture = m_ctrl->ScreenRectOf(platform::Rect(0, 0, image.cx, image.cy));
+    const QPoint middle = !picture.isEmpty()      ? picture.center()
+                          : !ownerFrame.isEmpty() ? ownerFrame.center()
+                                                  : m_ctrl->mapToGlobal(m_ctrl->rect().center());
+    const QRect work = WorkArea(middle);
+    const QSize frame = StoredFrameSize(work);
+    PlaceFrame(QRect(PlaceBeside(frame, work, ownerFrame, picture, textBox), frame), work);
+}
+
+QPoint clsPaintTextFmtBar::PlaceBeside(QSize frame, const QRect& work, const QRect& owner,
+                                       const QRect& picture, const QRect& textBox) {
+    // Beside each of them in turn (right, below, left, above), moved into the work area;
+    // the first that covers least of the text box, then of the picture, then of the owner.
+    const auto covered = [](const QRect& place, const QRect& what) {
+        const QRect common = place & what;
+        return common.isEmpty() ? qint64(0) : qint64(common.width()) * common.height();
+    };
+    const auto inWork = [&](QPoint corner) {
+        corner.setX(std::max(work.left(), std::min(corner.x(), work.right() + 1 - frame.width())));
+        corner.setY(std::max(work.top(), std::min(corner.y(), work.bottom() + 1 - frame.height())));
+        return corner;
+    };
+    QPoint best = inWork(work.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    std::array<qint64, 3> bestCost{-1, -1, -1};
+    for (const QRect& next : {owner, picture, textBox}) {
+        if (next.isEmpty()) {
+            continue;
+        }
+        const QPoint corners[] = {
+            {next.right() + 1 + kPlacementGap, next.top()},
+            {next.left(), next.bottom() + 1 + kPlacementGap},
+            {next.left() - kPlacementGap - frame.width(), next.top()},
+            {next.left(), next.top() - kPlacementGap - frame.height()},
+        };
+        for (const QPoint& corner : corners) {
+            const QPoint place = inWork(corner);
+            const QRect at(place, frame);
+            const std::array<qint64, 3> cost{covered(at, textBox), covered(at, picture),
+                                             covered(at, owner)};
+            if (bestCost[0] < 0 || cost < bestCost) {
+                best = place;
+                bestCost = cost;
+            }
+        }
+    }
+    return best;
 }
 
 void clsPaintTextFmtBar::HideEditor() {
@@ -262,7 +358,19 @@ QString clsPaintTextFmtBar::CaptionFor(const LogFont& font, int pixelsPerInch) {
         .arg(std::abs(points));
 }
 
-void clsPaintTextFmtBar::ApplyFont(const LogFont& font) {
+LogFont clsPaintTextFmtBar::ResolvedFont(const LogFont& font) {
+    if (font.lfHeight != 0 || font.FaceName().compare(kSystemFace, Qt::CaseInsensitive) != 0) {
+        return font;
+    }
+    const QFontInfo desktop(QGuiApplication::font());
+    LogFont resolved = font;
+    resolved.SetFaceName(desktop.family());
+    resolved.lfHeight = -std::max(desktop.pixelSize(), 1);
+    return resolved;
+}
+
+void clsPaintTextFmtBar::ApplyFont(const LogFont& given) {
+    const LogFont font = ResolvedFont(given);
     const QFont shown = font.ToQFont();
     for (QTextEdit* box : m_boxes) {
         box->setFont(shown);

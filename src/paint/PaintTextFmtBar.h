@@ -56,14 +56,30 @@ public:
     bool TypeIntoBox(const QKeyEvent& event);
     // The caption for a font: "Text Editor [face, size pt]".
     static QString CaptionFor(const platform::LogFont& font, int pixelsPerInch);
+    // The font the text is drawn in: the stored default, the "System" face of height 0,
+    // is the desktop's font at its own size, named by its real face.
+    static platform::LogFont ResolvedFont(const platform::LogFont& font);
+
+    // Opened where the user last left the window; else beside the image, clear of the text
+    // box: the window's corner for its frame of the size, in the work area, away from the
+    // text box first, then the picture, then the Image Editor's window.
+    bool RestorePlacement() override;
+    static QPoint PlaceBeside(QSize frame, const QRect& work, const QRect& owner,
+                              const QRect& picture, const QRect& textBox);
+    // Whether the user has moved the window (it then opens where it was left).
+    bool IsPlacedByUser() const;
+    // The text box has been drawn: a window the user has not placed moves off it.
+    void KeepClearOfTextBox();
 
 protected:
     bool OnInitDialog() override;
+    void OnMovedByUser() override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void LoadFont();
+    void PlaceBesideImage(const QRect& textBox);
     void SetUpAlignment();
     void OnTextChanged();
     void OnChooseFont();
@@ -76,4 +92,6 @@ private:
     bool m_hidden = true;
     // While a key is given to the box.
     bool m_typing = false;
+    // The window has been shown before: each later opening places it again.
+    bool m_opened = false;
 };

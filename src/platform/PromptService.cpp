@@ -24,7 +24,20 @@ QtPromptService& QtService() {
     return service;
 }
 
+// The window a prompt belongs to, which it stays above. While a modal dialog is up (the
+// Image Editor, say), the window of it the user works in: the dialog itself or a window it
+// owns (the Text Editor); a prompt owned by the main window would bring the main window up
+// over the dialog. Else the main window.
 QWidget* Parent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* active = QApplication::activeWindow();
+        for (QWidget* owner = active; owner != nullptr; owner = owner->parentWidget()) {
+            if (owner == modal) {
+                return active;
+            }
+        }
+        return modal;
+    }
     if (g_parent) {
         return g_parent;
     }

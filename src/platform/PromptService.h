@@ -95,7 +95,8 @@ public:
     static PromptService& Get();
     // Installs a service (tests); null restores the Qt one. Returns the previous one.
     static PromptService* Install(PromptService* service);
-    // Parent window for the dialogs of the Qt service.
+    // Parent window for the dialogs of the Qt service (the main window); while a modal dialog
+    // is up, its dialogs belong to the window of that dialog the user is in.
     static void SetDialogParent(QWidget* parent);
 };
 

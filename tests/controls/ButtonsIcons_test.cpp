@@ -242,7 +242,8 @@ TEST(IconSetTest, IconsOfRelatedCommandsAreToldApartAtOneTime) {
 }
 
 TEST(CursorSetTest, TheNamedCursorsAreDrawnWithTheirHotSpots) {
-    for (unsigned id : {171u, 174u, 27912u, 180u, 188u, 107u}) {
+    for (unsigned id :
+         {171u, 174u, 27912u, 180u, 188u, 107u, 28145u, 28146u, 28147u, 28149u, 28150u, 28151u}) {
         ASSERT_TRUE(clsCursorSet::Has(id));
         const QCursor cursor = clsCursorSet::Get(id, 2.0);
         EXPECT_EQ(Qt::BitmapCursor, cursor.shape()) << id;

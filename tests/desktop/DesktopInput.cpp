@@ -10,6 +10,10 @@
 
 namespace desktop {
 
+bool OnDesktop() {
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
 bool Xdo(const QStringList& arguments, int milliseconds) {
     QProcess xdo;
     xdo.start(QStringLiteral("xdotool"), arguments);

@@ -9,6 +9,12 @@
 
 namespace desktop {
 
+// Whether the program runs on an X server (Qt's xcb platform), as scripts/desktop-session
+// starts it; a scenario skips otherwise, saying why (kNeedsDesktop).
+bool OnDesktop();
+inline constexpr const char* kNeedsDesktop =
+    "needs an X server with a window manager: run it through scripts/desktop-session";
+
 // Runs xdotool with the arguments and waits for it (at most the time, then it is ended),
 // the program taking its events meanwhile; false when it failed or did not finish.
 bool Xdo(const QStringList& arguments, int milliseconds = 10000);

@@ -151,9 +151,10 @@ TEST(PaintDlg, RestoresAStoredPlacementOnlyWhenItLiesOnTheWorkArea) {
         Settings::WriteProfileInt(section, "Y", c.stored.y());
         Settings::WriteProfileInt(section, "Width", c.stored.width());
         Settings::WriteProfileInt(section, "Height", c.stored.height());
+        // The stored placement is the window's with its frame, as shown.
         clsPaintDlg dialog(kTemplate, nullptr);
         dialog.resize(300, 150);
-        dialog.EnsureInitDialog();
+        dialog.show();
         EXPECT_EQ(dialog.frameGeometry().size(), c.stored.size());
         if (c.keepsPlace) {
             EXPECT_EQ(dialog.frameGeometry().topLeft(), c.stored.topLeft());

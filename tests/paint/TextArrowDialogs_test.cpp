@@ -7,7 +7,10 @@
 #include "paint/SpinNumberEdit.h"
 #include "platform/Settings.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTextEdit>
 #include <QToolButton>
@@ -19,11 +22,13 @@ using platform::Settings;
 namespace {
 
 const QString kSection = QStringLiteral("Text Tool");
+const QString kPlacement = QStringLiteral("PaintDlg:28104");
 
 class TextEditorTest : public ::testing::Test {
 protected:
     TextEditorTest() : paint(100, 60, 30, 24) {
         Settings::Store().remove(kSection);
+        Settings::Store().remove(kPlacement);
         paint.ctrl.SetTool(kToolAddText);
     }
     // The window, made and shown as the Add Text tool shows it.
@@ -41,10 +46,24 @@ protected:
 
 } // namespace
 
-TEST_F(TextEditorTest, StartsWithTheSystemFaceAndShowsTheSizeInTheCaption) {
-    EXPECT_TRUE(Window().windowTitle().startsWith("Text Editor [System, "));
-    EXPECT_TRUE(Window().windowTitle().endsWith("pt]"));
-    EXPECT_EQ(paint.ctrl.GetTextFont().FaceName(), "System");
+TEST_F(TextEditorTest, StartsWithTheDesktopsFontAndNamesItInTheCaption) {
+    // The default font, the "System" face of height 0, is the desktop's own font at its
+    // own size: the text is drawn in it and the caption names its face and size.
+    const QFontInfo desktop(QGuiApplication::font());
+    ASSERT_GT(desktop.pixelSize(), 0);
+    const QString caption = Window().windowTitle();
+    EXPECT_EQ(paint.ctrl.GetTextFont().FaceName(), desktop.family());
+    EXPECT_EQ(paint.ctrl.GetTextFont().lfHeight, -desktop.pixelSize());
+    EXPECT_EQ(caption.toStdString(),
+              clsPaintTextFmtBar::CaptionFor(paint.ctrl.GetTextFont(), Window().logicalDpiY())
+                  .toStdString());
+    EXPECT_TRUE(caption.startsWith("Text Editor [" + desktop.family() + ", "));
+    EXPECT_FALSE(caption.contains("System"));
+    EXPECT_FALSE(caption.endsWith(", 0pt]")) << caption.toStdString();
+    EXPECT_EQ(Window().VisibleBox()->font().family(), desktop.family());
+    LogFont first;
+    ASSERT_TRUE(clsFontDesc::FromText(&first, Settings::GetProfileString(kSection, "Font")));
+    EXPECT_EQ(first.FaceName(), desktop.family()) << "the font stored is the one drawn";
 
     LogFont font;
     font.lfHeight = -16; // the character height: 12 points at 96 pixels an inch
@@ -164,6 +183,55 @@ TEST(TextEditorLink, MakesTheWindowWhenFirstShownAndTakesItAway) {
     EXPECT_FALSE(windows[0]->isVisible());
     paint.ctrl.SetTextEditor(nullptr);
     EXPECT_EQ(paint.ctrl.window()->findChildren<clsPaintTextFmtBar*>().size(), 0);
+}
+
+// The Text Editor floats beside the image: it opens clear of the picture where
+// the screen leaves room, else clear of the text box; where the user moves it, it opens again.
+TEST(TextEditorPlacement, OpensBesideThePictureAndWhereTheUserLeftIt) {
+    Settings::Store().remove(kPlacement);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    PaintControl paint(100, 60, 30);
+    paint.ctrl.move(work.topLeft() + QPoint(20, 20));
+    paint.ctrl.SetTextEditor(clsPaintTextFmtBar::MakeEditor(&paint.ctrl));
+    paint.ctrl.SetTool(kToolAddText);
+    paint.Drag(2, 2, 50, 20);
+    auto* window = paint.ctrl.window()->findChild<clsPaintTextFmtBar*>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    const QRect picture = paint.ctrl.ScreenRectOf(platform::Rect(0, 0, 60, 30));
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_FALSE(window->frameGeometry().intersects(picture));
+    EXPECT_TRUE(work.contains(window->frameGeometry()));
+
+    // A picture that fills the control: the window keeps clear of the text box.
+    PaintControl large(100, 600, 600);
+    large.ctrl.move(work.topLeft());
+    large.ctrl.SetTextEditor(clsPaintTextFmtBar::MakeEditor(&large.ctrl));
+    large.ctrl.SetTool(kToolAddText);
+    large.Drag(20, 20, 120, 60);
+    auto* beside = large.ctrl.window()->findChild<clsPaintTextFmtBar*>();
+    ASSERT_NE(beside, nullptr);
+    const QRect textBox = large.ctrl.ScreenRectOf(large.ctrl.GetSelectionRect());
+    ASSERT_FALSE(textBox.isEmpty());
+    EXPECT_FALSE(beside->frameGeometry().intersects(textBox));
+    EXPECT_TRUE(work.contains(beside->frameGeometry()));
+    beside->OnOK();
+    large.Drag(250, 300, 350, 340); // a text box elsewhere: the window keeps clear of it too
+    EXPECT_FALSE(
+        beside->frameGeometry().intersects(large.ctrl.ScreenRectOf(large.ctrl.GetSelectionRect())));
+
+    // Moved by the user, it opens there again, also for another text box.
+    EXPECT_FALSE(window->IsPlacedByUser());
+    const QPoint left = work.topLeft() + QPoint(130, 90);
+    window->move(left);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->IsPlacedByUser());
+    window->OnOK();
+    ASSERT_FALSE(window->isVisible());
+    paint.Drag(5, 5, 40, 25);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frameGeometry().topLeft(), left);
+    Settings::Store().remove(kPlacement);
 }
 
 TEST(ArrowSettingsDlg, ChangesReachTheOptionsAtOnceAndCancelPutsThemBack) {

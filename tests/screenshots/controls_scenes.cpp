@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -345,20 +346,28 @@ QUILLARET_SCENE("icons") {
 
 class CursorSheet : public QWidget {
 public:
-    CursorSheet() { resize(6 * 48 + 16, 64); }
+    CursorSheet() { resize(6 * 48 + 16, 128); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0x8C, 0xA0, 0xB8));
-        int x = 8;
-        for (unsigned id : {171u, 174u, 27912u, 180u, 188u, 107u}) {
-            const QCursor cursor = clsCursorSet::Get(id, devicePixelRatioF());
-            painter.drawPixmap(x, 16, cursor.pixmap());
-            painter.fillRect(x + cursor.hotSpot().x(), 16 + cursor.hotSpot().y(), 1, 1, Qt::red);
-            x += 48;
-        }
-        painter.drawText(8, 12, QStringLiteral("open, closed, move, crosshair, brush, pencil"));
+        const auto row = [&](int top, std::initializer_list<unsigned> ids, const QString& names) {
+            int x = 8;
+            for (unsigned id : ids) {
+                const QCursor cursor = clsCursorSet::Get(id, devicePixelRatioF());
+                painter.drawPixmap(x, top + 16, cursor.pixmap());
+                painter.fillRect(x + cursor.hotSpot().x(), top + 16 + cursor.hotSpot().y(), 1, 1,
+                                 Qt::red);
+                x += 48;
+            }
+            painter.drawText(8, top + 12, names);
+        };
+        row(0, {171u, 174u, 27912u, 180u, 188u, 107u},
+            QStringLiteral("open, closed, move, crosshair, brush, pencil"));
+        // The Image Editor's tools.
+        row(64, {28145u, 28146u, 28147u, 28149u, 28150u, 28151u},
+            QStringLiteral("figures, picker, pen, airbrush, fill, eraser"));
     }
 };
 
