@@ -212,12 +212,17 @@ bool clsOrvexApp::LoadSettingFile() {
         if (!file.open(QIODevice::ReadOnly)) {
             return false;
         }
-        if (auto lists = SettingFile::Read(&file)) {
+        QString why;
+        if (auto lists = SettingFile::Read(&file, &why)) {
             m_options.BookDirHistory = std::move(lists->bookDirHistory);
             m_options.PictureDirHistory = std::move(lists->pictureDirHistory);
             m_options.LibraryDirHistory = std::move(lists->libraryDirHistory);
             m_options.OpenLibraries = std::move(lists->openLibraries);
             read = true;
+        } else {
+            // Start-up goes on without the lists.
+            ShowUnreadableFileMessage(QStringLiteral("The settings file cannot be read."), path,
+                                      why);
         }
     }
     if (m_options.IsNotFirstTime400 == 0) {
