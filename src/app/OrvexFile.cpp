@@ -173,8 +173,9 @@ bool clsOrvex::OnOpenDocument(const QString& path) {
         ShowUnreadableFileMessage(QStringLiteral("The file cannot be opened."), path, failure);
         return false;
     }
+    host.ProgressEnd();
+    // Asked about its changes, the user sees the open animation, not the loading.
     if (!host.CloseOpenAnimation()) {
-        host.ProgressEnd();
         return false;
     }
     TakeFile(file);
@@ -182,7 +183,6 @@ bool clsOrvex::OnOpenDocument(const QString& path) {
     if (options.OptionsDefaultDirType == 0) {
         options.OptionsLastUsedDir = GetFolderOfPath(path);
     }
-    host.ProgressEnd();
     InitFrames();
     ConfirmMakeWritable(path);
     if (clsOrvexApp* app = clsOrvexApp::Get()) {
