@@ -5,7 +5,8 @@
 // choice; a modal dialog gives the keys back to the page, and one run from the Frame
 // List's menu leaves the Frame menu's item working; an item of a library dragged
 // onto the page lands there, and one dragged within its library moves there; a small window keeps
-// every toolbar command within reach and, grown back, gives the docks back their sizes.
+// every toolbar command within reach and, grown back, gives the docks back their sizes; a
+// floating toolbox moves and docks by its caption.
 
 #include "DesktopInput.h"
 #include "E2eFixture.h"
@@ -16,6 +17,7 @@
 #include "app/Page.h"
 #include "app/PageFrame.h"
 #include "app/PageView.h"
+#include "controls/ObjectBar.h"
 #include "controls/ToolBar.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/PropertySheetWindow.h"
@@ -496,6 +498,56 @@ TEST_F(DesktopTest, ASmallWindowKeepsEveryCommandAndGrownBackItsDocksTheirSizes)
     EXPECT_NEAR(library->width(), libraryWidth, 3);
     EXPECT_NEAR(sheet->width(), sheetWidth, 3);
     EXPECT_FALSE(more->isVisible()) << "every button is on the bar again";
+}
+
+// The toolbox dragged off its dock by its gripper floats in a small frame with its title
+// in a caption across the top; dragged by the caption it moves, and dropped on the left or
+// the right side of the main window it docks there.
+TEST_F(DesktopTest, AFloatingToolboxMovesByItsCaptionAndDocksOnEitherSide) {
+    StartOnDesktop();
+    auto* toolbox = qobject_cast<clsObjectBar*>(Toolbox());
+    ASSERT_NE(toolbox, nullptr);
+    const QPoint onPage = ViewportOnScreen().center();
+    const QPoint sideways(-60, 40);
+    const struct {
+        clsObjectBar::DockSide side;
+        QPoint edge; // a point of the main window's side
+        const char* shot;
+    } docks[] = {{clsObjectBar::kLeft, QPoint(8, Main()->height() / 2), "desktop-toolbox-left"},
+                 {clsObjectBar::kRight, QPoint(Main()->width() - 8, Main()->height() / 2),
+                  "desktop-toolbox-right"}};
+    for (const auto& dock : docks) {
+        SCOPED_TRACE(dock.shot);
+        ASSERT_FALSE(toolbox->isFloating());
+        const QPoint grip = toolbox->mapToGlobal(toolbox->GripperArea().center());
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(grip, onPage)));
+        ASSERT_TRUE(WaitFor([toolbox] { return toolbox->isFloating(); })) << "dragged off";
+        Settle();
+        Shot("desktop-toolbox-floating");
+        const QRect caption = toolbox->CaptionArea();
+        ASSERT_FALSE(caption.isEmpty()) << "a caption";
+        EXPECT_EQ(caption.top(), toolbox->GripperArea().top()) << "the caption is the handle";
+        const int below = toolbox->Strip()->mapTo(toolbox, toolbox->GetItemRect(0).topLeft()).y();
+        EXPECT_GE(below, caption.bottom()) << "the buttons stand below the caption";
+
+        // Dragged by its caption, the toolbox goes where the mouse takes it.
+        const QPoint at = toolbox->pos();
+        const QPoint held = toolbox->mapToGlobal(caption.center());
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(held, held + sideways)));
+        EXPECT_TRUE(WaitFor([&] { return toolbox->pos() == at + sideways; }))
+            << "at " << toolbox->x() << "," << toolbox->y();
+        EXPECT_TRUE(toolbox->isFloating());
+        Shot("desktop-toolbox-moved");
+
+        // Dropped on a side of the main window, it docks there.
+        const QPoint again = toolbox->mapToGlobal(toolbox->CaptionArea().center());
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(again, Main()->mapToGlobal(dock.edge))));
+        EXPECT_TRUE(WaitFor([&] { return toolbox->CurrentDockSide() == dock.side; }))
+            << "docked at " << toolbox->CurrentDockSide();
+        Settle();
+        Shot(dock.shot);
+        EXPECT_TRUE(toolbox->CaptionArea().isEmpty()) << "docked, the bar has its gripper";
+    }
 }
 
 } // namespace
