@@ -6,7 +6,8 @@
 // List's menu leaves the Frame menu's item working; an item of a library dragged
 // onto the page lands there, and one dragged within its library moves there; a small window keeps
 // every toolbar command within reach and, grown back, gives the docks back their sizes; a
-// floating toolbox moves and docks by its caption.
+// floating toolbox moves and docks by its caption; an object goes to a library with Ctrl+Alt
+// where the window manager takes Alt+drag.
 
 #include "DesktopInput.h"
 #include "E2eFixture.h"
@@ -46,6 +47,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -143,9 +145,22 @@ protected:
         return QRect(Viewport()->mapToGlobal(QPoint()), Viewport()->size());
     }
     QToolBar* Toolbox() const { return Main()->GetActiveChildFrame()->GetToolbox(); }
+    // An empty library file the user made in an earlier run.
+    QString EmptyLibraryFile() {
+        const QString path = m_folder.filePath(QStringLiteral("Shapes.qlb"));
+        EXPECT_EQ(clsCatalog().SaveAs(path), 0);
+        return path;
+    }
+    // The library pane's manager, the library file opened in the pane.
+    clsCatalogManager* OpenLibrary(const QString& path) const {
+        clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
+        EXPECT_TRUE(manager->OpenLibrary(path));
+        return manager;
+    }
     clsOwnedObjArray& Objects() const { return Document()->GetCurrentPage()->GetObjects(); }
 
     QProcess m_other;
+    QTemporaryDir m_folder;
 };
 
 TEST_F(DesktopTest, LeavingTheProgramAndComingBackChangesNothing) {
@@ -334,16 +349,13 @@ TEST_F(DesktopTest, AFrameListMenuDialogLeavesTheFrameMenuWorking) {
 }
 
 TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Shapes.qlb"));
-    ASSERT_EQ(clsCatalog().SaveAs(path), 0);
+    const QString path = EmptyLibraryFile();
     StartOnDesktop();
     // A rectangle copied and pasted into a library the user opened.
     ChooseTool(kToolRectangle);
     Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
     Key(Qt::Key_C, Qt::ControlModifier);
-    clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
-    ASSERT_TRUE(manager->OpenLibrary(path));
+    clsCatalogManager* manager = OpenLibrary(path);
     ASSERT_TRUE(Main()->Router().Route(cmd::kLibraryPaste));
     clsCatalogWnd* items = manager->GetItemWindow();
     ASSERT_EQ(items->GetLibrary()->GetItemCount(), 1);
@@ -354,6 +366,7 @@ TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
     const QPoint from =
         items->viewport()->mapToGlobal(items->GetItemRect(0, clsCatalogWnd::kIconBox).center());
     const QPoint to = Viewport()->mapToGlobal(ClientOf({250, 150}));
+    Xdo(desktop::MoveTo(QPoint(1270, 790)));
     XdoLater(desktop::DragFromTo(from, to));
     ASSERT_TRUE(WaitFor([this] { return Objects().GetSize() == 2; }, 10000))
         << "the item landed on the page";
@@ -363,13 +376,10 @@ TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
 }
 
 TEST_F(DesktopTest, AnItemDraggedWithinItsLibraryMovesThereInTheFile) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Shapes.qlb"));
-    ASSERT_EQ(clsCatalog().SaveAs(path), 0);
+    const QString path = EmptyLibraryFile();
     StartOnDesktop();
     // A rectangle and an ellipse copied and pasted into a library the user opened, in turn.
-    clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
-    ASSERT_TRUE(manager->OpenLibrary(path));
+    clsCatalogManager* manager = OpenLibrary(path);
     for (const unsigned tool : {kToolRectangle, kToolEllipse}) {
         ChooseTool(tool);
         Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
@@ -394,6 +404,7 @@ TEST_F(DesktopTest, AnItemDraggedWithinItsLibraryMovesThereInTheFile) {
     const QPoint to = items->viewport()->mapToGlobal(
         QPoint(std::min(second.right() + second.width() / 2, items->viewport()->width() - 4),
                second.center().y()));
+    Xdo(desktop::MoveTo(QPoint(1270, 790)));
     XdoLater(desktop::DragFromTo(from, to));
     ASSERT_TRUE(WaitFor([&] { return names(*items->GetLibrary()).front() == "Ellipse1"; }, 10000))
         << "the item moved behind the other";
@@ -548,6 +559,40 @@ TEST_F(DesktopTest, AFloatingToolboxMovesByItsCaptionAndDocksOnEitherSide) {
         Shot(dock.shot);
         EXPECT_TRUE(toolbox->CaptionArea().isEmpty()) << "docked, the bar has its gripper";
     }
+}
+
+// Alt+drag, which takes objects to a library, is the window manager's move on this desktop
+// (openbox's own binding): the page's hint names Ctrl+Alt too, and with Ctrl+Alt held the
+// selected rectangle is dragged into the library while the window stays where it is.
+TEST_F(DesktopTest, WithCtrlAltAnObjectIsDraggedIntoALibraryWhereAltMovesTheWindow) {
+    const QString path = EmptyLibraryFile();
+    StartOnDesktop();
+    clsCatalogWnd* items = OpenLibrary(path)->GetItemWindow();
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
+    ChooseTool(kToolSelect);
+    const QPoint rectangle = Viewport()->mapToGlobal(ClientOf({80, 60}));
+    ASSERT_TRUE(ClickAt(rectangle));
+    ASSERT_TRUE(WaitFor([this] { return View()->GetFocusedObject() == Objects()[0]; }));
+    const QString hint = Main()->statusBar()->currentMessage();
+    EXPECT_TRUE(hint.contains(QStringLiteral("Ctrl+Alt"))) << hint.toStdString();
+    Shot("desktop-library-drag-hint");
+
+    // A while later, so that the press is not the second of a double click.
+    QTest::qWait(2 * QApplication::doubleClickInterval());
+    const QPoint placed = Main()->pos();
+    const QPoint into = items->viewport()->mapToGlobal(items->viewport()->rect().center());
+    XdoLater(QStringList{QStringLiteral("keydown"), QStringLiteral("ctrl+alt")} +
+             desktop::DragFromTo(rectangle, into) +
+             QStringList{QStringLiteral("keyup"), QStringLiteral("ctrl+alt")});
+    ASSERT_TRUE(WaitFor([items] { return items->GetLibrary()->GetItemCount() == 1; }, 10000))
+        << "the rectangle reached the library";
+    Shot("desktop-library-drag-ctrl-alt");
+    // The keys are let go before the next scenario.
+    EXPECT_TRUE(WaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
+    EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
+    EXPECT_EQ(Main()->pos(), placed) << "the window stayed";
+    EXPECT_EQ(Objects().GetSize(), 1) << "a copy went; the rectangle stays on the page";
 }
 
 } // namespace
