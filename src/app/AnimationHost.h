@@ -62,7 +62,8 @@ public:
     // Once the events waiting are handled (100 ms later), the navigator is refilled and the
     // first frame made current.
     virtual void ScheduleFirstFrame() {}
-    // Closes the animation that is open, asking to save it; false when it stays open.
+    // Closes the animation that is open, asking to save it, and shows the window of the
+    // one being opened in its place; false when it stays open.
     virtual bool CloseOpenAnimation() { return true; }
 
     // During the preview a frame became current: its display time is timed from now.

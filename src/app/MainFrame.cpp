@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 using platform::CommandTable;
 using platform::CommandUpdate;
@@ -352,17 +353,20 @@ void clsMainFrame::ScheduleFirstFrame() {
 }
 
 bool clsMainFrame::CloseOpenAnimation() {
-    // Every frame window but the active one, which holds the animation being opened.
-    return CloseFramesBut(m_workspace->activeSubWindow());
+    // The question about the open animation's changes comes while its page is shown; the
+    // window of the animation being opened comes only once it has gone.
+    if (!ClosePageFrames()) {
+        return false;
+    }
+    if (clsPageFrame* opening = std::exchange(m_openingFrame, nullptr)) {
+        AddPageFrame(opening);
+    }
+    return true;
 }
 
 bool clsMainFrame::ClosePageFrames() {
-    return CloseFramesBut(nullptr);
-}
-
-bool clsMainFrame::CloseFramesBut(QMdiSubWindow* kept) {
     for (QMdiSubWindow* child : m_workspace->subWindowList()) {
-        if (child != kept && !child->close()) {
+        if (!child->close()) {
             return false;
         }
     }

@@ -56,6 +56,10 @@ public:
     // --- the animation's windows ---
     // Puts a frame window in the workspace, maximised and active.
     void AddPageFrame(clsPageFrame* frame);
+    // The frame window of the animation being opened, kept out of the workspace until the
+    // animation that is open has been closed (CloseOpenAnimation); null once it is put in or
+    // when no animation is being opened.
+    void SetOpeningFrame(clsPageFrame* frame) { m_openingFrame = frame; }
     clsPageFrame* GetActiveChildFrame() const;
     clsOrvex* ActiveDocument() const;
     clsPageView* ActivePageView() const;
@@ -78,6 +82,8 @@ public:
     bool IsBirdsEyeBarVisible() const;
     void OnViewFrameList();
     void ScheduleFirstFrame() override;
+    // Closes every frame window, then puts the window of the animation being opened in the
+    // workspace.
     bool CloseOpenAnimation() override;
     // Closes every frame window, asking to save the animation; false when one stays open.
     bool ClosePageFrames();
@@ -127,13 +133,12 @@ protected:
 
 private:
     void CreateBars();
-    // Closes every frame window but the one kept; false when one stays open.
-    bool CloseFramesBut(QMdiSubWindow* kept);
     // The command targets in routing order.
     std::vector<platform::CommandTarget*> CommandChain() const;
     bool UpdateFrameCommand(platform::CommandUpdate& update) const;
 
     QMdiArea* m_workspace;
+    clsPageFrame* m_openingFrame = nullptr;
     clsFrameStatusBar* m_statusBar = nullptr;
     clsTrueColorToolBar* m_standardBar = nullptr;
     clsFormatBar* m_layoutBar = nullptr;

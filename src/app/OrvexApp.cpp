@@ -127,18 +127,23 @@ bool clsOrvexApp::OpenDocumentFile(const QString& path) {
         return false;
     }
     UserInputBlocker blocker;
-    clsPageFrame* frame = NewPageFrame();
+    // The animation's window is put in the workspace once the file has been read and the
+    // animation that is open has closed; an open that fails or is cancelled leaves the
+    // workspace as it was.
+    auto frame = std::make_unique<clsPageFrame>(std::make_unique<clsOrvex>());
+    m_mainFrame->SetOpeningFrame(frame.get());
     m_opening = true;
     const bool opened = frame->GetDocument()->OnOpenDocument(path);
     m_opening = false;
+    m_mainFrame->SetOpeningFrame(nullptr);
     if (!opened) {
-        // The new window goes; the animation that was open stays.
-        delete frame;
-    } else {
-        // The opened animation's settings are the options now.
-        m_transColorBeforeImport.reset();
+        return false;
     }
-    return opened;
+    // The workspace holds the window now.
+    frame.release();
+    // The opened animation's settings are the options now.
+    m_transColorBeforeImport.reset();
+    return true;
 }
 
 bool clsOrvexApp::NewAnimation() {
@@ -212,12 +217,17 @@ bool clsOrvexApp::LoadSettingFile() {
         if (!file.open(QIODevice::ReadOnly)) {
             return false;
         }
-        if (auto lists = SettingFile::Read(&file)) {
+        QString why;
+        if (auto lists = SettingFile::Read(&file, &why)) {
             m_options.BookDirHistory = std::move(lists->bookDirHistory);
             m_options.PictureDirHistory = std::move(lists->pictureDirHistory);
             m_options.LibraryDirHistory = std::move(lists->libraryDirHistory);
             m_options.OpenLibraries = std::move(lists->openLibraries);
             read = true;
+        } else {
+            // Start-up goes on without the lists.
+            ShowUnreadableFileMessage(QStringLiteral("The settings file cannot be read."), path,
+                                      why);
         }
     }
     if (m_options.IsNotFirstTime400 == 0) {

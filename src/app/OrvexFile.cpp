@@ -158,8 +158,7 @@ bool clsOrvex::OnOpenDocument(const QString& path) {
     try {
         ReadAnimationFile(path, file);
     } catch (const platform::ArchiveError& error) {
-        // What is wrong too (a count beyond the file's end, a size out of range).
-        failure = error.Explained();
+        failure = error.Message();
     } catch (const platform::FileError& error) {
         failure = error.Message();
     } catch (const std::bad_alloc&) {
@@ -171,13 +170,12 @@ bool clsOrvex::OnOpenDocument(const QString& path) {
     }
     if (!failure.isEmpty()) {
         host.ProgressEnd();
-        platform::ShowMessage(
-            QStringLiteral("The file cannot be opened.\n%1\n\n%2").arg(path, failure),
-            platform::MB_OK | platform::MB_ICONERROR);
+        ShowUnreadableFileMessage(QStringLiteral("The file cannot be opened."), path, failure);
         return false;
     }
+    host.ProgressEnd();
+    // Asked about its changes, the user sees the open animation, not the loading.
     if (!host.CloseOpenAnimation()) {
-        host.ProgressEnd();
         return false;
     }
     TakeFile(file);
@@ -185,7 +183,6 @@ bool clsOrvex::OnOpenDocument(const QString& path) {
     if (options.OptionsDefaultDirType == 0) {
         options.OptionsLastUsedDir = GetFolderOfPath(path);
     }
-    host.ProgressEnd();
     InitFrames();
     ConfirmMakeWritable(path);
     if (clsOrvexApp* app = clsOrvexApp::Get()) {

@@ -44,7 +44,7 @@ void Write(QIODevice* device, const OrvexOptions& options) {
     ar.Flush();
 }
 
-std::optional<Lists> Read(QIODevice* device) {
+std::optional<Lists> Read(QIODevice* device, QString* why) {
     try {
         platform::Archive ar(device, platform::Archive::Mode::Load);
         for (int i = 0; i < 3; ++i) {
@@ -56,7 +56,10 @@ std::optional<Lists> Read(QIODevice* device) {
         lists.libraryDirHistory = ReadList(ar);
         lists.openLibraries = ReadList(ar);
         return lists;
-    } catch (const platform::ArchiveError&) {
+    } catch (const platform::ArchiveError& error) {
+        if (why != nullptr) {
+            *why = error.Message();
+        }
         return std::nullopt;
     }
 }

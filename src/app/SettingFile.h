@@ -22,8 +22,9 @@ inline constexpr const char* kFileName = "Quillaret.qst";
 
 // Writes the file's fields to a device open for writing.
 void Write(QIODevice* device, const OrvexOptions& options);
-// Reads the file's fields from a device open for reading; nothing when the file is damaged
-// (cut short, or counts and lengths beyond its size).
-std::optional<Lists> Read(QIODevice* device);
+// Reads the file's fields from a device open for reading; nothing, with what is wrong in the
+// user's words in why when asked, when the file is damaged (cut short, or counts and
+// lengths beyond its size).
+std::optional<Lists> Read(QIODevice* device, QString* why = nullptr);
 
 } // namespace SettingFile

@@ -45,6 +45,14 @@ void ShowCannotCreateFileMessage(const QString& path) {
     ShowMessage(StringWithPath(CommonText::kCannotCreateFile, path), platform::MB_ICONERROR);
 }
 
+QString UnreadableFileText(const QString& heading, const QString& path, const QString& why) {
+    return QStringLiteral("%1\n%2\n\n%3").arg(heading, path, why);
+}
+
+void ShowUnreadableFileMessage(const QString& heading, const QString& path, const QString& why) {
+    ShowMessage(UnreadableFileText(heading, path, why), platform::MB_OK | platform::MB_ICONERROR);
+}
+
 void ShowFiveEasySteps() {
     ShowMessage(StringTable::Text(CommonText::kFiveEasySteps), platform::MB_ICONINFORMATION,
                 StringTable::Text(CommonText::kFiveEasyStepsTitle));

@@ -28,6 +28,11 @@ void ShowCannotCreateTempFilesMessage();
 // An information message with the string-table text; returns true.
 bool ShowStringMessage(unsigned stringId);
 void ShowCannotCreateFileMessage(const QString& path);
+// The message of a stored file that cannot be read (an animation, a library, the settings
+// file, a default file): what could not be done, the file's path, and why in the user's
+// words (platform::ArchiveError::Message for a damaged file).
+QString UnreadableFileText(const QString& heading, const QString& path, const QString& why);
+void ShowUnreadableFileMessage(const QString& heading, const QString& path, const QString& why);
 void ShowFiveEasySteps();
 
 // False, after the low-memory message, when less than 4 KB of physical memory is free;

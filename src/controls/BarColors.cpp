@@ -2,6 +2,7 @@
 
 #include "common/ColorUtil.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
@@ -39,4 +40,24 @@ void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
     painter.setPen(bottomRight);
     painter.drawLine(right, rect.y(), right, bottom);
     painter.drawLine(rect.x(), bottom, right, bottom);
+}
+
+void DrawCaption(QPainter& painter, const QRect& rect, const QString& title, bool active,
+                 bool vertical, const BarColors& colors) {
+    painter.fillRect(rect, active ? colors.activeCaption : colors.inactiveCaption);
+    painter.save();
+    painter.setPen(active ? colors.activeCaptionText : colors.inactiveCaptionText);
+    QFont font = painter.font();
+    font.setPointSizeF(8.5);
+    painter.setFont(font);
+    painter.setClipRect(rect);
+    if (vertical) {
+        painter.translate(rect.left(), rect.bottom());
+        painter.rotate(-90);
+        painter.drawText(QRect(3, 0, rect.height() - 3, rect.width()),
+                         Qt::AlignVCenter | Qt::AlignLeft, title);
+    } else {
+        painter.drawText(rect.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+    }
+    painter.restore();
 }

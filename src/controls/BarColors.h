@@ -8,6 +8,7 @@
 class QPainter;
 class QPalette;
 class QRect;
+class QString;
 
 struct BarColors {
     QColor face;      // button face
@@ -35,3 +36,8 @@ QColor Adjusted(const QColor& color, int lightness, int saturation);
 // frame).
 void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
                 const QColor& bottomRight);
+
+// A bar's caption: the rectangle in the caption colour, active or not, with the title in a
+// small font from its start, running upwards in a vertical caption.
+void DrawCaption(QPainter& painter, const QRect& rect, const QString& title, bool active,
+                 bool vertical, const BarColors& colors);

@@ -418,24 +418,7 @@ void clsSizingControlBar2::OnFocusChanged() {
 void clsSizingControlBar2::PaintCaptionStrip(QPainter& painter, const QRect& rect, bool vertical) {
     // The title on the caption colour, upwards in a horizontal row, ending before the
     // close button.
-    const BarColors colors = BarColors::FromPalette(palette());
     const int gap = clsBarCloseButton::kSize + 5;
-    const QRect title = vertical ? rect.adjusted(0, gap, 0, 0) : rect.adjusted(0, 0, -gap, 0);
-    painter.fillRect(title, m_captionActive ? colors.activeCaption : colors.inactiveCaption);
-    painter.save();
-    painter.setPen(m_captionActive ? colors.activeCaptionText : colors.inactiveCaptionText);
-    QFont font = painter.font();
-    font.setPointSizeF(8.5);
-    painter.setFont(font);
-    painter.setClipRect(title);
-    if (vertical) {
-        painter.translate(title.left(), title.bottom());
-        painter.rotate(-90);
-        painter.drawText(QRect(3, 0, title.height() - 3, title.width()),
-                         Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
-    } else {
-        painter.drawText(title.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         windowTitle());
-    }
-    painter.restore();
+    DrawCaption(painter, vertical ? rect.adjusted(0, gap, 0, 0) : rect.adjusted(0, 0, -gap, 0),
+                windowTitle(), m_captionActive, vertical, BarColors::FromPalette(palette()));
 }

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleOptionToolBar>
@@ -28,6 +29,33 @@ constexpr unsigned kStandardToolBar = 101;
 constexpr int kDropDownArrowWidth = 14;
 // The button at the end of a docked bar too short for all its buttons.
 constexpr int kOverflowExtent = 14;
+// The main window's style, but for a floating bar: the handle, by which the main window
+// drags a bar, is its caption, which stands on the strip above the buttons; there is no
+// handle beside them.
+class BarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ToolBarHandleExtent && IsFloatingBar(widget)) {
+            return 0;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        if (element == SE_ToolBarHandle && IsFloatingBar(widget)) {
+            return static_cast<const clsToolBar*>(widget)->CaptionArea();
+        }
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+private:
+    static bool IsFloatingBar(const QWidget* widget) {
+        const auto* bar = qobject_cast<const clsToolBar*>(widget);
+        return bar != nullptr && bar->isFloating();
+    }
+};
+
 } // namespace
 
 // The widget the buttons live on; it hands every event to its bar.
@@ -54,13 +82,25 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         m_bar->PaintButtons(painter, event->rect());
+        m_bar->PaintCaption(painter);
     }
     void resizeEvent(QResizeEvent*) override { m_bar->FitToStrip(); }
+    // A press on a floating bar's caption, its moves and its release go on to the bar,
+    // which drags itself by its handle (see BarStyle).
     void mouseMoveEvent(QMouseEvent* event) override {
+        if (m_captionPressed) {
+            event->ignore();
+            return;
+        }
         m_bar->m_cursor = event->position().toPoint();
         m_bar->OnStripMouseMove(event);
     }
     void mousePressEvent(QMouseEvent* event) override {
+        if (m_bar->CaptionArea().contains(mapTo(m_bar, event->position().toPoint()))) {
+            m_captionPressed = event->button() == Qt::LeftButton;
+            event->ignore();
+            return;
+        }
         m_bar->m_cursor = event->position().toPoint();
         if (event->button() == Qt::LeftButton) {
             m_bar->m_leftDown = true;
@@ -68,13 +108,24 @@ protected:
         m_bar->OnStripMousePress(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
+        if (m_captionPressed) {
+            m_captionPressed = event->button() != Qt::LeftButton;
+            event->ignore();
+            return;
+        }
         m_bar->m_cursor = event->position().toPoint();
         if (event->button() == Qt::LeftButton) {
             m_bar->m_leftDown = false;
         }
         m_bar->OnStripMouseRelease(event);
     }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { m_bar->OnStripDoubleClick(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (m_bar->CaptionArea().contains(mapTo(m_bar, event->position().toPoint()))) {
+            event->ignore();
+            return;
+        }
+        m_bar->OnStripDoubleClick(event);
+    }
     void leaveEvent(QEvent*) override {
         m_bar->m_cursor = QPoint(-1, -1);
         m_bar->OnStripLeave();
@@ -101,6 +152,7 @@ protected:
 private:
     clsToolBar* m_bar;
     QSize m_content{0, 0};
+    bool m_captionPressed = false;
 };
 
 clsToolBar::clsToolBar(QWidget* parent)
@@ -117,6 +169,9 @@ clsToolBar::clsToolBar(QWidget* parent)
     m_overflow->setMenu(menu);
     m_overflow->hide();
     addWidget(m_strip);
+    auto* style = new BarStyle;
+    style->setParent(this);
+    setStyle(style);
     connect(this, &QToolBar::orientationChanged, this, [this] { RecalcLayout(); });
     connect(this, &QToolBar::topLevelChanged, this, [this] { RecalcLayout(); });
 }
@@ -412,7 +467,7 @@ void clsToolBar::Layout() {
     const bool column = IsOneColumn();
     const int left = m_borders.left();
     int x = left;
-    int y = m_borders.top();
+    int y = m_borders.top() + (isFloating() ? kCaptionHeight : 0);
     int right = left;
     int bottom = y;
     m_rects.assign(m_buttons.size(), QRect());
@@ -468,11 +523,33 @@ QRect clsToolBar::GripperArea() const {
     return style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
 }
 
+QRect clsToolBar::CaptionArea() const {
+    if (!isFloating()) {
+        return {};
+    }
+    return QRect(m_strip->mapTo(this, QPoint()), QSize(m_strip->width(), kCaptionHeight));
+}
+
+void clsToolBar::PaintFloatingFrame(QPainter& painter) {
+    // A dark line round the window, raised inside it.
+    Draw3dRect(painter, rect(), m_colors.shadow, m_colors.shadow);
+    Draw3dRect(painter, rect().adjusted(1, 1, -1, -1), m_colors.highlight, m_colors.shadow);
+}
+
+void clsToolBar::PaintCaption(QPainter& painter) {
+    if (isFloating()) {
+        DrawCaption(painter, QRect(0, 0, m_strip->width(), kCaptionHeight), windowTitle(),
+                    isActiveWindow(), false, m_colors);
+    }
+}
+
 void clsToolBar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         m_colors = BarColors::FromPalette(palette());
         update();
         m_strip->update();
+    } else if (event->type() == QEvent::ActivationChange && isFloating()) {
+        m_strip->update(0, 0, m_strip->width(), kCaptionHeight);
     }
     QToolBar::changeEvent(event);
 }

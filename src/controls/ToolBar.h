@@ -3,7 +3,9 @@
 // records on one strip that lays them out, hit-tests, presses and releases them and runs
 // their commands through the command router. The painting and the mouse handling are
 // virtual, so each kind of bar draws and tracks its buttons its own way; controls (combo
-// boxes) can sit on separators that carry their control id.
+// boxes) can sit on separators that carry their control id. A floating bar stands in a
+// small frame with a caption across its top: dragged by the caption it moves, and dropped
+// on a side of the main window it docks there.
 
 #include "controls/BarColors.h"
 #include "controls/ToolButton.h"
@@ -29,6 +31,9 @@ class clsToolBar : public QToolBar {
 
 public:
     enum class ImageListKind { Normal, Hot, Disabled };
+
+    // The height of a floating bar's caption.
+    static constexpr int kCaptionHeight = 16;
 
     explicit clsToolBar(QWidget* parent = nullptr);
     ~clsToolBar() override;
@@ -100,6 +105,12 @@ public:
     // The overflow button; shown only while buttons are left out.
     QToolButton* OverflowButton() const { return m_overflow; }
 
+    // Where the style puts the bar's handle: the gripper of a docked bar, the caption of
+    // a floating one.
+    QRect GripperArea() const;
+    // Where a floating bar's caption lies; empty while the bar is docked.
+    QRect CaptionArea() const;
+
     // The first control on the strip with that control id (see ControlId.h); null when none.
     QWidget* FindControl(int id) const;
 
@@ -131,13 +142,16 @@ protected:
 
     // The left mouse button is down over the strip.
     bool IsLeftButtonDown() const { return m_leftDown; }
-    // Where the style puts the bar's handle, for the kinds of bar that draw their own gripper.
-    QRect GripperArea() const;
+    // A floating bar's frame round its edges.
+    void PaintFloatingFrame(QPainter& painter);
     void changeEvent(QEvent* event) override;
     // Shows the button's status prompt in the main window's status bar; -1 clears it.
     void ShowStatusTip(int index);
 
 private:
+    // A floating bar's caption with the bar's title across the top of the strip, active
+    // while the program is.
+    void PaintCaption(QPainter& painter);
     void Layout();
     // The smallest strip: the full content, or for a bar that can overflow only the
     // overflow button across.

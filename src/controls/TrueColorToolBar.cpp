@@ -240,11 +240,15 @@ bool clsTrueColorToolBar::OnDropDown(int index) {
 }
 
 void clsTrueColorToolBar::paintEvent(QPaintEvent*) {
-    // The pale bar colour, and a striped gripper unless the bar floats.
+    // The pale bar colour, and a striped gripper; floating, the frame and its caption.
     QPainter painter(this);
     const QColor background = TrueColorBarBackground(Colors());
     painter.fillRect(rect(), background);
-    if (isFloating() || !isMovable()) {
+    if (isFloating()) {
+        PaintFloatingFrame(painter);
+        return;
+    }
+    if (!isMovable()) {
         return;
     }
     const QRect handle = GripperArea();

@@ -358,7 +358,9 @@ public:
     // The tool id of a text "!<id>"; 0 when the data holds no such text or the id names
     // no tool of the view.
     int32_t GetDragItemId(const QMimeData& data) const;
-    // Alt held with an object focused: a press drags the selection out of the view.
+    // Alt held with an object focused: a press drags the selection out of the view. Other
+    // keys may be held with Alt: Ctrl+Alt is the form for desktops whose window manager
+    // takes Alt+drag for moving windows (openbox, GNOME, KDE and Xfce by default).
     virtual bool IsLibraryDragKey() const;
     virtual bool BeginDragObjects();
     // The drop target steps (client points).

@@ -157,14 +157,15 @@ void clsCatalog::Store(QIODevice& file) {
 void clsCatalog::Load(QIODevice& file) {
     const qint64 size = file.size();
     if (size < kHeaderSize) {
-        Damaged(QStringLiteral("the file is shorter than a library header"));
+        Damaged(QStringLiteral("it is shorter than a library header"));
     }
     SeekOrFail(file, 0);
     Archive header(&file, Archive::Mode::Load);
     header.ReadU32(); // the tag is not checked
     const uint32_t format = header.ReadU32();
     if (format != kFormatWord) {
-        throw ArchiveError(ArchiveError::Kind::badIndex,
+        // Not a library: the user is told the file is not of this kind.
+        throw ArchiveError(ArchiveError::Kind::badClass,
                            QStringLiteral("not a library file (format word %1)")
                                .arg(format, 8, 16, QLatin1Char('0')));
     }
@@ -221,7 +222,7 @@ int clsCatalog::OpenLibraryFile(const QString& path, QString* error) {
             Archive ar(&file, Archive::Mode::Load);
             Serialize(ar);
         } catch (const ArchiveError& e) {
-            reason = e.Explained();
+            reason = e.Message();
         } catch (const FileError& e) {
             reason = e.Message();
         } catch (const std::bad_alloc&) {

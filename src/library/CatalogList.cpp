@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned kCannotOpenLibrary = 28605; // "%1": the path, "%2": the reason
+constexpr unsigned kCannotOpenLibrary = 28605; // "The library cannot be opened."
 
 // What tells two spellings of one file apart from two files: the path with links, "."
 // and ".." resolved; for a file that is gone, its cleaned absolute path.
@@ -110,9 +110,8 @@ bool CatalogList::OpenLibrary(const QString& path) {
     if (library->OpenLibraryFile(*chosen, &reason) != 0) {
         // A file named in the list of the last run may be gone; that is no news.
         if (QFileInfo::exists(*chosen)) {
-            platform::ShowMessage(
-                platform::StringTable::Text(kCannotOpenLibrary).arg(*chosen, reason),
-                platform::MB_OK | platform::MB_ICONERROR);
+            ShowUnreadableFileMessage(platform::StringTable::Text(kCannotOpenLibrary), *chosen,
+                                      reason);
             // Said once: it is not opened again at the next start.
             Options().RemoveOpenLibrary(*chosen);
         }

@@ -116,7 +116,7 @@ DropOutcome DropDataObject(CatalogList& libraries, const QMimeData& data, int in
     try {
         item = MakeItemFromData(data, textIcon, iconSize);
     } catch (const ArchiveError& e) {
-        platform::ShowMessage(e.Explained(), platform::MB_OK | platform::MB_ICONERROR);
+        platform::ShowMessage(e.Message(), platform::MB_OK | platform::MB_ICONERROR);
         return DropOutcome::kNoItem;
     } catch (const std::bad_alloc&) {
         ShowOutOfMemoryMessage();

@@ -1,16 +1,17 @@
 // The per-class default files of the layout objects.
 
+#include "common/Messages.h"
 #include "objects/LumenObj.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveError.h"
 #include "platform/SaveFile.h"
+#include "platform/StringTable.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QtDebug>
 #include <memory>
 #include <new>
 
@@ -35,7 +36,8 @@ bool StoreDefault(clsLumenObj& object, const QString& path) {
 }
 
 // Reads the record into a new object of the class, so that a damaged file leaves nothing
-// half-read behind; null when the record is not one sound record of the class.
+// half-read behind; null, with why in the user's words, when the record is not one sound
+// record of the class.
 std::unique_ptr<clsLumenObj> LoadDefault(const platform::RuntimeClass& cls, const QByteArray& bytes,
                                          QString* why) {
     std::unique_ptr<clsLumenObj> loaded(static_cast<clsLumenObj*>(cls.create()));
@@ -46,14 +48,14 @@ std::unique_ptr<clsLumenObj> LoadDefault(const platform::RuntimeClass& cls, cons
         platform::Archive ar(&buffer, platform::Archive::Mode::Load);
         loaded->Serialize(ar);
         if (ar.BytesLeft() != 0) {
-            *why = QStringLiteral("%1 bytes after the record").arg(ar.BytesLeft());
+            *why = QStringLiteral("The file is damaged: it goes on after the object it holds.");
             return nullptr;
         }
     } catch (const platform::ArchiveError& error) {
-        *why = QString::fromUtf8(error.what());
+        *why = error.Message();
         return nullptr;
     } catch (const std::bad_alloc&) {
-        *why = QStringLiteral("out of memory");
+        *why = platform::StringTable::Text(CommonText::kOutOfMemory);
         return nullptr;
     }
     return loaded;
@@ -82,12 +84,16 @@ bool clsLumenObj::SerializeDefault(int mode) {
     QString why;
     std::unique_ptr<clsLumenObj> loaded;
     if (file.size() > kMaxDefaultFileBytes) {
-        why = QStringLiteral("the file is too large");
+        why = QStringLiteral("The file is larger than the default file of an object can be.");
     } else {
         loaded = LoadDefault(cls, file.readAll(), &why);
     }
     if (!loaded) {
-        qWarning().noquote() << "Default file" << path << "ignored:" << why;
+        // The object takes the program's own defaults.
+        ShowUnreadableFileMessage(
+            QStringLiteral("The default file of new objects of this kind cannot be read; they "
+                           "take the program's own defaults."),
+            path, why);
         return false;
     }
     CopyFrom(*loaded);

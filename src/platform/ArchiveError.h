@@ -12,9 +12,9 @@ public:
 
     ArchiveError(Kind kind, const QString& detail);
     Kind kind() const { return m_kind; }
+    // What is wrong with the file, in the user's words; the details given with damage of
+    // the generic kind are said too.
     QString Message() const;
-    // The message followed by what exactly was wrong, when that is known.
-    QString Explained() const;
 
 private:
     Kind m_kind;

@@ -31,6 +31,13 @@ clsPropListBox::clsPropListBox(clsPropSheetWnd* sheet, QWidget* parent)
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
+    // The value column fills what the names leave, down to the room kept for it: never
+    // more, so the two columns fit the list and it has nothing to scroll sideways. (A
+    // stretched column keeps at least its size before it stretched, the header's default
+    // size unless told: in a narrow list the columns were wider than the list, which then
+    // scrolled the names out of sight to show a value.)
+    horizontalHeader()->setMinimumSectionSize(kValueRoom);
+    horizontalHeader()->setDefaultSectionSize(kValueRoom);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     const int rowHeight = fontMetrics().height() + 2 * kCellMargin + 1;
     verticalHeader()->setMinimumSectionSize(rowHeight);

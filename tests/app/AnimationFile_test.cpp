@@ -274,6 +274,52 @@ TEST_F(AnimationFileTest, ADamagedFileIsOneMessageAndChangesNothing) {
     EXPECT_TRUE(prompts.AllAnswered());
 }
 
+// The message of a damaged file names it and says in the user's words what is wrong, for
+// each kind of damage the reading finds: a file cut short, a kind of object the program
+// does not know, a reference to an object the file does not hold, and an object stored
+// by another version of the program.
+TEST_F(AnimationFileTest, ADamagedFilesMessageNamesItAndSaysWhatIsWrong) {
+    const QByteArray good = EmptyFramesFile(TwoEmptyFrames(400));
+    // The frame list's first frame opens with the record of its class.
+    const auto record = [](uint16_t schema, const char* name) {
+        return Bytes().u16(0xFFFF).u16(schema).u16(uint16_t(std::strlen(name))).ascii(name).data();
+    };
+    const QByteArray page = record(0, "clsPage");
+    const qsizetype at = good.indexOf(page);
+    ASSERT_GT(at, 0);
+    const auto with = [&](const QByteArray& bytes) {
+        return QByteArray(good).replace(at, page.size(), bytes);
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* said;
+    } cases[] = {
+        {"cut short", good.left(at + 4),
+         "The file ends before all that it holds could be read: it was cut short or it is "
+         "damaged."},
+        {"an unknown kind of object", with(record(0, "clsPagX")),
+         "The file holds something this program does not know: it is damaged, or it is not a "
+         "file of this kind."},
+        {"a reference to no object", with(Bytes().u16(0xFFFE).data()),
+         "The file is damaged: a part of it refers to another part that is not there."},
+        {"another version's object", with(record(1, "clsPage")),
+         "The file was written by a version of the program that this one cannot read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Write(QStringLiteral("Damaged.qlr"), c.bytes);
+        prompts.ExpectMessageBox(platform::IDOK);
+        EXPECT_FALSE(Doc().OnOpenDocument(path));
+        ASSERT_FALSE(prompts.Prompts().empty());
+        EXPECT_EQ(prompts.Prompts().back().text.toStdString(),
+                  QStringLiteral("The file cannot be opened.\n%1\n\n%2")
+                      .arg(path, QString::fromLatin1(c.said))
+                      .toStdString());
+    }
+    EXPECT_TRUE(prompts.AllAnswered());
+}
+
 TEST_F(AnimationFileTest, UnicodeStringsInAFileAreRead) {
     QByteArray file = EmptyFramesFile(TwoEmptyFrames(400));
     // The frame name of the last frame, in the Unicode form.

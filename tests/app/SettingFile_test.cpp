@@ -4,6 +4,7 @@
 #include "common/StringListUtil.h"
 #include "platform/StringTable.h"
 #include "support/Bytes.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QBuffer>
 
@@ -86,6 +87,8 @@ TEST_F(AppFixture, LongCountsAndUnicodeTextsUseTheLongForms) {
     EXPECT_EQ(lists->openLibraries, options.OpenLibraries);
 }
 
+// A damaged settings file changes nothing and is named in a message that says what is
+// wrong; start-up goes on.
 TEST_F(AppFixture, DamagedSettingFilesChangeNothing) {
     const QByteArray header = Bytes().u8(6).ascii("QLR100").u8(0).u8(0);
     const struct {
@@ -112,12 +115,22 @@ TEST_F(AppFixture, DamagedSettingFilesChangeNothing) {
         clsOrvexApp app;
         WriteSettingFile(app.SettingFilePath(), c.bytes);
         app.Options().BookDirHistory = {QStringLiteral("/keep")};
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessageBox(platform::IDOK);
+        prompts.ExpectMessageBox(platform::IDOK);
         app.LoadOptions(); // start-up goes on
         EXPECT_EQ(app.Options().PageSizeX, 500);
         EXPECT_EQ(app.Options().BookDirHistory, QStringList{QStringLiteral("/keep")});
         EXPECT_TRUE(app.Options().OpenLibraries.isEmpty());
         EXPECT_FALSE(app.LoadSettingFile());
         EXPECT_EQ(app.Options().BookDirHistory, QStringList{QStringLiteral("/keep")});
+        EXPECT_TRUE(prompts.AllAnswered());
+        for (const testsupport::RecordedPrompt& said : prompts.Prompts()) {
+            EXPECT_TRUE(said.text.startsWith(QStringLiteral("The settings file cannot be read.\n") +
+                                             app.SettingFilePath() +
+                                             QStringLiteral("\n\nThe file ")))
+                << said.text.toStdString();
+        }
     }
 }
 

@@ -42,7 +42,9 @@ QStringList MoveTo(QPoint global) {
 }
 
 QStringList DragFromTo(QPoint from, QPoint to) {
-    QStringList drag = MoveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
+    // A move with --sync waits for the pointer to move: none when it is there already.
+    QStringList drag = QCursor::pos() == from ? QStringList() : MoveTo(from);
+    drag += {QStringLiteral("mousedown"), QStringLiteral("1")};
     for (int step = 1; step <= 10; ++step) {
         const QPoint at = from + (to - from) * step / 10;
         drag += {QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),

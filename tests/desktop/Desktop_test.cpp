@@ -5,7 +5,9 @@
 // choice; a modal dialog gives the keys back to the page, and one run from the Frame
 // List's menu leaves the Frame menu's item working; an item of a library dragged
 // onto the page lands there, and one dragged within its library moves there; a small window keeps
-// every toolbar command within reach and, grown back, gives the docks back their sizes.
+// every toolbar command within reach and, grown back, gives the docks back their sizes; a
+// floating toolbox moves and docks by its caption; an object goes to a library with Ctrl+Alt
+// where the window manager takes Alt+drag.
 
 #include "DesktopInput.h"
 #include "E2eFixture.h"
@@ -16,6 +18,7 @@
 #include "app/Page.h"
 #include "app/PageFrame.h"
 #include "app/PageView.h"
+#include "controls/ObjectBar.h"
 #include "controls/ToolBar.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/PropertySheetWindow.h"
@@ -44,6 +47,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -141,9 +145,22 @@ protected:
         return QRect(Viewport()->mapToGlobal(QPoint()), Viewport()->size());
     }
     QToolBar* Toolbox() const { return Main()->GetActiveChildFrame()->GetToolbox(); }
+    // An empty library file the user made in an earlier run.
+    QString EmptyLibraryFile() {
+        const QString path = m_folder.filePath(QStringLiteral("Shapes.qlb"));
+        EXPECT_EQ(clsCatalog().SaveAs(path), 0);
+        return path;
+    }
+    // The library pane's manager, the library file opened in the pane.
+    clsCatalogManager* OpenLibrary(const QString& path) const {
+        clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
+        EXPECT_TRUE(manager->OpenLibrary(path));
+        return manager;
+    }
     clsOwnedObjArray& Objects() const { return Document()->GetCurrentPage()->GetObjects(); }
 
     QProcess m_other;
+    QTemporaryDir m_folder;
 };
 
 TEST_F(DesktopTest, LeavingTheProgramAndComingBackChangesNothing) {
@@ -332,16 +349,13 @@ TEST_F(DesktopTest, AFrameListMenuDialogLeavesTheFrameMenuWorking) {
 }
 
 TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Shapes.qlb"));
-    ASSERT_EQ(clsCatalog().SaveAs(path), 0);
+    const QString path = EmptyLibraryFile();
     StartOnDesktop();
     // A rectangle copied and pasted into a library the user opened.
     ChooseTool(kToolRectangle);
     Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
     Key(Qt::Key_C, Qt::ControlModifier);
-    clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
-    ASSERT_TRUE(manager->OpenLibrary(path));
+    clsCatalogManager* manager = OpenLibrary(path);
     ASSERT_TRUE(Main()->Router().Route(cmd::kLibraryPaste));
     clsCatalogWnd* items = manager->GetItemWindow();
     ASSERT_EQ(items->GetLibrary()->GetItemCount(), 1);
@@ -352,6 +366,7 @@ TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
     const QPoint from =
         items->viewport()->mapToGlobal(items->GetItemRect(0, clsCatalogWnd::kIconBox).center());
     const QPoint to = Viewport()->mapToGlobal(ClientOf({250, 150}));
+    Xdo(desktop::MoveTo(QPoint(1270, 790)));
     XdoLater(desktop::DragFromTo(from, to));
     ASSERT_TRUE(WaitFor([this] { return Objects().GetSize() == 2; }, 10000))
         << "the item landed on the page";
@@ -361,13 +376,10 @@ TEST_F(DesktopTest, AnItemDraggedFromALibraryLandsOnThePage) {
 }
 
 TEST_F(DesktopTest, AnItemDraggedWithinItsLibraryMovesThereInTheFile) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Shapes.qlb"));
-    ASSERT_EQ(clsCatalog().SaveAs(path), 0);
+    const QString path = EmptyLibraryFile();
     StartOnDesktop();
     // A rectangle and an ellipse copied and pasted into a library the user opened, in turn.
-    clsCatalogManager* manager = Main()->GetLibraryBar()->GetCatalogManager();
-    ASSERT_TRUE(manager->OpenLibrary(path));
+    clsCatalogManager* manager = OpenLibrary(path);
     for (const unsigned tool : {kToolRectangle, kToolEllipse}) {
         ChooseTool(tool);
         Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
@@ -392,6 +404,7 @@ TEST_F(DesktopTest, AnItemDraggedWithinItsLibraryMovesThereInTheFile) {
     const QPoint to = items->viewport()->mapToGlobal(
         QPoint(std::min(second.right() + second.width() / 2, items->viewport()->width() - 4),
                second.center().y()));
+    Xdo(desktop::MoveTo(QPoint(1270, 790)));
     XdoLater(desktop::DragFromTo(from, to));
     ASSERT_TRUE(WaitFor([&] { return names(*items->GetLibrary()).front() == "Ellipse1"; }, 10000))
         << "the item moved behind the other";
@@ -496,6 +509,90 @@ TEST_F(DesktopTest, ASmallWindowKeepsEveryCommandAndGrownBackItsDocksTheirSizes)
     EXPECT_NEAR(library->width(), libraryWidth, 3);
     EXPECT_NEAR(sheet->width(), sheetWidth, 3);
     EXPECT_FALSE(more->isVisible()) << "every button is on the bar again";
+}
+
+// The toolbox dragged off its dock by its gripper floats in a small frame with its title
+// in a caption across the top; dragged by the caption it moves, and dropped on the left or
+// the right side of the main window it docks there.
+TEST_F(DesktopTest, AFloatingToolboxMovesByItsCaptionAndDocksOnEitherSide) {
+    StartOnDesktop();
+    auto* toolbox = qobject_cast<clsObjectBar*>(Toolbox());
+    ASSERT_NE(toolbox, nullptr);
+    const QPoint onPage = ViewportOnScreen().center();
+    const QPoint sideways(-60, 40);
+    const struct {
+        clsObjectBar::DockSide side;
+        QPoint edge; // a point of the main window's side
+        const char* shot;
+    } docks[] = {{clsObjectBar::kLeft, QPoint(8, Main()->height() / 2), "desktop-toolbox-left"},
+                 {clsObjectBar::kRight, QPoint(Main()->width() - 8, Main()->height() / 2),
+                  "desktop-toolbox-right"}};
+    for (const auto& dock : docks) {
+        SCOPED_TRACE(dock.shot);
+        ASSERT_FALSE(toolbox->isFloating());
+        const QPoint grip = toolbox->mapToGlobal(toolbox->GripperArea().center());
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(grip, onPage)));
+        ASSERT_TRUE(WaitFor([toolbox] { return toolbox->isFloating(); })) << "dragged off";
+        Settle();
+        Shot("desktop-toolbox-floating");
+        const QRect caption = toolbox->CaptionArea();
+        ASSERT_FALSE(caption.isEmpty()) << "a caption";
+        EXPECT_EQ(caption.top(), toolbox->GripperArea().top()) << "the caption is the handle";
+        const int below = toolbox->Strip()->mapTo(toolbox, toolbox->GetItemRect(0).topLeft()).y();
+        EXPECT_GE(below, caption.bottom()) << "the buttons stand below the caption";
+
+        // Dragged by its caption, the toolbox goes where the mouse takes it.
+        const QPoint at = toolbox->pos();
+        const QPoint held = toolbox->mapToGlobal(caption.center());
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(held, held + sideways)));
+        EXPECT_TRUE(WaitFor([&] { return toolbox->pos() == at + sideways; }))
+            << "at " << toolbox->x() << "," << toolbox->y();
+        EXPECT_TRUE(toolbox->isFloating());
+        Shot("desktop-toolbox-moved");
+
+        // Dropped on a side of the main window, it docks there.
+        const QPoint again = toolbox->mapToGlobal(toolbox->CaptionArea().center());
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(again, Main()->mapToGlobal(dock.edge))));
+        EXPECT_TRUE(WaitFor([&] { return toolbox->CurrentDockSide() == dock.side; }))
+            << "docked at " << toolbox->CurrentDockSide();
+        Settle();
+        Shot(dock.shot);
+        EXPECT_TRUE(toolbox->CaptionArea().isEmpty()) << "docked, the bar has its gripper";
+    }
+}
+
+// Alt+drag, which takes objects to a library, is the window manager's move on this desktop
+// (openbox's own binding): the page's hint names Ctrl+Alt too, and with Ctrl+Alt held the
+// selected rectangle is dragged into the library while the window stays where it is.
+TEST_F(DesktopTest, WithCtrlAltAnObjectIsDraggedIntoALibraryWhereAltMovesTheWindow) {
+    const QString path = EmptyLibraryFile();
+    StartOnDesktop();
+    clsCatalogWnd* items = OpenLibrary(path)->GetItemWindow();
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
+    ChooseTool(kToolSelect);
+    const QPoint rectangle = Viewport()->mapToGlobal(ClientOf({80, 60}));
+    ASSERT_TRUE(ClickAt(rectangle));
+    ASSERT_TRUE(WaitFor([this] { return View()->GetFocusedObject() == Objects()[0]; }));
+    const QString hint = Main()->statusBar()->currentMessage();
+    EXPECT_TRUE(hint.contains(QStringLiteral("Ctrl+Alt"))) << hint.toStdString();
+    Shot("desktop-library-drag-hint");
+
+    // A while later, so that the press is not the second of a double click.
+    QTest::qWait(2 * QApplication::doubleClickInterval());
+    const QPoint placed = Main()->pos();
+    const QPoint into = items->viewport()->mapToGlobal(items->viewport()->rect().center());
+    XdoLater(QStringList{QStringLiteral("keydown"), QStringLiteral("ctrl+alt")} +
+             desktop::DragFromTo(rectangle, into) +
+             QStringList{QStringLiteral("keyup"), QStringLiteral("ctrl+alt")});
+    ASSERT_TRUE(WaitFor([items] { return items->GetLibrary()->GetItemCount() == 1; }, 10000))
+        << "the rectangle reached the library";
+    Shot("desktop-library-drag-ctrl-alt");
+    // The keys are let go before the next scenario.
+    EXPECT_TRUE(WaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
+    EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
+    EXPECT_EQ(Main()->pos(), placed) << "the window stayed";
+    EXPECT_EQ(Objects().GetSize(), 1) << "a copy went; the rectangle stays on the page";
 }
 
 } // namespace

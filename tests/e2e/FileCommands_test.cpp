@@ -313,7 +313,8 @@ TEST_F(SavedAnimationTest, AFileWithAbsurdHeaderValuesIsRefusedNamingThem) {
         const char* what;
         QByteArray bytes;
         const char* named;
-    } cases[] = {{"a tag 2147483647 characters long", longTag, "2147483647 bytes needed"},
+    } cases[] = {{"a tag 2147483647 characters long", longTag,
+                  "The file ends before all that it holds could be read"},
                  {"a width of 2147483647", wide, "size of 2147483647 x"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

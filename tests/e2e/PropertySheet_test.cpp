@@ -266,4 +266,34 @@ TEST_F(PropertySheetTest, ANameLongerThanItsColumnShowsWholeWhereTheMouseRests) 
     QToolTip::hideText();
 }
 
+// In a small window the sheet is narrow: a click in a value, which starts its edit there,
+// leaves every name in view from its first letter.
+TEST_F(PropertySheetTest, InASmallWindowAClickInAValueKeepsTheNamesInView) {
+    Start();
+    // The main window as an 800 x 600 screen holds it.
+    Main()->resize(800, 560);
+    QApplication::processEvents();
+    ChooseTool(kToolText);
+    Drag({ClientOf({60, 40}), ClientOf({120, 70}), ClientOf({180, 100})});
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Small"));
+    PickAndShowSheet({120, 70});
+    clsPropListBox* list = List();
+    ASSERT_NE(list, nullptr);
+    for (const char* name : {"Width", "Left", "(Name)"}) {
+        SCOPED_TRACE(name);
+        const int row = RowOf(QString::fromLatin1(name));
+        ASSERT_GE(row, 0);
+        const QModelIndex value = list->model()->index(row, clsPropListModel::kValueColumn);
+        list->scrollTo(value);
+        QApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(value).center());
+        QApplication::processEvents();
+        ASSERT_EQ(list->EditedRow(), row) << "the click edits the value";
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).left(), 0)
+            << "the names column starts at the list's left edge";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+}
+
 } // namespace

@@ -209,7 +209,7 @@ TEST(QlbResave, SavesWholeAndReportsDamage) {
     run = RunResave({folder.Write("bad.qlb", damaged), folder.Path("bad-out.qlb")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("bad.qlb")) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("format word")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("it is not a file of this kind")) << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(folder.Path("bad-out.qlb")));
 
     EXPECT_EQ(RunResave({in}).exitCode, 2);

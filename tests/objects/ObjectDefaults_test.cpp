@@ -1,5 +1,5 @@
 // The per-class default files: written and read back for every object type, the option
-// layer over them, and damaged files ignored whole.
+// layer over them, and damaged files ignored whole with a message that names them.
 
 #include "ObjectDoubles.h"
 
@@ -14,10 +14,10 @@
 #include "objects/RectObj.h"
 #include "objects/TextObj.h"
 #include "platform/AppPaths.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QFile>
 #include <QImage>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 using platform::Rect;
@@ -42,22 +42,16 @@ const Kind kKinds[] = {
     {"clsPenObj", Make<clsPenObj>},           {"clsBitmapObj", Make<clsBitmapObj>},
 };
 
-// Collects the warnings written to the log while it lives.
-class LogCapture {
-public:
-    LogCapture() { s_lines.clear(), m_previous = qInstallMessageHandler(Handler); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList& Lines() const { return s_lines; }
-
-private:
-    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg) {
-            s_lines << text;
-        }
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
+// The message a damaged default file gives: it names the file and says what is wrong.
+void ExpectDamagedFileMessage(const testsupport::ScriptedPrompts& prompts, const QString& path) {
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    const QString& said = prompts.Prompts()[0].text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The default file of new objects of this kind "
+                                               "cannot be read; they take the program's own "
+                                               "defaults.\n") +
+                                path + QStringLiteral("\n\nThe file ")))
+        << said.toStdString();
+}
 
 class ObjectDefaults : public ::testing::Test {
 protected:
@@ -158,7 +152,7 @@ TEST_F(ObjectDefaults, TheOptionsWinOverTheFileForTheFieldsTheyCover) {
     EXPECT_EQ(newLine.m_arrowhead, 3);
 }
 
-TEST_F(ObjectDefaults, ADamagedFileIsIgnoredWholeWithANoteInTheLog) {
+TEST_F(ObjectDefaults, ADamagedFileIsIgnoredWholeWithAMessageNamingIt) {
     // Cut short at every offset (every count then runs past the bytes left), a record with
     // bytes after it, and a record of another class under this class's name.
     for (int k : {2, 4}) { // text and polyline: strings, a point list, arrowheads
@@ -177,11 +171,12 @@ TEST_F(ObjectDefaults, ADamagedFileIsIgnoredWholeWithANoteInTheLog) {
         damaged.push_back(good + QByteArray(1, '\0'));
         damaged.push_back(StoreRecord(*New(kKinds[k == 2 ? 3 : 0], &rect)));
         for (const QByteArray& bytes : damaged) {
+            SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
             WriteFile(path, bytes);
-            LogCapture log;
-            EXPECT_EQ(StoreRecord(*New(kind)), builtIn) << bytes.size() << " bytes";
-            ASSERT_EQ(log.Lines().size(), 1) << bytes.size() << " bytes";
-            EXPECT_TRUE(log.Lines()[0].contains(path));
+            testsupport::ScriptedPrompts prompts;
+            prompts.ExpectMessageBox(platform::IDOK);
+            EXPECT_EQ(StoreRecord(*New(kind)), builtIn);
+            ExpectDamagedFileMessage(prompts, path);
         }
     }
 }
@@ -199,9 +194,10 @@ TEST_F(ObjectDefaults, APictureOfAnUnknownClassOrOfAnotherBaseIsIgnored) {
         QByteArray bytes = good;
         bytes.replace("clsExtDib", name);
         WriteFile(path, bytes);
-        LogCapture log;
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessageBox(platform::IDOK);
         EXPECT_EQ(StoreRecord(*New(bitmap)), builtIn);
-        EXPECT_EQ(log.Lines().size(), 1);
+        ExpectDamagedFileMessage(prompts, path);
     }
 }
 
@@ -210,14 +206,14 @@ TEST_F(ObjectDefaults, WithoutAFileTheOptionsAloneGiveTheValues) {
     env.options.ObjSizeY = 40;
     env.options.ObjFrgndColor = RGB(0, 0, 200);
     env.options.ObjPenWidth = 4;
-    LogCapture log;
+    testsupport::ScriptedPrompts prompts;
     std::unique_ptr<clsLumenObj> rect = New(kKinds[0]);
     auto* drawn = dynamic_cast<clsLumenDrawObj*>(rect.get());
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(rect->GetBoundRect(false).GetSize(), platform::Size(120, 40));
     EXPECT_EQ(rect->m_lineColor, RGB(0, 0, 200));
     EXPECT_EQ(drawn->m_lineWidth, 4);
-    EXPECT_TRUE(log.Lines().isEmpty()); // a missing file is no fault
+    EXPECT_TRUE(prompts.Prompts().empty()); // a missing file is no fault
 }
 
 } // namespace

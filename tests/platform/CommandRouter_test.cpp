@@ -158,7 +158,8 @@ TEST_F(CommandRouterTest, FailingHandlerIsReportedAndFailingUpdateDisables) {
         {[] { throw FileError("/tmp/a.qlr", "Permission denied"); },
          "The file /tmp/a.qlr could not be accessed: Permission denied"},
         {[] { throw ArchiveError(ArchiveError::Kind::endOfFile, "frame 3"); },
-         "Unexpected end of file."},
+         "The file ends before all that it holds could be read: it was cut short or it is "
+         "damaged."},
         {[] { throw 42; }, "The command could not be completed."},
     };
     testsupport::ScriptedPrompts prompts;
