@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <memory>
 #include <new>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -83,17 +85,23 @@ bool clsLumenObj::SerializeDefault(int mode) {
     }
     QString why;
     std::unique_ptr<clsLumenObj> loaded;
+    QByteArray bytes;
     if (file.size() > kMaxDefaultFileBytes) {
         why = QStringLiteral("The file is larger than the default file of an object can be.");
     } else {
-        loaded = LoadDefault(cls, file.readAll(), &why);
+        bytes = file.readAll();
+        loaded = LoadDefault(cls, bytes, &why);
     }
     if (!loaded) {
-        // The object takes the program's own defaults.
-        ShowUnreadableFileMessage(
-            QStringLiteral("The default file of new objects of this kind cannot be read; they "
-                           "take the program's own defaults."),
-            path, why);
+        // The object takes the program's own defaults. The file is read for every new
+        // object of its class: the user hears of a damaged one once, until it changes.
+        static std::set<std::pair<QString, size_t>> reported;
+        if (reported.emplace(path, qHash(bytes) ^ size_t(file.size())).second) {
+            ShowUnreadableFileMessage(
+                QStringLiteral("The default file of new objects of this kind cannot be read; "
+                               "they take the program's own defaults."),
+                path, why);
+        }
         return false;
     }
     CopyFrom(*loaded);

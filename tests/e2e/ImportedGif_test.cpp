@@ -67,8 +67,7 @@ TEST_F(E2eTest, AnImportedGifSavedAsGifKeepsItsPixels) {
     ChooseMenuItem(QLatin1Char('f'), QStringLiteral("g")); // Save as GIF File...
     ASSERT_TRUE(prompts.AllAnswered());
     // What the viewers show of the file saved and of the file brought in.
-    const std::vector<testsupport::ViewerShows> viewed =
-        testsupport::ViewerFrames({saved, source});
+    const std::vector<testsupport::ViewerShows> viewed = testsupport::ViewerFrames({saved, source});
     ASSERT_EQ(viewed.size(), 2u);
     const std::vector<testsupport::ViewerFrame>& shown = viewed[0].frames;
     const std::vector<testsupport::ViewerFrame>& expected = viewed[1].frames;

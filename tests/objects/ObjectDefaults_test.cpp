@@ -178,6 +178,10 @@ TEST_F(ObjectDefaults, ADamagedFileIsIgnoredWholeWithAMessageNamingIt) {
             EXPECT_EQ(StoreRecord(*New(kind)), builtIn);
             ExpectDamagedFileMessage(prompts, path);
         }
+        // The next new objects read the same file: the user has heard of it.
+        testsupport::ScriptedPrompts quiet;
+        EXPECT_EQ(StoreRecord(*New(kind)), builtIn);
+        EXPECT_TRUE(quiet.Prompts().empty());
     }
 }
 
