@@ -574,8 +574,10 @@ TEST_F(DesktopTest, WithCtrlAltAnObjectIsDraggedIntoALibraryWhereAltMovesTheWind
     const QPoint rectangle = Viewport()->mapToGlobal(ClientOf({80, 60}));
     ASSERT_TRUE(ClickAt(rectangle));
     ASSERT_TRUE(WaitFor([this] { return View()->GetFocusedObject() == Objects()[0]; }));
-    const QString hint = Main()->statusBar()->currentMessage();
-    EXPECT_TRUE(hint.contains(QStringLiteral("Ctrl+Alt"))) << hint.toStdString();
+    // The status bar shows the selected object's hint once the selection has settled.
+    EXPECT_TRUE(WaitFor([this] {
+        return Main()->statusBar()->currentMessage().contains(QStringLiteral("Ctrl+Alt"));
+    })) << Main()->statusBar()->currentMessage().toStdString();
     Shot("desktop-library-drag-hint");
 
     // A while later, so that the press is not the second of a double click.
