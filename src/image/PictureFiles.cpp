@@ -82,11 +82,10 @@ QImage GifFirstPicture(const kit::GifDecoder& decoder, const kit::GifImage& firs
     }
     image.setColorTable(table);
     const QImage shown = budget.ConvertImage(image, QImage::Format_ARGB32, "GIF");
-    const QSize screen =
-        QSize(decoder.ScreenWidth(), decoder.ScreenHeight())
-            .expandedTo(QSize(first.left + first.size.width(), first.top + first.size.height()));
+    const QSize screen = kit::GifShownSize(QSize(decoder.ScreenWidth(), decoder.ScreenHeight()),
+                                           first, budget.Limits());
     at = QPoint(first.left, first.top);
-    if (screen == shown.size() || !budget.Limits().AcceptsSize(screen.width(), screen.height())) {
+    if (screen.isEmpty() || screen == shown.size()) {
         return shown;
     }
     QImage canvas =

@@ -48,17 +48,18 @@ qint64 clsGifFrameComposer::StoredBytes(QSize size) {
 clsGifFrameComposer::clsGifFrameComposer(QSize screen, const kit::GifImage& first,
                                          kit::ImageBudget& budget)
     : m_budget(budget), m_firstTransparent(first.transparentColor) {
-    const QSize extent(first.left + first.size.width(), first.top + first.size.height());
-    QSize size = screen.expandedTo(extent);
-    if (!budget.Limits().AcceptsSize(size.width(), size.height())) {
-        size = extent; // a screen past the limits: the first image's
-    }
+    const QSize shown = kit::GifShownSize(screen, first, budget.Limits());
+    // A screen past the limits: the first image's extent, and the first picture is the image
+    // alone.
+    const QSize size = shown.isEmpty()
+                           ? QSize(first.left + first.size.width(), first.top + first.size.height())
+                           : shown;
     m_canvas = budget.AllocateImage(size.width(), size.height(), QImage::Format_ARGB32, kFormat);
     m_canvas.fill(Qt::transparent);
     m_fixedBytes = 4 * PixelsOf(m_canvas.rect()) + DecoderBytes(first);
     // The first picture as its image object holds it and shows it.
-    const QRect firstRect(QPoint(), first.size);
-    m_frameBytes = StoredBytes(first.size) + 4 * PixelsOf(firstRect);
+    const QSize firstPicture = shown.isEmpty() ? first.size : shown;
+    m_frameBytes = StoredBytes(firstPicture) + 4 * PixelsOf(QRect(QPoint(), firstPicture));
     if (HeldBytes() > kMaxImportBytes) {
         TooMuchMemory();
     }

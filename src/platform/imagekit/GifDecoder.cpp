@@ -1,4 +1,5 @@
 #include "platform/imagekit/GifDecoder.h"
+#include "platform/imagekit/ImageLimits.h"
 
 #include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
@@ -31,6 +32,12 @@ constexpr size_t kMaxString = kMaxCodes;
 constexpr size_t kCopySlack = 16;
 
 } // namespace
+
+QSize GifShownSize(QSize screen, const GifImage& first, const ImageLimits& limits) {
+    const QSize shown =
+        screen.expandedTo(QSize(first.left + first.size.width(), first.top + first.size.height()));
+    return limits.AcceptsSize(shown.width(), shown.height()) ? shown : QSize();
+}
 
 std::vector<int> GifRowOrder(int height, bool interlaced) {
     std::vector<int> rows;

@@ -55,6 +55,13 @@ struct GifImage {
 // 2nd from 1).
 std::vector<int> GifRowOrder(int height, bool interlaced);
 
+struct ImageLimits;
+
+// The size of the picture a viewer shows of a file whose logical screen and first image are
+// these: the screen grown to hold the first image, or an empty size when the limits take no
+// picture of that size.
+QSize GifShownSize(QSize screen, const GifImage& first, const ImageLimits& limits);
+
 class GifDecoder {
 public:
     // Reads the header, the logical screen descriptor and the global colour table.
