@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -150,13 +151,13 @@ QString Shown(const clsPropObj& row) {
     return row.GetValueText();
 }
 
-// Every row the sheet shows of the object, by name.
-std::map<QString, QString> Rows(clsLumenObj& object) {
+// Every row the sheet shows of the object, by name (as text a failure shows readably).
+std::map<std::string, std::string> Rows(clsLumenObj& object) {
     clsPropList list;
     object.GetProperties(list, true);
-    std::map<QString, QString> rows;
+    std::map<std::string, std::string> rows;
     for (int i = 0; i < list.GetSize(); ++i) {
-        rows[list[i]->GetName()] = Shown(*list[i]);
+        rows[list[i]->GetName().toStdString()] = Shown(*list[i]).toStdString();
     }
     return rows;
 }
@@ -188,8 +189,8 @@ bool Holds(clsLumenObj& object, unsigned property, const Typed& value) {
 }
 
 // What a frame shows of itself and its objects: every row of its sheet and of theirs.
-std::vector<std::map<QString, QString>> Sheets(clsPage& frame) {
-    std::vector<std::map<QString, QString>> sheets = {Rows(*frame.GetRootObject())};
+std::vector<std::map<std::string, std::string>> Sheets(clsPage& frame) {
+    std::vector<std::map<std::string, std::string>> sheets = {Rows(*frame.GetRootObject())};
     clsOwnedObjArray& objects = frame.GetObjects();
     for (int i = 0; i < objects.GetSize(); ++i) {
         sheets.push_back(Rows(*objects[i]));
@@ -371,7 +372,7 @@ TEST_F(SavedPropertyEdgesTest, EveryValueAtItsEdgesComesBackFromTheFileAndDrawsA
 
     // What each frame holds and draws before it is saved.
     const QSize page = Options().PageSize().ToQSize();
-    std::vector<std::vector<std::map<QString, QString>>> sheets;
+    std::vector<std::vector<std::map<std::string, std::string>>> sheets;
     std::vector<std::vector<Rect>> areas;
     std::vector<std::vector<QImage>> drawn;
     for (int i = 0; i < Doc().GetFrameCount(); ++i) {
