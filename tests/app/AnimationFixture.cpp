@@ -78,6 +78,13 @@ void AnimationTest::ShowInView() {
     view->OnInitialUpdate();
 }
 
+void AnimationTest::ShowNewAnimation() {
+    environment->active = nullptr;
+    view.reset();
+    animation = std::make_unique<clsOrvex>();
+    ShowInView();
+}
+
 void AnimationTest::MakeFrames(int n, int current) {
     animation->ResetFrames(true);
     for (int i = 1; i < n; ++i) {

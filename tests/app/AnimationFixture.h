@@ -111,6 +111,8 @@ protected:
 
     // Shows the animation in an active frame view.
     void ShowInView();
+    // In place of the animation shown and its view, a new animation shown in a new view.
+    void ShowNewAnimation();
     // A new animation with n frames (Frame1 ...), frame current given.
     void MakeFrames(int n, int current = 0);
     clsOrvex& Doc() { return *animation; }

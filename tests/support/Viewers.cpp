@@ -154,8 +154,16 @@ std::vector<ViewerShows> ViewerFrames(const QStringList& paths) {
     std::vector<ViewerShows> shown;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         ViewerShows shows = ImageMagickFrames(paths[i]);
-        // A browser that stops at damage ImageMagick reads past leaves it the frames after.
         const std::vector<QImage>& decided = browser[size_t(i)];
+        // ImageMagick refuses some files browsers show (an image that runs past the corner
+        // of the screen): the browser's frames stand.
+        if (shows.frames.empty()) {
+            for (const QImage& picture : decided) {
+                shows.browserFrames.push_back(int(shows.frames.size()));
+                shows.frames.push_back(ViewerFrame{picture, -1});
+            }
+        }
+        // A browser that stops at damage ImageMagick reads past leaves it the frames after.
         for (size_t k = 0; k < shows.frames.size() && k < decided.size(); ++k) {
             if (!ShowAlike(shows.frames[k].picture, decided[k])) {
                 shows.frames[k].picture = decided[k];

@@ -5,7 +5,7 @@
 // them; where a frame of it differs from what a browser shows (Chromium's image decoder,
 // headless, through support/browser-frames), the browser decides, as ImageMagick 6 keeps the
 // screen's background colour under the first image and loses what an image left after one
-// put back with disposal 3.
+// put back with disposal 3; so does it for a file ImageMagick refuses and the browser shows.
 
 #include <QImage>
 #include <QString>
@@ -16,12 +16,13 @@ namespace testsupport {
 
 struct ViewerFrame {
     QImage picture; // ARGB32 as large as the file's logical screen; alpha 0 where nothing shows
-    int delay = 0;  // hundredths of a second, as the file gives it
+    int delay = 0;  // hundredths of a second, as the file gives it; -1 when only the browser
+                    // showed the file
 };
 
 struct ViewerShows {
     std::vector<ViewerFrame> frames; // empty when the viewers refused the file
-    QString refusal;                 // what ImageMagick said then
+    QString refusal;                 // what ImageMagick said when it refused the file
     std::vector<int> browserFrames;  // the frames (from 0) the browser decided
 };
 
