@@ -151,9 +151,11 @@ TEST_F(PrintoutTest, TheFrameLandsAtItsScreenSizeFromThePrintableCornerAndPrevie
             EXPECT_NEAR(got.right(), expected.right(), 1);
             EXPECT_NEAR(got.bottom(), expected.bottom(), 1);
             // The line, one frame pixel wide, left of and above the frame.
-            const int half = int(scale / 2);
-            EXPECT_EQ(s.page.pixel(expected.left() - 1 - half, expected.center().y()), kLineBlack);
-            EXPECT_EQ(s.page.pixel(expected.center().x(), expected.top() - 1 - half), kLineBlack);
+            for (int d = 1; d <= int(scale); ++d) {
+                EXPECT_EQ(s.page.pixel(expected.left() - d, expected.center().y()), kLineBlack)
+                    << d;
+                EXPECT_EQ(s.page.pixel(expected.center().x(), expected.top() - d), kLineBlack) << d;
+            }
         }
     }
 }

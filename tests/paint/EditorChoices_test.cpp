@@ -4,6 +4,7 @@
 // pixels they leave.
 
 #include "PaintFixture.h"
+#include "ResizeImageControls.h"
 #include "controls/ColorPicker.h"
 #include "controls/HoverButton.h"
 #include "paint/AdjustColorDlg.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 
 using namespace painttest;
+using namespace painttest::resize;
 using platform::Size;
 
 namespace {
@@ -313,22 +315,6 @@ TEST_F(EditorChoices, EachEffectSettingTakenWithOkGivesItsPixels) {
 
 namespace {
 
-enum : int {
-    kZoomed = 28022,
-    kResize = 28045,
-    kCrop = 28046,
-    kKeepAspect = 28053,
-    kFixedSize = 28057,
-    kFixedWidth = 28058,
-    kFixedHeight = 28059,
-    kByWidth = 28060,
-    kWidth = 28061,
-    kByHeight = 28064,
-    kHeight = 28065,
-    kByPercent = 28068,
-    kPercent = 28069,
-};
-
 struct ResizeCase {
     const char* what;
     int way;    // kByWidth, kByHeight, kByPercent or kFixedSize
@@ -336,7 +322,8 @@ struct ResizeCase {
     int second; // the fixed height
     bool zoomed;
     Size size;
-    int32_t OrvexOptions::*stored;
+    // The option that keeps the number typed, and its value.
+    std::pair<int32_t OrvexOptions::*, int> stored;
     std::vector<PixelOut> pixels;
 };
 
@@ -354,7 +341,7 @@ TEST(ResizeChoices, EachWayOfResizingGivesItsSizeAndPlacesThePicture) {
          0,
          true,
          Size(40, 20),
-         &OrvexOptions::KeepY,
+         {&OrvexOptions::KeepY, 20},
          {{{0, 3}, blue}, {{4, 4}, white}, {{8, 8}, red}, {{11, 11}, red}, {{12, 12}, white}}},
         {"by height, not zoomed",
          kByHeight,
@@ -362,7 +349,7 @@ TEST(ResizeChoices, EachWayOfResizingGivesItsSizeAndPlacesThePicture) {
          0,
          false,
          Size(10, 5),
-         &OrvexOptions::KeepY,
+         {&OrvexOptions::KeepY, 5},
          {{{1, 1}, blue}, {{4, 4}, red}, {{5, 4}, red}, {{6, 4}, white}}},
         {"by width, not zoomed",
          kByWidth,
@@ -370,7 +357,7 @@ TEST(ResizeChoices, EachWayOfResizingGivesItsSizeAndPlacesThePicture) {
          0,
          false,
          Size(30, 15),
-         &OrvexOptions::KeepX,
+         {&OrvexOptions::KeepX, 30},
          {{{5, 5}, red}, {{6, 6}, white}, {{25, 12}, white}, {{19, 9}, white}}},
         {"by percentage, zoomed",
          kByPercent,
@@ -378,7 +365,7 @@ TEST(ResizeChoices, EachWayOfResizingGivesItsSizeAndPlacesThePicture) {
          0,
          true,
          Size(10, 5),
-         &OrvexOptions::KeepPercent,
+         {&OrvexOptions::KeepPercent, 50},
          {{{0, 0}, blue}, {{2, 2}, red}, {{4, 4}, white}}},
         {"by percentage, not zoomed",
          kByPercent,
@@ -386,7 +373,7 @@ TEST(ResizeChoices, EachWayOfResizingGivesItsSizeAndPlacesThePicture) {
          0,
          false,
          Size(40, 20),
-         &OrvexOptions::KeepPercent,
+         {&OrvexOptions::KeepPercent, 200},
          {{{5, 5}, red}, {{11, 11}, white}, {{30, 15}, white}}},
         {"fixed, zoomed",
          kFixedSize,
@@ -394,7 +381,7 @@ TEST(ResizeChoices, EachWayOfResizingGivesItsSizeAndPlacesThePicture) {
          30,
          true,
          Size(40, 30),
-         &OrvexOptions::FixedY,
+         {&OrvexOptions::FixedY, 30},
          {{{1, 5}, blue}, {{9, 14}, red}, {{7, 14}, white}, {{9, 11}, white}}},
         {"fixed, not zoomed",
          kFixedSize,
@@ -402,7 +389,7 @@ TEST(ResizeChoices, EachWayOfResizingGivesItsSizeAndPlacesThePicture) {
          5,
          false,
          Size(30, 5),
-         &OrvexOptions::FixedX,
+         {&OrvexOptions::FixedX, 30},
          {{{1, 1}, blue}, {{5, 4}, red}, {{25, 2}, white}}},
     };
     for (const ResizeCase& c : cases) {
@@ -443,8 +430,7 @@ TEST(ResizeChoices, EachWayOfResizingGivesItsSizeAndPlacesThePicture) {
         EXPECT_EQ(options.ResizeTypeZoomed, c.zoomed ? 1 : 0);
         EXPECT_EQ(options.KeepType, c.way == kFixedSize ? clsResizeImageDlg::kFixedSize
                                                         : clsResizeImageDlg::kKeepAspect);
-        EXPECT_EQ(options.*c.stored,
-                  c.way == kFixedSize && c.stored == &OrvexOptions::FixedY ? c.second : c.first);
+        EXPECT_EQ(options.*c.stored.first, c.stored.second);
         if (c.way != kFixedSize) {
             EXPECT_EQ(options.AspectType, c.way == kByWidth    ? clsResizeImageDlg::kByWidth
                                           : c.way == kByHeight ? clsResizeImageDlg::kByHeight
