@@ -3,6 +3,7 @@
 // value the dialog edits left as it was.
 
 #include "AppCommandsFixture.h"
+#include "ColourBox.h"
 
 #include "app/AnimProperties.h"
 #include "app/OptionSheetDlg.h"
@@ -75,15 +76,7 @@ protected:
             Main()->ActivePageView()->RenderFrameByIndex(painter, platform::Rect(0, 0, 700, 500),
                                                          Document()->GetCurrentIndex());
         }
-        QRect box;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                if (picture.pixel(x, y) == kFrameGreen) {
-                    box |= QRect(x, y, 1, 1);
-                }
-            }
-        }
-        return box;
+        return BoxOf(picture, kFrameGreen);
     }
 };
 

@@ -3,10 +3,12 @@
 // and that File > Print Preview shows the same page.
 
 #include "AppCommandsFixture.h"
+#include "ColourBox.h"
 
 #include "app/Page.h"
 #include "app/PageView.h"
 #include "objects/LumenViewObj.h"
+#include "objects/RectObj.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -17,12 +19,16 @@
 #include <QPrinter>
 #include <QScreen>
 #include <cmath>
+#include <memory>
 
 namespace {
 
 constexpr QRgb kFrameColour = 0xFF00C800;
 constexpr QRgb kPaperWhite = 0xFFFFFFFF;
 constexpr QRgb kLineBlack = 0xFF000000;
+constexpr QRgb kBoxRed = 0xFFE00000;
+// A filled rectangle without a line on the frame, inside the smallest frame of the table.
+const QRect kBox(QPoint(10, 8), QPoint(29, 23));
 
 struct PrintCase {
     const char* what;
@@ -33,18 +39,11 @@ struct PrintCase {
     double marginMm;
 };
 
-// The box of the pixels of the colour; empty when there are none.
-QRect BoxOf(const QImage& image, QRgb colour) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == colour) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
+void ExpectNear(const QRect& got, const QRect& expected) {
+    EXPECT_NEAR(got.left(), expected.left(), 1);
+    EXPECT_NEAR(got.top(), expected.top(), 1);
+    EXPECT_NEAR(got.right(), expected.right(), 1);
+    EXPECT_NEAR(got.bottom(), expected.bottom(), 1);
 }
 
 // Paper pixels of the printable area at the printer's resolution.
@@ -58,14 +57,21 @@ QImage PrintableArea(const QRect& printable, int dpi) {
 
 class PrintoutTest : public AppCommandsTest {
 protected:
-    // A new animation whose current frame is filled with one colour.
+    // A new animation whose current frame is filled with one colour and holds the red box.
     void StartWithColouredFrame() {
         Start();
         ASSERT_TRUE(Route(cmd::kFileNew));
         ASSERT_NE(Document(), nullptr);
-        Document()->GetCurrentPage()->GetRootObject()->SetFillColor(
-            platform::RGB(qRed(kFrameColour), qGreen(kFrameColour), qBlue(kFrameColour)));
         ASSERT_NE(Main()->ActivePageView(), nullptr);
+        clsPage* frame = Document()->GetCurrentPage();
+        frame->GetRootObject()->SetFillColor(
+            platform::RGB(qRed(kFrameColour), qGreen(kFrameColour), qBlue(kFrameColour)));
+        auto box = std::make_unique<clsRectObj>();
+        const platform::Rect rect(kBox.left(), kBox.top(), kBox.right() + 1, kBox.bottom() + 1);
+        box->InitNew(Main()->ActivePageView(), &rect, false);
+        box->SetFillColor(platform::RGB(qRed(kBoxRed), qGreen(kBoxRed), qBlue(kBoxRed)));
+        box->SetLineColor(platform::kColorNone);
+        frame->GetObjects().Add(std::move(box));
     }
     // The page the preview shows, one image pixel a printer pixel.
     static QImage PreviewedPaper(QDialog& dialog, const QSize& paper) {
@@ -115,10 +121,13 @@ TEST_F(PrintoutTest, TheFrameLandsAtItsScreenSizeFromThePrintableCornerAndPrevie
         // The frame starts one frame pixel in (its line lies outside it) and is cut off at
         // the edges of the printable area.
         const double scale = double(c.dpi) / screenDpi;
-        const QRect frame = QRect(QPoint(int(std::lround(scale)), int(std::lround(scale))),
-                                  QPoint(int(std::lround((1 + c.frame.width()) * scale)) - 1,
-                                         int(std::lround((1 + c.frame.height()) * scale)) - 1)) &
-                            QRect(QPoint(), printable.size());
+        const auto onPaper = [scale](const QRect& r) {
+            return QRect(QPoint(int(std::lround((1 + r.left()) * scale)),
+                                int(std::lround((1 + r.top()) * scale))),
+                         QPoint(int(std::lround((2 + r.right()) * scale)) - 1,
+                                int(std::lround((2 + r.bottom()) * scale)) - 1));
+        };
+        const QRect frame = onPaper(QRect(QPoint(), c.frame)) & QRect(QPoint(), printable.size());
         ASSERT_FALSE(frame.isEmpty());
 
         QImage printout = PrintableArea(printable, c.dpi);
@@ -145,11 +154,10 @@ TEST_F(PrintoutTest, TheFrameLandsAtItsScreenSizeFromThePrintableCornerAndPrevie
         for (const auto& s : shown) {
             SCOPED_TRACE(s.where);
             const QRect expected = frame.translated(s.corner);
-            const QRect got = BoxOf(s.page, kFrameColour);
-            EXPECT_NEAR(got.left(), expected.left(), 1);
-            EXPECT_NEAR(got.top(), expected.top(), 1);
-            EXPECT_NEAR(got.right(), expected.right(), 1);
-            EXPECT_NEAR(got.bottom(), expected.bottom(), 1);
+            // The frame's colour spans the frame (the box inside it takes nothing off its
+            // bounds), and the box lies at its own place in the frame, scaled alike.
+            ExpectNear(BoxOf(s.page, kFrameColour), expected);
+            ExpectNear(BoxOf(s.page, kBoxRed), onPaper(kBox).translated(s.corner));
             // The line, one frame pixel wide, left of and above the frame.
             for (int d = 1; d <= int(scale); ++d) {
                 EXPECT_EQ(s.page.pixel(expected.left() - d, expected.center().y()), kLineBlack)
