@@ -264,6 +264,13 @@ TEST_F(EditorChoices, EachEffectSettingTakenWithOkGivesItsPixels) {
          Editor::kHueSaturationButton,
          HueSaturation(13, 10),
          {{colour, qRgb(157, 122, 72)}, {grey, Grey(100)}}},
+        {"hue +15, then both back to 0: the picture as it was",
+         Editor::kHueSaturationButton,
+         [](QDialog& d) {
+             HueSaturation(13, 20)(d);
+             HueSaturation(10, 10)(d);
+         },
+         {{colour, qRgb(200, 130, 30)}, {grey, Grey(100)}, {dot, Grey(120)}}},
         {"sharpen 1",
          Editor::kSmoothnessButton,
          Smoothness(6),
