@@ -205,12 +205,24 @@ void clsPageView::DrawBackgroundFrame(QPainter& painter, clsLumenDoc* background
     }
 }
 
-void clsPageView::DrawCanvasBorder(QPainter& painter, const Rect& canvas) {
+void clsPageView::DrawCanvasBorder(QPainter& painter, const Rect& canvas, bool lineOfCanvasPixels) {
     painter.save();
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(
-        QRectF(canvas.left - 1, canvas.top - 1, canvas.Width() + 1, canvas.Height() + 1));
+    const Rect line(canvas.left - 1, canvas.top - 1, canvas.right + 1, canvas.bottom + 1);
+    if (lineOfCanvasPixels) {
+        const Rect bands[] = {
+            Rect(line.left, line.top, line.right, canvas.top),
+            Rect(line.left, canvas.bottom, line.right, line.bottom),
+            Rect(line.left, canvas.top, canvas.left, canvas.bottom),
+            Rect(canvas.right, canvas.top, line.right, canvas.bottom),
+        };
+        for (const Rect& band : bands) {
+            painter.fillRect(band.ToQRect(), Qt::black);
+        }
+    } else {
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(line.left, line.top, line.Width() - 1, line.Height() - 1));
+    }
     const Rect right(canvas.right + 1, canvas.top + 3, canvas.right + 5, canvas.bottom + 5);
     const Rect below(canvas.left + 3, canvas.bottom + 1, canvas.right + 5, canvas.bottom + 5);
     painter.fillRect(right.ToQRect(), QColor(kShadowGrey));
@@ -366,18 +378,20 @@ void clsPageView::PrintFrame(QPrinter& printer) {
 }
 
 void clsPageView::PaintPrintout(QPainter& painter, const QRect& target) {
+    // A frame pixel covers as much paper as it covers screen: the device's pixels per inch
+    // over the screen's. The frame line lies one frame pixel outside the frame, so the
+    // frame starts that far in from the corner of the target; what lies beyond the target
+    // (a frame larger than the paper) is cut off there.
+    const QPaintDevice* device = painter.device();
+    const double scaleX = device ? double(device->logicalDpiX()) / logicalDpiX() : 1.0;
+    const double scaleY = device ? double(device->logicalDpiY()) / logicalDpiY() : 1.0;
     const Rect page = PageRectAtOrigin();
-    // The frame line lies one pixel outside the frame, the shadow five beyond it.
-    const int outsideLeft = 1;
-    const int outsideRight = 5;
-    const int width = page.Width() + outsideLeft + outsideRight;
-    const int height = page.Height() + outsideLeft + outsideRight;
-    const double scale = std::min(double(target.width()) / width, double(target.height()) / height);
     painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
     painter.translate(target.topLeft());
-    painter.scale(scale, scale);
-    painter.translate(outsideLeft, outsideLeft);
-    DrawCanvasBorder(painter, page);
+    painter.scale(scaleX, scaleY);
+    painter.translate(1, 1);
+    DrawCanvasBorder(painter, page, true);
     if (clsOrvex* document = GetAnimationDocument()) {
         const int index = document->GetCurrentIndex();
         RenderFrameByIndex(painter, page, index < 0 ? 0 : index);

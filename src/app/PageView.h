@@ -73,7 +73,10 @@ public:
     // shadow, then the background frame's colour (or the white page).
     void DrawBackgroundFrame(QPainter& painter, clsLumenDoc* background, bool drawColor);
     // The black frame line one pixel round the canvas and the grey shadow right and below.
-    static void DrawCanvasBorder(QPainter& painter, const platform::Rect& canvas);
+    // The line is one screen pixel wide, or one canvas pixel wide when asked (a printout,
+    // whose canvas pixels cover several of the printer's).
+    static void DrawCanvasBorder(QPainter& painter, const platform::Rect& canvas,
+                                 bool lineOfCanvasPixels = false);
     // Black lines at 45 degrees, 16 pixels apart, in a 16-pixel band round the rectangle.
     static void DrawOutsideHatch(QPainter& painter, const platform::Rect& rect, QColor color,
                                  int offset);
@@ -100,8 +103,11 @@ public:
                                                    unsigned tool) override;
 
     // --- printing ---
-    // The current frame with its frame line and shadow, as large as fits the printer's page.
+    // The current frame with its frame line and shadow at the size it has on the screen,
+    // from the top-left corner of the printer's page.
     void PrintFrame(QPrinter& printer);
+    // The same into the target rectangle of the painter's device, at the device's
+    // resolution.
     void PaintPrintout(QPainter& painter, const QRect& target);
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(platform::CommandUpdate& update) override;

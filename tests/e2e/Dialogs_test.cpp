@@ -154,10 +154,14 @@ TEST_F(DialogsE2eTest, APrintoutHasTheFrameLineRoundTheFrame) {
     // on the frame's edges would reach over the line round the frame.
     Store("ObjPenWidth", 0);
     Start();
-    // A frame filled by a rectangle, printed on a page twice as large as the frame.
+    // A frame filled by a rectangle, printed on paper of twice the screen's resolution:
+    // each frame pixel covers two by two of the paper's.
     ChooseTool(kToolRectangle);
     Drag({ClientOf({0, 0}), ClientOf({160, 120}), ClientOf({320, 240})});
     QImage paper(2 * 326, 2 * 246, QImage::Format_RGB32);
+    const double dotsPerMeter = 2 * View()->logicalDpiX() / 0.0254;
+    paper.setDotsPerMeterX(qRound(dotsPerMeter));
+    paper.setDotsPerMeterY(qRound(dotsPerMeter));
     paper.fill(Qt::white);
     {
         QPainter painter(&paper);

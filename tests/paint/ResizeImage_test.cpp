@@ -2,6 +2,7 @@
 // resize and new-image commands that run it.
 
 #include "PaintFixture.h"
+#include "ResizeImageControls.h"
 #include "paint/PaintBitmapEditDlg.h"
 #include "paint/ResizeImageDlg.h"
 #include "paint/SpinNumberEdit.h"
@@ -11,27 +12,11 @@
 #include <QRadioButton>
 
 using namespace painttest;
+using namespace painttest::resize;
 using platform::Rect;
 using platform::Size;
 
 namespace {
-
-enum : int {
-    kZoomed = 28022,
-    kResize = 28045,
-    kCrop = 28046,
-    kKeepAspect = 28053,
-    kFixedSize = 28057,
-    kFixedWidth = 28058,
-    kFixedHeight = 28059,
-    kByWidth = 28060,
-    kWidth = 28061,
-    kByHeight = 28064,
-    kHeight = 28065,
-    kByPercent = 28068,
-    kPercent = 28069,
-    kSizeText = 28076,
-};
 
 struct AspectCase {
     int w, h, kind, keepX, keepY, percent;
