@@ -267,12 +267,16 @@ QColor WithAlpha(QColor colour, int alpha) {
     return colour;
 }
 
-QPainterPath Turned(const QPainterPath& path, double degrees, QPointF centre) {
+QTransform TurnAbout(double degrees, QPointF centre) {
     QTransform turn;
     turn.translate(centre.x(), centre.y());
     turn.rotate(degrees); // y grows downwards: a positive angle turns clockwise
     turn.translate(-centre.x(), -centre.y());
-    return turn.map(path);
+    return turn;
+}
+
+QPainterPath Turned(const QPainterPath& path, double degrees, QPointF centre) {
+    return TurnAbout(degrees, centre).map(path);
 }
 
 void TurnAsTheViewDoes(clsLumenObj& object, double degrees) {

@@ -98,7 +98,8 @@ private:
 QColor Blend(QColor colour, int alpha, QColor background);
 // The colour with the alpha.
 QColor WithAlpha(QColor colour, int alpha);
-// The points turned clockwise on the screen by the angle (degrees) about the centre.
+// Turns clockwise on the screen by the angle (degrees) about the centre.
+QTransform TurnAbout(double degrees, QPointF centre);
 QPainterPath Turned(const QPainterPath& path, double degrees, QPointF centre);
 // Turns the object as the view's rotation commands do.
 void TurnAsTheViewDoes(clsLumenObj& object, double degrees);

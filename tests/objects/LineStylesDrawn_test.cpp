@@ -30,7 +30,7 @@ constexpr COLORREF kInk = platform::RGB(30, 30, 160);
 constexpr COLORREF kRed = platform::RGB(220, 30, 30);
 constexpr COLORREF kKeyGreen = platform::RGB(0, 255, 0); // the animation's transparent colour
 const char* const kTypeNames[] = {"", "open", "stealth", "block", "hollow", "oval"};
-const char* const kEndNames[] = {"no", "start", "end", "both"};
+const char* const kEndNames[] = {"", "at the start", "at the end", "at both ends"};
 
 struct Head {
     int type;
@@ -95,7 +95,7 @@ QPointF AddHead(ExpectedInk& ink, QPointF from, QPointF end, const Head& head, c
         return base;
     }
     default: {
-        const double radius = head.height / 2;
+        const double radius = head.height / 2; // whole pixels
         shape.addEllipse(tip, radius, radius);
         ink.Area(shape, pen.colour);
         return tip;
@@ -127,8 +127,8 @@ bool Drawn(COLORREF colour) {
     return colour != platform::kColorNone && colour != kKeyGreen;
 }
 
-std::string Named(const std::string& what, int degrees, int zoom) {
-    return what + ", at " + std::to_string(degrees) + " degrees, " + std::to_string(zoom) + "%";
+std::string Named(const std::string& what, int zoom) {
+    return what + ", at " + std::to_string(zoom) + "%";
 }
 
 // What a user can set of a line in the Property Sheet and the format bars.
@@ -160,7 +160,7 @@ std::vector<LineLook> EveryHead(const LineLook& model) {
          {clsBaseLineObj::kArrowStart, clsBaseLineObj::kArrowEnd, clsBaseLineObj::kArrowBoth}) {
         for (int type = kArrowOpen; type <= kArrowOval; ++type) {
             LineLook look = model;
-            look.what = std::string(kTypeNames[type]) + " head at the " + kEndNames[ends];
+            look.what = std::string(kTypeNames[type]) + " head " + kEndNames[ends];
             look.arrowhead = ends;
             look.head.type = type;
             looks.push_back(look);
@@ -253,7 +253,7 @@ TEST_F(LineStylesDrawn, StraightLineShowsEachArrowheadAndStyleAtItsEndsTurnedOrN
     const QPointF middle(80, 80);
     for (const LineLook& c : LineCases()) {
         for (const Turn& turn : kTurns) {
-            SCOPED_TRACE(Named(c.what, turn.degrees, turn.zoom));
+            SCOPED_TRACE(Named(c.what + ", turned " + std::to_string(turn.degrees), turn.zoom));
             clsLineObj* line = Add<clsLineObj>(Rect(30, 80, 130, 81));
             line->m_link.m_cornerCode = clsLineEndLink::kHorizontal;
             line->m_link.m_swap = true;
@@ -263,10 +263,8 @@ TEST_F(LineStylesDrawn, StraightLineShowsEachArrowheadAndStyleAtItsEndsTurnedOrN
             }
             ExpectedInk expected({turn.zoom, kCanvasOrigin}, kPaper);
             if (Drawn(c.colour)) {
-                QPainterPath ends(from);
-                ends.lineTo(to);
-                ends = Turned(ends, turn.degrees, middle);
-                AddArrowedLine(expected, ends.elementAt(0), ends.elementAt(1), c.arrowhead, c.head,
+                const QTransform turning = TurnAbout(turn.degrees, middle);
+                AddArrowedLine(expected, turning.map(from), turning.map(to), c.arrowhead, c.head,
                                {Shown(c.colour, c.drawingStyle), c.width, c.lineStyle});
             }
             EXPECT_THAT(expected.Differences(expected.Drawn(*line, view)), ::testing::IsEmpty());
@@ -278,7 +276,7 @@ TEST_F(LineStylesDrawn, PolylineShowsEachArrowheadAndStyleOnItsEndSegments) {
     env.options.TransColor = kKeyGreen;
     for (const PolyCase& c : PolyCases()) {
         for (const PolyPath& path : kPaths) {
-            SCOPED_TRACE(Named(c.look.what + ", " + path.what, 0, path.zoom));
+            SCOPED_TRACE(Named(c.look.what + ", " + path.what, path.zoom));
             std::vector<Point> vertices = path.vertices;
             if (c.closed) {
                 vertices.push_back(vertices.front());

@@ -245,12 +245,9 @@ TEST_F(TextAlignmentDrawn, LettersHugTheSideTheyAreAlignedToTurnedOrNot) {
                         lines.addRect(block.adjusted(-kHug, -kHug, kHug, kHug));
                     }
                     box.Unjudged(Turned(lines, turn.degrees, kCentre));
-                    QTransform unturn;
-                    unturn.translate(kCentre.x(), kCentre.y());
-                    unturn.rotate(-turn.degrees);
-                    unturn.translate(-kCentre.x(), -kCentre.y());
-                    const std::vector<QPointF> ink =
-                        LetterInk(drawn, c, box.PageToDevice().inverted() * unturn);
+                    const std::vector<QPointF> ink = LetterInk(
+                        drawn, c,
+                        box.PageToDevice().inverted() * TurnAbout(-turn.degrees, kCentre));
                     EXPECT_THAT(InkOutsideTheLines(ink, blocks, kHug), ::testing::IsEmpty());
                 }
                 EXPECT_THAT(box.Differences(drawn), ::testing::IsEmpty());
