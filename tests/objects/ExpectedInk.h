@@ -34,6 +34,10 @@ struct Turn {
 };
 inline constexpr Turn kTurns[] = {{0, 100}, {90, 200}, {33, 150}};
 inline const QPoint kCanvasOrigin(6, 4);
+// The white page the objects are drawn on, and the animation's transparent colour the tables
+// set, which objects never show.
+inline const QColor kPaper(255, 255, 255);
+inline constexpr platform::COLORREF kKeyGreen = platform::RGB(0, 255, 0);
 
 class ExpectedInk {
 public:

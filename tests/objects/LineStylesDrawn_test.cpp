@@ -25,10 +25,8 @@ namespace {
 
 class LineStylesDrawn : public DrawingTest {};
 
-const QColor kPaper(255, 255, 255);
 constexpr COLORREF kInk = platform::RGB(30, 30, 160);
 constexpr COLORREF kRed = platform::RGB(220, 30, 30);
-constexpr COLORREF kKeyGreen = platform::RGB(0, 255, 0); // the animation's transparent colour
 const char* const kTypeNames[] = {"", "open", "stealth", "block", "hollow", "oval"};
 const char* const kEndNames[] = {"", "at the start", "at the end", "at both ends"};
 

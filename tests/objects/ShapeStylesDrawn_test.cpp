@@ -17,13 +17,11 @@ namespace {
 
 class ShapeStylesDrawn : public DrawingTest {};
 
-const QColor kPaper(255, 255, 255);
 // Under translucent shapes: a colour whose bits differ from the fill's.
 const QColor kBackdrop(100, 160, 220);
 constexpr COLORREF kRed = platform::RGB(220, 30, 30);
 constexpr COLORREF kBlue = platform::RGB(20, 40, 200);
 constexpr COLORREF kYellow = platform::RGB(250, 230, 40);
-constexpr COLORREF kKeyGreen = platform::RGB(0, 255, 0); // the animation's transparent colour
 
 const Rect kBox(40, 60, 120, 100);
 const QPointF kCentre(80, 80);

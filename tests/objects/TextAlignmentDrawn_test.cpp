@@ -23,7 +23,6 @@ namespace {
 
 class TextAlignmentDrawn : public TextDrawingTest {};
 
-const QColor kPaper(255, 255, 255);
 constexpr COLORREF kLetters = platform::RGB(0, 0, 0);
 constexpr COLORREF kFill = platform::RGB(255, 250, 190);
 constexpr COLORREF kBorder = platform::RGB(40, 90, 230);
