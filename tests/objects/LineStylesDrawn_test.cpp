@@ -1,7 +1,7 @@
 // Straight lines, polylines and pen and brush strokes drawn with each arrowhead setting,
-// line width, line style, drawing style and colour a user can give them, turned (a straight
-// line) or running in several directions (a polyline), at several zooms: each compared with
-// the picture that the geometry of its ends and heads gives.
+// line width, line style, drawing style and colour a user can give them, drawn in each
+// direction and turned (a straight line) or running in several directions (a polyline), at
+// several zooms: each compared with the picture that the geometry of its ends and heads gives.
 
 #include "DrawingFixture.h"
 #include "ExpectedInk.h"
@@ -241,6 +241,35 @@ const PolyPath kPaths[] = {
     {"ends slanting", {{25, 35}, {60, 120}, {110, 50}, {145, 128}}, 150},
 };
 
+// Straight lines drawn in each direction: the corner code and swap flag a document keeps
+// for a line drawn from `from` to `to` in the box (30, 40)-(130, 120).
+struct Direction {
+    const char* what;
+    int corner;
+    bool swap;
+    QPointF from;
+    QPointF to;
+};
+
+const Direction kDirections[] = {
+    {"left to right", clsLineEndLink::kHorizontal, true, {30, 80}, {130, 80}},
+    {"right to left", clsLineEndLink::kHorizontal, false, {130, 80}, {30, 80}},
+    {"top to bottom", clsLineEndLink::kVertical, true, {80, 40}, {80, 120}},
+    {"bottom to top", clsLineEndLink::kVertical, false, {80, 120}, {80, 40}},
+    {"top left to bottom right", clsLineEndLink::kTopLeftToBottomRight, true, {30, 40}, {130, 120}},
+    {"bottom right to top left",
+     clsLineEndLink::kTopLeftToBottomRight,
+     false,
+     {130, 120},
+     {30, 40}},
+    {"top right to bottom left", clsLineEndLink::kTopRightToBottomLeft, true, {130, 40}, {30, 120}},
+    {"bottom left to top right",
+     clsLineEndLink::kTopRightToBottomLeft,
+     false,
+     {30, 120},
+     {130, 40}},
+};
+
 } // namespace
 
 TEST_F(LineStylesDrawn, StraightLineShowsEachArrowheadAndStyleAtItsEndsTurnedOrNot) {
@@ -317,6 +346,23 @@ TEST_F(LineStylesDrawn, PolylineShowsEachArrowheadAndStyleOnItsEndSegments) {
                 }
             }
             EXPECT_THAT(expected.Differences(expected.Drawn(*poly, view)), ::testing::IsEmpty());
+        }
+    }
+}
+
+TEST_F(LineStylesDrawn, StraightLineKeepsEachHeadAtTheEndItWasDrawnFromInEveryDirection) {
+    const Head block{kArrowBlock, 20, 20};
+    for (const Direction& d : kDirections) {
+        for (int ends : {clsBaseLineObj::kArrowStart, clsBaseLineObj::kArrowEnd}) {
+            SCOPED_TRACE(std::string("drawn ") + d.what + ", head " + kEndNames[ends]);
+            clsLineObj* line = Add<clsLineObj>(Rect(30, 40, 130, 120));
+            line->m_link.m_cornerCode = d.corner;
+            line->m_link.m_swap = d.swap;
+            Give(*line, {"", ends, block, 3});
+            ExpectedInk expected({150, kCanvasOrigin}, kPaper);
+            AddArrowedLine(expected, d.from, d.to, ends, block,
+                           {platform::ToQColor(kInk), 3, clsLumenObj::kSolid});
+            EXPECT_THAT(expected.Differences(expected.Drawn(*line, view)), ::testing::IsEmpty());
         }
     }
 }
