@@ -11,6 +11,12 @@ DrawingTest::DrawingTest() : view(&page) {
     env.activeView = &view;
 }
 
+TextDrawingTest::TextDrawingTest() {
+    env.options.DefaultObjectFont.lfHeight = -16;
+    env.options.DefaultObjectFont.SetFaceName(QStringLiteral("DejaVu Sans"));
+    env.defaultFont = env.options.DefaultObjectFont;
+}
+
 QImage Render(clsLumenObj& object, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);

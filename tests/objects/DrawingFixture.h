@@ -29,6 +29,12 @@ protected:
     FakeView view;
 };
 
+// Text objects' tests: the default object font is DejaVu Sans of 16 pixels.
+class TextDrawingTest : public DrawingTest {
+protected:
+    TextDrawingTest();
+};
+
 // The objects painted over a white image of the size.
 QImage Render(clsLumenObj& object, int width = 120, int height = 120);
 // The pixel differs from white.

@@ -14,14 +14,8 @@ using platform::Rect;
 
 namespace {
 
-class TextObj : public DrawingTest {
+class TextObj : public TextDrawingTest {
 protected:
-    TextObj() {
-        env.options.DefaultObjectFont.lfHeight = -16;
-        env.options.DefaultObjectFont.SetFaceName(QStringLiteral("DejaVu Sans"));
-        env.defaultFont = env.options.DefaultObjectFont;
-    }
-
     clsTextObj* Text(const Rect& rect, const QString& text) {
         auto* object = Add<clsTextObj>(rect);
         object->m_font.LogFont() = env.options.DefaultObjectFont;
