@@ -27,18 +27,6 @@ using namespace librarytest;
 
 namespace {
 
-// A library file with items of the names.
-QByteArray LibraryOf(const QStringList& names) {
-    LibraryLayout file;
-    std::vector<uint32_t> records;
-    for (const QString& name : names) {
-        records.push_back(file.AddItem(name.toLatin1(), NullRef(), NullRef(), {{0, "Some", "x"}}));
-    }
-    records.push_back(file.AddPropertyItem());
-    file.AddTable(records);
-    return file.Bytes();
-}
-
 // Chooses the item of the popup menu that opens next, once it is showing; records the
 // enabled items it had.
 void ChooseFromNextPopup(const QString& text, QStringList* enabled = nullptr) {

@@ -131,6 +131,17 @@ QByteArray TempFolder::Read(const QString& path) {
     return testsupport::ReadFile(path);
 }
 
+QByteArray LibraryOf(const QStringList& names) {
+    LibraryLayout file;
+    std::vector<uint32_t> records;
+    for (const QString& name : names) {
+        records.push_back(file.AddItem(name.toLatin1(), NullRef(), NullRef(), {{0, "Some", "x"}}));
+    }
+    records.push_back(file.AddPropertyItem());
+    file.AddTable(records);
+    return file.Bytes();
+}
+
 void RegisterLibraryClasses() {
     platform::RegisterArchivedClasses();
 }

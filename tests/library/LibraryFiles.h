@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,10 @@ public:
 private:
     QByteArray m_bytes;
 };
+
+// A library file with an item of each name, each holding one small block, then the property
+// item.
+QByteArray LibraryOf(const QStringList& names);
 
 // The three golden libraries.
 QByteArray EmptyLibrary();
