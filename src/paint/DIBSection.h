@@ -254,8 +254,9 @@ private:
     int NearestColorIndex(QRgb color) const;
     // The colour a COLORREF paints with: its red, green and blue, or the table's nearest.
     QRgb PaintColor(platform::COLORREF color) const;
-    // A line of the width (above 1) from the point to itself: the disc of its round caps.
-    bool DrawDot(int x, int y, int width, platform::COLORREF color);
+    // The disc inside the rectangle, in the colour, its edge smoothed as lines' edges are: a
+    // line from a point to itself (the disc of its round caps), an ellipse its pen fills.
+    bool PaintDisc(const QRectF& outer, QRgb color);
     // Paints the part of the image inside bounds through a painter on RGB32 copies of it,
     // then writes back the pixels whose colour changed. Given the region the painting can
     // change (reach), only the tiles near it are painted, and those wholly inside covered

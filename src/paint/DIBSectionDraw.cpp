@@ -129,7 +129,10 @@ bool clsDIBSection::DrawLine(int x1, int y1, int x2, int y2, int width, COLORREF
     if (x1 == x2 && y1 == y2) {
         // A line from a point to itself is its two round caps: a round dot of the pen's
         // width (a 1-pixel line is one whole pixel), which Qt would not stroke.
-        return width <= 1 ? SetPoint(x1, y1, 1, color) : DrawDot(x1, y1, width, color);
+        const double radius = width / 2.0;
+        return width <= 1
+                   ? SetPoint(x1, y1, 1, color)
+                   : PaintDisc(QRectF(x1 - radius, y1 - radius, width, width), PaintColor(color));
     }
     const QRgb c = PaintColor(color);
     Rect bounds = Normalized(x1, y1, x2, y2);
@@ -146,18 +149,19 @@ bool clsDIBSection::DrawLine(int x1, int y1, int x2, int y2, int width, COLORREF
         Outline(line, FigurePen(c, width)));
 }
 
-bool clsDIBSection::DrawDot(int x, int y, int width, COLORREF color) {
-    // The disc the pen's round caps make, smoothed as the line's edges are, centred on the
-    // middle of the pixel.
-    const QRgb c = PaintColor(color);
-    const double radius = std::max(width, 1) / 2.0;
-    const int reach = width / 2 + 2;
-    return PaintRegion(Rect(x - reach, y - reach, x + reach + 1, y + reach + 1), [&](QPainter& p) {
-        SmoothDrawingScope smooth(p);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(c));
-        p.drawEllipse(QPointF(x, y), radius, radius);
-    });
+bool clsDIBSection::PaintDisc(const QRectF& outer, QRgb color) {
+    const QRect pixels = outer.toAlignedRect();
+    QPainterPath reach;
+    reach.addEllipse(outer.adjusted(-1, -1, 1, 1));
+    return PaintRegion(
+        Rect(pixels.left() - 2, pixels.top() - 2, pixels.right() + 3, pixels.bottom() + 3),
+        [&](QPainter& p) {
+            SmoothDrawingScope smooth(p);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgb(color));
+            p.drawEllipse(outer);
+        },
+        reach);
 }
 
 void clsDIBSection::DrawArrow(int x1, int y1, int x2, int y2, int /*width*/, COLORREF color,
@@ -319,18 +323,7 @@ bool clsDIBSection::DrawEllipse(int x1, int y1, int x2, int y2, int width, COLOR
         // The pen covers the whole inside (a click, or a narrow ellipse): the figure is the
         // disc its outer edge bounds, which a stroke would leave with a hole.
         const double half = width / 2.0;
-        const QRectF outer = box.adjusted(-half, -half, half, half);
-        QPainterPath disc;
-        disc.addEllipse(outer.adjusted(-1, -1, 1, 1));
-        return PaintRegion(
-            bounds,
-            [&](QPainter& p) {
-                SmoothDrawingScope smooth(p);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor::fromRgb(c));
-                p.drawEllipse(outer);
-            },
-            disc);
+        return PaintDisc(box.adjusted(-half, -half, half, half), c);
     }
     const auto paint = [&](QPainter& p) {
         if (filled) {
