@@ -1,15 +1,13 @@
 #include "image/KeyColour.h"
 
+#include "platform/imagekit/ImageBudget.h"
+
 #include <algorithm>
 
-platform::COLORREF ChooseKeyColour(platform::COLORREF file, platform::COLORREF animation,
-                                   platform::COLORREF fallback) {
-    if (!platform::IsColorNone(file)) {
-        return file;
-    }
-    return platform::IsColorNone(animation) ? fallback : animation;
-}
+namespace {
 
+// The colour nearest `colour` that is neither `key` nor `kept`: the colour itself when it is
+// neither, else one step of one channel away (blue first, then green, then red).
 QRgb KeptApart(QRgb colour, QRgb key, QRgb kept) {
     colour |= 0xFF000000u;
     if (colour != key && colour != kept) {
@@ -32,7 +30,15 @@ QRgb KeptApart(QRgb colour, QRgb key, QRgb kept) {
     return colour; // not reached: a channel has room both ways or three colours are free
 }
 
-qint64 HoldSeeThrough(QImage& picture, platform::COLORREF key, platform::COLORREF kept) {
+} // namespace
+
+platform::COLORREF HoldSeeThrough(QImage& picture, platform::COLORREF file,
+                                  platform::COLORREF animation, platform::COLORREF fallback,
+                                  platform::imagekit::ImageBudget& budget) {
+    const platform::COLORREF key = !platform::IsColorNone(file)        ? file
+                                   : !platform::IsColorNone(animation) ? animation
+                                                                       : fallback;
+    budget.ChargeWork(2 * qint64(picture.width()) * picture.height(), "GIF");
     if (picture.format() != QImage::Format_ARGB32) {
         picture.convertTo(QImage::Format_ARGB32);
     }
@@ -44,9 +50,10 @@ qint64 HoldSeeThrough(QImage& picture, platform::COLORREF key, platform::COLORRE
     }
     // A colour of none stands for no pixel: the other one does in its place. Without
     // see-through pixels the key stands for none either.
-    const QRgb keptPixel = platform::IsColorNone(kept) ? 0 : platform::ToQRgb(kept) | 0xFF000000u;
+    const QRgb keptPixel =
+        platform::IsColorNone(animation) ? 0 : platform::ToQRgb(animation) | 0xFF000000u;
     const QRgb keyPixel = seeThrough > 0 ? platform::ToQRgb(key) | 0xFF000000u : keptPixel;
-    const QRgb apart = platform::IsColorNone(kept) ? keyPixel : keptPixel;
+    const QRgb apart = platform::IsColorNone(animation) ? keyPixel : keptPixel;
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
@@ -61,5 +68,5 @@ qint64 HoldSeeThrough(QImage& picture, platform::COLORREF key, platform::COLORRE
         }
     }
     picture.reinterpretAsFormat(QImage::Format_RGB32);
-    return seeThrough;
+    return seeThrough > 0 ? key : platform::kColorNone;
 }

@@ -8,17 +8,17 @@
 
 #include <QImage>
 
-// The key colour of a picture: the colour its file gives its see-through pixels when it
-// gives one, else the animation's transparent colour when it has one, else `fallback`.
-platform::COLORREF ChooseKeyColour(platform::COLORREF file, platform::COLORREF animation,
-                                   platform::COLORREF fallback);
+namespace platform::imagekit {
+class ImageBudget;
+}
 
-// The colour nearest `colour` that is neither `key` nor `kept`: the colour itself when it is
-// neither, else one step of one channel away (blue first, then green, then red).
-QRgb KeptApart(QRgb colour, QRgb key, QRgb kept);
-
-// Makes the ARGB32 picture, whose pixels are see-through (alpha 0) or shown, opaque (RGB32):
-// its see-through pixels take the key colour, and a shown pixel of the key colour (when the
-// picture has see-through pixels) or of `kept` (the animation's transparent colour; none for
-// no colour) takes the nearest colour that is neither. The number of see-through pixels.
-qint64 HoldSeeThrough(QImage& picture, platform::COLORREF key, platform::COLORREF kept);
+// Makes a GIF's picture, ARGB32 with its see-through pixels at alpha 0 and the others shown,
+// opaque (RGB32) as the animation holds it, charged to the budget. Its key colour is the
+// colour the file gives its see-through pixels (`file`) when it gives one, else the
+// animation's transparent colour when it has one, else `fallback`. The see-through pixels
+// take the key colour; a shown pixel of the key colour (when the picture has see-through
+// pixels) or of the animation's transparent colour takes the nearest colour that is
+// neither. The key colour, or none when the picture has no see-through pixels.
+platform::COLORREF HoldSeeThrough(QImage& picture, platform::COLORREF file,
+                                  platform::COLORREF animation, platform::COLORREF fallback,
+                                  platform::imagekit::ImageBudget& budget);

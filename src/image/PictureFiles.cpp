@@ -147,11 +147,10 @@ bool RenderPictureFile(const QString& path, QImage& bitmap, QSize& size, int fla
             }
             // Keyed once the import has asked whether the animation takes the file's
             // transparent colour.
-            const platform::COLORREF animationKey = ProgramEnvironment::Get().Options().TransColor;
-            const platform::COLORREF key =
-                ChooseKeyColour(first.transparentColor, animationKey, decoder.BackgroundColor());
-            budget.ChargeWork(2 * qint64(size.width()) * size.height(), name);
-            if (HoldSeeThrough(picture, key, animationKey) > 0 && keyColour != nullptr) {
+            const platform::COLORREF key = HoldSeeThrough(
+                picture, first.transparentColor, ProgramEnvironment::Get().Options().TransColor,
+                decoder.BackgroundColor(), budget);
+            if (keyColour != nullptr && !platform::IsColorNone(key)) {
                 *keyColour = key;
             }
             bitmap = std::move(picture);

@@ -54,14 +54,10 @@ void PublishPlacement(clsOrvexApp& app, int left, int top, int delay) {
 // refused.
 bool ImportFrame(clsOrvex& animation, clsOrvexApp& app, GifComposedFrame& frame,
                  platform::COLORREF background, kit::ImageBudget& budget) {
-    const platform::COLORREF animationKey = app.Options().TransColor;
-    const platform::COLORREF key =
-        ChooseKeyColour(frame.transparentColor, animationKey, background);
-    budget.ChargeWork(2 * qint64(frame.picture.width()) * frame.picture.height(), "GIF");
-    const bool seeThrough = HoldSeeThrough(frame.picture, key, animationKey) > 0;
+    const platform::COLORREF key = HoldSeeThrough(frame.picture, frame.transparentColor,
+                                                  app.Options().TransColor, background, budget);
     PublishPlacement(app, frame.left, frame.top, frame.delay);
-    const bool added =
-        animation.AddImportedFrame(frame.picture, false, seeThrough ? key : platform::kColorNone);
+    const bool added = animation.AddImportedFrame(frame.picture, false, key);
     PublishPlacement(app, 0, 0, 0);
     return added;
 }
