@@ -31,11 +31,6 @@ QSize Border(const QMargins& margins) {
     return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
-// The value, moved by as little as it takes into low..high (low when the span is empty).
-int Within(int value, int low, int high) {
-    return std::max(low, std::min(value, high));
-}
-
 } // namespace
 
 clsPaintDlg::clsPaintDlg(int templateId, QWidget* parent) : clsFlexDialog(templateId, parent) {}
@@ -97,6 +92,11 @@ QRect clsPaintDlg::WorkArea(QPoint point) const {
     return at != nullptr ? at->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+QPoint clsPaintDlg::CornerInWork(QPoint corner, QSize frame, const QRect& work) {
+    return QPoint(std::max(work.left(), std::min(corner.x(), work.right() + 1 - frame.width())),
+                  std::max(work.top(), std::min(corner.y(), work.bottom() + 1 - frame.height())));
+}
+
 QSize clsPaintDlg::StoredFrameSize(const QRect& work) const {
     const QString section = PlacementSection();
     const int width =
@@ -125,8 +125,7 @@ void clsPaintDlg::Place(QRect frame, const QRect& work) {
     }
     const QSize client = (frame.size() - border).expandedTo(minimumSize()).boundedTo(room);
     const QSize outer = client + border;
-    const QPoint corner(Within(frame.left(), work.left(), work.right() + 1 - outer.width()),
-                        Within(frame.top(), work.top(), work.bottom() + 1 - outer.height()));
+    const QPoint corner = CornerInWork(frame.topLeft(), outer, work);
     m_wanted = QRect(corner, outer);
     m_expectedMargins = margins;
     m_settled = false;

@@ -252,12 +252,8 @@ QPoint clsPaintTextFmtBar::PlaceBeside(QSize frame, const QRect& work, const QRe
         const QRect common = place & what;
         return common.isEmpty() ? qint64(0) : qint64(common.width()) * common.height();
     };
-    const auto inWork = [&](QPoint corner) {
-        corner.setX(std::max(work.left(), std::min(corner.x(), work.right() + 1 - frame.width())));
-        corner.setY(std::max(work.top(), std::min(corner.y(), work.bottom() + 1 - frame.height())));
-        return corner;
-    };
-    QPoint best = inWork(work.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    QPoint best =
+        CornerInWork(work.center() - QPoint(frame.width() / 2, frame.height() / 2), frame, work);
     std::array<qint64, 3> bestCost{-1, -1, -1};
     for (const QRect& next : {owner, picture, textBox}) {
         if (next.isEmpty()) {
@@ -270,7 +266,7 @@ QPoint clsPaintTextFmtBar::PlaceBeside(QSize frame, const QRect& work, const QRe
             {next.left(), next.top() - kPlacementGap - frame.height()},
         };
         for (const QPoint& corner : corners) {
-            const QPoint place = inWork(corner);
+            const QPoint place = CornerInWork(corner, frame, work);
             const QRect at(place, frame);
             const std::array<qint64, 3> cost{covered(at, textBox), covered(at, picture),
                                              covered(at, owner)};
