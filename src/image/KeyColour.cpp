@@ -1,7 +1,5 @@
 #include "image/KeyColour.h"
 
-#include "platform/imagekit/ImageBudget.h"
-
 #include <algorithm>
 
 namespace {
@@ -33,30 +31,35 @@ QRgb KeptApart(QRgb colour, QRgb key, QRgb kept) {
 } // namespace
 
 platform::COLORREF HoldSeeThrough(QImage& picture, platform::COLORREF file,
-                                  platform::COLORREF animation, platform::COLORREF fallback,
-                                  platform::imagekit::ImageBudget& budget) {
+                                  platform::COLORREF animation, platform::COLORREF fallback) {
     const platform::COLORREF key = !platform::IsColorNone(file)        ? file
                                    : !platform::IsColorNone(animation) ? animation
                                                                        : fallback;
-    budget.ChargeWork(2 * qint64(picture.width()) * picture.height(), "GIF");
     if (picture.format() != QImage::Format_ARGB32) {
         picture.convertTo(QImage::Format_ARGB32);
     }
-    qint64 seeThrough = 0;
-    for (int y = 0; y < picture.height(); ++y) {
+    // Whether it has see-through pixels: the first one tells.
+    bool seeThrough = false;
+    for (int y = 0; y < picture.height() && !seeThrough; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        seeThrough += std::count_if(line, line + picture.width(),
-                                    [](QRgb pixel) { return qAlpha(pixel) == 0; });
+        seeThrough = std::any_of(line, line + picture.width(),
+                                 [](QRgb pixel) { return qAlpha(pixel) == 0; });
+    }
+    if (!seeThrough && platform::IsColorNone(animation)) {
+        // Every pixel shows, and no colour is kept from them: the picture is as it is.
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+        return platform::kColorNone;
     }
     // A colour of none stands for no pixel: the other one does in its place. Without
     // see-through pixels the key stands for none either.
     const QRgb keptPixel =
         platform::IsColorNone(animation) ? 0 : platform::ToQRgb(animation) | 0xFF000000u;
-    const QRgb keyPixel = seeThrough > 0 ? platform::ToQRgb(key) | 0xFF000000u : keptPixel;
+    const QRgb keyPixel = seeThrough ? platform::ToQRgb(key) | 0xFF000000u : keptPixel;
     const QRgb apart = platform::IsColorNone(animation) ? keyPixel : keptPixel;
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x] | 0xFF000000u;
             if (qAlpha(line[x]) == 0) {
                 line[x] = keyPixel;
@@ -68,5 +71,5 @@ platform::COLORREF HoldSeeThrough(QImage& picture, platform::COLORREF file,
         }
     }
     picture.reinterpretAsFormat(QImage::Format_RGB32);
-    return seeThrough > 0 ? key : platform::kColorNone;
+    return seeThrough ? key : platform::kColorNone;
 }

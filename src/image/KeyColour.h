@@ -8,17 +8,14 @@
 
 #include <QImage>
 
-namespace platform::imagekit {
-class ImageBudget;
-}
-
 // Makes a GIF's picture, ARGB32 with its see-through pixels at alpha 0 and the others shown,
-// opaque (RGB32) as the animation holds it, charged to the budget. Its key colour is the
-// colour the file gives its see-through pixels (`file`) when it gives one, else the
-// animation's transparent colour when it has one, else `fallback`. The see-through pixels
-// take the key colour; a shown pixel of the key colour (when the picture has see-through
-// pixels) or of the animation's transparent colour takes the nearest colour that is
-// neither. The key colour, or none when the picture has no see-through pixels.
+// opaque (RGB32) as the animation holds it. Its key colour is the colour the file gives its
+// see-through pixels (`file`) when it gives one, else the animation's transparent colour
+// when it has one, else `fallback`. The see-through pixels take the key colour; a shown
+// pixel of the key colour (when the picture has see-through pixels) or of the animation's
+// transparent colour takes the nearest colour that is neither. The key colour, or none when
+// the picture has no see-through pixels. Its work is not charged to the file's budget: it
+// goes once more over the pixels that making the picture (cut from the canvas, or
+// converted) was charged for.
 platform::COLORREF HoldSeeThrough(QImage& picture, platform::COLORREF file,
-                                  platform::COLORREF animation, platform::COLORREF fallback,
-                                  platform::imagekit::ImageBudget& budget);
+                                  platform::COLORREF animation, platform::COLORREF fallback);

@@ -149,7 +149,7 @@ bool RenderPictureFile(const QString& path, QImage& bitmap, QSize& size, int fla
             // transparent colour.
             const platform::COLORREF key = HoldSeeThrough(
                 picture, first.transparentColor, ProgramEnvironment::Get().Options().TransColor,
-                decoder.BackgroundColor(), budget);
+                decoder.BackgroundColor());
             if (keyColour != nullptr && !platform::IsColorNone(key)) {
                 *keyColour = key;
             }

@@ -13,7 +13,6 @@
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
 #include "platform/imagekit/GifDecoder.h"
-#include "platform/imagekit/ImageBudget.h"
 #include "platform/imagekit/ImageKitError.h"
 
 #include <optional>
@@ -53,9 +52,9 @@ void PublishPlacement(clsOrvexApp& app, int left, int top, int delay) {
 // and its image object read the placement while they are made. False when the frame was
 // refused.
 bool ImportFrame(clsOrvex& animation, clsOrvexApp& app, GifComposedFrame& frame,
-                 platform::COLORREF background, kit::ImageBudget& budget) {
-    const platform::COLORREF key = HoldSeeThrough(frame.picture, frame.transparentColor,
-                                                  app.Options().TransColor, background, budget);
+                 platform::COLORREF background) {
+    const platform::COLORREF key =
+        HoldSeeThrough(frame.picture, frame.transparentColor, app.Options().TransColor, background);
     PublishPlacement(app, frame.left, frame.top, frame.delay);
     const bool added = animation.AddImportedFrame(frame.picture, false, key);
     PublishPlacement(app, 0, 0, 0);
@@ -100,7 +99,7 @@ void GifReadFrames(clsOrvex& animation, const QString& path, kit::GifDecoder& de
             GifComposedFrame frame = composer->Compose(*image);
             OfferTransparentColor(*app, frame);
             // A frame refused has said why; the frames after it are not offered.
-            if (!ImportFrame(animation, *app, frame, decoder.BackgroundColor(), decoder.Budget())) {
+            if (!ImportFrame(animation, *app, frame, decoder.BackgroundColor())) {
                 break;
             }
             if (++counter > divisor) {
