@@ -79,6 +79,7 @@ void GifReadFrames(clsOrvex& animation, const QString& path, kit::GifDecoder& de
         return;
     }
     app->m_askTransparentColor = true;
+    const platform::COLORREF transColorBefore = app->Options().TransColor;
     const int current = animation.GetCurrentIndex();
     int counter = 0;
     int divisor = 50;
@@ -119,6 +120,12 @@ void GifReadFrames(clsOrvex& animation, const QString& path, kit::GifDecoder& de
     }
     importing.reset();
     host.ProgressEnd();
+    if (app->Options().TransColor != transColorBefore) {
+        // The animation took the file's transparent colour: the frames it had show otherwise
+        // now (what is drawn in that colour is see-through), in the list as on the page.
+        animation.RefreshFrameList(false, true, false);
+        animation.RefreshPageView();
+    }
     if (counter > 0) {
         // The frame that takes the first picture is timed as the frames after it.
         TimeFrame(animation.GetFrame(current), first.state.delay);
