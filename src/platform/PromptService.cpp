@@ -217,11 +217,13 @@ std::optional<QString> QtPromptService::BrowseForFolder(const QString& title,
 
 Choice<COLORREF> QtPromptService::ChooseColor(COLORREF initial, bool offerDefault) {
     QColorDialog dialog(ToQColor(initial), Parent());
-    // The dialog shows no colour as black: the colour it opened at, left as it was, gives
-    // back the given one.
-    const QColor opened = dialog.currentColor();
+    // The dialog shows no colour as black: OK while it shows the colour it opened at, never
+    // changed, gives back the given one.
+    bool changed = false;
+    QObject::connect(&dialog, &QColorDialog::currentColorChanged, &dialog,
+                     [&changed] { changed = true; });
     return RunChoiceDialog<COLORREF>(dialog, offerDefault, [&](QColorDialog& d) {
-        return d.selectedColor() == opened ? initial : FromQColor(d.selectedColor());
+        return changed ? FromQColor(d.selectedColor()) : initial;
     });
 }
 

@@ -123,8 +123,8 @@ TEST_F(TextEditorTest, TheFontDialogKeepsTheFontAndTheCaptionShowsTheSizePicked)
     for (const int points : {16, 11, 13, 9}) {
         SCOPED_TRACE(points);
         answer(points);
-        EXPECT_EQ(Window().windowTitle(),
-                  QStringLiteral("Text Editor [DejaVu Sans, %1pt]").arg(points));
+        EXPECT_EQ(Window().windowTitle().toStdString(),
+                  QStringLiteral("Text Editor [DejaVu Sans, %1pt]").arg(points).toStdString());
         EXPECT_EQ(paint.ctrl.GetTextFont().lfWeight, 400);
         EXPECT_EQ(paint.ctrl.GetTextFont().lfItalic, 0);
     }

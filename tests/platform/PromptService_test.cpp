@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace platform;
 
@@ -190,6 +192,43 @@ TEST(QtPromptService, FontDialogOpensAtTheGivenFontAndOkKeepsWhatWasLeftAlone) {
         EXPECT_EQ(choice.outcome, ChoiceOutcome::Chosen);
         EXPECT_EQ(Text(choice.value), Text(expected));
         EXPECT_EQ(choice.value, expected);
+    }
+    PromptService::SetDialogParent(nullptr);
+}
+
+// The Qt colour dialog shows no colour as black: OK without a change gives back the colour
+// it was given, no colour included, and a colour picked there is the one given back.
+TEST(QtPromptService, ColorDialogOkWithoutAChangeGivesBackTheColourGiven) {
+    const struct {
+        const char* what;
+        COLORREF given;
+        // The colours picked in the dialog, in turn.
+        std::vector<QColor> picked;
+        COLORREF expected;
+    } cases[] = {
+        {"no colour", kColorNone, {}, kColorNone},
+        {"red", RGB(255, 0, 0), {}, RGB(255, 0, 0)},
+        {"no colour, blue picked", kColorNone, {QColor(0, 0, 255)}, RGB(0, 0, 255)},
+        {"no colour, blue then black picked",
+         kColorNone,
+         {QColor(0, 0, 255), QColor(0, 0, 0)},
+         RGB(0, 0, 0)},
+    };
+    QWidget owner;
+    PromptService::SetDialogParent(&owner);
+    QtPromptService service;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WhenModal([&c](QDialog& d) {
+            auto& dialog = static_cast<QColorDialog&>(d);
+            for (const QColor& colour : c.picked) {
+                dialog.setCurrentColor(colour);
+            }
+            dialog.accept();
+        });
+        const Choice<COLORREF> choice = service.ChooseColor(c.given, false);
+        EXPECT_EQ(choice.outcome, ChoiceOutcome::Chosen);
+        EXPECT_EQ(choice.value, c.expected);
     }
     PromptService::SetDialogParent(nullptr);
 }
