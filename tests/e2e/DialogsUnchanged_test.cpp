@@ -14,8 +14,6 @@
 #include "common/OrvexOptions.h"
 #include "controls/ColorPicker.h"
 #include "controls/ControlId.h"
-#include "controls/CoolCombo.h"
-#include "controls/CoolComboPopup.h"
 #include "controls/HoverButton.h"
 #include "layout/FrameworkGlobals.h"
 #include "layout/PropertySheetWindow.h"
@@ -123,22 +121,6 @@ void TypeInto(QWidget* field, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
-}
-
-// The colour box's "More Colors..." opens the colour dialog.
-void MoreColors(QWidget* control) {
-    auto* picker = qobject_cast<clsColorPicker*>(control);
-    ASSERT_NE(picker, nullptr);
-    const QPoint arrow = picker->ArrowRect().center();
-    QTest::mouseMove(picker, arrow);
-    QTest::mouseClick(picker, Qt::LeftButton, {}, arrow);
-    QApplication::processEvents();
-    clsCoolComboPopup* popup = picker->Popup();
-    ASSERT_NE(popup, nullptr);
-    const QPoint more = popup->ExtraButtonRect(0).center();
-    QTest::mouseMove(popup, more);
-    QTest::mouseClick(popup, Qt::LeftButton, {}, more);
-    QApplication::processEvents();
 }
 
 clsPaintTextFmtBar* ShownTextEditor() {
@@ -253,14 +235,7 @@ public:
         Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 90})});
         Key(Qt::Key_F7);                          // the first frame
         ChooseMenuItem('v', QStringLiteral("i")); // Zoom In
-        if (!Main()->IsBirdsEyeBarVisible()) {
-            Key(Qt::Key_F1, Qt::ShiftModifier);
-        }
-        PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
-        ASSERT_NE(bar, nullptr);
-        if (!bar->IsBarVisible()) {
-            Key(Qt::Key_Return, Qt::AltModifier);
-        }
+        ShowFrameListAndPropertySheet();
         ASSERT_EQ(Document()->GetFrameCount(), 2);
         ASSERT_EQ(Document()->GetCurrentIndex(), 0);
     }
@@ -499,7 +474,11 @@ TEST_F(DialogsUnchanged, OkWithoutAChangeAndCancelAfterOneLeaveEverythingAsItWas
                          }),
          AnotherSize},
         {"Options, More Colors... of the line colour", none,
-         fromOptionsPage(1, [](QWidget* options) { MoreColors(FindControlById(options, 4114)); }),
+         fromOptionsPage(1,
+                         [](QWidget* options) {
+                             ClickExtraButton(
+                                 qobject_cast<clsColorPicker*>(FindControlById(options, 4114)));
+                         }),
          AnotherColour},
         {"the text's font, installed, bold italic", textFont(kInstalled), sheetFont, AnotherSize},
         {"the text's font, not installed, bold italic", textFont(kMissing), sheetFont, AnotherSize},
@@ -565,16 +544,7 @@ TEST_F(DialogsUnchanged, OkWithoutAChangeAndCancelAfterOneLeaveEverythingAsItWas
         {"Image Editor, Arrow Settings", thePicture,
          [](T& t, const Answer& answer) {
              t.FromImageEditor([&](clsPaintBitmapEditDlg& editor) {
-                 clsCoolCombo* arrows = editor.ToolsBar().ArrowStyleDropDown();
-                 const QPoint arrow = arrows->ArrowRect().center();
-                 QTest::mouseMove(arrows, arrow);
-                 QTest::mouseClick(arrows, Qt::LeftButton, {}, arrow);
-                 QApplication::processEvents();
-                 clsCoolComboPopup* popup = arrows->Popup();
-                 ASSERT_NE(popup, nullptr);
-                 const QPoint settings = popup->ExtraButtonRect(0).center();
-                 QTest::mouseMove(popup, settings);
-                 t.Opens([&] { QTest::mouseClick(popup, Qt::LeftButton, {}, settings); }, answer);
+                 t.Opens([&] { ClickExtraButton(editor.ToolsBar().ArrowStyleDropDown()); }, answer);
              });
          },
          [](QWidget* d) {
