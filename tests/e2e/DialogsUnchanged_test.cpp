@@ -193,10 +193,10 @@ public:
         QSettings& store = platform::Settings::Store();
         QStringList entries;
         for (const QString& key : store.allKeys()) {
-            // Where windows stood is no value of a dialog.
-            if (!key.startsWith(QStringLiteral("Bar")) && !key.contains(QStringLiteral("Place")) &&
-                !key.startsWith(QStringLiteral("PaintDlg")) &&
-                !key.contains(QStringLiteral("Pos"))) {
+            // Where windows and bars stood is no value of a dialog.
+            if (!key.startsWith(QStringLiteral("Bar")) &&
+                !key.startsWith(QStringLiteral("PaintDlg:")) &&
+                key != QStringLiteral("Settings/WindowPos")) {
                 entries << key + QLatin1Char('=') + store.value(key).toString();
             }
         }
