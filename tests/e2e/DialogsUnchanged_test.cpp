@@ -4,6 +4,7 @@
 // they were. The font and colour dialogs are the program's own Qt dialogs.
 
 #include "E2eFixture.h"
+#include "ImageEditorPen.h"
 
 #include "app/BirdsEye.h"
 #include "app/MainFrame.h"
@@ -222,10 +223,13 @@ public:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Words"));
         ChooseTool(cmd::kToolSelect);
         Click(ClientOf({300, 220}));
-        // A picture of its own, made with "New Image".
+        // A picture of its own, made with "New Image" and drawn on.
         prompts.ExpectPicture({platform::PictureChoice::Outcome::NewImage, {}});
         AnswerDialog([this](QDialog* sizes) {
-            E2eTest::AnswerDialog([](QDialog* editor) { Ok(editor); });
+            // A blue stroke across it, for the effects to change.
+            E2eTest::AnswerDialog([](QDialog* editor) {
+                DrawPenStrokeAndAccept(editor, {2, 2}, {36, 26});
+            });
             Ok(sizes);
         });
         InsertWithImageTool();
