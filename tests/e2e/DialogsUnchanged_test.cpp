@@ -6,8 +6,10 @@
 #include "E2eFixture.h"
 #include "ImageEditorPen.h"
 
+#include "app/AnimProperties.h"
 #include "app/BirdsEye.h"
 #include "app/MainFrame.h"
+#include "app/OptionsObjDfltsDlg.h"
 #include "app/Orvex.h"
 #include "app/OrvexApp.h"
 #include "app/Page.h"
@@ -449,7 +451,9 @@ TEST_F(DialogsUnchanged, OkWithoutAChangeAndCancelAfterOneLeaveEverythingAsItWas
                  [&t] { t.ChooseMenuItemWithArrows('f', QStringLiteral("&Animation Properties")); },
                  answer);
          },
-         [](QWidget* d) { TypeInto(FindControlById(d, 1580), QStringLiteral("123")); }},
+         [](QWidget* d) {
+             TypeInto(FindControlById(d, clsAnimProperties::kWidth), QStringLiteral("123"));
+         }},
         {"Grid Settings", none,
          [](T& t, const Answer& answer) {
              t.Opens([&t] { t.ChooseMenuItemWithArrows('v', QStringLiteral("G&rid Settings")); },
@@ -459,7 +463,9 @@ TEST_F(DialogsUnchanged, OkWithoutAChangeAndCancelAfterOneLeaveEverythingAsItWas
         {"Options, General", none, optionsPage(0),
          [](QWidget* d) { d->findChildren<QCheckBox*>().at(0)->click(); }},
         {"Options, Default New Object Values", none, optionsPage(1),
-         [](QWidget* d) { TypeInto(FindControlById(d, 4118), QStringLiteral("321")); }},
+         [](QWidget* d) {
+             TypeInto(FindControlById(d, clsOptionsObjDfltsDlg::kWidth), QStringLiteral("321"));
+         }},
         {"Options, Default Folders", none, optionsPage(2),
          [](QWidget* d) {
              for (QRadioButton* button : d->findChildren<QRadioButton*>()) {
@@ -472,16 +478,16 @@ TEST_F(DialogsUnchanged, OkWithoutAChangeAndCancelAfterOneLeaveEverythingAsItWas
         {"Options, the default font", none,
          fromOptionsPage(1,
                          [](QWidget* options) {
-                             QTest::mouseClick(
-                                 qobject_cast<QPushButton*>(FindControlById(options, 1504)),
-                                 Qt::LeftButton);
+                             QTest::mouseClick(qobject_cast<QPushButton*>(FindControlById(
+                                                   options, clsOptionsObjDfltsDlg::kFontButton)),
+                                               Qt::LeftButton);
                          }),
          AnotherSize},
         {"Options, More Colors... of the line colour", none,
          fromOptionsPage(1,
                          [](QWidget* options) {
-                             ClickExtraButton(
-                                 qobject_cast<clsColorPicker*>(FindControlById(options, 4114)));
+                             ClickExtraButton(qobject_cast<clsColorPicker*>(
+                                 FindControlById(options, clsOptionsObjDfltsDlg::kLineColor)));
                          }),
          AnotherColour},
         {"the text's font, installed, bold italic", textFont(kInstalled), sheetFont, AnotherSize},
