@@ -348,10 +348,9 @@ void clsPaintTextFmtBar::LoadFont() {
 }
 
 QString clsPaintTextFmtBar::CaptionFor(const LogFont& font, int pixelsPerInch) {
-    const int points = pixelsPerInch > 0 ? -(font.lfHeight * 72 / pixelsPerInch) : 0;
     return QStringLiteral("%1 [%2, %3pt]")
         .arg(QCoreApplication::translate("clsPaintTextFmtBar", "Text Editor"), font.FaceName())
-        .arg(std::abs(points));
+        .arg(font.PointSize(pixelsPerInch));
 }
 
 LogFont clsPaintTextFmtBar::ResolvedFont(const LogFont& font) {

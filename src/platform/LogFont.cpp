@@ -22,6 +22,15 @@ QFont LogFont::ToQFont() const {
     return font;
 }
 
+int LogFont::PointSize(int pixelsPerInch) const {
+    if (pixelsPerInch <= 0) {
+        return 0;
+    }
+    const int64_t pixels = std::abs(int64_t{lfHeight});
+    return static_cast<int>(
+        std::min<int64_t>((pixels * 72 + pixelsPerInch / 2) / pixelsPerInch, INT32_MAX));
+}
+
 LogFont LogFont::FromQFont(const QFont& font) {
     LogFont lf;
     int pixels = font.pixelSize();

@@ -36,6 +36,9 @@ struct LogFont {
     // The font this description stands for: pixel size from the height, weight, italic,
     // underline and strike-out. The escapement is applied by whoever draws the text.
     QFont ToQFont() const;
+    // The size in whole points at the resolution given in pixels an inch, rounded to the
+    // nearest (a height of 21 pixels at 96 is 16 points, not 15.75); 0 without a resolution.
+    int PointSize(int pixelsPerInch) const;
     // The description of a font; the height is the negative pixel size.
     static LogFont FromQFont(const QFont& font);
 

@@ -1,5 +1,6 @@
 #include "platform/PromptService.h"
 
+#include "platform/FontDialogChoice.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -216,28 +217,32 @@ std::optional<QString> QtPromptService::BrowseForFolder(const QString& title,
 
 Choice<COLORREF> QtPromptService::ChooseColor(COLORREF initial, bool offerDefault) {
     QColorDialog dialog(ToQColor(initial), Parent());
-    return RunChoiceDialog<COLORREF>(dialog, offerDefault,
-                                     [](QColorDialog& d) { return FromQColor(d.selectedColor()); });
+    // The dialog shows no colour as black: OK while it shows the colour it opened at, never
+    // changed, gives back the given one.
+    bool changed = false;
+    QObject::connect(&dialog, &QColorDialog::currentColorChanged, &dialog,
+                     [&changed] { changed = true; });
+    return RunChoiceDialog<COLORREF>(dialog, offerDefault, [&](QColorDialog& d) {
+        return changed ? FromQColor(d.selectedColor()) : initial;
+    });
 }
 
 Choice<LogFont> QtPromptService::ChooseFont(const LogFont& initial, bool offerDefault,
                                             const FontApply& apply) {
-    QFontDialog dialog(initial.ToQFont(), Parent());
-    const auto fontOf = [&initial](const QFont& font) {
-        LogFont chosen = LogFont::FromQFont(font);
-        chosen.lfCharSet = initial.lfCharSet;
-        return chosen;
-    };
+    QWidget* parent = Parent();
+    FontDialogChoice font(initial, parent ? parent->logicalDpiY() : 0);
+    QFontDialog dialog(font.Start(), parent);
+    font.Opened(dialog.currentFont());
     if (apply) {
         dialog.setOption(QFontDialog::DontUseNativeDialog);
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
             QPushButton* button = buttons->addButton(QDialogButtonBox::Apply);
             QObject::connect(button, &QPushButton::clicked, &dialog,
-                             [&] { apply(fontOf(dialog.currentFont())); });
+                             [&] { apply(font.Chosen(dialog.currentFont())); });
         }
     }
-    return RunChoiceDialog<LogFont>(dialog, offerDefault,
-                                    [&fontOf](QFontDialog& d) { return fontOf(d.selectedFont()); });
+    return RunChoiceDialog<LogFont>(
+        dialog, offerDefault, [&font](QFontDialog& d) { return font.Chosen(d.selectedFont()); });
 }
 
 int ShowMessage(const QString& text, unsigned flags, const QString& caption) {

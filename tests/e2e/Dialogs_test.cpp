@@ -95,19 +95,6 @@ protected:
         });
         loop.exec();
     }
-    // View > Frame List and Object Properties, for the bars that are hidden.
-    void ShowFrameListAndPropertySheet() {
-        if (!Main()->IsBirdsEyeBarVisible()) {
-            Key(Qt::Key_F1, Qt::ShiftModifier);
-        }
-        PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
-        ASSERT_NE(bar, nullptr);
-        if (!bar->IsBarVisible()) {
-            Key(Qt::Key_Return, Qt::AltModifier);
-        }
-        ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
-        ASSERT_TRUE(bar->IsBarVisible());
-    }
     PropertySheetWindow* Sheet() const {
         PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
         return bar ? bar->GetSheet() : nullptr;

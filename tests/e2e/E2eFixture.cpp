@@ -7,8 +7,12 @@
 #include "app/PageFrame.h"
 #include "app/PageView.h"
 #include "common/OrvexOptions.h"
+#include "controls/CoolCombo.h"
+#include "controls/CoolComboPopup.h"
 #include "controls/ObjectBar.h"
+#include "layout/FrameworkGlobals.h"
 #include "layout/ModalLoopDriver.h"
+#include "layout/PropertySheetWindow.h"
 #include "objects/DrawingTools.h"
 #include "objects/properties/PropListModel.h"
 #include "objects/properties/PropObj.h"
@@ -361,6 +365,33 @@ void E2eTest::ClickButton(QDialog* dialog, const QString& text) {
     }
     ADD_FAILURE() << "no button " << text.toStdString();
     dialog->reject();
+}
+
+void E2eTest::ClickExtraButton(clsCoolCombo* box) {
+    ASSERT_NE(box, nullptr);
+    const QPoint arrow = box->ArrowRect().center();
+    QTest::mouseMove(box, arrow);
+    QTest::mouseClick(box, Qt::LeftButton, {}, arrow);
+    QApplication::processEvents();
+    clsCoolComboPopup* popup = box->Popup();
+    ASSERT_NE(popup, nullptr);
+    const QPoint extra = popup->ExtraButtonRect(0).center();
+    QTest::mouseMove(popup, extra);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, extra);
+    QApplication::processEvents();
+}
+
+void E2eTest::ShowFrameListAndPropertySheet() {
+    if (!Main()->IsBirdsEyeBarVisible()) {
+        Key(Qt::Key_F1, Qt::ShiftModifier);
+    }
+    PropertySheetBar* bar = clsFrameworkGlobals::Get().m_pPropSheetBar;
+    ASSERT_NE(bar, nullptr);
+    if (!bar->IsBarVisible()) {
+        Key(Qt::Key_Return, Qt::AltModifier);
+    }
+    ASSERT_TRUE(Main()->IsBirdsEyeBarVisible());
+    ASSERT_TRUE(bar->IsBarVisible());
 }
 
 bool E2eTest::DropFileOnView(const QString& path) {

@@ -14,6 +14,7 @@
 
 class QMenu;
 class QWidget;
+class clsCoolCombo;
 class clsMainFrame;
 class clsOrvex;
 class clsPageView;
@@ -82,6 +83,11 @@ protected:
     // A click on the dialog's push button of the text; a dialog without it fails the test
     // and is cancelled.
     static void ClickButton(QDialog* dialog, const QString& text);
+    // A click on the drop-down box's arrow, then on the first extra button of the list it
+    // drops down ("More Colors..." of a colour box, the Arrow Settings of the arrow styles).
+    static void ClickExtraButton(clsCoolCombo* box);
+    // View > Frame List and Object Properties, for the bars that are hidden.
+    void ShowFrameListAndPropertySheet();
     // A file dragged from a file manager over the frame view and dropped there; false when
     // no window took the drag.
     bool DropFileOnView(const QString& path);

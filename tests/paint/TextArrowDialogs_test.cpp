@@ -6,9 +6,12 @@
 #include "paint/PaintTextFmtBar.h"
 #include "paint/SpinNumberEdit.h"
 #include "platform/Settings.h"
+#include "support/RealChoiceDialogs.h"
 
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
@@ -80,6 +83,51 @@ TEST_F(TextEditorTest, StartsWithTheDesktopsFontAndNamesItInTheCaption) {
     clsPaintTextFmtBar next(&paint.ctrl, nullptr);
     next.ShowEditor();
     EXPECT_EQ(paint.ctrl.GetTextFont().lfHeight, 16);
+}
+
+// Font... in the program's own font dialog: OK at once keeps the font as it was, and a size
+// picked there is the size the caption shows.
+TEST_F(TextEditorTest, TheFontDialogKeepsTheFontAndTheCaptionShowsTheSizePicked) {
+    testsupport::RealChoiceDialogs prompts;
+    Settings::WriteProfileString(kSection, "Font",
+                                 QStringLiteral("-16,0,0,0,400,0,0,0,0,0,0,0,0,DejaVu Sans"));
+    QPushButton* font = nullptr;
+    for (QPushButton* button : Window().findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("&Font...")) {
+            font = button;
+        }
+    }
+    ASSERT_NE(font, nullptr);
+    const LogFont before = paint.ctrl.GetTextFont();
+    ASSERT_EQ(Window().windowTitle(), "Text Editor [DejaVu Sans, 12pt]");
+
+    const auto answer = [&](int points) {
+        bool shown = false;
+        WhenModal([&shown, points](QDialog& dialog) {
+            shown = true;
+            auto& fonts = static_cast<QFontDialog&>(dialog);
+            if (points != 0) {
+                QFont picked = fonts.currentFont();
+                picked.setPointSize(points);
+                fonts.setCurrentFont(picked);
+            }
+            fonts.accept();
+        });
+        font->click();
+        EXPECT_TRUE(shown);
+    };
+    answer(0);
+    EXPECT_EQ(paint.ctrl.GetTextFont(), before);
+    EXPECT_EQ(Window().windowTitle(), "Text Editor [DejaVu Sans, 12pt]");
+    // Sizes whose pixel heights at 96 pixels an inch are not whole.
+    for (const int points : {16, 11, 13, 9}) {
+        SCOPED_TRACE(points);
+        answer(points);
+        EXPECT_EQ(Window().windowTitle().toStdString(),
+                  QStringLiteral("Text Editor [DejaVu Sans, %1pt]").arg(points).toStdString());
+        EXPECT_EQ(paint.ctrl.GetTextFont().lfWeight, 400);
+        EXPECT_EQ(paint.ctrl.GetTextFont().lfItalic, 0);
+    }
 }
 
 TEST_F(TextEditorTest, TypingRendersTheTextAndAlignmentMovesItWithItsSelection) {

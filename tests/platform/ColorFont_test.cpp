@@ -67,3 +67,26 @@ TEST(LogFont, FaceNameIsCutToThirtyOneCharacters) {
     other.lfUnderline = 1;
     EXPECT_FALSE(lf == other);
 }
+
+TEST(LogFont, PointSizeIsTheNearestWholePoint) {
+    const struct {
+        int32_t height;
+        int pixelsPerInch;
+        int points;
+    } cases[] = {
+        {-21, 96, 16}, // 15.75: the 16 points a user chose, as 21 pixels
+        {-15, 96, 11}, // 11.25
+        {-17, 96, 13}, // 12.75
+        {16, 96, 12},  // a cell height counts the same
+        {-21, 120, 13},
+        {0, 96, 0},
+        {-12, 0, 0}, // no resolution
+        {INT32_MIN, 96, 1610612736},
+    };
+    for (const auto& c : cases) {
+        LogFont font;
+        font.lfHeight = c.height;
+        EXPECT_EQ(font.PointSize(c.pixelsPerInch), c.points)
+            << c.height << " at " << c.pixelsPerInch;
+    }
+}

@@ -13,8 +13,10 @@
 #include "paint/RotationDlg.h"
 #include "paint/SmoothnessDlg.h"
 #include "paint/SpinNumberEdit.h"
+#include "platform/FontDialogChoice.h"
 #include "support/RealContent.h"
 
+#include <QFontDialog>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTextEdit>
@@ -119,4 +121,14 @@ QUILLARET_SCENE("text-editor") {
     window->EnsureInitDialog();
     window->VisibleBox()->setPlainText("Hello,\nQuillaret!");
     return window;
+}
+
+// The font dialog as Font... opens it on the Text Editor's font, DejaVu Sans at 16 points
+// (21 pixels): at that face, its regular style and 16.
+QUILLARET_SCENE("text-editor-font-dialog") {
+    platform::LogFont font;
+    font.lfHeight = -21;
+    font.lfWeight = platform::LogFont::kWeightNormal;
+    font.SetFaceName(QStringLiteral("DejaVu Sans"));
+    return std::make_unique<QFontDialog>(platform::FontDialogChoice(font, 96).Start());
 }

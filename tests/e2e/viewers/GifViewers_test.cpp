@@ -14,7 +14,6 @@
 #include "app/Orvex.h"
 #include "controls/ColorPicker.h"
 #include "controls/ControlId.h"
-#include "controls/CoolComboPopup.h"
 #include "platform/Color.h"
 #include "platform/PromptService.h"
 #include "support/Bytes.h"
@@ -119,19 +118,8 @@ protected:
             typeInto(clsAnimProperties::kHeight, size.height());
             typeInto(clsAnimProperties::kDisplayTime, kDisplayTime);
             // More Colors... of the transparent colour's box.
-            auto* picker = qobject_cast<clsColorPicker*>(
-                FindControlById(dialog, clsAnimProperties::kTransColor));
-            ASSERT_NE(picker, nullptr);
-            const QPoint arrow = picker->ArrowRect().center();
-            QTest::mouseMove(picker, arrow);
-            QTest::mouseClick(picker, Qt::LeftButton, {}, arrow);
-            QApplication::processEvents();
-            clsCoolComboPopup* popup = picker->Popup();
-            ASSERT_NE(popup, nullptr);
-            const QPoint more = popup->ExtraButtonRect(0).center();
-            QTest::mouseMove(popup, more);
-            QTest::mouseClick(popup, Qt::LeftButton, {}, more);
-            QApplication::processEvents();
+            ClickExtraButton(qobject_cast<clsColorPicker*>(
+                FindControlById(dialog, clsAnimProperties::kTransColor)));
             ClickButton(dialog, QStringLiteral("&OK"));
         });
         ChooseMenuItem('f', QStringLiteral("n"));
