@@ -165,6 +165,10 @@ void clsPageView::PaintPage(QPainter& painter, const Rect& rect, clsLumenDoc* pa
     DrawBackgroundFrame(painter, &document->Background(), true);
     if (document->GetPlayState() != clsOrvex::kPlaying) {
         clsCatalogView::PaintPage(painter, rect, nullptr);
+        // Over the objects, the page's marks that only the screen shows: the grid's.
+        if (!clsOrvexApp::Get()->m_renderingToBitmap) {
+            DrawGridMarks(painter, frame);
+        }
         return;
     }
     const QImage raster = frame->PreviewPicture();

@@ -142,7 +142,9 @@ bool clsImageDlg::ChooseImageFile() {
     using Outcome = platform::PictureChoice::Outcome;
     if (choice.outcome == Outcome::NewImage) {
         m_bNewChosen = true;
-        NewImage();
+        // The new image counts as a change once the editor kept it: a black picture left
+        // with Cancel is nothing the user made.
+        m_bChanged = NewImage();
         return false;
     }
     if (choice.outcome == Outcome::Cancelled) {
@@ -210,8 +212,7 @@ bool clsImageDlg::NewImage() {
         m_ppImage = std::move(made);
         OnImageReplaced();
     }
-    EditImage();
-    return true;
+    return EditImage();
 }
 
 bool clsImageDlg::EditImage() {

@@ -43,9 +43,9 @@ public:
     // Opens the Image Editor on the image; true when the editor ended with OK.
     bool OnEditImage();
     // The load step without showing the dialog: the picture open dialog, then the file
-    // chosen is loaded. *changed tells whether the slot now holds another image (a file
-    // loaded, or a new image made through the dialog's "New Image" button, for which the
-    // answer is false).
+    // chosen is loaded. *changed tells whether the slot now holds another image to keep (a
+    // file loaded, or a new image made through the dialog's "New Image" button and ended
+    // with OK in the editor, for which the answer is false).
     bool LoadImageFromPath(bool* changed);
 
     // Asks for a picture file; true with the path in m_strPath. Leaving through "New
@@ -55,7 +55,7 @@ public:
     // success; a file that cannot be read is reported and keeps the old image.
     bool LoadChosenImage();
     // Asks for a size, puts a black image of it in the slot and opens the editor on it;
-    // false when the size was not chosen or the image could not be made.
+    // true when the editor ended with OK (cancelled, the black image stays in the slot).
     bool NewImage();
     // Opens the Image Editor on the slot's image; true when the editor ended with OK (the
     // slot then holds the edited image).
@@ -84,6 +84,6 @@ private:
     QPushButton* m_editButton;
     QPushButton* m_newButton;
     bool m_bNewChosen = false;
-    // The slot's image was replaced since the last load step began.
+    // The slot's image was replaced by one to keep since the last load step began.
     bool m_bChanged = false;
 };

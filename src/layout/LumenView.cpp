@@ -482,7 +482,8 @@ void clsLumenView::DrawGridMarks(QPainter& painter, clsLumenDoc* page) {
     const int gx = GetGridX();
     const int gy = GetGridY();
     const Rect rect = PageRect();
-    if (env.IsWritingGif()) {
+    // The screen goes on showing the frames as they are while they are written.
+    if (env.IsWritingGif() && env.IsRenderingToBitmap()) {
         FillPageColor(painter, rect, TransparentFillColor(env.Options().TransColor));
     }
     if (!env.IsRenderingToBitmap() && IsEditable() && gx > 1 && gy > 1) {

@@ -181,6 +181,8 @@ public:
     // The page background steps.
     void FillFrameBackground(QPainter& painter, clsLumenDoc* page);
     void FillTransparentBackground(QPainter& painter, clsLumenDoc* page);
+    // The page's decoration: a frame captured while a GIF is written starts from the
+    // transparent colour; the screen shows the grid's marks over the objects.
     void DrawGridMarks(QPainter& painter, clsLumenDoc* page);
     void DrawCheckerboard(QPainter& painter, const platform::Rect& rect);
     void DrawTransparencyCheckerboard(QPainter& painter, clsLumenDoc* first, clsLumenDoc* second);

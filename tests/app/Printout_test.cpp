@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr QRgb kFrameColour = 0xFF00C800;
 constexpr QRgb kPaperWhite = 0xFFFFFFFF;
 constexpr QRgb kLineBlack = 0xFF000000;
 constexpr QRgb kBoxRed = 0xFFE00000;
+constexpr QRgb kGridRed = 0xFFFF0000;
 // A filled rectangle without a line on the frame, inside the smallest frame of the table.
 const QRect kBox(QPoint(10, 8), QPoint(29, 23));
 
@@ -73,6 +75,35 @@ protected:
         box->SetLineColor(platform::kColorNone);
         frame->GetObjects().Add(std::move(box));
     }
+    // The printer set to the resolution and the paper with even margins; the printable
+    // area's rectangle and the paper's size in printer pixels.
+    std::pair<QRect, QSize> SetPrinter(int dpi, QPageSize::PageSizeId paper,
+                                       QPageLayout::Orientation orientation, double marginMm) {
+        QPrinter& printer = app->Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(dpi);
+        printer.setPageLayout(QPageLayout(QPageSize(paper), orientation,
+                                          QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                                          QPageLayout::Millimeter));
+        return {printer.pageLayout().paintRectPixels(dpi),
+                printer.pageLayout().fullRectPixels(dpi).size()};
+    }
+    // What File > Print puts in the printable area, and the paper File > Print Preview
+    // shows.
+    std::pair<QImage, QImage> PrintAndPreview(const QRect& printable, int dpi, const QSize& paper) {
+        QImage printout = PrintableArea(printable, dpi);
+        {
+            QPainter painter(&printout);
+            Main()->ActivePageView()->PaintPrintout(painter, printout.rect());
+        }
+        QImage previewed;
+        AnswerDialog<QPrintPreviewDialog>([&previewed, paper](QPrintPreviewDialog& dialog) {
+            previewed = PreviewedPaper(dialog, paper);
+            dialog.reject();
+        });
+        EXPECT_TRUE(Route(cmd::kFilePrintPreview));
+        return {printout, previewed};
+    }
     // The page the preview shows, one image pixel a printer pixel.
     static QImage PreviewedPaper(QDialog& dialog, const QSize& paper) {
         auto* preview = dialog.findChild<QPrintPreviewWidget*>();
@@ -102,21 +133,13 @@ TEST_F(PrintoutTest, TheFrameLandsAtItsScreenSizeFromThePrintableCornerAndPrevie
         {"larger than the paper", {1600, 1600}, QPageSize::A5, QPageLayout::Landscape, 192, 10},
     };
     StartWithColouredFrame();
-    clsPageView& view = *Main()->ActivePageView();
     // One frame pixel covers the printer's pixels per inch over the screen's.
     const int screenDpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.what);
         app->Options().PageSizeX = c.frame.width();
         app->Options().PageSizeY = c.frame.height();
-        QPrinter& printer = app->Printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setResolution(c.dpi);
-        printer.setPageLayout(QPageLayout(QPageSize(c.paper), c.orientation,
-                                          QMarginsF(c.marginMm, c.marginMm, c.marginMm, c.marginMm),
-                                          QPageLayout::Millimeter));
-        const QRect printable = printer.pageLayout().paintRectPixels(c.dpi);
-        const QSize paper = printer.pageLayout().fullRectPixels(c.dpi).size();
+        const auto [printable, paper] = SetPrinter(c.dpi, c.paper, c.orientation, c.marginMm);
 
         // The frame starts one frame pixel in (its line lies outside it) and is cut off at
         // the edges of the printable area.
@@ -130,17 +153,7 @@ TEST_F(PrintoutTest, TheFrameLandsAtItsScreenSizeFromThePrintableCornerAndPrevie
         const QRect frame = onPaper(QRect(QPoint(), c.frame)) & QRect(QPoint(), printable.size());
         ASSERT_FALSE(frame.isEmpty());
 
-        QImage printout = PrintableArea(printable, c.dpi);
-        {
-            QPainter painter(&printout);
-            view.PaintPrintout(painter, printout.rect());
-        }
-        QImage previewed;
-        AnswerDialog<QPrintPreviewDialog>([&previewed, paper](QPrintPreviewDialog& dialog) {
-            previewed = PreviewedPaper(dialog, paper);
-            dialog.reject();
-        });
-        ASSERT_TRUE(Route(cmd::kFilePrintPreview));
+        const auto [printout, previewed] = PrintAndPreview(printable, c.dpi, paper);
         ASSERT_EQ(previewed.size(), paper);
 
         const struct {
@@ -165,6 +178,20 @@ TEST_F(PrintoutTest, TheFrameLandsAtItsScreenSizeFromThePrintableCornerAndPrevie
                 EXPECT_EQ(s.page.pixel(expected.center().x(), expected.top() - d), kLineBlack) << d;
             }
         }
+    }
+}
+
+// With the grid shown on the screen, neither the printout nor the preview shows its marks.
+TEST_F(PrintoutTest, TheGridIsNotPrinted) {
+    StartWithColouredFrame();
+    app->Options().GridWidth = app->Options().GridHeight = 8;
+    Main()->ActivePageView()->SetGridOn(true);
+    const auto [printable, paper] = SetPrinter(96, QPageSize::A5, QPageLayout::Portrait, 10);
+    const auto [printout, previewed] = PrintAndPreview(printable, 96, paper);
+    ASSERT_EQ(previewed.size(), paper);
+    for (const QImage* page : {&printout, &previewed}) {
+        EXPECT_FALSE(BoxOf(*page, kFrameColour).isEmpty()) << "the frame is there";
+        EXPECT_TRUE(BoxOf(*page, kGridRed).isEmpty());
     }
 }
 

@@ -295,24 +295,30 @@ TEST_F(ImageDlgTest, TheChooserStartsInTheFolderTheOptionsName) {
 }
 
 TEST_F(ImageDlgTest, NewImageInThePictureDialogMakesABlackImageForTheEditor) {
-    clsImageDlg dialog(slot);
-    prompts.ExpectPicture({Outcome::NewImage, {}});
-    AnswerNewImage(30, 20, false);
-    bool changed = false;
-    // Load answers false, and tells through the flag that the image was replaced.
-    EXPECT_FALSE(dialog.LoadImageFromPath(&changed));
-    EXPECT_TRUE(changed);
-    EXPECT_TRUE(dialog.IsNewChosen());
-    // The editor was cancelled: the black image stays.
-    EXPECT_EQ(slot->GetSourceKind(), clsExtDib::kindMade);
-    EXPECT_EQ(slot->GetWidth(), 30);
-    EXPECT_EQ(slot->GetHeight(), 20);
-    EXPECT_EQ(PixelOf(*slot, 0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(slot->GetTransparentColor(), platform::kColorNone);
-    EXPECT_EQ(slot->GetLoader(), &NoLoader);
-    EXPECT_EQ(env.options.NewImageSizeX, 30);
-    EXPECT_EQ(env.options.NewImageSizeY, 20);
-    EXPECT_EQ(dialog.GetPath(), platform::StringTable::Text(clsImageDlg::kBitmapText));
+    for (const bool editorOk : {false, true}) {
+        SCOPED_TRACE(editorOk ? "editor OK" : "editor Cancel");
+        MakeWhiteImage();
+        clsImageDlg dialog(slot);
+        prompts.ExpectPicture({Outcome::NewImage, {}});
+        AnswerNewImage(30, 20, editorOk);
+        bool changed = !editorOk;
+        // Load answers false, and tells through the flag whether there is a new image to
+        // keep: only the editor's OK gives one.
+        EXPECT_FALSE(dialog.LoadImageFromPath(&changed));
+        EXPECT_EQ(changed, editorOk);
+        EXPECT_TRUE(dialog.IsNewChosen());
+        // The black image made for the editor, with the editor's red pixel when it was kept.
+        EXPECT_EQ(slot->GetSourceKind(), clsExtDib::kindMade);
+        EXPECT_EQ(slot->GetWidth(), 30);
+        EXPECT_EQ(slot->GetHeight(), 20);
+        EXPECT_EQ(PixelOf(*slot, 0, 0), editorOk ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
+        EXPECT_EQ(PixelOf(*slot, 1, 0), qRgb(0, 0, 0));
+        EXPECT_EQ(slot->GetTransparentColor(), platform::kColorNone);
+        EXPECT_EQ(slot->GetLoader(), &NoLoader);
+        EXPECT_EQ(env.options.NewImageSizeX, 30);
+        EXPECT_EQ(env.options.NewImageSizeY, 20);
+        EXPECT_EQ(dialog.GetPath(), platform::StringTable::Text(clsImageDlg::kBitmapText));
+    }
 }
 
 TEST_F(ImageDlgTest, NewAndEditButtonsFollowTheImageAndEndInTheEditor) {

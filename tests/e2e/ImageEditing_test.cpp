@@ -7,6 +7,7 @@
 #include "SavedAnimation.h"
 
 #include "app/MainFrame.h"
+#include "app/NewImageDlg.h"
 #include "app/Orvex.h"
 #include "app/Page.h"
 #include "app/PageView.h"
@@ -28,13 +29,16 @@
 #include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
+using Outcome = platform::PictureChoice::Outcome;
 using platform::Point;
 
 QImage PictureOf(const clsBitmapObj& image) {
@@ -221,6 +225,73 @@ TEST_F(PlacedPictureTest, EachEditingOfAPictureIsAnUndoStepOfItsOwn) {
     }
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_TRUE(prompts.AllAnswered());
+}
+
+// Image tool > New Image with its size taken, then the Image Editor left without OK (its
+// Cancel button, Esc, its window's close button), or the size itself not taken (Cancel,
+// Esc): no picture is placed, the frame and what would be saved are as they were, the
+// animation is not marked changed, and there is no step to undo.
+TEST_F(PlacedPictureTest, ANewImageLeftWithoutOkPlacesNothing) {
+    const auto clickCancel = [](QDialog* dialog) {
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        for (QAbstractButton* button : box ? box->buttons() : QList<QAbstractButton*>()) {
+            if (box->buttonRole(button) == QDialogButtonBox::RejectRole) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Cancel button";
+        dialog->reject();
+    };
+    const auto pressEsc = [](QDialog* dialog) {
+        QWidget* focus = dialog->focusWidget();
+        QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
+    };
+    const auto closeWindow = [](QDialog* dialog) { dialog->close(); };
+    struct Way {
+        const char* what;
+        bool sizeTaken;
+        std::function<void(QDialog*)> leave;
+    };
+    const Way ways[] = {
+        {"the editor's Cancel", true, clickCancel},
+        {"Esc in the editor", true, pressEsc},
+        {"the editor's close button", true, closeWindow},
+        {"the size's Cancel", false, clickCancel},
+        {"Esc on the size", false, pressEsc},
+    };
+    OpenAtWork(dir.filePath(QStringLiteral("A.qlr")));
+    Key(Qt::Key_F9); // the second frame
+    ASSERT_FALSE(Document()->IsModified());
+    const QByteArray saved = DocumentBytes();
+    const int steps = UndoSteps();
+    const QRgb corner = PixelAt({10, 10});
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        bool editorShown = false;
+        prompts.ExpectPicture({Outcome::NewImage, {}});
+        AnswerDialog([&](QDialog* sizes) {
+            ASSERT_NE(qobject_cast<clsNewImageDlg*>(sizes), nullptr);
+            if (!way.sizeTaken) {
+                way.leave(sizes);
+                return;
+            }
+            AnswerDialog([&](QDialog* editor) {
+                editorShown = dynamic_cast<clsPaintBitmapEditDlg*>(editor) != nullptr;
+                way.leave(editor);
+            });
+            ClickButton(sizes, QStringLiteral("&OK"));
+        });
+        InsertWithImageTool();
+        Settle();
+        EXPECT_EQ(editorShown, way.sizeTaken);
+        EXPECT_EQ(ObjectCounts(Document()), kAnimation);
+        EXPECT_EQ(DocumentBytes(), saved);
+        EXPECT_FALSE(Document()->IsModified());
+        EXPECT_EQ(UndoSteps(), steps);
+        EXPECT_EQ(PixelAt({10, 10}), corner) << "no black picture at the corner";
+        EXPECT_TRUE(prompts.AllAnswered());
+    }
 }
 
 // An animated GIF placed with the Image tool: its first picture goes into the image object

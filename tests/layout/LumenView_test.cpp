@@ -326,7 +326,7 @@ TEST_F(LumenViewTest, TransparentFrameShowsTheCheckerboardDuringThePreview) {
     EXPECT_EQ(image.pixel(9, 1), 0xFF00FF00);
 }
 
-TEST_F(LumenViewTest, GridMarksFollowTheGridAndGifExportFillsWhiteWithoutTransparency) {
+TEST_F(LumenViewTest, GridMarksFollowTheGridAndGifCapturesFillWhiteWithoutTransparency) {
     const auto gridImage = [&] {
         QImage image(40, 40, QImage::Format_RGB32);
         image.fill(Qt::black);
@@ -345,7 +345,11 @@ TEST_F(LumenViewTest, GridMarksFollowTheGridAndGifExportFillsWhiteWithoutTranspa
     EXPECT_FALSE(gridOff.IsGridOn());
     EXPECT_EQ(gridOff.GetGridX(), 1);
 
+    // While a GIF is written the screen goes on showing the page with its marks; only the
+    // frames captured for the file start from the transparent colour.
     f.env.writingGif = true;
+    EXPECT_EQ(gridImage().pixel(8, 8), kRedRgb);
+    EXPECT_EQ(gridImage().pixel(12, 12), 0xFF000000);
     f.env.rendering = true;
     EXPECT_EQ(gridImage().pixel(8, 8), kWhiteRgb);
     f.env.options.TransColor = RGB(1, 2, 3);

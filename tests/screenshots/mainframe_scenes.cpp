@@ -76,6 +76,16 @@ public:
         document->SetCurrentFrame(1);
         document->RefreshFrameList(false, true, true);
     }
+    // A spacing of 10 by 10 set in Grid Settings and View > Grid turned on, at the zoom.
+    void ShowGrid(int zoom) {
+        m_app->Options().GridWidth = 10;
+        m_app->Options().GridHeight = 10;
+        clsPageView* view = Main()->ActivePageView();
+        if (!view->IsGridOn()) {
+            Main()->Router().Route(cmd::kGrid);
+        }
+        view->SetZoom(zoom);
+    }
     // The library pane with the General Library the program ships.
     void OpenSampleLibrary() {
         Main()->GetLibraryBar()->GetCatalogManager()->OpenLibrary(
@@ -122,6 +132,24 @@ QUILLARET_SCENE("main-window-background") {
 // sample animation whole in its view, the toolbox one row beside the Standard toolbar.
 QUILLARET_SCENE("main-window-first-run") {
     auto scene = std::make_unique<ProgramScene>(Run::kFirst, QSize(960, 600));
+    scene->resize(scene->Main()->size());
+    return scene;
+}
+
+// View > Grid on: a red cross at every grid point of the frame, over the objects; at 100 %
+// and zoomed in to 200 %.
+QUILLARET_SCENE("main-window-grid") {
+    auto scene = std::make_unique<ProgramScene>();
+    scene->MakeFrames();
+    scene->ShowGrid(100);
+    scene->resize(scene->Main()->size());
+    return scene;
+}
+
+QUILLARET_SCENE("main-window-grid-zoomed") {
+    auto scene = std::make_unique<ProgramScene>();
+    scene->MakeFrames();
+    scene->ShowGrid(200);
     scene->resize(scene->Main()->size());
     return scene;
 }

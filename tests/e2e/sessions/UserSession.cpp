@@ -973,8 +973,8 @@ bool UserSession::Check(const char* where) {
 void UserSession::CompareDrawn(std::ostream& problems) {
     // What the view shows in the middle of each box, ellipse and one-coloured picture whose
     // colour the model knows there, where no object in front reaches (with its handles and
-    // smoothed edges), on the page and in the view. The view is laid out first: a bar just
-    // shown or hidden moves the page it centres.
+    // smoothed edges) and no mark of the grid, on the page and in the view. The view is laid out
+    // first: a bar just shown or hidden moves the page it centres.
     QApplication::processEvents();
     const SessionModel::Frame& page = m_model.Page();
     const rules::ViewMap view = ViewMapping();
@@ -1003,7 +1003,7 @@ void UserSession::CompareDrawn(std::ostream& problems) {
     QImage shown;
     for (const rules::KnownColour& known : rules::MiddlesShown(page, m_options, view)) {
         const QPoint at = view.toClient(known.page).ToQPoint();
-        if (!shownPart.contains(at) || nearHandles(at)) {
+        if (!shownPart.contains(at) || nearHandles(at) || rules::UnderGridMark(known.page, view)) {
             continue;
         }
         if (shown.isNull()) {

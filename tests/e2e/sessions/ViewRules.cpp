@@ -1378,6 +1378,19 @@ Rect DrawnReach(const Object& object, const ViewMap& view, const OrvexOptions& o
     return reach;
 }
 
+bool UnderGridMark(Point page, const ViewMap& view) {
+    constexpr int kSmallestMarkedStep = 5;
+    if (view.grid.cx < kSmallestMarkedStep || view.grid.cy < 2) {
+        return false;
+    }
+    const int reach = 1 + (view.zoom < 100 ? (100 + view.zoom - 1) / view.zoom : 0);
+    const auto nearStep = [reach](int value, int step) {
+        const int past = (value % step + step) % step;
+        return past <= reach || step - past <= reach;
+    };
+    return nearStep(page.x, view.grid.cx) && nearStep(page.y, view.grid.cy);
+}
+
 std::vector<KnownColour> MiddlesShown(const Frame& frame, const OrvexOptions& options,
                                       const ViewMap& view) {
     std::vector<KnownColour> shown;

@@ -222,6 +222,11 @@ struct KnownColour {
 // narrower or lower than its words, by as much as the words wrapped in its width stand out
 // of it (a text draws all its words, whatever its box).
 Rect DrawnReach(const Object& object, const ViewMap& view, const OrvexOptions& options);
+// Whether a mark of the grid may cover the screen's pixel of the page point: while the
+// grid is shown with a step across of 5 or more, the view draws a small cross over the
+// objects at every grid point, reaching a page pixel to its left and above it (below 100
+// per cent a screen pixel shows more than one page pixel).
+bool UnderGridMark(Point page, const ViewMap& view);
 // The middles of the frame's objects whose colour the model knows there (DrawnAtMiddle),
 // inside the page, where no object in front reaches: what the view and the exported GIF
 // both show.
