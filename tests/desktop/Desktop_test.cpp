@@ -561,6 +561,78 @@ TEST_F(DesktopTest, AFloatingToolboxMovesByItsCaptionAndDocksOnEitherSide) {
     }
 }
 
+// The toolbox taken off its dock and docked again on each side, the Select tool in effect: after
+// the float and again after the dock, one click on a tool chooses it, and a drag begun on the
+// objects on the page draws that tool's object instead of moving what lies there.
+TEST_F(DesktopTest, OneClickAfterTheToolboxFloatsOrDocksChoosesTheTool) {
+    StartOnDesktop();
+    auto* toolbox = qobject_cast<clsObjectBar*>(Toolbox());
+    ASSERT_NE(toolbox, nullptr);
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
+    ASSERT_EQ(Objects().GetSize(), 1);
+    const platform::Rect rectangle = Objects()[0]->GetBoundRect(false);
+    // Floating, the toolbox stands at the bottom right of the page, clear of the drawing.
+    const QRect page = ViewportOnScreen();
+    const QPoint floatAt = page.bottomRight() - QPoint(page.width() / 4, page.height() / 4);
+    const auto className = [](const clsLumenObj* object) {
+        return std::string(object->GetRuntimeClass().name);
+    };
+    // One real click on the tool's button, then a drag on the page from the objects there.
+    const auto drawWith = [&](unsigned tool, const char* drawn) {
+        SCOPED_TRACE(drawn);
+        const QRect button = toolbox->GetItemRect(toolbox->CommandToIndex(int(tool)));
+        ASSERT_FALSE(button.isEmpty());
+        ASSERT_TRUE(ClickAt(toolbox->Strip()->mapToGlobal(button.center())));
+        const int count = Objects().GetSize();
+        XdoLater(desktop::DragFromTo(Viewport()->mapToGlobal(ClientOf({60, 50})),
+                                     Viewport()->mapToGlobal(ClientOf({150, 110}))));
+        EXPECT_TRUE(WaitFor([&] { return Objects().GetSize() == count + 1; }, 10000))
+            << "the click left the tool " << View()->GetCurrentTool() << " in effect";
+        EXPECT_TRUE(WaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
+        EXPECT_EQ(className(Objects()[0]), drawn);
+        EXPECT_EQ(Objects()[Objects().GetSize() - 1]->GetBoundRect(false), rectangle)
+            << "the rectangle stays where it was drawn";
+        ChooseTool(kToolSelect);
+    };
+    // The row of the bars at the top, where the Standard toolbar stands.
+    const auto* standard = Main()->findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(standard, nullptr);
+    const int topRow = standard->mapTo(Main(), standard->rect().center()).y();
+    const struct {
+        clsObjectBar::DockSide side;
+        QPoint edge; // a point of the main window where the toolbox docks on that side
+        unsigned afterFloat, afterDock;
+        const char *floatDrawn, *dockDrawn;
+        const char* shot;
+    } docks[] = {
+        {clsObjectBar::kLeft, QPoint(8, Main()->height() / 2), kToolEllipse, kToolLine,
+         "clsCircleObj", "clsLineObj", "desktop-toolbox-docked-left"},
+        {clsObjectBar::kRight, QPoint(Main()->width() - 8, Main()->height() / 2), kToolLine,
+         kToolRectangle, "clsLineObj", "clsRectObj", "desktop-toolbox-docked-right"},
+        {clsObjectBar::kTop, QPoint(Main()->width() / 2, topRow), kToolRectangle, kToolEllipse,
+         "clsRectObj", "clsCircleObj", "desktop-toolbox-docked-top"},
+    };
+    for (const auto& dock : docks) {
+        SCOPED_TRACE(dock.shot);
+        ChooseTool(kToolSelect);
+        ASSERT_FALSE(toolbox->isFloating());
+        ASSERT_TRUE(Xdo(
+            desktop::DragFromTo(toolbox->mapToGlobal(toolbox->GripperArea().center()), floatAt)));
+        ASSERT_TRUE(WaitFor([toolbox] { return toolbox->isFloating(); })) << "dragged off";
+        Settle();
+        drawWith(dock.afterFloat, dock.floatDrawn);
+
+        const QPoint caption = toolbox->mapToGlobal(toolbox->CaptionArea().center());
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(caption, Main()->mapToGlobal(dock.edge))));
+        ASSERT_TRUE(WaitFor([&] { return toolbox->CurrentDockSide() == dock.side; }))
+            << "docked at " << toolbox->CurrentDockSide();
+        Settle();
+        Shot(dock.shot);
+        drawWith(dock.afterDock, dock.dockDrawn);
+    }
+}
+
 // Alt+drag, which takes objects to a library, is the window manager's move on this desktop
 // (openbox's own binding): the page's hint names Ctrl+Alt too, and with Ctrl+Alt held the
 // selected rectangle is dragged into the library while the window stays where it is.
