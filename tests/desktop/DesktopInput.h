@@ -3,6 +3,8 @@
 // as a user's hands do, and the window manager decides where they go. For the scenarios
 // that scripts/desktop-session runs on an X server of their own.
 
+#include "platform/PromptService.h"
+
 #include <QPoint>
 #include <QStringList>
 #include <functional>
@@ -35,6 +37,19 @@ bool PressKeys(const QString& keys);
 // Waits, the program taking its events, until the condition holds; false when it did not
 // within the time.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
+
+// The Qt dialogs of the program in force for its lifetime (the tests answer prompts from a
+// script otherwise).
+class QtPrompts {
+public:
+    QtPrompts() : m_previous(platform::PromptService::Install(nullptr)) {}
+    ~QtPrompts() { platform::PromptService::Install(m_previous); }
+    QtPrompts(const QtPrompts&) = delete;
+    QtPrompts& operator=(const QtPrompts&) = delete;
+
+private:
+    platform::PromptService* m_previous;
+};
 
 // Saves what the screen shows as NAME.png in the folder QUILLARET_DESKTOP_SHOTS names,
 // when it names one (scripts/screenshots does).

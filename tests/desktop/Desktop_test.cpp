@@ -41,8 +41,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -304,6 +306,59 @@ TEST_F(DesktopTest, AModalDialogGivesTheKeysBackToThePage) {
     const platform::Rect placed = Objects()[0]->GetBoundRect(false);
     ASSERT_TRUE(PressKeys(QStringLiteral("Right")));
     EXPECT_TRUE(WaitFor([&] { return Objects()[0]->GetBoundRect(false) != placed; }));
+}
+
+// A question answered with a key, Y, N or Return, ten times each: every time the keys reach the
+// main window again at once. The question is the one about the changes of the open animation,
+// asked when the user opens its file again from the File menu's list of recent files.
+TEST_F(DesktopTest, AfterAQuestionAnsweredWithAKeyTheKeysReachTheMainWindow) {
+    const QString path = m_folder.filePath(QStringLiteral("Walk.qlr"));
+    StartOnDesktop();
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectPath(path);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(prompts.AllAnswered());
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    const desktop::QtPrompts qtDialogs;
+    int inFile = Document()->GetFrameCount();
+    const auto frames = [this] { return Document() ? Document()->GetFrameCount() : -1; };
+    // Ctrl+Insert, a key of the main window, adds a frame.
+    const auto addFrame = [&] {
+        const int before = frames();
+        return PressKeys(QStringLiteral("ctrl+Insert")) &&
+               WaitFor([&] { return frames() == before + 1; });
+    };
+    const struct {
+        const char* key;
+        bool saves;
+    } answers[] = {{"y", true}, {"n", false}, {"Return", true}};
+    for (const auto& answer : answers) {
+        for (int round = 1; round <= 10; ++round) {
+            SCOPED_TRACE(std::string(answer.key) + " " + std::to_string(round));
+            ASSERT_TRUE(addFrame()) << "the key reached the main window";
+            const int changed = frames();
+            bool asked = false;
+            AnswerDialog([&asked, &answer](QDialog* dialog) {
+                asked = qobject_cast<QMessageBox*>(dialog) != nullptr;
+                AwaitDialogActive(dialog);
+                XdoLater({QStringLiteral("key"), QString::fromLatin1(answer.key)});
+            });
+            // File > 1, the animation's own file.
+            XdoLater({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                      QStringLiteral("alt+f"), QStringLiteral("1")});
+            inFile = answer.saves ? changed : inFile;
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    return asked && QApplication::activeModalWidget() == nullptr &&
+                           frames() == inFile && !Document()->IsModified();
+                },
+                10000))
+                << "the question was " << (asked ? "" : "not ") << "asked; frames " << frames();
+        }
+    }
+    EXPECT_TRUE(addFrame()) << "the key reached the main window";
 }
 
 // A transition given from the Frame List's menu, chosen with the right button and a key,

@@ -17,7 +17,6 @@
 #include "paint/PaintTextFmtBar.h"
 #include "paint/PaintToolsBar.h"
 #include "platform/CommandIds.h"
-#include "platform/PromptService.h"
 #include "platform/Settings.h"
 #include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
@@ -139,19 +138,6 @@ void WhenShown(QObject* context, int closeWithinMs, const std::function<void(Dia
     });
     poll->start(10);
 }
-
-// The Qt dialogs of the program in force for its lifetime (the tests answer prompts from a
-// script otherwise).
-class QtPrompts {
-public:
-    QtPrompts() : m_previous(platform::PromptService::Install(nullptr)) {}
-    ~QtPrompts() { platform::PromptService::Install(m_previous); }
-    QtPrompts(const QtPrompts&) = delete;
-    QtPrompts& operator=(const QtPrompts&) = delete;
-
-private:
-    platform::PromptService* m_previous;
-};
 
 class PaintWindowsTest : public E2eTest {
 protected:
@@ -327,7 +313,7 @@ TEST_F(PaintWindowsTest, TheTextEditorOpensBesideThePictureAndItsFontDialogKeeps
         EXPECT_TRUE(WaitFor([text] { return text->VisibleBox()->toPlainText() == "Hi"; }));
 
         // Font... with the program's own font dialog; Escape closes it.
-        const QtPrompts qtDialogs;
+        const desktop::QtPrompts qtDialogs;
         bool seen = false;
         WhenShown<QFontDialog>(editor, 15000, [&](QFontDialog* fonts) {
             seen = true;
