@@ -6,8 +6,12 @@
 #include "platform/PromptService.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 #include <functional>
+#include <string>
+
+class QWidget;
 
 namespace desktop {
 
@@ -37,6 +41,13 @@ bool PressKeys(const QString& keys);
 // Waits, the program taking its events, until the condition holds; false when it did not
 // within the time.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
+
+// "x,y wxh", for messages.
+std::string Text(const QRect& rect);
+
+// The window's frame as the window manager has settled it: framed, and unchanged for a
+// moment.
+QRect SettledFrame(QWidget* window);
 
 // The Qt dialogs of the program in force for its lifetime (the tests answer prompts from a
 // script otherwise).

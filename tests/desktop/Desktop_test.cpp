@@ -34,6 +34,7 @@
 #include "paint/PaintBitmapEditDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
+#include "platform/Settings.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
 #include "support/Pictures.h"
@@ -48,6 +49,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -685,6 +687,26 @@ TEST_F(DesktopTest, OneClickAfterTheToolboxFloatsOrDocksChoosesTheTool) {
         Settle();
         Shot(dock.shot);
         drawWith(dock.afterDock, dock.dockDrawn);
+    }
+}
+
+// The main window's place kept from a run on a 1280 x 800 screen, 960 by 600 at (160, 107): on
+// a screen where it fits, the window opens there; on a smaller one (1024 x 600) it is moved, and
+// made smaller where it must be, so that the whole window, its frame included, is on the screen.
+TEST_F(DesktopTest, TheMainWindowOpensWhollyOnTheScreen) {
+    const QRect kept(160, 107, 960, 600);
+    platform::Settings::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("WindowPos"),
+                                           clsMainFrame::FormatPlacement(kept, false));
+    Start();
+    const QRect frame = desktop::SettledFrame(Main());
+    Shot("desktop-main-window-placed");
+    const QRect work = Main()->screen()->availableGeometry();
+    EXPECT_TRUE(work.contains(frame)) << desktop::Text(frame) << " on " << desktop::Text(work);
+    const QMargins border(Main()->x() - frame.x(), Main()->y() - frame.y(),
+                          frame.right() - Main()->geometry().right(),
+                          frame.bottom() - Main()->geometry().bottom());
+    if (work.contains(kept.marginsAdded(border))) {
+        EXPECT_EQ(Main()->geometry(), kept) << "where it fits, the window keeps its place";
     }
 }
 

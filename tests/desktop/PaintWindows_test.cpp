@@ -36,7 +36,9 @@
 namespace {
 
 using desktop::ClickAt;
+using desktop::SettledFrame;
 using desktop::Shot;
+using desktop::Text;
 using desktop::WaitFor;
 using desktop::Xdo;
 using desktop::XdoLater;
@@ -44,31 +46,6 @@ using platform::Settings;
 
 const QString kEditorSection = QStringLiteral("PaintDlg:28101");
 const QString kTextEditorSection = QStringLiteral("PaintDlg:28104");
-
-std::string Text(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
-
-// The window's frame as the window manager has settled it: framed, and unchanged for a
-// moment.
-QRect SettledFrame(QWidget* window) {
-    QRect last;
-    int steady = 0;
-    WaitFor(
-        [&] {
-            const QRect frame = window->frameGeometry();
-            steady = frame == last && frame != window->geometry() ? steady + 1 : 0;
-            last = frame;
-            return steady >= 6;
-        },
-        8000);
-    return window->frameGeometry();
-}
 
 // The program's windows from the bottom of the window manager's stack to its top.
 QStringList Stacking() {
