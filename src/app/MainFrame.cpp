@@ -11,6 +11,7 @@
 #include "app/transitions/PageMotionDlg.h"
 #include "common/OrvexOptions.h"
 #include "common/PathUtil.h"
+#include "common/WorkArea.h"
 #include "controls/BarState.h"
 #include "controls/FormatBar.h"
 #include "controls/FrameStatusBar.h"
@@ -736,10 +737,34 @@ void clsMainFrame::LoadWindowState() {
     bool maximised = false;
     if (ParsePlacement(platform::Settings::GetProfileString(kSettingsSection, kWindowPos), &normal,
                        &maximised)) {
-        setGeometry(normal);
+        setGeometry(
+            FrameInWork(normal, QSize(0, 0), minimumSize(), WorkAreaAt(normal.center(), *this)));
+        FitFrameInWork(kFrameChecks);
         if (maximised) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
+    }
+}
+
+void clsMainFrame::FitFrameInWork(int checksLeft) {
+    const QMargins border = OwnFrame(*this);
+    if (border.isNull()) {
+        if (checksLeft > 0) {
+            QTimer::singleShot(kFrameCheckMs, this,
+                               [this, checksLeft] { FitFrameInWork(checksLeft - 1); });
+        }
+        return;
+    }
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const QSize borderSize = BorderSize(border);
+    const QRect fitted =
+        FrameInWork(frame, borderSize, minimumSize(), WorkAreaAt(frame.center(), *this));
+    if (fitted != frame) {
+        resize(fitted.size() - borderSize);
+        move(fitted.topLeft());
     }
 }
 

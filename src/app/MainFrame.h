@@ -122,8 +122,13 @@ public:
     static bool ParsePlacement(const QString& text, QRect* normal, bool* maximised);
     // The bars' visibility into the options and the placement into the settings.
     void SaveWindowState();
-    // The bars' visibility from the options, then their saved places and the placement.
+    // The bars' visibility from the options, then their saved places and the placement: a
+    // placement kept on a larger screen is brought onto this one's work area, the window with
+    // its frame once the window manager has framed it.
     void LoadWindowState();
+    // How often, and how many times, the placed window looks whether it has its frame yet.
+    static constexpr int kFrameCheckMs = 50;
+    static constexpr int kFrameChecks = 40;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -136,6 +141,9 @@ private:
     // The command targets in routing order.
     std::vector<platform::CommandTarget*> CommandChain() const;
     bool UpdateFrameCommand(platform::CommandUpdate& update) const;
+    // Once the window has its frame, the whole of it is moved, and made smaller where it
+    // must be, onto the work area; until then it looks again, at most the times left.
+    void FitFrameInWork(int checksLeft);
 
     QMdiArea* m_workspace;
     clsPageFrame* m_openingFrame = nullptr;

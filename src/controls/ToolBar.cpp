@@ -86,8 +86,11 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override { m_bar->FitToStrip(); }
     // A press on a floating bar's caption, its moves and its release go on to the bar,
-    // which drags itself by its handle (see BarStyle).
+    // which drags itself by its handle (see BarStyle). A drag that docks the bar ends with
+    // the bar in another window, where its release may never reach the strip: the drag is
+    // over once the left button is up or another press comes.
     void mouseMoveEvent(QMouseEvent* event) override {
+        m_captionPressed = m_captionPressed && event->buttons().testFlag(Qt::LeftButton);
         if (m_captionPressed) {
             event->ignore();
             return;
@@ -96,6 +99,7 @@ protected:
         m_bar->OnStripMouseMove(event);
     }
     void mousePressEvent(QMouseEvent* event) override {
+        m_captionPressed = false;
         if (m_bar->CaptionArea().contains(mapTo(m_bar, event->position().toPoint()))) {
             m_captionPressed = event->button() == Qt::LeftButton;
             event->ignore();

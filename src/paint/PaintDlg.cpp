@@ -1,12 +1,11 @@
 #include "paint/PaintDlg.h"
 
+#include "common/WorkArea.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -19,16 +18,6 @@ namespace {
 std::map<int, QMargins>& KnownFrames() {
     static std::map<int, QMargins> frames;
     return frames;
-}
-
-// The frame round a shown window, as far as the program knows it yet.
-QMargins OwnFrame(const QWidget& widget) {
-    const QWindow* window = widget.windowHandle();
-    return window != nullptr && widget.isVisible() ? window->frameMargins() : QMargins();
-}
-
-QSize Border(const QMargins& margins) {
-    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
 } // namespace
@@ -81,29 +70,13 @@ QMargins clsPaintDlg::FrameMargins() const {
     return other;
 }
 
-QRect clsPaintDlg::WorkArea(QPoint point) const {
-    const QScreen* at = QGuiApplication::screenAt(point);
-    if (at == nullptr) {
-        at = screen();
-    }
-    if (at == nullptr) {
-        at = QGuiApplication::primaryScreen();
-    }
-    return at != nullptr ? at->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
-QPoint clsPaintDlg::CornerInWork(QPoint corner, QSize frame, const QRect& work) {
-    return QPoint(std::max(work.left(), std::min(corner.x(), work.right() + 1 - frame.width())),
-                  std::max(work.top(), std::min(corner.y(), work.bottom() + 1 - frame.height())));
-}
-
 QSize clsPaintDlg::StoredFrameSize(const QRect& work) const {
     const QString section = PlacementSection();
     const int width =
         std::max(Settings::GetProfileInt(section, QStringLiteral("Width"), -1), kMinWidth);
     const int height =
         std::max(Settings::GetProfileInt(section, QStringLiteral("Height"), -1), kMinHeight);
-    const QSize border = Border(FrameMargins());
+    const QSize border = BorderSize(FrameMargins());
     return ((QSize(width, height) - border).expandedTo(minimumSize()) + border)
         .boundedTo(work.size());
 }
@@ -116,24 +89,21 @@ void clsPaintDlg::PlaceFrame(const QRect& frame, const QRect& work) {
 
 void clsPaintDlg::Place(QRect frame, const QRect& work) {
     const QMargins margins = FrameMargins();
-    const QSize border = Border(margins);
+    const QSize border = BorderSize(margins);
     // The whole window on the work area: on a screen smaller than the dialog's smallest
     // size, that size gives way.
     const QSize room = (work.size() - border).expandedTo(QSize(1, 1));
     if (minimumWidth() > room.width() || minimumHeight() > room.height()) {
         setMinimumSize(minimumSize().boundedTo(room));
     }
-    const QSize client = (frame.size() - border).expandedTo(minimumSize()).boundedTo(room);
-    const QSize outer = client + border;
-    const QPoint corner = CornerInWork(frame.topLeft(), outer, work);
-    m_wanted = QRect(corner, outer);
+    m_wanted = FrameInWork(frame, border, minimumSize(), work);
     m_expectedMargins = margins;
     m_settled = false;
     m_placed = true;
     {
         const QScopedValueRollback placing(m_placing, true);
-        resize(client);
-        move(corner);
+        resize(m_wanted.size() - border);
+        move(m_wanted.topLeft());
     }
     GeometryChanged();
 }
@@ -142,7 +112,7 @@ bool clsPaintDlg::RestorePlacement() {
     const QString section = PlacementSection();
     const int x = Settings::GetProfileInt(section, QStringLiteral("X"), -1);
     const int y = Settings::GetProfileInt(section, QStringLiteral("Y"), -1);
-    const QRect work = WorkArea(QPoint(x, y));
+    const QRect work = WorkAreaAt(QPoint(x, y), *this);
     QRect frame(QPoint(x, y), StoredFrameSize(work));
     if (x < 0 || y < 0 || !work.contains(frame)) {
         frame.moveCenter(work.center());
@@ -173,7 +143,7 @@ void clsPaintDlg::GeometryChanged() {
     if (m_settled && !own.isNull() && own != m_expectedMargins && !m_lateFrameTaken) {
         // Framed after it was taken as placed: placed again, with the frame it has.
         m_lateFrameTaken = true;
-        Place(m_wanted, WorkArea(m_wanted.center()));
+        Place(m_wanted, WorkAreaAt(m_wanted.center(), *this));
         return;
     }
     if (!m_settled) {
@@ -187,7 +157,7 @@ void clsPaintDlg::GeometryChanged() {
             // than expected; a window placed before it was made takes the corner for that of
             // its inside): placed again. Else it is on its way, or the frame wait ends it.
             ++m_corrections;
-            Place(m_wanted, WorkArea(m_wanted.center()));
+            Place(m_wanted, WorkAreaAt(m_wanted.center(), *this));
         }
         return;
     }

@@ -32,12 +32,6 @@ public:
     // The borders the window manager gives the window: its own once it has them; before
     // that, as it gave the program's other windows (it frames windows of a kind alike).
     QMargins FrameMargins() const;
-    // The work area of the screen that holds the point (of the window's screen when none
-    // does).
-    QRect WorkArea(QPoint point) const;
-    // The corner of a window of the size moved by as little as it takes for the window to
-    // lie in the work area (to its top left where it is larger).
-    static QPoint CornerInWork(QPoint corner, QSize frame, const QRect& work);
     // Gives the window (with its frame) the rectangle, made to fit in the work area: the
     // window gets the size less the frame, and the frame's corner goes to the rectangle's.
     // Changes of the placement are stored from then on.

@@ -1,5 +1,6 @@
 #include "paint/PaintTextFmtBar.h"
 
+#include "common/WorkArea.h"
 #include "controls/ControlId.h"
 #include "controls/IconSet.h"
 #include "objects/FontDesc.h"
@@ -239,7 +240,7 @@ void clsPaintTextFmtBar::PlaceBesideImage(const QRect& textBox) {
     const QPoint middle = !picture.isEmpty()      ? picture.center()
                           : !ownerFrame.isEmpty() ? ownerFrame.center()
                                                   : m_ctrl->mapToGlobal(m_ctrl->rect().center());
-    const QRect work = WorkArea(middle);
+    const QRect work = WorkAreaAt(middle, *this);
     const QSize frame = StoredFrameSize(work);
     PlaceFrame(QRect(PlaceBeside(frame, work, ownerFrame, picture, textBox), frame), work);
 }

@@ -154,9 +154,11 @@ void PromptService::SetDialogParent(QWidget* parent) {
 }
 
 int QtPromptService::MessageBox(const QString& text, const QString& caption, unsigned flags) {
+    QWidget* asker = Parent();
+    const QPointer<QWidget> askerWindow = asker != nullptr ? asker->window() : nullptr;
     QMessageBox box(IconOf(flags),
                     caption.isEmpty() ? StringTable::Text(StringTable::kAppName) : caption, text,
-                    QMessageBox::NoButton, Parent());
+                    QMessageBox::NoButton, asker);
     const auto buttons = ButtonsOf(flags);
     for (const auto& choice : buttons) {
         box.addButton(choice.button);
@@ -166,6 +168,11 @@ int QtPromptService::MessageBox(const QString& text, const QString& caption, uns
         box.setDefaultButton(buttons[defaultIndex].button);
     }
     const int pressed = box.exec();
+    // The keys go back to the window that asked, whatever window the desktop gives them to
+    // once the box has closed.
+    if (askerWindow && askerWindow->isVisible()) {
+        askerWindow->activateWindow();
+    }
     for (const auto& choice : buttons) {
         if (choice.button == pressed) {
             return choice.result;

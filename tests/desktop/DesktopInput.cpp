@@ -71,6 +71,29 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds) {
     return QTest::qWaitFor(done, milliseconds);
 }
 
+std::string Text(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height())
+        .toStdString();
+}
+
+QRect SettledFrame(QWidget* window) {
+    QRect last;
+    int steady = 0;
+    WaitFor(
+        [&] {
+            const QRect frame = window->frameGeometry();
+            steady = frame == last && frame != window->geometry() ? steady + 1 : 0;
+            last = frame;
+            return steady >= 6;
+        },
+        8000);
+    return window->frameGeometry();
+}
+
 void Shot(const char* name) {
     const QString folder = qEnvironmentVariable("QUILLARET_DESKTOP_SHOTS");
     if (folder.isEmpty()) {

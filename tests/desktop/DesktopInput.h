@@ -3,9 +3,15 @@
 // as a user's hands do, and the window manager decides where they go. For the scenarios
 // that scripts/desktop-session runs on an X server of their own.
 
+#include "platform/PromptService.h"
+
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 #include <functional>
+#include <string>
+
+class QWidget;
 
 namespace desktop {
 
@@ -35,6 +41,26 @@ bool PressKeys(const QString& keys);
 // Waits, the program taking its events, until the condition holds; false when it did not
 // within the time.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
+
+// "x,y wxh", for messages.
+std::string Text(const QRect& rect);
+
+// The window's frame as the window manager has settled it: framed, and unchanged for a
+// moment.
+QRect SettledFrame(QWidget* window);
+
+// The Qt dialogs of the program in force for its lifetime (the tests answer prompts from a
+// script otherwise).
+class QtPrompts {
+public:
+    QtPrompts() : m_previous(platform::PromptService::Install(nullptr)) {}
+    ~QtPrompts() { platform::PromptService::Install(m_previous); }
+    QtPrompts(const QtPrompts&) = delete;
+    QtPrompts& operator=(const QtPrompts&) = delete;
+
+private:
+    platform::PromptService* m_previous;
+};
 
 // Saves what the screen shows as NAME.png in the folder QUILLARET_DESKTOP_SHOTS names,
 // when it names one (scripts/screenshots does).

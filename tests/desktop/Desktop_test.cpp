@@ -34,6 +34,7 @@
 #include "paint/PaintBitmapEditDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
+#include "platform/Settings.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
 #include "support/Pictures.h"
@@ -41,11 +42,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -306,6 +310,59 @@ TEST_F(DesktopTest, AModalDialogGivesTheKeysBackToThePage) {
     EXPECT_TRUE(WaitFor([&] { return Objects()[0]->GetBoundRect(false) != placed; }));
 }
 
+// A question answered with a key, Y, N or Return, ten times each: every time the keys reach the
+// main window again at once. The question is the one about the changes of the open animation,
+// asked when the user opens its file again from the File menu's list of recent files.
+TEST_F(DesktopTest, AfterAQuestionAnsweredWithAKeyTheKeysReachTheMainWindow) {
+    const QString path = m_folder.filePath(QStringLiteral("Walk.qlr"));
+    StartOnDesktop();
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectPath(path);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(prompts.AllAnswered());
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    const desktop::QtPrompts qtDialogs;
+    int inFile = Document()->GetFrameCount();
+    const auto frames = [this] { return Document() ? Document()->GetFrameCount() : -1; };
+    // Ctrl+Insert, a key of the main window, adds a frame.
+    const auto addFrame = [&] {
+        const int before = frames();
+        return PressKeys(QStringLiteral("ctrl+Insert")) &&
+               WaitFor([&] { return frames() == before + 1; });
+    };
+    const struct {
+        const char* key;
+        bool saves;
+    } answers[] = {{"y", true}, {"n", false}, {"Return", true}};
+    for (const auto& answer : answers) {
+        for (int round = 1; round <= 10; ++round) {
+            SCOPED_TRACE(std::string(answer.key) + " " + std::to_string(round));
+            ASSERT_TRUE(addFrame()) << "the key reached the main window";
+            const int changed = frames();
+            bool asked = false;
+            AnswerDialog([&asked, &answer](QDialog* dialog) {
+                asked = qobject_cast<QMessageBox*>(dialog) != nullptr;
+                AwaitDialogActive(dialog);
+                XdoLater({QStringLiteral("key"), QString::fromLatin1(answer.key)});
+            });
+            // File > 1, the animation's own file.
+            XdoLater({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                      QStringLiteral("alt+f"), QStringLiteral("1")});
+            inFile = answer.saves ? changed : inFile;
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    return asked && QApplication::activeModalWidget() == nullptr &&
+                           frames() == inFile && !Document()->IsModified();
+                },
+                10000))
+                << "the question was " << (asked ? "" : "not ") << "asked; frames " << frames();
+        }
+    }
+    EXPECT_TRUE(addFrame()) << "the key reached the main window";
+}
+
 // A transition given from the Frame List's menu, chosen with the right button and a key,
 // runs its dialog while the menu handles the choice; the Frame menu's item reaches the command
 // afterwards.
@@ -558,6 +615,98 @@ TEST_F(DesktopTest, AFloatingToolboxMovesByItsCaptionAndDocksOnEitherSide) {
         Settle();
         Shot(dock.shot);
         EXPECT_TRUE(toolbox->CaptionArea().isEmpty()) << "docked, the bar has its gripper";
+    }
+}
+
+// The toolbox taken off its dock and docked again on each side, the Select tool in effect: after
+// the float and again after the dock, one click on a tool chooses it, and a drag begun on the
+// objects on the page draws that tool's object instead of moving what lies there.
+TEST_F(DesktopTest, OneClickAfterTheToolboxFloatsOrDocksChoosesTheTool) {
+    StartOnDesktop();
+    auto* toolbox = qobject_cast<clsObjectBar*>(Toolbox());
+    ASSERT_NE(toolbox, nullptr);
+    ChooseTool(kToolRectangle);
+    Drag({ClientOf({40, 40}), ClientOf({80, 60}), ClientOf({120, 80})});
+    ASSERT_EQ(Objects().GetSize(), 1);
+    const platform::Rect rectangle = Objects()[0]->GetBoundRect(false);
+    // Floating, the toolbox stands at the bottom right of the page, clear of the drawing.
+    const QRect page = ViewportOnScreen();
+    const QPoint floatAt = page.bottomRight() - QPoint(page.width() / 4, page.height() / 4);
+    const auto className = [](const clsLumenObj* object) {
+        return std::string(object->GetRuntimeClass().name);
+    };
+    // One real click on the tool's button, then a drag on the page from the objects there.
+    const auto drawWith = [&](unsigned tool, const char* drawn) {
+        SCOPED_TRACE(drawn);
+        const QRect button = toolbox->GetItemRect(toolbox->CommandToIndex(int(tool)));
+        ASSERT_FALSE(button.isEmpty());
+        ASSERT_TRUE(ClickAt(toolbox->Strip()->mapToGlobal(button.center())));
+        const int count = Objects().GetSize();
+        XdoLater(desktop::DragFromTo(Viewport()->mapToGlobal(ClientOf({60, 50})),
+                                     Viewport()->mapToGlobal(ClientOf({150, 110}))));
+        EXPECT_TRUE(WaitFor([&] { return Objects().GetSize() == count + 1; }, 10000))
+            << "the click left the tool " << View()->GetCurrentTool() << " in effect";
+        EXPECT_TRUE(WaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
+        EXPECT_EQ(className(Objects()[0]), drawn);
+        EXPECT_EQ(Objects()[Objects().GetSize() - 1]->GetBoundRect(false), rectangle)
+            << "the rectangle stays where it was drawn";
+        ChooseTool(kToolSelect);
+    };
+    // The row of the bars at the top, where the Standard toolbar stands.
+    const auto* standard = Main()->findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(standard, nullptr);
+    const int topRow = standard->mapTo(Main(), standard->rect().center()).y();
+    const struct {
+        clsObjectBar::DockSide side;
+        QPoint edge; // a point of the main window where the toolbox docks on that side
+        unsigned afterFloat, afterDock;
+        const char *floatDrawn, *dockDrawn;
+        const char* shot;
+    } docks[] = {
+        {clsObjectBar::kLeft, QPoint(8, Main()->height() / 2), kToolEllipse, kToolLine,
+         "clsCircleObj", "clsLineObj", "desktop-toolbox-docked-left"},
+        {clsObjectBar::kRight, QPoint(Main()->width() - 8, Main()->height() / 2), kToolLine,
+         kToolRectangle, "clsLineObj", "clsRectObj", "desktop-toolbox-docked-right"},
+        {clsObjectBar::kTop, QPoint(Main()->width() / 2, topRow), kToolRectangle, kToolEllipse,
+         "clsRectObj", "clsCircleObj", "desktop-toolbox-docked-top"},
+    };
+    for (const auto& dock : docks) {
+        SCOPED_TRACE(dock.shot);
+        ChooseTool(kToolSelect);
+        ASSERT_FALSE(toolbox->isFloating());
+        ASSERT_TRUE(Xdo(
+            desktop::DragFromTo(toolbox->mapToGlobal(toolbox->GripperArea().center()), floatAt)));
+        ASSERT_TRUE(WaitFor([toolbox] { return toolbox->isFloating(); })) << "dragged off";
+        Settle();
+        drawWith(dock.afterFloat, dock.floatDrawn);
+
+        const QPoint caption = toolbox->mapToGlobal(toolbox->CaptionArea().center());
+        ASSERT_TRUE(Xdo(desktop::DragFromTo(caption, Main()->mapToGlobal(dock.edge))));
+        ASSERT_TRUE(WaitFor([&] { return toolbox->CurrentDockSide() == dock.side; }))
+            << "docked at " << toolbox->CurrentDockSide();
+        Settle();
+        Shot(dock.shot);
+        drawWith(dock.afterDock, dock.dockDrawn);
+    }
+}
+
+// The main window's place kept from a run on a 1280 x 800 screen, 960 by 600 at (160, 107): on
+// a screen where it fits, the window opens there; on a smaller one (1024 x 600) it is moved, and
+// made smaller where it must be, so that the whole window, its frame included, is on the screen.
+TEST_F(DesktopTest, TheMainWindowOpensWhollyOnTheScreen) {
+    const QRect kept(160, 107, 960, 600);
+    platform::Settings::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("WindowPos"),
+                                           clsMainFrame::FormatPlacement(kept, false));
+    Start();
+    const QRect frame = desktop::SettledFrame(Main());
+    Shot("desktop-main-window-placed");
+    const QRect work = Main()->screen()->availableGeometry();
+    EXPECT_TRUE(work.contains(frame)) << desktop::Text(frame) << " on " << desktop::Text(work);
+    const QMargins border(Main()->x() - frame.x(), Main()->y() - frame.y(),
+                          frame.right() - Main()->geometry().right(),
+                          frame.bottom() - Main()->geometry().bottom());
+    if (work.contains(kept.marginsAdded(border))) {
+        EXPECT_EQ(Main()->geometry(), kept) << "where it fits, the window keeps its place";
     }
 }
 

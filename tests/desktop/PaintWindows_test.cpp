@@ -17,7 +17,6 @@
 #include "paint/PaintTextFmtBar.h"
 #include "paint/PaintToolsBar.h"
 #include "platform/CommandIds.h"
-#include "platform/PromptService.h"
 #include "platform/Settings.h"
 #include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
@@ -37,7 +36,9 @@
 namespace {
 
 using desktop::ClickAt;
+using desktop::SettledFrame;
 using desktop::Shot;
+using desktop::Text;
 using desktop::WaitFor;
 using desktop::Xdo;
 using desktop::XdoLater;
@@ -45,31 +46,6 @@ using platform::Settings;
 
 const QString kEditorSection = QStringLiteral("PaintDlg:28101");
 const QString kTextEditorSection = QStringLiteral("PaintDlg:28104");
-
-std::string Text(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
-
-// The window's frame as the window manager has settled it: framed, and unchanged for a
-// moment.
-QRect SettledFrame(QWidget* window) {
-    QRect last;
-    int steady = 0;
-    WaitFor(
-        [&] {
-            const QRect frame = window->frameGeometry();
-            steady = frame == last && frame != window->geometry() ? steady + 1 : 0;
-            last = frame;
-            return steady >= 6;
-        },
-        8000);
-    return window->frameGeometry();
-}
 
 // The program's windows from the bottom of the window manager's stack to its top.
 QStringList Stacking() {
@@ -139,19 +115,6 @@ void WhenShown(QObject* context, int closeWithinMs, const std::function<void(Dia
     });
     poll->start(10);
 }
-
-// The Qt dialogs of the program in force for its lifetime (the tests answer prompts from a
-// script otherwise).
-class QtPrompts {
-public:
-    QtPrompts() : m_previous(platform::PromptService::Install(nullptr)) {}
-    ~QtPrompts() { platform::PromptService::Install(m_previous); }
-    QtPrompts(const QtPrompts&) = delete;
-    QtPrompts& operator=(const QtPrompts&) = delete;
-
-private:
-    platform::PromptService* m_previous;
-};
 
 class PaintWindowsTest : public E2eTest {
 protected:
@@ -327,7 +290,7 @@ TEST_F(PaintWindowsTest, TheTextEditorOpensBesideThePictureAndItsFontDialogKeeps
         EXPECT_TRUE(WaitFor([text] { return text->VisibleBox()->toPlainText() == "Hi"; }));
 
         // Font... with the program's own font dialog; Escape closes it.
-        const QtPrompts qtDialogs;
+        const desktop::QtPrompts qtDialogs;
         bool seen = false;
         WhenShown<QFontDialog>(editor, 15000, [&](QFontDialog* fonts) {
             seen = true;

@@ -56,8 +56,8 @@ void E2eTest::Start(const QStringList& arguments) {
     TakeNewAnimationSettingsDuring([&] { started = app->InitInstance(arguments); });
     ASSERT_TRUE(started);
     // Without a placement kept from an earlier run, the window a user has on a 1280 x 800
-    // screen, where the program takes three quarters of it (the offscreen screen is
-    // smaller).
+    // screen, where the program takes three quarters of it (make test gives these programs
+    // such a screen; Qt's own offscreen screen is smaller).
     if (platform::Settings::GetProfileString(QStringLiteral("Settings"),
                                              QStringLiteral("WindowPos"))
             .isEmpty()) {
