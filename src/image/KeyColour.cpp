@@ -1,6 +1,10 @@
 #include "image/KeyColour.h"
 
+#include "image/ExtDib.h"
+#include "platform/PackedDib.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -72,4 +76,53 @@ platform::COLORREF HoldSeeThrough(QImage& picture, platform::COLORREF file,
     }
     picture.reinterpretAsFormat(QImage::Format_RGB32);
     return seeThrough ? key : platform::kColorNone;
+}
+
+bool KeepApart(clsExtDib& picture, platform::COLORREF seeThrough, platform::COLORREF kept) {
+    using platform::PackedDib;
+    uint32_t fileSize = 0;
+    uint32_t bitsAt = 0;
+    if (platform::IsColorNone(kept) || seeThrough == kept || picture.GetBitCount() != 24 ||
+        picture.IsCompressed() ||
+        !PackedDib::ReadBmpFileHeader(picture.GetData(), fileSize, bitsAt)) {
+        return false;
+    }
+    const int64_t width = picture.GetWidth();
+    const int64_t rows = std::abs(int64_t(picture.GetHeight()));
+    const int64_t rowBytes = PackedDib::RowBytes(width, 24);
+    if (width <= 0 || int64_t(bitsAt) + rows * rowBytes > picture.GetData().size()) {
+        return false;
+    }
+    const QRgb keptPixel = platform::ToQRgb(kept) | 0xFF000000u;
+    const QRgb keyPixel =
+        platform::IsColorNone(seeThrough) ? keptPixel : platform::ToQRgb(seeThrough) | 0xFF000000u;
+    const QRgb apart = KeptApart(keptPixel, keyPixel, keptPixel);
+    // The stored bytes, shared until the first pixel that moves copies them; rows of blue,
+    // green and red bytes in whichever order they are stored.
+    QByteArray data = picture.GetData();
+    const auto* read = reinterpret_cast<const uint8_t*>(data.constData()) + bitsAt;
+    uint8_t* write = nullptr;
+    for (int64_t row = 0; row < rows; ++row) {
+        for (int64_t at = row * rowBytes; at < row * rowBytes + width * 3; at += 3) {
+            if (read[at] != qBlue(keptPixel) || read[at + 1] != qGreen(keptPixel) ||
+                read[at + 2] != qRed(keptPixel)) {
+                continue;
+            }
+            if (write == nullptr) {
+                write = reinterpret_cast<uint8_t*>(data.data()) + bitsAt;
+                read = write;
+            }
+            write[at] = uint8_t(qBlue(apart));
+            write[at + 1] = uint8_t(qGreen(apart));
+            write[at + 2] = uint8_t(qRed(apart));
+        }
+    }
+    clsDib rekeyed;
+    if (write == nullptr || !rekeyed.CreateFromBmpFileImage(std::move(data))) {
+        return false;
+    }
+    rekeyed.SetLoader(picture.GetLoader());
+    rekeyed.SetAuxFlag(picture.GetAuxFlag());
+    picture.CopyFrom(static_cast<const clsDib*>(&rekeyed));
+    return true;
 }

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+class clsExtDib;
+
 // Makes a GIF's picture, ARGB32 with its see-through pixels at alpha 0 and the others shown,
 // opaque (RGB32) as the animation holds it. Its key colour is the colour the file gives its
 // see-through pixels (`file`) when it gives one, else the animation's transparent colour
@@ -19,3 +21,11 @@
 // converted) was charged for.
 platform::COLORREF HoldSeeThrough(QImage& picture, platform::COLORREF file,
                                   platform::COLORREF animation, platform::COLORREF fallback);
+
+// A picture made while the animation had another transparent colour, once the animation has
+// taken `kept`: its pixels of that colour that show (every pixel but those of `seeThrough`,
+// the colour its image object draws see-through) take the nearest colour that is neither, as
+// HoldSeeThrough gives them, so that the picture still shows them. The picture is held as
+// the frames of a GIF are, 24 bits a pixel uncompressed, and changed in its stored bytes;
+// false, the picture as it was, when it shows no pixel of `kept` or is held otherwise.
+bool KeepApart(clsExtDib& picture, platform::COLORREF seeThrough, platform::COLORREF kept);

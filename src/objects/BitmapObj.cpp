@@ -244,6 +244,14 @@ bool clsBitmapObj::LoadPendingFile() {
     return true;
 }
 
+void clsBitmapObj::OnPropertyChanged(unsigned id) {
+    clsLumenDrawObj::OnPropertyChanged(id);
+    // Its see-through pixels are held in that colour (see AcquireContent).
+    if (id == kPropEditImage && IsGifPicture(*m_picture)) {
+        m_transparent = m_picture->GetTransparentColor();
+    }
+}
+
 bool clsBitmapObj::AcquireContent() {
     const int importedBefore = ProgramEnvironment::Get().ImportedFrameCount();
     if (m_filePending) {

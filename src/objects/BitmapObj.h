@@ -45,6 +45,9 @@ public:
     void Update(bool full, int hint) override;
     std::unique_ptr<clsPropObj> CreateProperty(unsigned id, bool full) override;
     void GetProperties(clsPropList& list, bool full) override;
+    // A GIF's picture given through the Edit Image value (the image dialog's Load) brings
+    // its transparent colour, as the picture inserted from the file does.
+    void OnPropertyChanged(unsigned id) override;
     clsAnchorHolder* GetAnchorHolder(int kind) override {
         return GetAnchorHolderOr(kind, &m_anchors);
     }

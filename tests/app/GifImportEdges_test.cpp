@@ -2,18 +2,23 @@
 // Image tool: delays of 0, 1, 2 and 65535 hundredths, images at offset 0, on the screen's
 // last column and row and past them, as large as the screen and of one pixel. Each frame the
 // import adds is drawn where its image object stands and compared, pixel by pixel, with what
-// people's viewers show of the same frame of the file (support/Viewers.h).
+// people's viewers show of the same frame of the file (support/Viewers.h), in an animation
+// with a transparent colour and in one without. Frames that show the colour a later frame
+// names transparent before the transparent-colour question show it after either answer.
 
 #include "AnimationFixture.h"
 
 #include "objects/DrawingTools.h"
 #include "objects/LumenViewObj.h"
 #include "support/Bytes.h"
+#include "support/GifQuestionClips.h"
 #include "support/Giflib.h"
 #include "support/Viewers.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -24,6 +29,13 @@ using testsupport::SolidImage;
 
 // What the user set before importing: the display time of frames whose delay is 0.
 constexpr int kDefaultDisplayTime = 15;
+
+// The transparent colours of the animations the files are imported into: green, or none.
+constexpr platform::COLORREF kAnimationKeys[] = {platform::RGB(0, 255, 0), platform::kColorNone};
+
+const QString kQuestion =
+    QStringLiteral("The imported GIF transparent color is different from this file's. Do you "
+                   "like to change to the imported one?");
 
 // Palette: 0 stands for holes (the transparent index where an image has one), then colours.
 const std::vector<QRgb> kColours = {qRgb(10, 10, 10),   qRgb(200, 60, 40),  qRgb(50, 150, 90),
@@ -108,16 +120,23 @@ QImage Drawn(clsPage& frame, QSize size) {
     return shown;
 }
 
-// The pixels that show nothing in one picture and something in the other, or another colour;
-// the first of them described.
-int Differences(const QImage& want, const QImage& got, std::string* first) {
+// Whether two colours are at most `steps` steps of their channels apart.
+bool Near(QRgb a, QRgb b, int steps) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b)) <=
+           steps;
+}
+
+// The pixels that show nothing in one picture and something in the other, or another colour
+// (more than `steps` steps of the channels away); the first of them described.
+int Differences(const QImage& want, const QImage& got, std::string* first, int steps = 0) {
     int count = 0;
     for (int y = 0; y < want.height(); ++y) {
         for (int x = 0; x < want.width(); ++x) {
             const QRgb w = want.pixel(x, y);
             const QRgb g = got.pixel(x, y);
             const bool clear = qAlpha(w) == 0;
-            if (clear == (qAlpha(g) == 0) && (clear || (w & 0xFFFFFFu) == (g & 0xFFFFFFu))) {
+            if (clear == (qAlpha(g) == 0) && (clear || Near(w, g, steps))) {
                 continue;
             }
             if (count++ == 0) {
@@ -126,8 +145,8 @@ int Differences(const QImage& want, const QImage& got, std::string* first) {
                     text << std::hex << (pixel & 0xFFFFFFu);
                     return qAlpha(pixel) == 0 ? std::string("nothing") : text.str();
                 };
-                *first = "at " + std::to_string(x) + "," + std::to_string(y) +
-                         " the viewers show " + colour(w) + ", the frame " + colour(g);
+                *first = "at " + std::to_string(x) + "," + std::to_string(y) + " the file shows " +
+                         colour(w) + ", the frame " + colour(g);
             }
         }
     }
@@ -140,20 +159,23 @@ class GifImportEdgesTest : public AnimationTest {
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
-        Options().TransColor = platform::RGB(0, 255, 0);
         Options().DisplayTimes = kDefaultDisplayTime;
         // New objects opaque, as the user sets them in the options.
         Options().DfltOpacity = 100;
-        prompts.AnswerEvery(QStringLiteral("The imported GIF transparent color is different "
-                                           "from this file's. Do you like to change to the "
-                                           "imported one?"),
-                            platform::IDNO);
+        prompts.AnswerEvery(kQuestion, platform::IDNO);
     }
-    // A new animation of one frame, shown, the file inserted into it with the Image tool.
-    void Import(const QString& path) {
+    // A new animation of one frame with the transparent colour (or none), shown, the file
+    // inserted into it with the Image tool.
+    void Import(const QString& path, platform::COLORREF transparent) {
         ShowNewAnimation();
         MakeFrames(1, 0);
+        Options().TransColor = transparent;
         view->InsertObjectAt(0, 0, kToolImage, path);
+    }
+    // How often the transparent-colour question came so far.
+    long Questions() const {
+        return std::count_if(prompts.Prompts().begin(), prompts.Prompts().end(),
+                             [](const auto& prompt) { return prompt.text == kQuestion; });
     }
 
     QTemporaryDir dir;
@@ -168,22 +190,71 @@ TEST_F(GifImportEdgesTest, EveryFrameStandsAndShowsAsTheViewersShowIt) {
     }
     const std::vector<testsupport::ViewerShows> shown = testsupport::ViewerFrames(paths);
     ASSERT_EQ(shown.size(), clips.size());
-    for (size_t c = 0; c < clips.size(); ++c) {
-        SCOPED_TRACE(clips[c].name);
-        const std::vector<GiflibImage>& images = clips[c].file.images;
-        const std::vector<testsupport::ViewerFrame>& frames = shown[c].frames;
-        ASSERT_EQ(frames.size(), images.size()) << shown[c].refusal.toStdString();
-        Import(paths[qsizetype(c)]);
-        ASSERT_EQ(Doc().GetFrameCount(), int(images.size()));
-        for (size_t i = 0; i < images.size(); ++i) {
-            SCOPED_TRACE("frame " + std::to_string(i + 1));
-            clsPage& frame = *Doc().GetFrame(int(i));
-            // Shown as long as the file says; a delay of 0 for the time the user set.
-            EXPECT_EQ(frame.GetRootObject()->m_displayTime,
-                      images[i].delay > 0 ? images[i].delay : kDefaultDisplayTime);
-            std::string first;
-            const QImage& want = frames[i].picture;
-            EXPECT_EQ(Differences(want, Drawn(frame, want.size()), &first), 0) << first;
+    for (const platform::COLORREF animationKey : kAnimationKeys) {
+        SCOPED_TRACE(platform::IsColorNone(animationKey)
+                         ? "an animation without a transparent colour"
+                         : "an animation with a transparent colour");
+        for (size_t c = 0; c < clips.size(); ++c) {
+            SCOPED_TRACE(clips[c].name);
+            const std::vector<GiflibImage>& images = clips[c].file.images;
+            const std::vector<testsupport::ViewerFrame>& frames = shown[c].frames;
+            ASSERT_EQ(frames.size(), images.size()) << shown[c].refusal.toStdString();
+            Import(paths[qsizetype(c)], animationKey);
+            ASSERT_EQ(Doc().GetFrameCount(), int(images.size()));
+            for (size_t i = 0; i < images.size(); ++i) {
+                SCOPED_TRACE("frame " + std::to_string(i + 1));
+                clsPage& frame = *Doc().GetFrame(int(i));
+                // Shown as long as the file says; a delay of 0 for the time the user set.
+                EXPECT_EQ(frame.GetRootObject()->m_displayTime,
+                          images[i].delay > 0 ? images[i].delay : kDefaultDisplayTime);
+                std::string first;
+                const QImage& want = frames[i].picture;
+                EXPECT_EQ(Differences(want, Drawn(frame, want.size()), &first), 0) << first;
+            }
+        }
+    }
+}
+
+// Frames that show, opaque, the colour a later frame names transparent, imported before the
+// frame that asks whether the animation takes that colour: whatever the answer, in an
+// animation with a transparent colour or without one, each frame shows what the file shows
+// as the GIF export shows it (a pixel of the animation's transparent colour shows nothing),
+// a colour held apart from a see-through one a step of one channel away.
+TEST_F(GifImportEdgesTest, WhatShowedBeforeTheQuestionShowsAfterEitherAnswer) {
+    for (const testsupport::NamedGif& clip :
+         testsupport::ColourShownBeforeTheQuestion(qRgb(0, 255, 0))) {
+        SCOPED_TRACE(clip.name);
+        const QString path = testsupport::WriteFile(dir.filePath(QString::fromStdString(clip.name)),
+                                                    testsupport::WriteWithGiflib(clip.file));
+        const std::vector<QImage> frames = testsupport::ComposedFrames(clip.file);
+        for (const platform::COLORREF animationKey : kAnimationKeys) {
+            for (const int answer : {platform::IDYES, platform::IDNO}) {
+                SCOPED_TRACE((platform::IsColorNone(animationKey) ? "no transparent colour, "
+                                                                  : "a transparent colour, ") +
+                             std::string(answer == platform::IDYES ? "Yes" : "No"));
+                prompts.AnswerEvery(kQuestion, answer);
+                const long asked = Questions();
+                Import(path, animationKey);
+                EXPECT_EQ(Questions(), asked + 1) << "the question, at the frame that asks";
+                ASSERT_EQ(Doc().GetFrameCount(), int(frames.size()));
+                const platform::COLORREF transparent = Options().TransColor;
+                for (size_t i = 0; i < frames.size(); ++i) {
+                    SCOPED_TRACE("frame " + std::to_string(i + 1));
+                    QImage exported = Drawn(*Doc().GetFrame(int(i)), frames[i].size());
+                    for (int y = 0; y < exported.height(); ++y) {
+                        for (int x = 0; x < exported.width(); ++x) {
+                            const QRgb pixel = exported.pixel(x, y);
+                            if (!platform::IsColorNone(transparent) &&
+                                (pixel & 0xFFFFFFu) ==
+                                    (platform::ToQRgb(transparent) & 0xFFFFFFu)) {
+                                exported.setPixel(x, y, 0);
+                            }
+                        }
+                    }
+                    std::string first;
+                    EXPECT_EQ(Differences(frames[i], exported, &first, 1), 0) << first;
+                }
+            }
         }
     }
 }

@@ -16,6 +16,8 @@
 #include "platform/StringTable.h"
 #include "propsheet/PropListBox.h"
 #include "propsheet/PropSheetWnd.h"
+#include "support/Bytes.h"
+#include "support/Giflib.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedPrompts.h"
 
@@ -486,6 +488,19 @@ public:
     bool IsRotatable() const override { return true; }
 };
 
+// A click on the Edit Image value opens the Image Dialog: its Load asks for a picture file,
+// and OK ends it.
+void LoadInImageDialog(SheetFixture& f) {
+    testsupport::WhenModal([](QDialog& dialog) {
+        ASSERT_NE(dynamic_cast<clsImageDlg*>(&dialog), nullptr);
+        QTest::mouseClick(
+            qobject_cast<QPushButton*>(FindControlById(&dialog, clsImageDlg::kLoadButton)),
+            Qt::LeftButton);
+        dialog.accept();
+    });
+    f.ClickValue(platform::StringTable::Text(clsBitmapObj::kPropEditImage));
+}
+
 // The Edit Image value opens the Image Dialog; a picture loaded there and accepted with
 // OK is the object's new picture, one undo step; a rotated image is not edited.
 TEST(SheetEditing, TheImageValueIsEditedInTheImageDialog) {
@@ -501,14 +516,7 @@ TEST(SheetEditing, TheImageValueIsEditedInTheImageDialog) {
     f.view->undoCodes.clear();
 
     prompts.ExpectPath(path);
-    testsupport::WhenModal([](QDialog& dialog) {
-        ASSERT_NE(dynamic_cast<clsImageDlg*>(&dialog), nullptr);
-        QTest::mouseClick(
-            qobject_cast<QPushButton*>(FindControlById(&dialog, clsImageDlg::kLoadButton)),
-            Qt::LeftButton);
-        dialog.accept();
-    });
-    f.ClickValue(platform::StringTable::Text(clsBitmapObj::kPropEditImage));
+    LoadInImageDialog(f);
     EXPECT_TRUE(prompts.AllAnswered());
     EXPECT_EQ(image->Picture().GetWidth(), 12);
     EXPECT_EQ(image->Picture().GetFileName(), path);
@@ -526,6 +534,51 @@ TEST(SheetEditing, TheImageValueIsEditedInTheImageDialog) {
               platform::StringTable::Text(clsPropSheetWnd::kRotatedImageMessage));
     EXPECT_EQ(f.view->undoCodes.size(), 1u);
     EXPECT_EQ(image->Picture().GetWidth(), 12);
+}
+
+// A GIF of one picture, placed at (12, 8) of its 40 x 30 screen with a hole, loaded in the
+// Image Dialog into a picture on the page: the page shows through the screen's margins and
+// the hole, as it does through the same GIF placed with the Image tool.
+TEST(SheetEditing, AGifLoadedInTheImageDialogShowsThePageThroughWhatItLeavesSeeThrough) {
+    constexpr QRgb kRed = qRgb(220, 30, 40);
+    testsupport::GiflibFile gif;
+    gif.width = 40;
+    gif.height = 30;
+    gif.globalPalette = {qRgb(90, 90, 90), kRed};
+    gif.images.push_back(testsupport::SolidImage(12, 8, 16, 12, 1, 1, 0, 0));
+    for (const auto& [x, y] : {std::pair{6, 5}, {7, 5}, {6, 6}, {7, 6}}) {
+        gif.images.back().indices[size_t(y * 16 + x)] = 0;
+    }
+    testsupport::ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    const QString path = testsupport::WriteFile(dir.filePath(QStringLiteral("sticker.gif")),
+                                                testsupport::WriteWithGiflib(gif));
+    // A blue picture of the screen's size on the page.
+    SheetFixture f;
+    auto* image = f.Add<clsBitmapObj>(Rect(20, 20, 60, 50), "Picture");
+    QImage blue(40, 30, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(image->Picture().CreateFromBitmap(blue, 24, false));
+    image->Picture().SetSourceKind(clsExtDib::kindMade);
+    f.ClickObject(*image);
+
+    prompts.ExpectPath(path);
+    LoadInImageDialog(f);
+    ASSERT_TRUE(prompts.AllAnswered());
+    ASSERT_EQ(image->Picture().GetFileName(), path);
+    // Beside the picture, so that no selection marks are drawn over it.
+    f.ClickPage(Point(300, 300));
+    QApplication::processEvents();
+    const QImage shown = f.view->viewport()->grab().toImage();
+    const auto at = [&](int x, int y) {
+        return shown.pixel(f.view->DocToClient(Point(x, y)).ToQPoint()) & 0xFFFFFFu;
+    };
+    const QRgb page = at(200, 100);
+    EXPECT_EQ(at(20 + 13, 20 + 9), kRed & 0xFFFFFFu);
+    EXPECT_EQ(at(20 + 4, 20 + 15), page) << "the screen's margin";
+    EXPECT_EQ(at(20 + 20, 20 + 3), page) << "the screen's margin";
+    EXPECT_EQ(at(20 + 12 + 6, 20 + 8 + 5), page) << "the hole";
+    EXPECT_EQ(at(20 + 12 + 7, 20 + 8 + 6), page) << "the hole";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
 #include "image/KeyColour.h"
+#include "objects/BitmapObj.h"
 #include "objects/LumenViewObj.h"
 #include "platform/PromptService.h"
 #include "platform/StringTable.h"
@@ -23,20 +24,42 @@ namespace kit = platform::imagekit;
 
 // Asks, the first time a frame of the import shows see-through pixels in a colour of the
 // file other than the animation's transparent colour, whether the animation takes that
-// colour. The import asks once, whatever the answer.
-void OfferTransparentColor(clsOrvexApp& app, const GifComposedFrame& frame) {
+// colour. The import asks once, whatever the answer. Whether the animation took it.
+bool OfferTransparentColor(clsOrvexApp& app, const GifComposedFrame& frame) {
     OrvexOptions& options = app.Options();
     if (frame.seeThrough == 0 || platform::IsColorNone(frame.transparentColor) ||
         frame.transparentColor == options.TransColor || !app.m_askTransparentColor) {
-        return;
+        return false;
     }
     app.m_askTransparentColor = false;
     const int answer = platform::ShowMessage(
         QStringLiteral("The imported GIF transparent color is different from this file's. Do "
                        "you like to change to the imported one?"),
         platform::MB_YESNO | platform::MB_ICONQUESTION);
-    if (answer == platform::IDYES) {
-        app.TakeImportedTransColor(frame.transparentColor);
+    if (answer != platform::IDYES) {
+        return false;
+    }
+    app.TakeImportedTransColor(frame.transparentColor);
+    return true;
+}
+
+// The frames at first .. first + count - 1, which the import added while the animation had
+// another transparent colour, once it has taken `colour`: their pictures showed every pixel
+// of that colour they hold outside their see-through pixels, and show them still, not
+// see-through in the animation.
+void KeepShownApart(clsOrvex& animation, int first, int count, platform::COLORREF colour) {
+    for (int i = first; i < first + count; ++i) {
+        clsPage* frame = animation.GetFrame(i);
+        if (!frame) {
+            continue;
+        }
+        clsOwnedObjArray& objects = frame->GetObjects();
+        for (int k = 0; k < objects.GetSize(); ++k) {
+            auto* image = dynamic_cast<clsBitmapObj*>(objects[k]);
+            if (image && KeepApart(image->Picture(), image->m_transparent, colour)) {
+                image->Update(true, 0);
+            }
+        }
     }
 }
 
@@ -98,7 +121,9 @@ void GifReadFrames(clsOrvex& animation, const QString& path, kit::GifDecoder& de
                                  decoder.Budget());
             }
             GifComposedFrame frame = composer->Compose(*image);
-            OfferTransparentColor(*app, frame);
+            if (OfferTransparentColor(*app, frame)) {
+                KeepShownApart(animation, current + 1, counter, app->Options().TransColor);
+            }
             // A frame refused has said why; the frames after it are not offered.
             if (!ImportFrame(animation, *app, frame, decoder.BackgroundColor())) {
                 break;

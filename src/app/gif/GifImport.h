@@ -14,8 +14,8 @@ class clsOrvex;
 class QString;
 
 // The decoder reads the file at the path and stands after the first image, which is given
-// too. A frame whose picture
-// has a transparent colour other than the animation's asks once whether to take it. A
+// too. A frame whose picture has a transparent colour other than the animation's asks once
+// whether to take it; the frames added before a Yes go on showing every pixel they showed. A
 // damaged image ends the import; the frames read before it stay. So does the first frame
 // refused: by the animation's most frames, the file's reading budget or the memory one
 // import may take, and one message names the frame of the file it stopped at and why (a

@@ -1,5 +1,7 @@
 #include "GifClips.h"
 
+#include "support/GifQuestionClips.h"
+
 #include <algorithm>
 
 namespace clips {
@@ -108,6 +110,12 @@ std::vector<Clip> SessionClips() {
     }
     sticker.images.push_back(picture);
     clips.push_back({"one-picture.gif", sticker});
+
+    // Frames that show the colour a later frame names transparent before the frame that asks
+    // whether the animation takes it (after the clips above, which kept sessions chose).
+    for (testsupport::NamedGif& asked : testsupport::ColourShownBeforeTheQuestion(colours[5])) {
+        clips.push_back({asked.name, std::move(asked.file)});
+    }
     return clips;
 }
 

@@ -22,7 +22,9 @@ struct Clip {
 // A clip of disposal methods, offsets, holes and interlacing; one whose bar is given back to
 // the background before a square is put back to what stood before it; one whose transparent
 // index names a colour it also shows opaque; one whose images each name their own index
-// transparent; and a file of one picture at a place of its screen.
+// transparent; a file of one picture at a place of its screen; then clips whose frames show
+// the colour a later frame names transparent before the frame that asks whether the
+// animation takes it (support/GifQuestionClips.h).
 std::vector<Clip> SessionClips();
 
 // The colour the file gives the see-through pixels of its image: the image's transparent

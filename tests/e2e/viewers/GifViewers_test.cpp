@@ -18,6 +18,7 @@
 #include "platform/PromptService.h"
 #include "support/Bytes.h"
 #include "support/GifColours.h"
+#include "support/GifQuestionClips.h"
 #include "support/Giflib.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Viewers.h"
@@ -418,6 +419,27 @@ TEST_F(GifViewersTest, MadeGifsSavedAgainShowAsTheyDid) {
         answers.push_back(answer);
     }
     ExpectRoundTrips(sources, answers);
+}
+
+// Frames that show, opaque, the colour a later frame names transparent, through either of its
+// palette entries, before the frame at which the import asks whether the animation takes it;
+// each file answered Yes and No: what showed shows in the saved file.
+TEST_F(GifViewersTest, WhatShowedBeforeTheQuestionShowsAfterEitherAnswer) {
+    QStringList sources;
+    std::vector<int> answers;
+    for (const testsupport::NamedGif& clip :
+         testsupport::ColourShownBeforeTheQuestion(platform::ToQRgb(kAnimationKey))) {
+        for (const int answer : {platform::IDYES, platform::IDNO}) {
+            const std::string name = (answer == platform::IDYES ? "yes-" : "no-") + clip.name;
+            sources << Write(QString::fromStdString(name), clip.file);
+            answers.push_back(answer);
+        }
+    }
+    ExpectRoundTrips(sources, answers);
+    // Each file asked once: its frames came before the question, as they were made to.
+    const auto asked = std::count_if(prompts.Prompts().begin(), prompts.Prompts().end(),
+                                     [](const auto& prompt) { return prompt.text == kQuestion; });
+    EXPECT_EQ(asked, sources.size());
 }
 
 } // namespace
