@@ -157,7 +157,7 @@ void clsCatalog::Store(QIODevice& file) {
 void clsCatalog::Load(QIODevice& file) {
     const qint64 size = file.size();
     if (size < kHeaderSize) {
-        Damaged(QStringLiteral("it is shorter than a library header"));
+        Damaged(QStringLiteral("it is too short to be a library"));
     }
     SeekOrFail(file, 0);
     Archive header(&file, Archive::Mode::Load);
@@ -171,13 +171,13 @@ void clsCatalog::Load(QIODevice& file) {
     }
     const uint32_t tableOffset = header.ReadU32();
     if (tableOffset < uint32_t(kHeaderSize) || qint64{tableOffset} + 4 > size) {
-        Damaged(QStringLiteral("the item table offset %1 lies outside the file").arg(tableOffset));
+        Damaged(QStringLiteral("the list of its items is not in the file"));
     }
     SeekOrFail(file, tableOffset);
     Archive table(&file, Archive::Mode::Load);
     const uint32_t entries = table.ReadU32();
     if (entries == 0 || qint64{entries} * 4 > table.BytesLeft()) {
-        Damaged(QStringLiteral("the item table's count %1 does not fit the file").arg(entries));
+        Damaged(QStringLiteral("the list of its items is cut short"));
     }
     std::vector<uint32_t> records(entries);
     for (uint32_t& record : records) {
