@@ -124,4 +124,9 @@ struct OrvexOptions {
     bool LoadValues(const QString& programFolder);
     // Writes every value with IsNotFirstTime400 as 1 (the field keeps what was read).
     void SaveValues() const;
+    // For a store recovered from a damaged file: when it still holds options but lost the
+    // IsNotFirstTime400 that was saved with them, the mark is stored again, so that the
+    // options it holds are read, not passed over as those of a very first run and written
+    // over with the defaults.
+    static void RestoreSavedMark();
 };
