@@ -280,6 +280,19 @@ bool OrvexOptions::AddOpenLibrary(const QString& path) {
     return true;
 }
 
+bool OrvexOptions::RenameOpenLibrary(const QString& from, const QString& to) {
+    if (to.isEmpty()) {
+        return false;
+    }
+    const qsizetype at = from.isEmpty() ? -1 : OpenLibraries.indexOf(from);
+    if (at < 0 || OpenLibraries.contains(to)) {
+        RemoveOpenLibrary(from);
+        return AddOpenLibrary(to);
+    }
+    OpenLibraries[at] = to;
+    return true;
+}
+
 bool OrvexOptions::RemoveOpenLibrary(const QString& path) {
     if (path.isEmpty()) {
         return false;

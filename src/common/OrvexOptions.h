@@ -113,6 +113,10 @@ struct OrvexOptions {
     // equal entry (letter case counts); false for an empty path.
     bool AddOpenLibrary(const QString& path);
     bool RemoveOpenLibrary(const QString& path);
+    // An open library saved under a new path: the old path's entry names the new one in its
+    // place; added as AddOpenLibrary adds when the old path is not listed. False for an
+    // empty new path.
+    bool RenameOpenLibrary(const QString& from, const QString& to);
 
     // The default object font of the size and face: normal weight, no italic, underline or
     // strike-out, default character set, character precision and clipping.

@@ -4,6 +4,7 @@
 #include "common/OrvexOptions.h"
 #include "common/PathUtil.h"
 #include "common/ProgramEnvironment.h"
+#include "common/ShippedFiles.h"
 #include "library/CatalogObj.h"
 #include "library/LibraryFileAccess.h"
 #include "platform/Archive.h"
@@ -239,8 +240,10 @@ int clsCatalog::OpenLibraryFile(const QString& path, QString* error) {
     m_strPath = info.absoluteFilePath();
     m_strTitle = TitleOf(path);
     // Read-only: no write permission for the owner (as the read-only attribute), or none
-    // for this user.
-    m_bReadOnly = !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
+    // for this user. A library the program ships is changed in the user's copy of it, so
+    // its installed file's permissions do not count.
+    m_bReadOnly = UserCopyOfShippedFile(path).isEmpty() &&
+                  (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable());
     m_nInPlaceSaves = 0;
     return 0;
 }
