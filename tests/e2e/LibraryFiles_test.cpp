@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,12 +34,23 @@ class LibraryFilesTest : public E2eTest {
 protected:
     clsCatalogManager* Pane() const { return Main()->GetLibraryBar()->GetCatalogManager(); }
     // A right click on the library's items opens their menu; the item with the key is
-    // chosen in it.
+    // chosen in it. A disabled item fails the test and closes the menu.
     void ChooseFromItemMenu(char key) {
         QTimer::singleShot(0, [key] {
-            if (QWidget* popup = QApplication::activePopupWidget()) {
-                QTest::keyClick(popup, key);
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr) {
+                return;
             }
+            for (const QAction* action : popup->actions()) {
+                if (!action->isEnabled() &&
+                    action->text().contains(QStringLiteral("&%1").arg(QLatin1Char(key)),
+                                            Qt::CaseInsensitive)) {
+                    ADD_FAILURE() << "disabled: " << action->text().toStdString();
+                    popup->close();
+                    return;
+                }
+            }
+            QTest::keyClick(popup, key);
         });
         QTest::mousePress(Pane()->GetItemWindow()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     }
