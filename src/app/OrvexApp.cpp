@@ -40,15 +40,15 @@ const QString kSettingsUnreadable = QStringLiteral("The settings file cannot be 
 // Tells the user of a settings file that was not read whole: what was wrong, what was kept
 // and where the damaged file now is.
 void ReportDamagedSettings(const platform::SettingsFileDamage& damage) {
+    const bool unreadable = !damage.unreadableWhy.isEmpty();
     const QString why =
-        damage.unreadableWhy.isEmpty()
-            ? QStringLiteral("The file is damaged: some of its lines are not settings. The "
-                             "settings that could be read are kept.")
-            : QStringLiteral("The file cannot be read (%1). The program starts with its own "
-                             "settings.")
-                  .arg(damage.unreadableWhy);
-    ShowUnreadableFileMessage(kSettingsUnreadable, damage.path,
-                              why + u'\n' + KeptAsideText(damage.keptAs));
+        unreadable ? QStringLiteral("%1. The program starts with its own settings.")
+                         .arg(damage.unreadableWhy)
+                   : QStringLiteral("Some of its lines are not settings: the settings that could "
+                                    "be read are kept, the others are lost.");
+    ShowUnreadableFileMessage(unreadable ? kSettingsUnreadable
+                                         : QStringLiteral("The settings file is damaged."),
+                              damage.path, why + u'\n' + KeptAsideText(damage.keptAs));
 }
 
 } // namespace

@@ -22,28 +22,28 @@ std::unique_ptr<QSettings> NewStore() {
                                        QStringLiteral("Orlend-soft"), QStringLiteral("Quillaret"));
 }
 
-// Whether a line of the file is none of what a settings file holds: a blank line, a
-// comment (';', or '#' as many hand-written files have them), a section or a setting.
-bool IsNoSetting(const QByteArray& text) {
-    const QByteArray line = text.trimmed();
-    return !line.isEmpty() && !line.startsWith(';') && !line.startsWith('#') &&
-           !(line.startsWith('[') && line.endsWith(']')) && !line.contains('=');
-}
+// What the lines of a settings file show of damage.
+struct LineCheck {
+    // A line holds control characters: binary junk or the zero bytes a crash leaves. The
+    // store writes them escaped, and a file edited by hand has none but tabs.
+    bool junk = false;
+    // A line is none of a blank line, a comment (';', or '#' as many files written by hand
+    // have them), a section or a setting.
+    bool stray = false;
+};
 
-// Whether the file's reader stopped at lines that are no settings (the reader also stops at
-// '#' comments, which are no damage). An unreadable file is told apart: why it cannot be
-// read, or empty when it can.
-bool HasNoSettingLines(const QString& path, QString* unreadableWhy) {
-    QFile file(path);
-    if (!file.exists()) {
-        return false;
+LineCheck CheckLines(const QByteArray& data) {
+    LineCheck check;
+    for (const QByteArray& text : data.split('\n')) {
+        check.junk = check.junk || std::any_of(text.cbegin(), text.cend(), [](char c) {
+                         return uchar(c) < 0x20 && c != '\t' && c != '\r';
+                     });
+        const QByteArray line = text.trimmed();
+        check.stray =
+            check.stray || (!line.isEmpty() && !line.startsWith(';') && !line.startsWith('#') &&
+                            !(line.startsWith('[') && line.endsWith(']')) && !line.contains('='));
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *unreadableWhy = file.errorString();
-        return false;
-    }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    return std::any_of(lines.cbegin(), lines.cend(), IsNoSetting);
+    return check;
 }
 
 } // namespace
@@ -68,11 +68,20 @@ std::optional<SettingsFileDamage> Settings::Open() {
     }
     SettingsFileDamage damage;
     damage.path = store->fileName();
-    const bool noSettingLines = HasNoSettingLines(damage.path, &damage.unreadableWhy);
-    const bool damaged = noSettingLines && store->status() == QSettings::FormatError;
-    if (!damaged && damage.unreadableWhy.isEmpty()) {
+    QFile file(damage.path);
+    if (!file.exists()) {
         return std::nullopt;
     }
+    if (!file.open(QIODevice::ReadOnly)) {
+        damage.unreadableWhy = file.errorString();
+    } else {
+        // The store also stops at '#' comments, which are no damage.
+        const LineCheck lines = CheckLines(file.readAll());
+        if (!lines.junk && !(lines.stray && store->status() == QSettings::FormatError)) {
+            return std::nullopt;
+        }
+    }
+    file.close();
     damage.keptAs = SetDamagedFileAside(damage.path);
     if (!damage.keptAs.isEmpty()) {
         // The store reads the empty place the file left, and is given what was read.

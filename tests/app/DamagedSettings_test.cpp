@@ -56,6 +56,8 @@ TEST_F(DamagedSettingsTest, ADamagedFileIsSaidKeptAsideAndWhatCanBeReadIsKept) {
     const qsizetype options = written.indexOf("[Options]\n");
     ASSERT_GE(options, 0);
     const qsizetype lastLine = written.lastIndexOf('\n', written.size() - 2) + 1;
+    const qsizetype statusBar = written.indexOf("ShowStatusBar");
+    ASSERT_GT(statusBar, 40);
     const struct {
         const char* what;
         QByteArray bytes;
@@ -76,6 +78,9 @@ TEST_F(DamagedSettingsTest, ADamagedFileIsSaidKeptAsideAndWhatCanBeReadIsKept) {
         {"the line that marks the options as saved damaged",
          QByteArray(written).replace("IsNotFirstTime400=1", QByteArray("IsNotFirst\0\0", 12)), true,
          500, true, true},
+        {"zero bytes over a few lines, the last of which still reads as a setting",
+         QByteArray(written).replace(statusBar - 40, 30, QByteArray(30, '\0')), true, 500, true,
+         true},
         {"the zero bytes a crash leaves", QByteArray(4096, '\0'), true, 320, false, false},
     };
     for (const auto& c : cases) {
@@ -102,13 +107,13 @@ TEST_F(DamagedSettingsTest, ADamagedFileIsSaidKeptAsideAndWhatCanBeReadIsKept) {
             }
             const QString kept = Path() + QStringLiteral(".damaged");
             ASSERT_EQ(prompts.Prompts().size(), 1u);
-            EXPECT_EQ(prompts.Prompts()[0].text.toStdString(),
-                      QStringLiteral("The settings file cannot be read.\n%1\n\nThe file is "
-                                     "damaged: some of its lines are not settings. The settings "
-                                     "that could be read are kept.\nThe file as it was is kept "
-                                     "as %2.")
-                          .arg(Path(), kept)
-                          .toStdString());
+            EXPECT_EQ(
+                prompts.Prompts()[0].text.toStdString(),
+                QStringLiteral("The settings file is damaged.\n%1\n\nSome of its lines are not "
+                               "settings: the settings that could be read are kept, the "
+                               "others are lost.\nThe file as it was is kept as %2.")
+                    .arg(Path(), kept)
+                    .toStdString());
             EXPECT_EQ(ReadFile(kept), c.bytes);
             // What was read is in the file already, as the options the run saves later.
             const QByteArray rewritten = ReadFile(Path());
@@ -148,9 +153,9 @@ TEST_F(DamagedSettingsTest, AFileThatCannotBeReadIsSaidAndSetAside) {
         EXPECT_TRUE(prompts.AllAnswered());
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text.toStdString(),
-                  QStringLiteral("The settings file cannot be read.\n%1\n\nThe file cannot be "
-                                 "read (Permission denied). The program starts with its own "
-                                 "settings.\nThe file as it was is kept as %2.")
+                  QStringLiteral("The settings file cannot be read.\n%1\n\nPermission denied. The "
+                                 "program starts with its own settings.\nThe file as it was is "
+                                 "kept as %2.")
                       .arg(Path(), kept)
                       .toStdString());
         EXPECT_EQ(app.Options().PageSizeX, 320);
