@@ -32,13 +32,17 @@ struct LineCheck {
     bool stray = false;
 };
 
-LineCheck CheckLines(const QByteArray& data) {
+// One pass over the file's bytes, line by line, without copies.
+LineCheck CheckLines(QByteArrayView data) {
     LineCheck check;
-    for (const QByteArray& text : data.split('\n')) {
+    while (!data.isEmpty()) {
+        const qsizetype end = data.indexOf('\n');
+        const QByteArrayView text = end < 0 ? data : data.first(end);
+        data = end < 0 ? QByteArrayView() : data.sliced(end + 1);
         check.junk = check.junk || std::any_of(text.cbegin(), text.cend(), [](char c) {
                          return uchar(c) < 0x20 && c != '\t' && c != '\r';
                      });
-        const QByteArray line = text.trimmed();
+        const QByteArrayView line = text.trimmed();
         check.stray =
             check.stray || (!line.isEmpty() && !line.startsWith(';') && !line.startsWith('#') &&
                             !(line.startsWith('[') && line.endsWith(']')) && !line.contains('='));
