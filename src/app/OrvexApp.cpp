@@ -17,6 +17,7 @@
 #include "platform/PictureHeap.h"
 #include "platform/PromptService.h"
 #include "platform/SaveFile.h"
+#include "platform/Settings.h"
 #include "propsheet/PropSheetWnd.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,21 @@ namespace {
 clsOrvexApp* g_app = nullptr;
 
 const QString kGeneralLibrary = QStringLiteral("General.qlb");
+const QString kSettingsUnreadable = QStringLiteral("The settings file cannot be read.");
+
+// Tells the user of a settings file that was not read whole: what was wrong, what was kept
+// and where the damaged file now is.
+void ReportDamagedSettings(const platform::SettingsFileDamage& damage) {
+    const bool unreadable = !damage.unreadableWhy.isEmpty();
+    const QString why =
+        unreadable ? QStringLiteral("%1. The program starts with its own settings.")
+                         .arg(damage.unreadableWhy)
+                   : QStringLiteral("Some of its lines are not settings: the settings that could "
+                                    "be read are kept, the others are lost.");
+    ShowUnreadableFileMessage(unreadable ? kSettingsUnreadable
+                                         : QStringLiteral("The settings file is damaged."),
+                              damage.path, why + u'\n' + KeptAsideText(damage.keptAs));
+}
 
 } // namespace
 
@@ -179,6 +195,10 @@ bool clsOrvexApp::CloseOpenAnimation() {
 
 void clsOrvexApp::LoadOptions() {
     m_optionsLoaded = true;
+    if (const auto damage = platform::Settings::Open()) {
+        OrvexOptions::RestoreSavedMark();
+        ReportDamagedSettings(*damage);
+    }
     if (m_options.LoadValues(m_programFolder)) {
         LoadSettingFile();
     }
@@ -225,9 +245,12 @@ bool clsOrvexApp::LoadSettingFile() {
             m_options.OpenLibraries = std::move(lists->openLibraries);
             read = true;
         } else {
-            // Start-up goes on without the lists.
-            ShowUnreadableFileMessage(QStringLiteral("The settings file cannot be read."), path,
-                                      why);
+            // Start-up goes on without the lists; the damaged file is not written over when
+            // the lists are saved.
+            file.close();
+            ShowUnreadableFileMessage(kSettingsUnreadable, path,
+                                      why + u'\n' +
+                                          KeptAsideText(platform::SetDamagedFileAside(path)));
         }
     }
     if (m_options.IsNotFirstTime400 == 0) {

@@ -74,7 +74,12 @@ void ReadAnimation(platform::Archive& ar, AnimationFile& file) {
         s.height > kMaxPageSize) {
         throw platform::ArchiveError(
             platform::ArchiveError::Kind::generic,
-            QStringLiteral("an animation size of %1 x %2").arg(s.width).arg(s.height));
+            QStringLiteral("the animation's size, %1 x %2 pixels, is not one an animation can "
+                           "have (%3 to %4 pixels each way)")
+                .arg(s.width)
+                .arg(s.height)
+                .arg(kMinPageSize)
+                .arg(kMaxPageSize));
     }
     if (version >= 300) {
         s.transColor = ar.ReadU32();
@@ -162,9 +167,7 @@ bool clsOrvex::OnOpenDocument(const QString& path) {
     } catch (const platform::FileError& error) {
         failure = error.Message();
     } catch (const std::bad_alloc&) {
-        host.ProgressEnd();
-        ShowOutOfMemoryMessage();
-        return false;
+        failure = platform::StringTable::Text(CommonText::kOutOfMemory);
     } catch (const std::runtime_error&) {
         failure = platform::ArchiveError(platform::ArchiveError::Kind::generic, {}).Message();
     }

@@ -98,6 +98,12 @@ bool CopyFileContents(const QString& source, const QString& destination) {
     return true;
 }
 
+QString ResolvedFilePath(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 bool MakeTempFilePath(QString& out, const QString& extension, int counterLimit) {
     const QString stem = TempFolder() + QStringLiteral("QLR");
     for (int counter = 1; counter < counterLimit; ++counter) {

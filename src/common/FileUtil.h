@@ -16,6 +16,9 @@ bool RemoveFile(const QString& path, bool report);
 // Copies the source's bytes to the destination (replaced only once fully written); false
 // after a message naming the file that failed.
 bool CopyFileContents(const QString& source, const QString& destination);
+// The path with links, "." and ".." resolved, which two spellings of one file share; for a
+// file that is not there, its cleaned absolute path.
+QString ResolvedFilePath(const QString& path);
 
 // The first counter that is tried no more: the temporary-path search gives up there.
 inline constexpr int kMaxTempFileCounter = 1000000;

@@ -53,6 +53,14 @@ void ShowUnreadableFileMessage(const QString& heading, const QString& path, cons
     ShowMessage(UnreadableFileText(heading, path, why), platform::MB_OK | platform::MB_ICONERROR);
 }
 
+QString KeptAsideText(const QString& keptAs) {
+    if (keptAs.isEmpty()) {
+        return QStringLiteral("It could not be kept aside: it is replaced when the settings are "
+                              "next saved.");
+    }
+    return QStringLiteral("The file as it was is kept as %1.").arg(keptAs);
+}
+
 void ShowFiveEasySteps() {
     ShowMessage(StringTable::Text(CommonText::kFiveEasySteps), platform::MB_ICONINFORMATION,
                 StringTable::Text(CommonText::kFiveEasyStepsTitle));

@@ -33,6 +33,10 @@ void ShowCannotCreateFileMessage(const QString& path);
 // words (platform::ArchiveError::Message for a damaged file).
 QString UnreadableFileText(const QString& heading, const QString& path, const QString& why);
 void ShowUnreadableFileMessage(const QString& heading, const QString& path, const QString& why);
+// For the end of such a message about a file that is written again (a settings file): where
+// the damaged file was set aside (platform::SetDamagedFileAside), or, when it could not be,
+// that it is replaced when it is next written.
+QString KeptAsideText(const QString& keptAs);
 void ShowFiveEasySteps();
 
 // False, after the low-memory message, when less than 4 KB of physical memory is free;

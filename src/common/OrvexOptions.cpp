@@ -12,6 +12,8 @@ namespace {
 using Options = OrvexOptions;
 
 const QString kOptionsKey = QStringLiteral("Options");
+// Written as 1 by every save of the options.
+const QString kSavedMark = QStringLiteral("IsNotFirstTime400");
 
 enum class Absent {
     Zero, // an absent (or unreadable) value reads as 0
@@ -184,7 +186,7 @@ platform::LogFont OrvexOptions::MakeDefaultObjectFont(int size, const QString& f
 bool OrvexOptions::LoadValues(const QString& programFolder) {
     clsRegKey key;
     key.Create(kOptionsKey); // on failure every read finds nothing: the very first run
-    IsNotFirstTime400 = ReadNumber(key, QStringLiteral("IsNotFirstTime400"), Absent::Zero, 0);
+    IsNotFirstTime400 = ReadNumber(key, kSavedMark, Absent::Zero, 0);
     IsNotFirstTime130 = ReadNumber(key, QStringLiteral("IsNotFirstTime130"), Absent::Zero, 0);
     if (IsNotFirstTime400 == 0 && IsNotFirstTime130 == 0) {
         OptionsDefaultDirType = 0;
@@ -240,7 +242,7 @@ void OrvexOptions::SaveValues() const {
     if (key.Create(kOptionsKey) != clsRegKey::kSuccess) {
         return;
     }
-    key.SetDWord(QStringLiteral("IsNotFirstTime400"), 1);
+    key.SetDWord(kSavedMark, 1);
     for (const IntValue& value : kIntValues) {
         key.SetDWord(QLatin1String(value.name), static_cast<uint32_t>(this->*value.field));
     }
@@ -257,11 +259,37 @@ void OrvexOptions::SaveValues() const {
     key.SetString(kFontType, DefaultObjectFont.FaceName());
 }
 
+void OrvexOptions::RestoreSavedMark() {
+    clsRegKey key;
+    unsigned long disposition = clsRegKey::kCreatedNewKey;
+    if (key.Create(kOptionsKey, &disposition) != clsRegKey::kSuccess ||
+        disposition != clsRegKey::kOpenedExistingKey) {
+        return;
+    }
+    uint32_t mark = 0;
+    if (key.QueryDWord(kSavedMark, &mark) == clsRegKey::kFileNotFound) {
+        key.SetDWord(kSavedMark, 1);
+    }
+}
+
 bool OrvexOptions::AddOpenLibrary(const QString& path) {
     if (path.isEmpty()) {
         return false;
     }
     AddUniqueString(OpenLibraries, path);
+    return true;
+}
+
+bool OrvexOptions::RenameOpenLibrary(const QString& from, const QString& to) {
+    if (to.isEmpty()) {
+        return false;
+    }
+    const qsizetype at = from.isEmpty() ? -1 : OpenLibraries.indexOf(from);
+    if (at < 0 || OpenLibraries.contains(to)) {
+        RemoveOpenLibrary(from);
+        return AddOpenLibrary(to);
+    }
+    OpenLibraries[at] = to;
     return true;
 }
 

@@ -113,6 +113,10 @@ struct OrvexOptions {
     // equal entry (letter case counts); false for an empty path.
     bool AddOpenLibrary(const QString& path);
     bool RemoveOpenLibrary(const QString& path);
+    // An open library saved under a new path: the old path's entry names the new one in its
+    // place; added as AddOpenLibrary adds when the old path is not listed. False for an
+    // empty new path.
+    bool RenameOpenLibrary(const QString& from, const QString& to);
 
     // The default object font of the size and face: normal weight, no italic, underline or
     // strike-out, default character set, character precision and clipping.
@@ -124,4 +128,9 @@ struct OrvexOptions {
     bool LoadValues(const QString& programFolder);
     // Writes every value with IsNotFirstTime400 as 1 (the field keeps what was read).
     void SaveValues() const;
+    // For a store recovered from a damaged file: when it still holds options but lost the
+    // IsNotFirstTime400 that was saved with them, the mark is stored again, so that the
+    // options it holds are read, not passed over as those of a very first run and written
+    // over with the defaults.
+    static void RestoreSavedMark();
 };

@@ -329,14 +329,9 @@ void clsDib::Serialize(platform::Archive& ar) {
     if (size == 0) {
         return;
     }
-    QByteArray data;
-    try {
-        data = ar.ReadBytes(size); // refuses a count beyond the data before allocating
-    } catch (const std::bad_alloc&) {
-        throw platform::ArchiveError(
-            platform::ArchiveError::Kind::generic,
-            QStringLiteral("no memory for a bitmap of %1 bytes").arg(size));
-    }
+    // Refuses a count beyond the data before allocating; a picture too large for the
+    // memory left is the reader's out-of-memory failure.
+    QByteArray data = ar.ReadBytes(size);
     // A stored image whose headers or bits offset do not fit it stays out: the object
     // is left empty and the archive goes on after its bytes.
     // The signature is not tested when loading: one that differs is checked with the BMP

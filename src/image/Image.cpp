@@ -159,6 +159,6 @@ void clsImage::Serialize(platform::Archive& ar) {
         }
     } else if (!ReadBmp(*ar.Device())) {
         throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
-                                     QStringLiteral("the stored picture is damaged"));
+                                     QStringLiteral("a picture in it is damaged"));
     }
 }

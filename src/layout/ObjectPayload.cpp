@@ -51,7 +51,7 @@ std::vector<std::unique_ptr<clsLumenObj>> ReadObjectPayload(const QByteArray& pa
         std::unique_ptr<clsLumenObj> object(ar.ReadOwnedObjectAs<clsLumenObj>());
         if (!object) {
             throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
-                                         QStringLiteral("an empty object record"));
+                                         QStringLiteral("an object in it is missing"));
         }
         objects.push_back(std::move(object));
     }

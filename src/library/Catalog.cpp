@@ -4,6 +4,7 @@
 #include "common/OrvexOptions.h"
 #include "common/PathUtil.h"
 #include "common/ProgramEnvironment.h"
+#include "common/ShippedFiles.h"
 #include "library/CatalogObj.h"
 #include "library/LibraryFileAccess.h"
 #include "platform/Archive.h"
@@ -157,7 +158,7 @@ void clsCatalog::Store(QIODevice& file) {
 void clsCatalog::Load(QIODevice& file) {
     const qint64 size = file.size();
     if (size < kHeaderSize) {
-        Damaged(QStringLiteral("it is shorter than a library header"));
+        Damaged(QStringLiteral("it is too short to be a library"));
     }
     SeekOrFail(file, 0);
     Archive header(&file, Archive::Mode::Load);
@@ -171,13 +172,13 @@ void clsCatalog::Load(QIODevice& file) {
     }
     const uint32_t tableOffset = header.ReadU32();
     if (tableOffset < uint32_t(kHeaderSize) || qint64{tableOffset} + 4 > size) {
-        Damaged(QStringLiteral("the item table offset %1 lies outside the file").arg(tableOffset));
+        Damaged(QStringLiteral("the list of its items is not in the file"));
     }
     SeekOrFail(file, tableOffset);
     Archive table(&file, Archive::Mode::Load);
     const uint32_t entries = table.ReadU32();
     if (entries == 0 || qint64{entries} * 4 > table.BytesLeft()) {
-        Damaged(QStringLiteral("the item table's count %1 does not fit the file").arg(entries));
+        Damaged(QStringLiteral("the list of its items is cut short"));
     }
     std::vector<uint32_t> records(entries);
     for (uint32_t& record : records) {
@@ -239,8 +240,10 @@ int clsCatalog::OpenLibraryFile(const QString& path, QString* error) {
     m_strPath = info.absoluteFilePath();
     m_strTitle = TitleOf(path);
     // Read-only: no write permission for the owner (as the read-only attribute), or none
-    // for this user.
-    m_bReadOnly = !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
+    // for this user. A library the program ships is changed in the user's copy of it, so
+    // its installed file's permissions do not count.
+    m_bReadOnly = UserCopyOfShippedFile(path).isEmpty() &&
+                  (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable());
     m_nInPlaceSaves = 0;
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "library/CatalogList.h"
 
+#include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/OrvexOptions.h"
 #include "common/ProgramEnvironment.h"
+#include "common/ShippedFiles.h"
 #include "library/Catalog.h"
 #include "platform/ArchiveError.h"
 #include "platform/PromptService.h"
@@ -17,14 +19,6 @@
 namespace {
 
 constexpr unsigned kCannotOpenLibrary = 28605; // "The library cannot be opened."
-
-// What tells two spellings of one file apart from two files: the path with links, "."
-// and ".." resolved; for a file that is gone, its cleaned absolute path.
-QString FileKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
 
 OrvexOptions& Options() {
     return ProgramEnvironment::Get().Options();
@@ -61,10 +55,10 @@ int CatalogList::FindLibrary(const QString& path) const {
     if (path.isEmpty()) {
         return -1;
     }
-    const QString key = FileKey(path);
+    const QString key = ResolvedFilePath(path);
     for (int i = GetCount() - 1; i >= 0; --i) {
         const QString& other = m_libraries[size_t(i)]->GetPath();
-        if (!other.isEmpty() && FileKey(other) == key) {
+        if (!other.isEmpty() && ResolvedFilePath(other) == key) {
             return i;
         }
     }
@@ -101,11 +95,13 @@ bool CatalogList::OpenLibrary(const QString& path) {
         ShowOutOfMemoryMessage();
         return false;
     }
-    const std::optional<QString> chosen =
+    std::optional<QString> chosen =
         path.isEmpty() ? clsCatalog::AskLibraryPath() : std::optional<QString>(path);
     if (!chosen) {
         return false;
     }
+    // A shipped library the user has changed is the user's copy.
+    *chosen = FileToOpen(*chosen);
     QString reason;
     if (library->OpenLibraryFile(*chosen, &reason) != 0) {
         // A file named in the list of the last run may be gone; that is no news.
@@ -159,24 +155,34 @@ bool CatalogList::SaveLibrary(int index) {
     const QString oldPath = library->GetPath();
     bool saved = false;
     try {
-        saved = library->SaveLibraryFile(m_nInPlaceSaveLimit) == 0 || library->SaveAs() == 0;
+        // A shipped library is never written: its first change is saved whole as the
+        // user's copy, the library's file from then on.
+        const QString userCopy = UserCopyOfShippedFile(oldPath);
+        if (!userCopy.isEmpty()) {
+            saved =
+                QDir().mkpath(QFileInfo(userCopy).absolutePath()) && library->SaveAs(userCopy) == 0;
+        } else {
+            saved = library->SaveLibraryFile(m_nInPlaceSaveLimit) == 0;
+        }
+        saved = saved || library->SaveAs() == 0;
     } catch (const platform::FileError& e) {
         platform::ShowMessage(e.Message(), platform::MB_OK | platform::MB_ICONERROR);
     } catch (const platform::ArchiveError& e) {
         platform::ShowMessage(e.Message(), platform::MB_OK | platform::MB_ICONERROR);
     }
     if (saved && library->GetPath() != oldPath) {
-        OnLibraryNamed(index);
+        OnLibraryNamed(index, oldPath);
     }
     return saved;
 }
 
-void CatalogList::OnLibraryNamed(int index) {
+void CatalogList::OnLibraryNamed(int index, const QString& oldPath) {
     const clsCatalog* named = GetLibrary(index);
-    Options().AddOpenLibrary(named->GetPath());
-    const QString key = FileKey(named->GetPath());
+    Options().RenameOpenLibrary(oldPath, named->GetPath());
+    const QString key = ResolvedFilePath(named->GetPath());
     RemoveLibraries([&](const clsCatalog& other) {
-        return &other != named && !other.GetPath().isEmpty() && FileKey(other.GetPath()) == key;
+        return &other != named && !other.GetPath().isEmpty() &&
+               ResolvedFilePath(other.GetPath()) == key;
     });
 }
 

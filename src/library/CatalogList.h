@@ -40,7 +40,8 @@ public:
 
     // Drops every untitled library, appends a new untitled one and makes it active.
     void NewLibrary();
-    // Opens the library file (an empty path asks for one). On success the untitled
+    // Opens the library file (an empty path asks for one; a shipped library the user has
+    // changed opens as the user's copy). On success the untitled
     // libraries are dropped and the library is the active one: the one already open when
     // the file is open, else the new one, whose path joins the open-library list. On
     // failure nothing changes; a file that exists but cannot be read is reported.
@@ -55,8 +56,9 @@ public:
 
     // The transaction's steps. Backup keeps a deep copy of the active library; Save
     // saves the library at the index (the active one for an index outside the list) in
-    // place when it can, else asks for a file name, and reports a failed write; Restore
-    // puts the kept copy in the active library's place.
+    // place when it can (a shipped library as the user's copy instead), else asks for a
+    // file name, and reports a failed write; Restore puts the kept copy in the active
+    // library's place.
     void BackupActiveLibrary();
     bool SaveLibrary(int index);
     void RestoreActiveLibrary();
@@ -73,9 +75,10 @@ private:
     // Takes the libraries out of the list; the active one stays active when it stays.
     void RemoveLibraries(const std::function<bool(const clsCatalog&)>& drop);
     void RemoveUntitled();
-    // A library saved under a new name: its path joins the open-library list, and any
-    // other library of that file is closed (its content there was just replaced).
-    void OnLibraryNamed(int index);
+    // A library saved under a new name: its path takes the old one's place in the
+    // open-library list (or joins it), and any other library of that file is closed (its
+    // content there was just replaced).
+    void OnLibraryNamed(int index, const QString& oldPath);
     void NotifyChanged() const;
 
     std::vector<std::unique_ptr<clsCatalog>> m_libraries;

@@ -25,9 +25,7 @@ using libraryfile::Damaged;
 // Positions the file at an offset after the header that leaves at least `size` bytes.
 void SeekChecked(QIODevice& file, uint32_t offset, qint64 size, const char* what) {
     if (offset < uint32_t(clsCatalog::kHeaderSize) || qint64{offset} + size > file.size()) {
-        Damaged(QStringLiteral("the %1 at offset %2 lies outside the file")
-                    .arg(QLatin1String(what))
-                    .arg(offset));
+        Damaged(QStringLiteral("%1 is not in the file").arg(QLatin1String(what)));
     }
     libraryfile::SeekOrFail(file, offset);
 }
@@ -35,7 +33,7 @@ void SeekChecked(QIODevice& file, uint32_t offset, qint64 size, const char* what
 void Charge(qint64& budget, qint64 bytes) {
     budget -= bytes;
     if (budget < 0) {
-        Damaged(QStringLiteral("items share their parts"));
+        Damaged(QStringLiteral("its items overlap one another"));
     }
 }
 
@@ -239,7 +237,7 @@ uint32_t clsCatalogObj::WriteParts(QIODevice& file) {
 }
 
 void clsCatalogObj::ReadParts(QIODevice& file, uint32_t recordOffset, qint64& budget) {
-    SeekChecked(file, recordOffset, kRecordSize, "item record");
+    SeekChecked(file, recordOffset, kRecordSize, "an item");
     Charge(budget, kRecordSize);
     PartOffsets offsets{};
     {
@@ -250,7 +248,7 @@ void clsCatalogObj::ReadParts(QIODevice& file, uint32_t recordOffset, qint64& bu
     }
     for (int part = 0; part < kPartCount; ++part) {
         const uint32_t offset = offsets[size_t(part)];
-        SeekChecked(file, offset, 1, "item part");
+        SeekChecked(file, offset, 1, "a part of an item");
         Archive ar(&file, Archive::Mode::Load);
         switch (part) {
         case kNamePart:
@@ -299,13 +297,13 @@ void clsCatalogObj::SerializeBlocks(Archive& ar) {
         block.formatId = ar.ReadU32();
     }
     if (ar.ReadCount(1 + 4) != count) {
-        Damaged(QStringLiteral("the format names do not match the formats"));
+        Damaged(QStringLiteral("the contents of an item are listed inconsistently"));
     }
     for (Block& block : blocks) {
         block.formatName = ar.ReadString();
     }
     if (ar.ReadCount(4) != count) {
-        Damaged(QStringLiteral("the block sizes do not match the formats"));
+        Damaged(QStringLiteral("the contents of an item are listed inconsistently"));
     }
     std::vector<uint32_t> sizes(count);
     for (uint32_t& size : sizes) {
@@ -327,7 +325,7 @@ void clsCatalogObj::SerializeIcon(Archive& ar) {
     std::unique_ptr<clsDib> mask = ReadDib(ar);
     if (image && mask.get() == image.get()) {
         (void)mask.release(); // the same bitmap twice: owned once
-        Damaged(QStringLiteral("the icon mask is the icon picture"));
+        Damaged(QStringLiteral("the icon of an item is mixed up"));
     }
     m_pImage = std::move(image);
     m_pMask = std::move(mask);

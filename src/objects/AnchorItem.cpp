@@ -29,8 +29,9 @@ void clsAnchorItem::Serialize(platform::Archive& ar) {
     // overflow the margins of the paint rectangle.
     for (int v : {m_offset.x, m_offset.y}) {
         if (IsOffPage(v)) {
-            throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
-                                         QStringLiteral("anchor offset off the page"));
+            throw platform::ArchiveError(
+                platform::ArchiveError::Kind::generic,
+                QStringLiteral("a connection point lies far outside the page"));
         }
     }
     m_offsetInPixels = ar.ReadU32() != 0;

@@ -37,7 +37,7 @@ void clsGroupInfo::Serialize(platform::Archive& ar) {
          {m_groupFrame.left, m_groupFrame.top, m_groupFrame.right, m_groupFrame.bottom}) {
         if (IsOffPage(edge)) {
             throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
-                                         QStringLiteral("group frame off the page"));
+                                         QStringLiteral("a group lies far outside the page"));
         }
     }
     m_groupName = ar.ReadString();

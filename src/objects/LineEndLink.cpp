@@ -37,7 +37,7 @@ void clsLineEndLink::Serialize(platform::Archive& ar) {
     // A line has exactly two ends.
     if (count != 0 && count != 2) {
         throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
-                                     QStringLiteral("line link with %1 ends").arg(count));
+                                     QStringLiteral("the ends of a line are linked wrongly"));
     }
     End ends[2];
     for (int i = 0; i < count; ++i) {

@@ -50,8 +50,8 @@ std::unique_ptr<clsLumenObj> LoadDefault(const platform::RuntimeClass& cls, cons
         platform::Archive ar(&buffer, platform::Archive::Mode::Load);
         loaded->Serialize(ar);
         if (ar.BytesLeft() != 0) {
-            *why = QStringLiteral("The file is damaged: it goes on after the object it holds.");
-            return nullptr;
+            throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
+                                         QStringLiteral("it goes on after the object it holds"));
         }
     } catch (const platform::ArchiveError& error) {
         *why = error.Message();

@@ -61,7 +61,7 @@ void clsOwnedObjArray::Read(platform::Archive& ar) {
         std::unique_ptr<clsLumenObj> object(ar.ReadOwnedObjectAs<clsLumenObj>());
         if (!object) {
             throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
-                                         QStringLiteral("empty place in an object list"));
+                                         QStringLiteral("an object in it is missing"));
         }
         read.push_back(std::move(object));
     }

@@ -86,7 +86,7 @@ void clsPolyLineObj::Serialize(platform::Archive& ar) {
         if (IsOffPage(p.x) || IsOffPage(p.y)) {
             throw platform::ArchiveError(
                 platform::ArchiveError::Kind::generic,
-                QStringLiteral("polyline vertex (%1, %2) off the page").arg(p.x).arg(p.y));
+                QStringLiteral("a point of a polyline lies far outside the page"));
         }
     }
     m_outline = std::move(points);

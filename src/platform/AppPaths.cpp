@@ -30,4 +30,8 @@ QString ConfigFolder() {
     return WithSlash(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
+QString UserDataFolder() {
+    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
 } // namespace platform

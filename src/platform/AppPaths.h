@@ -2,7 +2,8 @@
 // Where the program's files live. Read-only data (help pages, samples) is installed under
 // share/quillaret beside the program's bin folder; a build tree lays the same data out in
 // share/quillaret of its build folder. Files the program writes (the settings file, default
-// files) go to the user's configuration folder.
+// files) go to the user's configuration folder; the user's changed copies of shipped data
+// (a sample library the user added to) go to the user's data folder.
 
 #include <QString>
 
@@ -17,5 +18,7 @@ inline constexpr char kSampleLibrary[] = "Samples400/General Library.qlb";
 QString DataFolder();
 // The user's configuration folder of the program, with a trailing '/'; not created here.
 QString ConfigFolder();
+// The user's data folder of the program, with a trailing '/'; not created here.
+QString UserDataFolder();
 
 } // namespace platform

@@ -109,7 +109,7 @@ void Archive::WriteBytes(const char* data, qint64 size) {
 
 QByteArray Archive::ReadBytes(qint64 size) {
     if (size < 0) {
-        throw ArchiveError(ArchiveError::Kind::generic, QStringLiteral("negative byte count"));
+        throw ArchiveError(ArchiveError::Kind::generic, QStringLiteral("it gives a negative size"));
     }
     Require(size);
     QByteArray bytes(size, Qt::Uninitialized);
@@ -194,7 +194,7 @@ QString Archive::ReadString() {
     const auto units = ReadLengthForm();
     if (!units) {
         throw ArchiveError(ArchiveError::Kind::generic,
-                           QStringLiteral("Unicode string marker repeated"));
+                           QStringLiteral("a text in it is stored wrongly"));
     }
     const QByteArray bytes = ReadBytes(qint64{*units} * 2);
     QString text(static_cast<qsizetype>(*units), Qt::Uninitialized);
@@ -376,7 +376,8 @@ Serializable* Archive::ReadNewObject(const RuntimeClass* cls) {
                            QStringLiteral("class %1 cannot be created").arg(cls->name));
     }
     if (m_readDepth >= kMaxReadDepth) {
-        throw ArchiveError(ArchiveError::Kind::generic, QStringLiteral("objects nested too deep"));
+        throw ArchiveError(ArchiveError::Kind::generic,
+                           QStringLiteral("it holds objects nested too deeply"));
     }
     std::unique_ptr<Serializable> object(cls->create());
     const size_t index = m_loaded.size();

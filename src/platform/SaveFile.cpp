@@ -58,4 +58,17 @@ QString WriteFailureReason(QIODevice& device) {
     return said;
 }
 
+QString SetDamagedFileAside(const QString& path) {
+    // A name that is taken is left alone: rename never replaces a file.
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside =
+            path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        if (QFile::exists(aside)) {
+            continue;
+        }
+        return QFile::rename(path, aside) ? aside : QString();
+    }
+    return {};
+}
+
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // Writing files safely: a write past the file-size limit that fails instead of ending the
 // process, finishing a file written through QSaveFile, whether this user may write an
-// existing file, and the system's reason when a write stops short.
+// existing file, the system's reason when a write stops short, and a damaged file kept
+// out of the way of the file that replaces it.
 
 #include <QString>
 
@@ -33,5 +34,10 @@ QString WriteDenied(const QString& path);
 // size limit as "Unknown error"; for a file the answer is heard by writing one byte past
 // its end, which is cut off again when the system takes it.
 QString WriteFailureReason(QIODevice& device);
+
+// Moves a damaged file beside itself under a name of its own, so that the file written in
+// its place does not replace it unseen: ".damaged" added to its name, or ".damaged-2",
+// ".damaged-3" ... when that is taken. The new path; empty when the file could not be moved.
+QString SetDamagedFileAside(const QString& path);
 
 } // namespace platform

@@ -1,14 +1,18 @@
 // The animation file (*.qlr) byte for byte: files of versions 100, 300 and 400 written by
 // hand from the file's table load, and saving any of them gives the version-400 file. Damaged
-// and hostile files are one message and change nothing. Saving: numbered backups, and a
-// failed save leaves the old file and its backups alone. The qlr-resave tool runs the same code.
+// and hostile files are one message, in the user's words, and change nothing. Saving: numbered
+// backups, and a failed save leaves the old file and its backups alone. The qlr-resave tool runs
+// the same code.
 
 #include "AnimationFixture.h"
 
 #include "common/FileUtil.h"
+#include "library/CatalogList.h"
 #include "objects/LumenViewObj.h"
 #include "objects/RectObj.h"
 #include "platform/Archive.h"
+#include "platform/Serializable.h"
+#include "platform/StringTable.h"
 #include "support/Bytes.h"
 
 #include <QBuffer>
@@ -17,6 +21,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 
 using testsupport::Bytes;
@@ -120,7 +125,23 @@ RootValues Frame(int n, platform::LogFont font) {
     return root;
 }
 
+// A rectangle that, when read back, finds no memory for itself: the failure a picture too
+// large for the memory left gives.
+class clsRefusingRectObj : public clsRectObj {
+    QUILLARET_DECLARE_SERIAL(clsRefusingRectObj)
+
+public:
+    void Serialize(platform::Archive& ar) override {
+        if (ar.IsLoading()) {
+            throw std::bad_alloc();
+        }
+        clsRectObj::Serialize(ar);
+    }
+};
+
 } // namespace
+
+QUILLARET_IMPLEMENT_SERIAL(clsRefusingRectObj, clsRectObj, 0);
 
 class AnimationFileTest : public AnimationTest {
 protected:
@@ -318,6 +339,83 @@ TEST_F(AnimationFileTest, ADamagedFilesMessageNamesItAndSaysWhatIsWrong) {
                       .toStdString());
     }
     EXPECT_TRUE(prompts.AllAnswered());
+}
+
+// What the file's own checks find is said in the user's words too, for animations and
+// libraries alike: an animation size no animation can have, a missing frame, a library whose
+// list of items is not where the file says, a file too large for the memory left. The
+// reading's terms (offsets, counts, tables, records, bytes) stay out of it.
+TEST_F(AnimationFileTest, WhatTheFilesChecksFindIsSaidInPlainWords) {
+    platform::RegisterArchivedClasses();
+    platform::ClassRegistry::Register(clsRefusingRectObj::classInfo);
+    const QByteArray good = EmptyFramesFile(TwoEmptyFrames(400));
+    const int sizeAt = 1 + 6 + 1 + int(std::strlen(kWebAddress)) + 4 * 4;
+    const QByteArray badSize =
+        QByteArray(good).replace(sizeAt, 8, Bytes().i32(-284059241).i32(1968629535).data());
+    // The frame list's count stands before its first frame's class record.
+    const qsizetype firstFrame =
+        good.indexOf(Bytes().u16(0xFFFF).u16(0).u16(7).ascii("clsPage").data());
+    ASSERT_GT(firstFrame, 2);
+    // One frame, missing: an empty place where the frame's bytes would be.
+    const QByteArray missingFrame =
+        good.left(firstFrame - 2) + Bytes().u16(1).u16(0).data() + good.mid(firstFrame);
+    // An animation whose object finds no memory when it is read.
+    MakeFrames(1);
+    auto refusing = std::make_unique<clsRefusingRectObj>();
+    const platform::Rect rect(10, 10, 50, 50);
+    refusing->InitNew(nullptr, &rect, false);
+    Doc().GetFrame(0)->GetObjects().Add(std::move(refusing));
+    const QString tooLarge = folder.filePath(QStringLiteral("Large.qlr"));
+    ASSERT_TRUE(Doc().OnSaveDocument(tooLarge));
+    const auto library = [](uint32_t tableOffset) {
+        return Bytes().ascii("LCAT").u32(0x01000000).u32(tableOffset);
+    };
+
+    const struct {
+        const char* what;
+        QString path;
+        QString said;
+    } cases[] = {
+        {"an animation size no animation has", Write(QStringLiteral("Size.qlr"), badSize),
+         QStringLiteral("The file is damaged: the animation's size, -284059241 x 1968629535 "
+                        "pixels, is not one an animation can have (10 to 1600 pixels each "
+                        "way).")},
+        {"a frame that is missing", Write(QStringLiteral("Frame.qlr"), missingFrame),
+         QStringLiteral("The file is damaged: frame 1 is missing.")},
+        {"an animation too large for the memory left", tooLarge, platform::StringTable::Text(354)},
+        {"a library whose list of items lies past its end",
+         Write(QStringLiteral("Table.qlb"), library(35533).data()),
+         QStringLiteral("The file is damaged: the list of its items is not in the file.")},
+        {"a library whose list of items is cut short",
+         Write(QStringLiteral("Count.qlb"), library(12).u32(0x7FFFFFFF).u32(12).data()),
+         QStringLiteral("The file is damaged: the list of its items is cut short.")},
+        {"a library whose item lies past its end",
+         Write(QStringLiteral("Item.qlb"), library(12).u32(1).u32(9999).data()),
+         QStringLiteral("The file is damaged: an item is not in the file.")},
+        {"a library too short to be one", Write(QStringLiteral("Short.qlb"), "LCAT"),
+         QStringLiteral("The file is damaged: it is too short to be a library.")},
+    };
+    // Words of the reading that say nothing to a user.
+    const char* const readersWords[] = {"offset", "table", "count",  "record", "byte",
+                                        "block",  "class", "schema", "index",  "bitmap"};
+    CatalogList libraries;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.ExpectMessageBox(platform::IDOK);
+        if (c.path.endsWith(QLatin1String(".qlb"))) {
+            EXPECT_FALSE(libraries.OpenLibrary(c.path));
+        } else {
+            EXPECT_FALSE(Doc().OnOpenDocument(c.path));
+        }
+        ASSERT_TRUE(prompts.AllAnswered());
+        const QString text = prompts.Prompts().back().text;
+        EXPECT_EQ(text.section(u'\n', 1, 1), c.path);
+        const QString why = text.section(QStringLiteral("\n\n"), 1);
+        EXPECT_EQ(why.toStdString(), c.said.toStdString());
+        for (const char* word : readersWords) {
+            EXPECT_FALSE(why.contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
+        }
+    }
 }
 
 TEST_F(AnimationFileTest, UnicodeStringsInAFileAreRead) {

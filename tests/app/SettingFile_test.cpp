@@ -88,7 +88,8 @@ TEST_F(AppFixture, LongCountsAndUnicodeTextsUseTheLongForms) {
 }
 
 // A damaged settings file changes nothing and is named in a message that says what is
-// wrong; start-up goes on.
+// wrong and where the damaged file is kept; start-up goes on, and the lists saved later do
+// not replace the damaged file.
 TEST_F(AppFixture, DamagedSettingFilesChangeNothing) {
     const QByteArray header = Bytes().u8(6).ascii("QLR100").u8(0).u8(0);
     const struct {
@@ -117,20 +118,27 @@ TEST_F(AppFixture, DamagedSettingFilesChangeNothing) {
         app.Options().BookDirHistory = {QStringLiteral("/keep")};
         testsupport::ScriptedPrompts prompts;
         prompts.ExpectMessageBox(platform::IDOK);
-        prompts.ExpectMessageBox(platform::IDOK);
         app.LoadOptions(); // start-up goes on
         EXPECT_EQ(app.Options().PageSizeX, 500);
         EXPECT_EQ(app.Options().BookDirHistory, QStringList{QStringLiteral("/keep")});
         EXPECT_TRUE(app.Options().OpenLibraries.isEmpty());
+        EXPECT_TRUE(prompts.AllAnswered());
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        const QString& said = prompts.Prompts()[0].text;
+        const QString kept = app.SettingFilePath() + QStringLiteral(".damaged");
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The settings file cannot be read.\n") +
+                                    app.SettingFilePath() + QStringLiteral("\n\nThe file ")))
+            << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("\nThe file as it was is kept as %1.").arg(kept)))
+            << said.toStdString();
+        EXPECT_TRUE(SameBytes(c.bytes, ReadFile(kept)));
+        // Read again, nothing is there to read; saved, the lists go to a new file.
         EXPECT_FALSE(app.LoadSettingFile());
         EXPECT_EQ(app.Options().BookDirHistory, QStringList{QStringLiteral("/keep")});
-        EXPECT_TRUE(prompts.AllAnswered());
-        for (const testsupport::RecordedPrompt& said : prompts.Prompts()) {
-            EXPECT_TRUE(said.text.startsWith(QStringLiteral("The settings file cannot be read.\n") +
-                                             app.SettingFilePath() +
-                                             QStringLiteral("\n\nThe file ")))
-                << said.text.toStdString();
-        }
+        EXPECT_EQ(prompts.Prompts().size(), 1u);
+        ASSERT_TRUE(app.SaveSettingFile());
+        EXPECT_TRUE(SameBytes(c.bytes, ReadFile(kept)));
+        QFile::remove(kept);
     }
 }
 

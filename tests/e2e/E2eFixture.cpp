@@ -51,7 +51,8 @@ void E2eTest::Start(const QStringList& arguments) {
     // No key is held from an earlier run (Shift at start-up would leave out the animation).
     QWidget keyboard;
     QTest::keyRelease(&keyboard, Qt::Key_Shift);
-    app = std::make_unique<clsOrvexApp>();
+    app = programFolder.isEmpty() ? std::make_unique<clsOrvexApp>()
+                                  : std::make_unique<clsOrvexApp>(programFolder);
     bool started = false;
     TakeNewAnimationSettingsDuring([&] { started = app->InitInstance(arguments); });
     ASSERT_TRUE(started);

@@ -109,6 +109,8 @@ protected:
     QRgb PixelAt(platform::Point page) const;
 
     std::unique_ptr<clsOrvexApp> app;
+    // Where the program finds its installed data (samples, help); empty for the build's.
+    QString programFolder;
 
 private:
     static void StoreFirstRunOptions();

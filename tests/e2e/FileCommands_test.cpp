@@ -315,7 +315,7 @@ TEST_F(SavedAnimationTest, AFileWithAbsurdHeaderValuesIsRefusedNamingThem) {
         const char* named;
     } cases[] = {{"a tag 2147483647 characters long", longTag,
                   "The file ends before all that it holds could be read"},
-                 {"a width of 2147483647", wide, "size of 2147483647 x"}};
+                 {"a width of 2147483647", wide, "the animation's size, 2147483647 x"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString bad = dir.filePath(QStringLiteral("bad.qlr"));
