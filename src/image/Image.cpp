@@ -153,9 +153,12 @@ bool clsImage::ReadBmp(QIODevice& file) {
 void clsImage::Serialize(platform::Archive& ar) {
     ar.Flush();
     if (ar.IsStoring()) {
-        if (!WriteBmp(*ar.Device())) {
+        if (m_header.isEmpty()) {
             throw platform::ArchiveError(platform::ArchiveError::Kind::generic,
                                          QStringLiteral("the picture cannot be written"));
+        }
+        if (!WriteBmp(*ar.Device())) {
+            ar.WriteFailed();
         }
     } else if (!ReadBmp(*ar.Device())) {
         throw platform::ArchiveError(platform::ArchiveError::Kind::generic,

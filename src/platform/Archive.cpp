@@ -102,9 +102,13 @@ double Archive::ReadF64() {
 
 void Archive::WriteBytes(const char* data, qint64 size) {
     if (size > 0 && m_device->write(data, size) != size) {
-        const auto* file = qobject_cast<const QFileDevice*>(m_device);
-        throw FileError(file ? file->fileName() : QString(), WriteFailureReason(*m_device));
+        WriteFailed();
     }
+}
+
+void Archive::WriteFailed() const {
+    const auto* file = qobject_cast<const QFileDevice*>(m_device);
+    throw FileError(file ? file->fileName() : QString(), WriteFailureReason(*m_device));
 }
 
 QByteArray Archive::ReadBytes(qint64 size) {

@@ -99,6 +99,9 @@ public:
     // the archive's logical position and may be read or written directly.
     void Flush();
     QIODevice* Device() const { return m_device; }
+    // Raises the FileError of a write to the device that failed, with the system's reason
+    // (the disk full, the file too large), for those who write to Device() directly.
+    [[noreturn]] void WriteFailed() const;
 
 private:
     // A class or object reference as read: a new class record, or an index in the

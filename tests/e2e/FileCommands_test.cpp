@@ -17,6 +17,7 @@
 #include "objects/DrawingTools.h"
 #include "platform/CommandTable.h"
 #include "support/OrdinaryUser.h"
+#include "support/Pictures.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
@@ -268,8 +269,10 @@ TEST_F(SavedAnimationTest, SaveAsWritesTheAnimationUnderTheNewName) {
     EXPECT_TRUE(prompts.AllAnswered());
 }
 
-// A save stopped by the file-size limit of the user's session: the program goes on with the
-// animation, says why the save failed, and the file keeps what it held.
+// A save stopped by the file-size limit of the user's session, in the animation's own
+// records or in the bytes of a picture on a frame: the program goes on with the animation,
+// says why the save failed in the system's words, not as a damaged file, and the file keeps
+// what it held.
 TEST_F(SavedAnimationTest, ASaveOverTheFileSizeLimitFailsWithAMessage) {
     const QString path = dir.filePath(QStringLiteral("A.qlr"));
     // The signal such a write raises ends a program by default.
@@ -277,21 +280,38 @@ TEST_F(SavedAnimationTest, ASaveOverTheFileSizeLimitFailsWithAMessage) {
     OpenAtWork(path);
     const QByteArray saved = FileBytes(path);
     DrawShape(kToolEllipse, Rect(30, 150, 90, 200));
-    ASSERT_TRUE(Document()->IsModified());
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limit = old;
-    limit.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    prompts.ExpectMessageBox(platform::IDOK);
-    Key(Qt::Key_S, Qt::ControlModifier);
-    setrlimit(RLIMIT_FSIZE, &old);
+    // A picture of 200 x 200 pixels, 120,000 bytes as the file holds it.
+    const QString picture = testsupport::WriteOneColourPng(
+        dir.filePath(QStringLiteral("Field.png")), 200, 200, qRgb(40, 160, 60));
+    prompts.ExpectPath(picture);
+    InsertWithImageTool();
     ASSERT_TRUE(prompts.AllAnswered());
-    EXPECT_TRUE(prompts.Prompts().back().text.contains(QStringLiteral("File too large")))
-        << prompts.Prompts().back().text.toStdString();
-    EXPECT_EQ(FileBytes(path), saved);
-    EXPECT_TRUE(Document()->IsModified());
-    EXPECT_EQ(ObjectCounts(Document()), (Counts{3, 1, 3}));
+    ASSERT_TRUE(Document()->IsModified());
+    const struct {
+        const char* where;
+        rlim_t room;
+    } cases[] = {
+        {"in the animation's first records", 64},
+        {"in the picture's bytes", rlim_t(saved.size()) + 8192},
+    };
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.where);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limit = old;
+        limit.rlim_cur = given.room;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        prompts.ExpectMessageBox(platform::IDOK);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        setrlimit(RLIMIT_FSIZE, &old);
+        ASSERT_TRUE(prompts.AllAnswered());
+        const QString said = prompts.Prompts().back().text;
+        EXPECT_TRUE(said.contains(QStringLiteral("File too large"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+        EXPECT_EQ(FileBytes(path), saved);
+        EXPECT_TRUE(Document()->IsModified());
+        EXPECT_EQ(ObjectCounts(Document()), (Counts{4, 1, 3}));
+    }
 }
 
 // A file whose header holds absurd values is refused with a message that names what is

@@ -6,13 +6,17 @@
 #include "platform/PackedDib.h"
 
 #include "support/Bytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using platform::Archive;
 using platform::ArchiveError;
+using platform::FileError;
 using testsupport::Bytes;
 
 namespace {
@@ -25,6 +29,34 @@ QByteArray FourColourBmp() {
 }
 
 } // namespace
+
+// A picture whose bytes do not fit on the disk is a write that failed, for the reason the
+// system gives, not a damaged picture.
+TEST(ImageTest, APictureThatDoesNotFitOnTheDiskIsAFailedWrite) {
+    QImage picture(100, 100, QImage::Format_RGB32); // 30,054 bytes as a 24-bit BMP file
+    picture.fill(Qt::blue);
+    clsImage image;
+    {
+        QBuffer buffer;
+        buffer.setData(platform::PackedDib::FromImage(picture).ToBmpFile());
+        buffer.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(image.ReadBmp(buffer));
+    }
+    QTemporaryDir folder;
+    QFile file(folder.filePath("kept.qlr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    testsupport::FileSizeLimit limit(20000);
+    Archive ar(&file, Archive::Mode::Store);
+    try {
+        image.Serialize(ar);
+        ADD_FAILURE() << "the picture was written";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Path(), file.fileName());
+        EXPECT_TRUE(error.Message().contains("File too large")) << error.Message().toStdString();
+    } catch (const ArchiveError& error) {
+        ADD_FAILURE() << "said as damaged: " << error.Message().toStdString();
+    }
+}
 
 TEST(ImageTest, WritesAndReadsTheBmpThroughTheArchiveAndTheFieldsAfterIt) {
     clsImage image;
