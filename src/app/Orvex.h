@@ -134,6 +134,8 @@ public:
     // exists, then the file written through a temporary file. A failed save leaves the old
     // file and the backups as they were.
     bool OnSaveDocument(const QString& path) override;
+    // The sample animation in the program's data folder.
+    bool IsShippedFile(const QString& path) const override;
     // The title as the layout document gives it, shown by the frame window at once.
     void SetTitle(const QString& ignored) override;
     // Save as Quillaret file: asks for the path in the working folder.

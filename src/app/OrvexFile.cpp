@@ -9,6 +9,7 @@
 #include "common/OrvexOptions.h"
 #include "common/PathUtil.h"
 #include "common/ProgramEnvironment.h"
+#include "common/ShippedFiles.h"
 #include "common/WaitCursor.h"
 #include "platform/Archive.h"
 #include "platform/PromptService.h"
@@ -208,6 +209,10 @@ QString FindBackupPath(const QString& path) {
             return candidate;
         }
     }
+}
+
+bool clsOrvex::IsShippedFile(const QString& path) const {
+    return !UserCopyOfShippedFile(path).isEmpty();
 }
 
 bool clsOrvex::OnSaveDocument(const QString& path) {

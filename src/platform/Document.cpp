@@ -90,8 +90,14 @@ bool Document::DoSave(const QString& path, bool replace) {
     return true;
 }
 
+bool Document::IsShippedFile(const QString&) const {
+    return false;
+}
+
 QString Document::ProposedSaveFolder() const {
-    for (const QString& folder : {QFileInfo(m_pathName).absolutePath(), DefaultSaveFolder()}) {
+    const QString own =
+        IsShippedFile(m_pathName) ? QString() : QFileInfo(m_pathName).absolutePath();
+    for (const QString& folder : {own, DefaultSaveFolder()}) {
         if (!folder.isEmpty() && QFileInfo(folder).isDir() && WriteDenied(folder).isEmpty()) {
             return folder;
         }
@@ -100,8 +106,8 @@ QString Document::ProposedSaveFolder() const {
 }
 
 bool Document::DoFileSave() {
-    // A file this user may not write is saved under another name.
-    if (m_pathName.isEmpty() || !WriteDenied(m_pathName).isEmpty()) {
+    // A file this user may not write, or one the program ships, is saved under another name.
+    if (m_pathName.isEmpty() || IsShippedFile(m_pathName) || !WriteDenied(m_pathName).isEmpty()) {
         return DoSave(QString());
     }
     return DoSave(m_pathName);

@@ -58,8 +58,8 @@ public:
     // Saves to the path, or, when the path is empty, to a path the user chooses (Save As).
     // With replace the document takes the new path. False when cancelled or failed.
     virtual bool DoSave(const QString& path, bool replace = true);
-    // File Save: the document's own path, or Save As when it has none or the file is
-    // read-only.
+    // File Save: the document's own path, or Save As when it has none, the file is
+    // read-only or it is one the program ships.
     bool DoFileSave();
     // Writes the document to the path (a temporary file renamed over the old one). A
     // failure is reported to the user and answers false; success clears the modified flag.
@@ -69,9 +69,12 @@ public:
     virtual bool SaveModified();
 
     // The folder Save As proposes for a document that has a file: the file's own when this
-    // user may write there, else the folder the program's options name for documents, else
-    // the home folder.
+    // user may write there and it is not one the program ships, else the folder the
+    // program's options name for documents, else the home folder.
     QString ProposedSaveFolder() const;
+    // Whether the file is one the program ships, which never changes (the sample animation):
+    // the document's changes are saved under another name.
+    virtual bool IsShippedFile(const QString& path) const;
 
     // The Save As dialog's filter ("Quillaret Files (*.qlr)") and the extension added to a
     // typed name without one ("qlr").

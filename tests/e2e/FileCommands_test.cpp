@@ -15,6 +15,7 @@
 #include "app/PageView.h"
 #include "controls/ControlId.h"
 #include "objects/DrawingTools.h"
+#include "platform/AppPaths.h"
 #include "platform/CommandTable.h"
 #include "support/OrdinaryUser.h"
 #include "support/Pictures.h"
@@ -106,6 +107,43 @@ TEST_F(E2eTest, NewOpenTheRecentFileAndOptionsThroughTheMenus) {
 }
 
 } // namespace
+
+// The sample animation the program ships never changes, also where its folder may be
+// written: File > Save of it asks where to keep the animation, in the user's folder for
+// documents, and the sample stays as shipped.
+TEST_F(SavedAnimationTest, SavingTheShippedSampleAsksWhereToKeepTheAnimation) {
+    QTemporaryDir installed;
+    const QDir share(installed.path());
+    ASSERT_TRUE(share.mkpath(QLatin1String(platform::kSamplesFolder)));
+    const QString shipped = share.filePath(QLatin1String(platform::kSampleAnimation));
+    ASSERT_TRUE(
+        QFile::copy(platform::DataFolder() + QLatin1String(platform::kSampleAnimation), shipped));
+    ASSERT_TRUE(QFile::setPermissions(shipped, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray shippedBytes = FileBytes(shipped);
+    const QString mine = dir.filePath(QStringLiteral("Mine"));
+    ASSERT_TRUE(QDir().mkpath(mine));
+    Store("OptionsDefaultDirType", 1);
+    Store("OptionsBookFileDir", mine);
+    programFolder = installed.path() + u'/';
+    Start({shipped});
+    ASSERT_EQ(Document()->GetPathName(), shipped);
+    Counts expected = ObjectCounts(Document());
+    DrawShape(kToolEllipse, platform::Rect(30, 150, 90, 200));
+    ++expected[0];
+
+    const QString target = mine + QStringLiteral("/Sample.qlr");
+    prompts.ExpectPath(target);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(prompts.AllAnswered());
+    const testsupport::RecordedPrompt& asked = prompts.Prompts().back();
+    EXPECT_EQ(asked.kind, testsupport::RecordedPrompt::Kind::SaveFile);
+    EXPECT_EQ(QDir(asked.folder).absolutePath(), QDir(mine).absolutePath());
+    EXPECT_EQ(asked.fileName, QStringLiteral("Sample.qlr"));
+    EXPECT_EQ(FileBytes(shipped), shippedBytes);
+    EXPECT_EQ(Document()->GetPathName(), target);
+    EXPECT_FALSE(Document()->IsModified());
+    EXPECT_EQ(CountsInFile(target), expected);
+}
 
 namespace {
 
